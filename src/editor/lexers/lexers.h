@@ -40,6 +40,10 @@ inline LineState lexLinePart(Language language, std::string_view line, LineState
 // The most bytes past its end that a token's scan reads (an entity after HTML text is the longest).
 inline constexpr std::size_t kLookahead = 16;
 
+// The state a piece of code starts in, as opposed to a whole page: for PHP inside a PHP block (a page
+// starts outside one), for the other languages the start state.
+LineState codeStartState(Language language);
+
 // One more than the highest line state mode of the language.
 int modeCount(Language language);
 
