@@ -125,7 +125,7 @@ TEST_F(ColouredPage, StylesOfAPageAreTheLexersTokens) {
         {"Nagłówek", "Comment"}, {"strony */", "Comment"},  {"$tytul =", "Variable"},
         {"'Zażółć", "String"},   {"gęślą'", "String"},      {"echo \"", "Reserved word"},
         {"\\\"x", "String"},     {"ł\r\n$q", "Identifier"}, {"SELECT", "String"},
-        {"?>", "Symbol"},        {" = 'Z", "Space"},         {"</body>", "Text"},
+        {"?>", "Symbol"},        {" = 'Z", "Space"},        {"</body>", "Text"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(attributeNameAt(page.editor, php, c.needle), c.attribute) << c.needle;

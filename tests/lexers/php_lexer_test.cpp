@@ -12,7 +12,8 @@ using enum Attribute;
 namespace {
 constexpr std::uint8_t kHtml = std::uint8_t(PhpMode::Html), kCode = std::uint8_t(PhpMode::Code),
                        kSingle = std::uint8_t(PhpMode::SingleQuoted),
-                       kDouble = std::uint8_t(PhpMode::DoubleQuoted), kBacktick = std::uint8_t(PhpMode::Backtick),
+                       kDouble = std::uint8_t(PhpMode::DoubleQuoted),
+                       kBacktick = std::uint8_t(PhpMode::Backtick),
                        kBlock = std::uint8_t(PhpMode::BlockComment), kMember = std::uint8_t(PhpMode::Member);
 
 // Cases of code: each line starts inside a PHP block and, unless it says otherwise, ends there.
@@ -78,31 +79,55 @@ TEST(PhpLexer, KeywordsTypesAndMagicConstantsOfToday) {
     ExpectCases(
         Language::Php,
         InCode({
-            {"ECHO Echo echo", {{ReservedWord, "ECHO"}, {Space, " "}, {ReservedWord, "Echo"}, {Space, " "}, {ReservedWord, "echo"}}},
+            {"ECHO Echo echo",
+             {{ReservedWord, "ECHO"},
+              {Space, " "},
+              {ReservedWord, "Echo"},
+              {Space, " "},
+              {ReservedWord, "echo"}}},
             {"echo2 _echo", {{Identifier, "echo2"}, {Space, " "}, {Identifier, "_echo"}}},
             {"__dir__ __LINE__", {{ReservedWord, "__dir__"}, {Space, " "}, {ReservedWord, "__LINE__"}}},
             // Words of old that are names today.
-            {"highlight_string cfunction real", {{Identifier, "highlight_string"}, {Space, " "}, {Identifier, "cfunction"}, {Space, " "}, {Identifier, "real"}}},
+            {"highlight_string cfunction real",
+             {{Identifier, "highlight_string"},
+              {Space, " "},
+              {Identifier, "cfunction"},
+              {Space, " "},
+              {Identifier, "real"}}},
             // A name after "->" or "?->" is a property, also on the next line.
-            {"$a->list?->class", {{Variable, "$a"}, {Symbol, "->"}, {Identifier, "list"}, {Symbol, "?->"}, {Identifier, "class"}}},
-            {"$a -> match", {{Variable, "$a"}, {Space, " "}, {Symbol, "->"}, {Space, " "}, {Identifier, "match"}}},
+            {"$a->list?->class",
+             {{Variable, "$a"},
+              {Symbol, "->"},
+              {Identifier, "list"},
+              {Symbol, "?->"},
+              {Identifier, "class"}}},
+            {"$a -> match",
+             {{Variable, "$a"}, {Space, " "}, {Symbol, "->"}, {Space, " "}, {Identifier, "match"}}},
             {"$a->", {{Variable, "$a"}, {Symbol, "->"}}, kCode, kMember},
             {"  default;", {{Space, "  "}, {Identifier, "default"}, {Symbol, ";"}}, kMember, kCode},
             {"A::class", {{Identifier, "A"}, {Symbol, "::"}, {ReservedWord, "class"}}},
             // Qualified names are names, whatever their parts.
-            {"\\Foo\\list namespace\\x \\", {{Identifier, "\\Foo\\list"}, {Space, " "}, {Identifier, "namespace\\x"}, {Space, " "}, {Symbol, "\\"}}},
+            {"\\Foo\\list namespace\\x \\",
+             {{Identifier, "\\Foo\\list"},
+              {Space, " "},
+              {Identifier, "namespace\\x"},
+              {Space, " "},
+              {Symbol, "\\"}}},
         }));
     TokenBuffer tokens;
-    for (std::string_view word : {"match", "fn", "enum", "readonly", "public", "foreach", "namespace", "use",
-                                  "try", "catch", "throw", "null", "require_once", "__DIR__", "never", "mixed",
-                                  "yield", "insteadof", "__halt_compiler"}) {
-        ASSERT_NE(std::find(phpReservedWords().begin(), phpReservedWords().end(), word), phpReservedWords().end())
+    for (std::string_view word :
+         {"match", "fn", "enum", "readonly", "public", "foreach", "namespace", "use", "try", "catch", "throw",
+          "null", "require_once", "__DIR__", "never", "mixed", "yield", "insteadof", "__halt_compiler"}) {
+        ASSERT_NE(std::find(phpReservedWords().begin(), phpReservedWords().end(), word),
+                  phpReservedWords().end())
             << word;
     }
     for (std::string_view word : phpReservedWords()) {
         std::string lower(word), upper(word);
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        std::transform(upper.begin(), upper.end(), upper.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
         for (const std::string& w : {lower, upper}) {
             lexPhpLine(w, LineState{kCode}, tokens);
             ASSERT_EQ(tokens.size(), 1u) << w;
@@ -114,15 +139,21 @@ TEST(PhpLexer, KeywordsTypesAndMagicConstantsOfToday) {
 }
 
 TEST(PhpLexer, NamesAndVariablesTakeLettersBeyondAscii) {
-    ExpectCases(Language::Php,
-                InCode({
-                    {"$zażółć=$Łódź", {{Variable, "$zażółć"}, {Symbol, "="}, {Variable, "$Łódź"}}},
-                    // Windows-1250: the same letters, one byte each.
-                    {"$\xBF\xF3\xB3w \xA3\xF3" "d\x9F", {{Variable, "$\xBF\xF3\xB3w"}, {Space, " "}, {Identifier, "\xA3\xF3" "d\x9F"}}},
-                    {"echo\xB3", {{Identifier, "echo\xB3"}}},
-                    {"$ x", {{Variable, "$"}, {Space, " "}, {Identifier, "x"}}},
-                    {"$$a $1", {{Variable, "$"}, {Variable, "$a"}, {Space, " "}, {Variable, "$"}, {Number, "1"}}},
-                }));
+    ExpectCases(
+        Language::Php,
+        InCode({
+            {"$zażółć=$Łódź", {{Variable, "$zażółć"}, {Symbol, "="}, {Variable, "$Łódź"}}},
+            // Windows-1250: the same letters, one byte each.
+            {"$\xBF\xF3\xB3w \xA3\xF3"
+             "d\x9F",
+             {{Variable, "$\xBF\xF3\xB3w"},
+              {Space, " "},
+              {Identifier, "\xA3\xF3"
+                           "d\x9F"}}},
+            {"echo\xB3", {{Identifier, "echo\xB3"}}},
+            {"$ x", {{Variable, "$"}, {Space, " "}, {Identifier, "x"}}},
+            {"$$a $1", {{Variable, "$"}, {Variable, "$a"}, {Space, " "}, {Variable, "$"}, {Number, "1"}}},
+        }));
 }
 
 TEST(PhpLexer, NumbersInEveryBaseWithSeparators) {
@@ -134,11 +165,31 @@ TEST(PhpLexer, NumbersInEveryBaseWithSeparators) {
         {"0x1F_ff 0XAB", {{Number, "0x1F_ff"}, {Space, " "}, {Number, "0XAB"}}},
         {"0o17 0O7 017", {{Number, "0o17"}, {Space, " "}, {Number, "0O7"}, {Space, " "}, {Number, "017"}}},
         {"0b1010_1 0B1", {{Number, "0b1010_1"}, {Space, " "}, {Number, "0B1"}}},
-        {"3.14 .5 7. 1e-5 1.5E+3 6.674_083e-11", {{Number, "3.14"}, {Space, " "}, {Number, ".5"}, {Space, " "}, {Number, "7."}, {Space, " "}, {Number, "1e-5"}, {Space, " "}, {Number, "1.5E+3"}, {Space, " "}, {Number, "6.674_083e-11"}}},
+        {"3.14 .5 7. 1e-5 1.5E+3 6.674_083e-11",
+         {{Number, "3.14"},
+          {Space, " "},
+          {Number, ".5"},
+          {Space, " "},
+          {Number, "7."},
+          {Space, " "},
+          {Number, "1e-5"},
+          {Space, " "},
+          {Number, "1.5E+3"},
+          {Space, " "},
+          {Number, "6.674_083e-11"}}},
         // A separator must stand between digits; a prefix needs a digit of its base.
         {"1__0 1_", {{Number, "1"}, {Identifier, "__0"}, {Space, " "}, {Number, "1"}, {Identifier, "_"}}},
-        {"0x 0b2 0o8", {{Number, "0"}, {Identifier, "x"}, {Space, " "}, {Number, "0"}, {Identifier, "b2"}, {Space, " "}, {Number, "0"}, {Identifier, "o8"}}},
-        {"1e 1e+", {{Number, "1"}, {Identifier, "e"}, {Space, " "}, {Number, "1"}, {Identifier, "e"}, {Symbol, "+"}}},
+        {"0x 0b2 0o8",
+         {{Number, "0"},
+          {Identifier, "x"},
+          {Space, " "},
+          {Number, "0"},
+          {Identifier, "b2"},
+          {Space, " "},
+          {Number, "0"},
+          {Identifier, "o8"}}},
+        {"1e 1e+",
+         {{Number, "1"}, {Identifier, "e"}, {Space, " "}, {Number, "1"}, {Identifier, "e"}, {Symbol, "+"}}},
         {"1..5", {{Number, "1."}, {Number, ".5"}}},
         {"1-2", {{Number, "1"}, {Symbol, "-"}, {Number, "2"}}},
         {"12L", {{Number, "12"}, {Identifier, "L"}}},
@@ -151,13 +202,22 @@ TEST(PhpLexer, NumbersInEveryBaseWithSeparators) {
 
 TEST(PhpLexer, OperatorsOfSeveralCharactersAreOneSymbol) {
     std::vector<LineCase> cases;
-    for (std::string op : {"===", "!==", "<=>", "**=", "...", "<<=", ">>=", "?\?=", "?->", "==", "!=", "<>", "<=",
-                           ">=", "&&", "||", "++", "--", "+=", "-=", "*=", "/=", ".=", "%=", "&=", "|=", "^=",
-                           "<<", ">>", "??", "->", "=>", "::", "**", "#["})
+    for (std::string op : {"===", "!==", "<=>", "**=", "...", "<<=", ">>=", "?\?=", "?->", "==", "!=", "<>",
+                           "<=",  ">=",  "&&",  "||",  "++",  "--",  "+=",  "-=",   "*=",  "/=", ".=", "%=",
+                           "&=",  "|=",  "^=",  "<<",  ">>",  "??",  "->",  "=>",   "::",  "**", "#["})
         cases.push_back({op, {{Symbol, op}}, kCode, op == "->" || op == "?->" ? kMember : kCode});
     cases.push_back({"<<<", {{Symbol, "<<"}, {Symbol, "<"}}});
     cases.push_back({"=== =", {{Symbol, "==="}, {Space, " "}, {Symbol, "="}}});
-    cases.push_back({"()[]{},;~", {{Symbol, "("}, {Symbol, ")"}, {Symbol, "["}, {Symbol, "]"}, {Symbol, "{"}, {Symbol, "}"}, {Symbol, ","}, {Symbol, ";"}, {Symbol, "~"}}});
+    cases.push_back({"()[]{},;~",
+                     {{Symbol, "("},
+                      {Symbol, ")"},
+                      {Symbol, "["},
+                      {Symbol, "]"},
+                      {Symbol, "{"},
+                      {Symbol, "}"},
+                      {Symbol, ","},
+                      {Symbol, ";"},
+                      {Symbol, "~"}}});
     cases.push_back({"@fopen", {{InvalidSymbol, "@"}, {Identifier, "fopen"}}});
     cases.push_back({"\x7F", {{Symbol, "\x7F"}}});
     ExpectCases(Language::Php, InCode(cases));
@@ -169,14 +229,17 @@ TEST(PhpLexer, CommentsEndAtTheCloseMarkButBlockCommentsDoNot) {
                     {"# note */", {{Comment, "# note */"}}},
                     {"x // note", {{Identifier, "x"}, {Space, " "}, {Comment, "// note"}}},
                     {"# a ? > ?", {{Comment, "# a ? > ?"}}},
-                    {"#[Attr] #x", {{Symbol, "#["}, {Identifier, "Attr"}, {Symbol, "]"}, {Space, " "}, {Comment, "#x"}}},
+                    {"#[Attr] #x",
+                     {{Symbol, "#["}, {Identifier, "Attr"}, {Symbol, "]"}, {Space, " "}, {Comment, "#x"}}},
                     {"/* start", {{Comment, "/* start"}}, kCode, kBlock},
                     {"?> */ $x", {{Comment, "?> */"}, {Space, " "}, {Variable, "$x"}}, kBlock, kCode},
                     {"/*/ x", {{Comment, "/*/ x"}}, kCode, kBlock},
                     {"/** doc */b", {{Comment, "/** doc */"}, {Identifier, "b"}}},
                     {"", {}, kBlock, kBlock},
                 }));
-    ExpectCases(Language::Php, {{"// a ?> <b>", {{Comment, "// a "}, {Symbol, "?>"}, {Text, " "}, {Text, "<b>"}}, kCode, kHtml}});
+    ExpectCases(
+        Language::Php,
+        {{"// a ?> <b>", {{Comment, "// a "}, {Symbol, "?>"}, {Text, " "}, {Text, "<b>"}}, kCode, kHtml}});
 }
 
 TEST(PhpLexer, StringsWithTheirEscapesAndInterpolation) {
@@ -193,7 +256,8 @@ TEST(PhpLexer, StringsWithTheirEscapesAndInterpolation) {
                     {"\"{$a[$b['}']]}\"", {{String, "\"{$a[$b['}']]}\""}}},
                     {"\"${a}\" \"{ $a }\"", {{String, "\"${a}\""}, {Space, " "}, {String, "\"{ $a }\""}}},
                     {"`ls \"$d\"`", {{String, "`ls \"$d\"`"}}},
-                    {"b'x' B\"y\" b", {{String, "b'x'"}, {Space, " "}, {String, "B\"y\""}, {Space, " "}, {Identifier, "b"}}},
+                    {"b'x' B\"y\" b",
+                     {{String, "b'x'"}, {Space, " "}, {String, "B\"y\""}, {Space, " "}, {Identifier, "b"}}},
                     // Strings running on to the next line.
                     {"'open \\'", {{String, "'open \\'"}}, kCode, kSingle},
                     {"still", {{String, "still"}}, kSingle, kSingle},
@@ -229,7 +293,13 @@ TEST(PhpLexer, HeredocAndNowdocBodiesRunToTheirClosingLabel) {
     const LineState inQ{std::uint8_t(PhpMode::Heredoc), phpHeredocLabelId("Q")};
     const LineState code{kCode};
     const std::vector<std::pair<std::vector<Tok>, LineState>> expected = {
-        {{{Symbol, "<?php"}, {Space, " "}, {Variable, "$a"}, {Space, " "}, {Symbol, "="}, {Space, " "}, {String, "<<<EOT"}},
+        {{{Symbol, "<?php"},
+          {Space, " "},
+          {Variable, "$a"},
+          {Space, " "},
+          {Symbol, "="},
+          {Space, " "},
+          {String, "<<<EOT"}},
          inEot},
         {{{String, "  body 'quote \""}}, inEot},
         {{{String, "  EOTX is not the end {$x[\"EOT\"]}"}}, inEot},
@@ -239,8 +309,16 @@ TEST(PhpLexer, HeredocAndNowdocBodiesRunToTheirClosingLabel) {
         {{{Identifier, "f"}, {Symbol, "("}, {String, "<<<\"Q\""}}, inQ},
         {{{String, "Q"}, {Symbol, ")"}, {Symbol, ";"}}, code},
         // Something after the label on its line: no heredoc, but shift operators.
-        {{{Variable, "$b"}, {Space, " "}, {Symbol, "="}, {Space, " "}, {Symbol, "<<"}, {Symbol, "<"}, {Identifier, "EOT"},
-          {Space, " "}, {Identifier, "x"}, {Symbol, ";"}},
+        {{{Variable, "$b"},
+          {Space, " "},
+          {Symbol, "="},
+          {Space, " "},
+          {Symbol, "<<"},
+          {Symbol, "<"},
+          {Identifier, "EOT"},
+          {Space, " "},
+          {Identifier, "x"},
+          {Symbol, ";"}},
          code},
     };
     EXPECT_EQ(lexed, expected);
@@ -254,11 +332,12 @@ TEST(PhpLexer, HeredocAndNowdocBodiesRunToTheirClosingLabel) {
 TEST(PhpLexer, AHeredocWithoutAKnownLabelEndsAtANameStandingAlone) {
     // Label id 0: the table of labels was full when the heredoc opened.
     const std::uint8_t heredoc = std::uint8_t(PhpMode::Heredoc);
-    ExpectCases(Language::Php, {
-                                   {"body text", {{String, "body text"}}, heredoc, heredoc},
-                                   {"  END;", {{String, "  END"}, {Symbol, ";"}}, heredoc, kCode},
-                                   {"END)  ", {{String, "END"}, {Symbol, ")"}, {Space, "  "}}, heredoc, kCode},
-                               });
+    ExpectCases(Language::Php,
+                {
+                    {"body text", {{String, "body text"}}, heredoc, heredoc},
+                    {"  END;", {{String, "  END"}, {Symbol, ";"}}, heredoc, kCode},
+                    {"END)  ", {{String, "END"}, {Symbol, ")"}, {Space, "  "}}, heredoc, kCode},
+                });
 }
 
 TEST(PhpLexer, UnknownStartStatesBeginOutsidePhp) {

@@ -394,8 +394,8 @@ LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& to
             if (binaryPrefix && (next == '\'' || next == '"')) {
                 // b'...' and b"...": the strings of old binary-safe code.
                 attribute = Attribute::String;
-                const std::size_t end = next == '\'' ? SingleQuotedEnd(s, n, pos + 1)
-                                                     : QuotedEnd(s, n, pos + 1, '"', 0);
+                const std::size_t end =
+                    next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
                 if (end == npos) {
                     pos = n;
                     mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
@@ -468,7 +468,7 @@ LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& to
                 const std::size_t end = c == '\'' ? SingleQuotedEnd(s, n, pos) : QuotedEnd(s, n, pos, c, 0);
                 if (end == npos) {
                     pos = n;
-                    mode = c == '\'' ? PhpMode::SingleQuoted
+                    mode = c == '\''  ? PhpMode::SingleQuoted
                            : c == '"' ? PhpMode::DoubleQuoted
                                       : PhpMode::Backtick;
                 } else {
