@@ -44,9 +44,10 @@ int modeCount(Language language) {
         return kPhpModeCount;
     case Language::Html:
         return 7;
+    case Language::JavaScript:
+        return kJsModeCount;
     case Language::Css:
     case Language::Sql:
-    case Language::JavaScript:
         return 2;
     }
     return 1;
