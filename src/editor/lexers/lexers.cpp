@@ -47,6 +47,7 @@ int modeCount(Language language) {
     case Language::JavaScript:
         return kJsModeCount;
     case Language::Css:
+        return kCssModeCount;
     case Language::Sql:
         return 2;
     }
