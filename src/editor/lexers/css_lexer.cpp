@@ -69,23 +69,6 @@ std::size_t NumberEnd(const Byte* s, std::size_t n, std::size_t pos) {
     return pos;
 }
 
-// The end of a quoted string from `from` (inside it): after the closing quote; npos when the line
-// ends first, with `continued` set when a backslash at its end carries the string on.
-std::size_t StringEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote, bool& continued) {
-    continued = false;
-    for (std::size_t pos = from; pos < n; ++pos) {
-        if (s[pos] == quote) return pos + 1;
-        if (s[pos] == '\\') {
-            if (pos + 1 == n) {
-                continued = true;
-                return npos;
-            }
-            ++pos;
-        }
-    }
-    return npos;
-}
-
 // Whether the next byte after blanks is ":" (looked for at most kLookahead bytes on).
 bool ColonFollows(const Byte* s, std::size_t n, std::size_t pos) {
     const std::size_t limit = std::min(n, pos + 8);
@@ -129,7 +112,8 @@ LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& to
         out.add(0, pos, Attribute::Comment);
     } else if (mode != CssMode::Code) {
         bool continued = false;
-        const std::size_t end = StringEnd(s, n, 0, mode == CssMode::SingleQuoted ? '\'' : '"', continued);
+        const std::size_t end =
+            quotedEndOrContinued(s, n, 0, mode == CssMode::SingleQuoted ? '\'' : '"', continued);
         if (end == npos) {
             if (n > 0) out.add(0, n, Attribute::String);
             return LineState{Byte(continued ? mode : CssMode::Code), std::uint16_t(depth)};
@@ -182,7 +166,7 @@ LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& to
             case '"': {
                 attribute = Attribute::String;
                 bool continued = false;
-                const std::size_t end = StringEnd(s, n, pos, c, continued);
+                const std::size_t end = quotedEndOrContinued(s, n, pos, c, continued);
                 if (end == npos) {
                     pos = n;
                     if (continued) mode = c == '\'' ? CssMode::SingleQuoted : CssMode::DoubleQuoted;

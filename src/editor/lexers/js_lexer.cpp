@@ -48,8 +48,6 @@ constexpr bool isNameStartByte(int c) {
 }
 constexpr auto kNameStart = makeByteSet([](int c) { return isNameStartByte(c); });
 constexpr auto kNameChar = makeByteSet([](int c) { return isNameStartByte(c) || isDigit(c); });
-constexpr auto kBinaryDigit = makeByteSet([](int c) { return c == '0' || c == '1'; });
-constexpr auto kOctalDigit = makeByteSet([](int c) { return c >= '0' && c <= '7'; });
 
 constexpr std::size_t npos = std::string_view::npos;
 
@@ -57,19 +55,6 @@ std::size_t NameEnd(const Byte* s, std::size_t n, std::size_t pos) {
     while (pos < n && kNameChar[s[pos]])
         ++pos;
     return pos;
-}
-
-std::size_t DigitsEnd(const Byte* s, std::size_t n, std::size_t pos, const std::array<bool, 256>& digits) {
-    if (pos >= n || !digits[s[pos]]) return pos;
-    ++pos;
-    for (;;) {
-        while (pos < n && digits[s[pos]])
-            ++pos;
-        if (pos + 1 < n && s[pos] == '_' && digits[s[pos + 1]])
-            pos += 2;
-        else
-            return pos;
-    }
 }
 
 // A number from `pos` (a digit, or a point before a digit), with an "n" of a BigInt.
@@ -81,20 +66,20 @@ std::size_t NumberEnd(const Byte* s, std::size_t n, std::size_t pos) {
                                               : base == 'o' ? &kOctalDigit
                                                             : nullptr;
         if (digits) {
-            std::size_t end = DigitsEnd(s, n, pos + 2, *digits);
+            std::size_t end = digitRunEnd(s, n, pos + 2, *digits);
             if (end == pos + 2) return pos + 1;
             if (end < n && s[end] == 'n') ++end;
             return end;
         }
     }
     const std::size_t integerStart = pos;
-    pos = DigitsEnd(s, n, pos, kDigit);
+    pos = digitRunEnd(s, n, pos, kDigit);
     if (pos > integerStart && pos < n && s[pos] == 'n') return pos + 1;
-    if (pos < n && s[pos] == '.') pos = DigitsEnd(s, n, pos + 1, kDigit);
+    if (pos < n && s[pos] == '.') pos = digitRunEnd(s, n, pos + 1, kDigit);
     if (pos < n && (s[pos] == 'e' || s[pos] == 'E')) {
         std::size_t exponent = pos + 1;
         if (exponent < n && (s[exponent] == '+' || s[exponent] == '-')) ++exponent;
-        const std::size_t end = DigitsEnd(s, n, exponent, kDigit);
+        const std::size_t end = digitRunEnd(s, n, exponent, kDigit);
         if (end > exponent) pos = end;
     }
     return pos;
@@ -142,27 +127,6 @@ std::size_t OperatorLength(const Byte* s, std::size_t n, std::size_t pos) {
     default:
         return 1;
     }
-}
-
-// The end of a quoted string from `from` (inside it): after the closing quote; npos when the line
-// ends first, with `continued` set when it ends in a backslash that carries the string on.
-std::size_t StringEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote, bool& continued) {
-    continued = false;
-    std::size_t pos = from;
-    while (pos < n) {
-        const Byte c = s[pos];
-        if (c == quote) return pos + 1;
-        if (c == '\\') {
-            if (pos + 1 == n) {
-                continued = true;
-                return npos;
-            }
-            pos += 2;
-        } else {
-            ++pos;
-        }
-    }
-    return npos;
 }
 
 // The end of a regular expression literal from `from` (after its "/"), flags included, or npos
@@ -259,7 +223,8 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
     case JsMode::SingleQuoted:
     case JsMode::DoubleQuoted: {
         bool continued = false;
-        const std::size_t end = StringEnd(s, n, 0, mode == JsMode::SingleQuoted ? '\'' : '"', continued);
+        const std::size_t end =
+            quotedEndOrContinued(s, n, 0, mode == JsMode::SingleQuoted ? '\'' : '"', continued);
         if (end == npos) {
             if (n > 0) out.add(0, n, Attribute::String);
             return LineState{Byte(continued ? mode : JsMode::AfterOperand), stack.encode()};
@@ -340,7 +305,7 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
                 attribute = Attribute::String;
                 operand = true;
                 bool continued = false;
-                const std::size_t end = StringEnd(s, n, pos, c, continued);
+                const std::size_t end = quotedEndOrContinued(s, n, pos, c, continued);
                 if (end == npos) {
                     pos = n;
                     if (continued) openString = c == '\'' ? JsMode::SingleQuoted : JsMode::DoubleQuoted;

@@ -47,8 +47,6 @@ constexpr bool isLabelStartByte(int c) {
 }
 constexpr auto kLabelStart = makeByteSet([](int c) { return isLabelStartByte(c); });
 constexpr auto kLabelChar = makeByteSet([](int c) { return isLabelStartByte(c) || isDigit(c); });
-constexpr auto kBinaryDigit = makeByteSet([](int c) { return c == '0' || c == '1'; });
-constexpr auto kOctalDigit = makeByteSet([](int c) { return c >= '0' && c <= '7'; });
 
 constexpr std::size_t npos = std::string_view::npos;
 
@@ -71,21 +69,6 @@ std::size_t LabelEnd(const Byte* s, std::size_t n, std::size_t pos) {
     return pos;
 }
 
-// A run of digits of the set with single underscores between them, from `pos`; returns its end
-// (pos when no digit is there).
-std::size_t DigitsEnd(const Byte* s, std::size_t n, std::size_t pos, const std::array<bool, 256>& digits) {
-    if (pos >= n || !digits[s[pos]]) return pos;
-    ++pos;
-    for (;;) {
-        while (pos < n && digits[s[pos]])
-            ++pos;
-        if (pos + 1 < n && s[pos] == '_' && digits[s[pos + 1]])
-            pos += 2;
-        else
-            return pos;
-    }
-}
-
 // A number from `pos` (a digit, or a point before a digit): integers in four bases, decimals and
 // exponents, with underscores between digits.
 std::size_t NumberEnd(const Byte* s, std::size_t n, std::size_t pos) {
@@ -96,16 +79,16 @@ std::size_t NumberEnd(const Byte* s, std::size_t n, std::size_t pos) {
                                               : base == 'o' ? &kOctalDigit
                                                             : nullptr;
         if (digits) {
-            const std::size_t end = DigitsEnd(s, n, pos + 2, *digits);
+            const std::size_t end = digitRunEnd(s, n, pos + 2, *digits);
             return end > pos + 2 ? end : pos + 1;
         }
     }
-    pos = DigitsEnd(s, n, pos, kDigit);
-    if (pos < n && s[pos] == '.') pos = DigitsEnd(s, n, pos + 1, kDigit);
+    pos = digitRunEnd(s, n, pos, kDigit);
+    if (pos < n && s[pos] == '.') pos = digitRunEnd(s, n, pos + 1, kDigit);
     if (pos < n && (s[pos] == 'e' || s[pos] == 'E')) {
         std::size_t exponent = pos + 1;
         if (exponent < n && (s[exponent] == '+' || s[exponent] == '-')) ++exponent;
-        const std::size_t end = DigitsEnd(s, n, exponent, kDigit);
+        const std::size_t end = digitRunEnd(s, n, exponent, kDigit);
         if (end > exponent) pos = end;
     }
     return pos;
