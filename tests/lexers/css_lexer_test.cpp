@@ -12,17 +12,6 @@ constexpr std::uint8_t kCode = std::uint8_t(CssMode::Code), kBlock = std::uint8_
                        kDouble = std::uint8_t(CssMode::DoubleQuoted);
 
 // Lexes lines one after another from the start of a style sheet.
-std::vector<std::pair<std::vector<Tok>, LineState>> LexLines(const std::vector<std::string>& lines) {
-    std::vector<std::pair<std::vector<Tok>, LineState>> out;
-    TokenBuffer tokens;
-    LineState state;
-    for (const std::string& line : lines) {
-        state = lexCssLine(line, state, tokens);
-        EXPECT_TRUE(CoversLine(line, tokens)) << line;
-        out.emplace_back(ToToks(line, tokens), state);
-    }
-    return out;
-}
 
 std::vector<Tok> TokensOf(const std::string& line, LineState state = {}) {
     TokenBuffer tokens;
@@ -168,14 +157,14 @@ TEST(CssLexer, SelectorsAndPropertiesOfToday) {
 }
 
 TEST(CssLexer, BlocksNestAcrossLinesAndPropertiesNeedOne) {
-    const auto lexed = LexLines({"a { b {", "color: red; } }", "color: red"});
+    const auto lexed = LexLines(Language::Css, {"a { b {", "color: red; } }", "color: red"});
     EXPECT_EQ(lexed[0].second, (LineState{kCode, 2}));
     EXPECT_EQ(lexed[1].first.front(), (Tok{Key, "color"}));
     EXPECT_EQ(lexed[1].second, (LineState{kCode, 0}));
     // Outside every block "color:" is a selector with a pseudo-class.
     EXPECT_EQ(lexed[2].first.front(), (Tok{Identifier, "color"}));
     // A stray "}" does not go below zero.
-    EXPECT_EQ(LexLines({"} }", "{"})[1].second, (LineState{kCode, 1}));
+    EXPECT_EQ(LexLines(Language::Css, {"} }", "{"})[1].second, (LineState{kCode, 1}));
 }
 
 TEST(CssLexer, CommentsAndStringsAcrossLines) {
@@ -193,7 +182,7 @@ TEST(CssLexer, CommentsAndStringsAcrossLines) {
                     {"b\" x", {{String, "b\""}, {Space, " "}, {Identifier, "x"}}, kDouble, kCode},
                 });
     // The block count survives a comment over lines.
-    const auto lexed = LexLines({"a { /*", "*/ color: red }"});
+    const auto lexed = LexLines(Language::Css, {"a { /*", "*/ color: red }"});
     EXPECT_EQ(lexed[0].second, (LineState{kBlock, 1}));
     EXPECT_EQ(lexed[1].first[2], (Tok{Key, "color"}));
 }

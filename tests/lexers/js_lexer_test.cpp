@@ -30,18 +30,6 @@ void ExpectTokens(const std::vector<TokenCase>& cases) {
     }
 }
 
-std::vector<std::pair<std::vector<Tok>, LineState>> LexLines(const std::vector<std::string>& lines) {
-    std::vector<std::pair<std::vector<Tok>, LineState>> out;
-    TokenBuffer tokens;
-    LineState state;
-    for (const std::string& line : lines) {
-        state = lexJsLine(line, state, tokens);
-        EXPECT_TRUE(CoversLine(line, tokens)) << line;
-        out.emplace_back(ToToks(line, tokens), state);
-    }
-    return out;
-}
-
 } // namespace
 
 TEST(JsLexer, KeywordsOfTheLanguageButNoBrowserNames) {
@@ -195,9 +183,10 @@ TEST(JsLexer, RegularExpressionsOrDivisionByTheTokenBefore) {
         {"= / x", {{Symbol, "="}, {Space, " "}, {RegularExpression, "/ x"}}},
     });
     // The token before may stand on the line before.
-    EXPECT_EQ(LexLines({"a", "/ 2 /"})[1].first,
+    EXPECT_EQ(LexLines(Language::JavaScript, {"a", "/ 2 /"})[1].first,
               (std::vector<Tok>{{Symbol, "/"}, {Space, " "}, {Number, "2"}, {Space, " "}, {Symbol, "/"}}));
-    EXPECT_EQ(LexLines({"(", "/ 2 /"})[1].first, (std::vector<Tok>{{RegularExpression, "/ 2 /"}}));
+    EXPECT_EQ(LexLines(Language::JavaScript, {"(", "/ 2 /"})[1].first,
+              (std::vector<Tok>{{RegularExpression, "/ 2 /"}}));
 }
 
 TEST(JsLexer, OperatorsAreOneSymbolEach) {
@@ -232,11 +221,11 @@ TEST(JsLexer, CommentsAcrossLines) {
 }
 
 TEST(JsLexer, TemplateLiteralsWithSubstitutionsNestedAcrossLines) {
-    const auto lexed = LexLines({
-        "let s = `a ${b + `c ${d}`} 'e",
-        "f ${ {g: 1}.g",
-        "} /h/ \\` \\${x}`; /i/",
-    });
+    const auto lexed = LexLines(Language::JavaScript, {
+                                                          "let s = `a ${b + `c ${d}`} 'e",
+                                                          "f ${ {g: 1}.g",
+                                                          "} /h/ \\` \\${x}`; /i/",
+                                                      });
     ASSERT_EQ(lexed.size(), 3u);
     EXPECT_EQ(lexed[0].first,
               (std::vector<Tok>{{ReservedWord, "let"}, {Space, " "},      {Identifier, "s"}, {Space, " "},

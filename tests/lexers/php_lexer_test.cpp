@@ -26,17 +26,6 @@ std::vector<LineCase> InCode(std::vector<LineCase> cases) {
 }
 
 // Lexes lines one after another from the start of a page; returns each line's tokens and end state.
-std::vector<std::pair<std::vector<Tok>, LineState>> LexLines(const std::vector<std::string>& lines,
-                                                             LineState state = {}) {
-    std::vector<std::pair<std::vector<Tok>, LineState>> out;
-    TokenBuffer tokens;
-    for (const std::string& line : lines) {
-        state = lexPhpLine(line, state, tokens);
-        EXPECT_TRUE(CoversLine(line, tokens)) << line;
-        out.emplace_back(ToToks(line, tokens), state);
-    }
-    return out;
-}
 } // namespace
 
 TEST(PhpLexer, PagesStartOutsidePhpAndTheMarksOpenAndCloseBlocks) {
@@ -283,7 +272,7 @@ TEST(PhpLexer, HeredocAndNowdocBodiesRunToTheirClosingLabel) {
         "Q);",
         "$b = <<<EOT x;",
     };
-    const auto lexed = LexLines(lines);
+    const auto lexed = LexLines(Language::Php, lines);
     const std::uint16_t eot = phpHeredocLabelId("EOT");
     ASSERT_NE(eot, 0);
     EXPECT_EQ(phpHeredocLabel(eot), "EOT");
@@ -292,7 +281,7 @@ TEST(PhpLexer, HeredocAndNowdocBodiesRunToTheirClosingLabel) {
     const LineState inRaw{std::uint8_t(PhpMode::Nowdoc), phpHeredocLabelId("RAW")};
     const LineState inQ{std::uint8_t(PhpMode::Heredoc), phpHeredocLabelId("Q")};
     const LineState code{kCode};
-    const std::vector<std::pair<std::vector<Tok>, LineState>> expected = {
+    const LexedLines expected = {
         {{{Symbol, "<?php"},
           {Space, " "},
           {Variable, "$a"},
@@ -324,9 +313,8 @@ TEST(PhpLexer, HeredocAndNowdocBodiesRunToTheirClosingLabel) {
     EXPECT_EQ(lexed, expected);
 
     // Labels match with letter case; an empty body line stays in the body.
-    EXPECT_EQ(LexLines({"eot", "", "EOT"}, inEot),
-              (std::vector<std::pair<std::vector<Tok>, LineState>>{
-                  {{{String, "eot"}}, inEot}, {{}, inEot}, {{{String, "EOT"}}, code}}));
+    EXPECT_EQ(LexLines(Language::Php, {"eot", "", "EOT"}, inEot),
+              (LexedLines{{{{String, "eot"}}, inEot}, {{}, inEot}, {{{String, "EOT"}}, code}}));
 }
 
 TEST(PhpLexer, AHeredocWithoutAKnownLabelEndsAtANameStandingAlone) {
