@@ -24,8 +24,6 @@ std::vector<LineCase> InCode(std::vector<LineCase> cases) {
     }
     return cases;
 }
-
-// Lexes lines one after another from the start of a page; returns each line's tokens and end state.
 } // namespace
 
 TEST(PhpLexer, PagesStartOutsidePhpAndTheMarksOpenAndCloseBlocks) {
