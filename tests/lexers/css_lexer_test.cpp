@@ -11,8 +11,7 @@ namespace {
 constexpr std::uint8_t kCode = std::uint8_t(CssMode::Code), kBlock = std::uint8_t(CssMode::BlockComment),
                        kDouble = std::uint8_t(CssMode::DoubleQuoted);
 
-// Lexes lines one after another from the start of a style sheet.
-
+// The tokens of one line lexed from `state`.
 std::vector<Tok> TokensOf(const std::string& line, LineState state = {}) {
     TokenBuffer tokens;
     lexCssLine(line, state, tokens);
