@@ -1,6 +1,6 @@
 #include "shell/tag_menus.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/tag_case.h"
 
 namespace wertan {

@@ -1,7 +1,7 @@
 #include "projects/ui/project_windows.h"
 
 #include "platform/prompts.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "projects/ui/add_file_dialog.h"
 #include "projects/ui/insert_dir_window.h"
 #include "projects/ui/new_project_dialog.h"
