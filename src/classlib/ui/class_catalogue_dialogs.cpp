@@ -141,33 +141,7 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
         buttonLayout->addWidget(button);
     buttonLayout->addStretch();
 
-    addTabPanel_ = new QFrame(this);
-    addTabPanel_->setFrameShape(QFrame::StyledPanel);
-    auto* addLayout = new QHBoxLayout(addTabPanel_);
-    addLayout->addWidget(new QLabel(QStringLiteral("Podaj nazwę:"), addTabPanel_));
-    tabName_ = new QLineEdit(QStringLiteral("Nowa Zakładka"), addTabPanel_);
-    tabName_->setToolTip(QStringLiteral("Nazwa nowej zakładki klas."));
-    addLayout->addWidget(tabName_, 1);
-    confirmTab_ = new QPushButton(addTabPanel_);
-    confirmTab_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    confirmTab_->setAutoDefault(false);
-    cancelTab_ = new QPushButton(addTabPanel_);
-    cancelTab_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cancelTab_->setAutoDefault(false);
-    addLayout->addWidget(confirmTab_);
-    addLayout->addWidget(cancelTab_);
-    addTabPanel_->hide();
-
-    removeTabPanel_ = new QFrame(this);
-    removeTabPanel_->setFrameShape(QFrame::StyledPanel);
-    auto* removeLayout = new QHBoxLayout(removeTabPanel_);
-    removeLayout->addWidget(new QLabel(QStringLiteral("Czy na pewno?"), removeTabPanel_));
-    yes_ = pushButton(QStringLiteral("Tak"), QString(), removeTabPanel_);
-    no_ = pushButton(QStringLiteral("Nie"), QString(), removeTabPanel_);
-    removeLayout->addWidget(yes_);
-    removeLayout->addWidget(no_);
-    removeLayout->addStretch();
-    removeTabPanel_->hide();
+    buildTabPanels();
 
     auto* bottomRow = new QWidget(this);
     auto* bottomLayout = new QHBoxLayout(bottomRow);
@@ -218,6 +192,38 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
     });
     fillTabList();
     fillGrid();
+}
+
+// The panels under the buttons: the new tab's name with its confirm and cancel, and the question
+// before a tab goes. Both start hidden.
+void ClassManagerDialog::buildTabPanels() {
+    addTabPanel_ = new QFrame(this);
+    addTabPanel_->setFrameShape(QFrame::StyledPanel);
+    auto* addLayout = new QHBoxLayout(addTabPanel_);
+    addLayout->addWidget(new QLabel(QStringLiteral("Podaj nazwę:"), addTabPanel_));
+    tabName_ = new QLineEdit(QStringLiteral("Nowa Zakładka"), addTabPanel_);
+    tabName_->setToolTip(QStringLiteral("Nazwa nowej zakładki klas."));
+    addLayout->addWidget(tabName_, 1);
+    confirmTab_ = new QPushButton(addTabPanel_);
+    confirmTab_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    confirmTab_->setAutoDefault(false);
+    cancelTab_ = new QPushButton(addTabPanel_);
+    cancelTab_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelTab_->setAutoDefault(false);
+    addLayout->addWidget(confirmTab_);
+    addLayout->addWidget(cancelTab_);
+    addTabPanel_->hide();
+
+    removeTabPanel_ = new QFrame(this);
+    removeTabPanel_->setFrameShape(QFrame::StyledPanel);
+    auto* removeLayout = new QHBoxLayout(removeTabPanel_);
+    removeLayout->addWidget(new QLabel(QStringLiteral("Czy na pewno?"), removeTabPanel_));
+    yes_ = pushButton(QStringLiteral("Tak"), QString(), removeTabPanel_);
+    no_ = pushButton(QStringLiteral("Nie"), QString(), removeTabPanel_);
+    removeLayout->addWidget(yes_);
+    removeLayout->addWidget(no_);
+    removeLayout->addStretch();
+    removeTabPanel_->hide();
 }
 
 bool ClassManagerDialog::eventFilter(QObject* watched, QEvent* event) {
