@@ -5,7 +5,8 @@
 - no include of the shell ("shell/...") outside src/shell and src/app;
 - no file outside a ui/ folder includes a header from a ui/ folder (src/app aside);
 - src/text includes no subsystem, only other text/ headers;
-- model files (outside ui/, platform/qt/ and app/) include no QtGui or QtWidgets header;
+- model files (outside ui/, platform/qt/, widgets/ and app/) include no QtGui or QtWidgets header
+  and none of the shared views of src/widgets;
 - no function runs over 120 lines (the scan loops of the lexers aside), so each reads on a screen
   or two.
 
@@ -144,7 +145,8 @@ def breaches(src: pathlib.Path):
         parts = rel.parts
         top = parts[0]
         in_ui = 'ui' in parts[:-1]
-        model = not in_ui and top not in ('app',) and parts[:2] != ('platform', 'qt')
+        # src/widgets holds the views every part's windows share.
+        model = not in_ui and top not in ('app', 'widgets') and parts[:2] != ('platform', 'qt')
         text = path.read_text(encoding='utf-8', errors='replace')
         code = re.sub(r'//[^\n]*', '', text)
         for m in T_TYPE.finditer(code):
@@ -163,6 +165,8 @@ def breaches(src: pathlib.Path):
                 yield f'{where}: the text layer includes a subsystem ({header})'
             if model and GUI_HEADERS.search(header):
                 yield f'{where}: a model file includes a GUI header ({header})'
+            if model and header.startswith('widgets/'):
+                yield f'{where}: a model file includes a shared view ({header})'
         yield from long_functions(rel, text)
 
 

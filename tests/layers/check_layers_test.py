@@ -24,6 +24,8 @@ class CheckLayers(unittest.TestCase):
             'text/win1250.h': '#include <string>\n#include "text/other.h"\n',
             'shell/ui/main_window.cpp': '#include "shell/snippets.h"\n#include "editor/ui/code_editor.h"\n#include <QWidget>\n',
             'app/main.cpp': '#include "shell/ui/main_window.h"\n',
+            'widgets/ui_helpers.cpp': '#include <QPushButton>\n#include "text/hint_text.h"\n',
+            'ftp/ui/window.cpp': '#include "widgets/ui_helpers.h"\n',
             'ftp/ftp_client.h': '// class TFtpClient was the old name\nclass FtpClient {};\n#include <QTcpSocket>\n',
         })
         self.assertEqual(list(check_layers.breaches(root)), [])
@@ -35,6 +37,7 @@ class CheckLayers(unittest.TestCase):
             ('projects/model.cpp', '#include "projects/ui/dialog.h"\n', 'outside a ui/ folder includes a view'),
             ('text/utils.cpp', '#include "editor/lexer.h"\n', 'text layer includes a subsystem'),
             ('servers/config.cpp', '#include <QWidget>\n', 'model file includes a GUI header'),
+            ('servers/control.cpp', '#include "widgets/ui_helpers.h"\n', 'model file includes a shared view'),
         ]
         for name, body, expected in cases:
             with self.subTest(name=name):

@@ -1,4 +1,5 @@
 #include "browser/ui/browser_frame.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,9 +66,7 @@ QAction* frameAction(QObject* parent, const char* name, const QString& caption, 
                      QStyle::StandardPixmap icon) {
     auto* a = new QAction(QApplication::style()->standardIcon(icon), caption, parent);
     a->setObjectName(QString::fromLatin1(name));
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    a->setToolTip(bar < 0 ? hint : hint.left(bar));
-    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    setHint(a, hint);
     return a;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "text/file_bytes.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,15 +62,6 @@ QPushButton* pushButton(const QString& text, const QString& hint, QWidget* paren
     button->setToolTip(hint);
     button->setAutoDefault(false);
     return button;
-}
-
-// The dialog's confirm and cancel buttons, at the right of their row.
-QHBoxLayout* buttonRow(QPushButton* confirm, QPushButton* cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(confirm);
-    row->addWidget(cancel);
-    return row;
 }
 
 QString homeDirectory() {
@@ -144,15 +136,11 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
     buildTabPanels();
 
     auto* bottomRow = new QWidget(this);
-    auto* bottomLayout = new QHBoxLayout(bottomRow);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
     ok_ = pushButton(QStringLiteral("&OK"),
                      QStringLiteral("Potwierdza wprowadzone zmiany i zapisuje dane klas"), bottomRow);
     cancel_ = pushButton(QStringLiteral("&Anuluj"),
                          QStringLiteral("Anuluje wprowadzone zmiany i zamyka okno."), bottomRow);
-    bottomLayout->addStretch();
-    bottomLayout->addWidget(ok_);
-    bottomLayout->addWidget(cancel_);
+    closingButtonRow({ok_, cancel_}, bottomRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -417,7 +405,7 @@ AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString program
                       QStringLiteral("Dodaje klase z wskazanego pliku inincjującego."), this);
     add_->setDefault(true);
     auto* cancel = pushButton(QStringLiteral("&Anuluj"), QString(), this);
-    QHBoxLayout* buttons = buttonRow(add_, cancel);
+    QHBoxLayout* buttons = closingButtonRow({add_, cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(location);
@@ -511,7 +499,7 @@ CreateInitFileDialog::CreateInitFileDialog(Prompts& prompts,
                      QStringLiteral("Potwierdza wprowadzone zmiany i tworzy plik inincjujący."), this);
     ok_->setDefault(true);
     auto* cancel = pushButton(QStringLiteral("&Anuluj"), QString(), this);
-    QHBoxLayout* buttons = buttonRow(ok_, cancel);
+    QHBoxLayout* buttons = closingButtonRow({ok_, cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -556,15 +544,11 @@ void CreateInitFileDialog::create() {
     request.picture = picture_->text();
     request.templateFile = template_->text();
     request.target = target_->text();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     InitFileOutcome outcome;
-    try {
+    {
+        BusyCursor busy;
         outcome = createClassInitFile(request, addToProject_);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     if (!outcome.ok) {
         // The dialog stays open so that the user can correct the inputs.
         prompts_.error(outcome.error);

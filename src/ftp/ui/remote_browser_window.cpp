@@ -9,6 +9,7 @@
 #include "ftp/ui/store_back_dialog.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,21 +43,6 @@ namespace {
 constexpr int kRawNameRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr qint64 kProgressIntervalMs = 200;
-
-// A hint as "short|long": the short part as the tool tip, the long part for the status bar.
-void setHint(QWidget* widget, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The pictures of the file view: folders, the parent folder, and a sheet with the kind's label.
 QIcon itemIcon(RemoteItemKind kind) {
