@@ -4,6 +4,7 @@
 #include "platform/prompts.h"
 #include "text/file_bytes.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -267,7 +268,7 @@ QWidget* ClassWizardDialog::gridPage(const QString& heading, const QString& intr
     for (const Button& b : rowButtons) {
         auto* button = new QPushButton(QString::fromUtf8(b.caption));
         button->setObjectName(table->objectName() + QString::fromUtf8(b.caption));
-        button->setToolTip(QString::fromUtf8(b.caption) + QLatin1Char('|') + QString::fromUtf8(b.hint));
+        setHint(button, QString::fromUtf8(b.caption) + QLatin1Char('|') + QString::fromUtf8(b.hint));
         auto run = b.run;
         connect(button, &QPushButton::clicked, table, [table, run] { run(table); });
         buttons->addWidget(button);
