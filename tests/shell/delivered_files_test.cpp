@@ -6,7 +6,7 @@
 #include "servers/server_settings.h"
 #include "settings/program_options.h"
 #include "shell/tag_menus.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>
