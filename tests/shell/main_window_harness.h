@@ -61,7 +61,7 @@ protected:
     QStringList captions() {
         QStringList result;
         for (int i = 0; i < ws().count(); ++i)
-            result << ws().page(i)->caption();
+            result << ws().page(i)->document()->caption();
         return result;
     }
     std::string text(int index) { return ws().page(index)->editor()->documentBytes(); }

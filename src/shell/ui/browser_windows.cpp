@@ -91,8 +91,8 @@ public:
         ShellSettings& s = main_.settings();
         DocumentPage* p = main_.workspace().activePage();
         QString error;
-        const auto address = previewAddress(choice_, s.testUrl, p && !p->isRemote() ? p->path() : QString(),
-                                            s.documentRoot, &error);
+        const QString path = p && !p->document()->isRemote() ? p->document()->origin().path() : QString();
+        const auto address = previewAddress(choice_, s.testUrl, path, s.documentRoot, &error);
         if (!address && !error.isEmpty() && reportProblem) main_.services().prompts.message(error);
         return address.value_or(QString());
     }

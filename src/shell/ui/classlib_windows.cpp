@@ -67,7 +67,7 @@ void createClasslibWindows(MainWindow& main) {
     } else {
         // The note stands while the catalogue is read and its pages are built.
         const QString reading = QStringLiteral("Wczytuję tagi zkPHP...");
-        main.setStatusPanel(6, reading);
+        main.setStatusPanel(StatusPanel::Hint, reading);
         std::string bytes;
         QString error;
         if (!readFileBytes(cataloguePath, &bytes, &error)) {
@@ -82,7 +82,8 @@ void createClasslibWindows(MainWindow& main) {
                 pages->build();
             }
         }
-        if (main.statusPanelText(6) == reading) main.setStatusPanel(6, QString());
+        if (main.statusPanelText(StatusPanel::Hint) == reading)
+            main.setStatusPanel(StatusPanel::Hint, QString());
     }
     main.setCommandHandler(QStringLiteral("MenuClasses_Refresh"), [pages] { pages->refresh(); });
 

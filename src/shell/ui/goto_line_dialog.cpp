@@ -110,7 +110,7 @@ void GotoLineDialog::prepare() {
     gate_ = GotoPreviewGate();
     documents_->clear();
     for (int i = 0; i < workspace.count(); ++i)
-        documents_->addItem(workspace.page(i)->caption());
+        documents_->addItem(workspace.page(i)->document()->caption());
     documents_->setCurrentIndex(workspace.activeIndex());
     chosenLines_ = editorLines(workspace.activeEditor());
     const bool fromZero = numberFromZero();
