@@ -10,8 +10,8 @@
 #include "platform/settings_store.h"
 #include "servers/server_settings.h"
 #include "settings/program_options.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "support/temp_dir.h"
 

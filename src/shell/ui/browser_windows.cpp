@@ -7,8 +7,8 @@
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "shell/ui/docking.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 

@@ -3,8 +3,8 @@
 #include "editor/ui/code_editor.h"
 #include "platform/settings_store.h"
 #include "settings/shell_settings.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_commands.h"
 

@@ -2,9 +2,9 @@
 
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
-#include "shell/ui/editor_lines.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
+#include "shell/ui/documents/editor_lines.h"
 #include "shell/ui/main_window.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "shell/ui/search_dialogs.h"
 
 #include "editor/ui/code_editor.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
@@ -6,7 +6,7 @@
 #include "platform/prompts.h"
 #include "settings/shell_settings.h"
 #include "shell/document_names.h"
-#include "shell/ui/document_page.h"
+#include "shell/ui/documents/document_page.h"
 #include "text/text_format.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/document_page.h"
+#include "shell/ui/documents/document_page.h"
 
 #include "editor/ui/code_editor.h"
 
