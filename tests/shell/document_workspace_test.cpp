@@ -195,6 +195,39 @@ TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
 }
 
+TEST_F(Workspace, UndoBackToTheSavedTextTakesTheChangedPictureOff) {
+    window->show();
+    ws().openDocument(fileIn("u.php", "abc\r\n"), QStringLiteral(".PHP"));
+    type(QStringLiteral("1"));
+    ASSERT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    ws().activeEditor()->undo();
+    EXPECT_FALSE(ws().activePage()->isChanged());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
+    // A new encoding is no edit the undo can take back: the document stays changed.
+    type(QStringLiteral("2"));
+    run("MenuView_Coding_DocumentWin1250");
+    ws().activeEditor()->undo();
+    EXPECT_TRUE(ws().activePage()->isChanged());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
+}
+
+TEST_F(Workspace, AnUntitledDocumentNeverWritesOverAFileOfItsNameInTheWorkingFolder) {
+    const QString stranger = fileIn("Beznazwy1", "keep");
+    const QString wasCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    run("MenuFile_New");
+    ASSERT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
+    type(QStringLiteral("x"));
+    prompts.queueFiles({}); // the save dialog is cancelled
+    run("MenuFile_Save");
+    QDir::setCurrent(wasCurrent);
+    EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
+    EXPECT_EQ(readAll(stranger), QByteArray("keep"));
+    EXPECT_TRUE(ws().activePage()->isChanged());
+}
+
 TEST_F(Workspace, ARemoteDocumentWhoseStoreBackIsCancelledStaysChanged) {
     const QString local = fileIn("r.php", "abc\r\n");
     DocumentPage* p = ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/r.php"), true);
