@@ -44,10 +44,6 @@ QString untitledName(int counter) {
     return QStringLiteral("Beznazwy") + QString::number(counter);
 }
 
-int unchangedMark(bool remote) {
-    return remote ? 2 : 0;
-}
-
 QStringList filesToOpen(const QStringList& chosen) {
     qsizetype count = chosen.size() % 256;
     if (count == 0 && !chosen.isEmpty()) count = 256;

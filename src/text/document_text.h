@@ -27,9 +27,6 @@ bool isRemotePath(const QString& path);
 // The untitled caption (and path) for a counter value: "Beznazwy" followed by the number.
 QString untitledName(int counter);
 
-// Marks select the tab picture: 0 local unchanged, 1 local changed, 2 remote unchanged, 3 remote changed.
-int unchangedMark(bool remote);
-
 // Of the files chosen in the open dialog, the ones that are opened: the count is kept in 8 bits.
 QStringList filesToOpen(const QStringList& chosen);
 

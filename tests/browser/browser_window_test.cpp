@@ -94,7 +94,7 @@ TEST_F(BrowserWindows, PreviewSavesAndShowsThePhpOutput) {
               QByteArray("<html><head><title><?php echo 'Wynik ' . (6 * 7); ?></title></head><body>"
                          "<?php echo str_repeat('ok ', 3); ?></body></html>"));
     EXPECT_TRUE(ws().activePage()->isChanged()); // the preview's write leaves the changed state
-    EXPECT_EQ(window->statusPanelText(2), QString());
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Wynik 42")));
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
     EXPECT_EQ(frame()->addressBox()->itemText(0), at(QStringLiteral("/index.php3")));
@@ -150,7 +150,7 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     ws().newPhpDocument();
     switchToBrowser();
     EXPECT_EQ(frame()->history().history().size(), 1);
-    EXPECT_TRUE(ws().activePage()->caption().startsWith(QStringLiteral("Beznazwy")));
+    EXPECT_TRUE(ws().activePage()->document()->caption().startsWith(QStringLiteral("Beznazwy")));
 }
 
 // The input box: a new address becomes the test address and checks its item; the same address or

@@ -83,7 +83,7 @@ class StatusAtErrors : public ScriptedPrompts {
 public:
     explicit StatusAtErrors(std::unique_ptr<MainWindow>& window) : window_(window) {}
     void error(const QString& text) override {
-        statuses << (window_ ? window_->statusPanelText(6) : QString());
+        statuses << (window_ ? window_->statusPanelText(StatusPanel::Hint) : QString());
         ScriptedPrompts::error(text);
     }
     QStringList statuses;
@@ -99,7 +99,7 @@ TEST_F(ClassManagerWindows, StatusTextWhileTheCatalogueIsRead) {
     promptsInUse = &watching;
     start({});
     EXPECT_EQ(watching.statuses, QStringList{QStringLiteral("Wczytuję tagi zkPHP...")});
-    EXPECT_EQ(window->statusPanelText(6), QString()); // gone once the pages are built
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QString()); // gone once the pages are built
     promptsInUse = nullptr;
     window.reset();
 }

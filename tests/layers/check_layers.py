@@ -8,7 +8,11 @@
 - model files (outside ui/, platform/qt/, widgets/ and app/) include no QtGui or QtWidgets header
   and none of the shared views of src/widgets;
 - no function runs over 120 lines (the scan loops of the lexers aside), so each reads on a screen
-  or two.
+  or two;
+- src/documents (the document model every subsystem may observe) includes only documents/ and
+  text/ headers;
+- no file outside src/editor sends the editor component's SCI_ messages: the editor offers the
+  operations its callers need.
 
 Usage: check_layers.py SRC_DIR   (exit 0 when every rule holds; else prints each breach)
 """
@@ -18,6 +22,7 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 T_TYPE = re.compile(r'\b(?:class|struct)\s+(T[A-Z]\w*)\b')
+EDITOR_MESSAGE = re.compile(r'\bSCI_[A-Z]\w*')
 GUI_HEADERS = re.compile(r'^(QtGui|QtWidgets|QtPrintSupport|QtWebEngine\w*)/|^Q(Widget|Dialog|MainWindow|Action|Menu|'
                          r'PushButton|Label|LineEdit|Color|Font|Icon|Pixmap|Image|Painter|KeyEvent|MouseEvent|'
                          r'Application|Clipboard|Screen|TabWidget|WebEngine\w*)$')
@@ -151,6 +156,10 @@ def breaches(src: pathlib.Path):
         code = re.sub(r'//[^\n]*', '', text)
         for m in T_TYPE.finditer(code):
             yield f'{rel}: type {m.group(1)} carries a "T" prefix; name it for what it is'
+        if top != 'editor':
+            for m in EDITOR_MESSAGE.finditer(code):
+                line = code.count('\n', 0, m.start()) + 1
+                yield f'{rel}:{line}: sends the editor message {m.group(0)}; add the operation to CodeEditor'
         for number, line in enumerate(text.splitlines(), 1):
             m = INCLUDE.match(line)
             if not m:
@@ -163,6 +172,9 @@ def breaches(src: pathlib.Path):
                 yield f'{where}: a file outside a ui/ folder includes a view ({header})'
             if top == 'text' and '/' in header and not header.startswith('text/') and '"' in line:
                 yield f'{where}: the text layer includes a subsystem ({header})'
+            if (top == 'documents' and '/' in header and '"' in line
+                    and not header.startswith(('documents/', 'text/'))):
+                yield f'{where}: the document model includes a subsystem ({header})'
             if model and GUI_HEADERS.search(header):
                 yield f'{where}: a model file includes a GUI header ({header})'
             if model and header.startswith('widgets/'):

@@ -27,6 +27,9 @@ class CheckLayers(unittest.TestCase):
             'widgets/ui_helpers.cpp': '#include <QPushButton>\n#include "text/hint_text.h"\n',
             'ftp/ui/window.cpp': '#include "widgets/ui_helpers.h"\n',
             'ftp/ftp_client.h': '// class TFtpClient was the old name\nclass FtpClient {};\n#include <QTcpSocket>\n',
+            'documents/document.h': '#include "documents/remote_origin.h"\n#include "text/text_format.h"\n#include <QObject>\n',
+            'editor/ui/code_editor.cpp': 'void f() { SendScintilla(SCI_GETLENGTH); }\n',
+            'shell/ui/workspace.cpp': '// the editor once got SCI_GETLENGTH here\nvoid f() { editor->insertAtCaret(t); }\n',
         })
         self.assertEqual(list(check_layers.breaches(root)), [])
 
@@ -38,6 +41,10 @@ class CheckLayers(unittest.TestCase):
             ('text/utils.cpp', '#include "editor/lexer.h"\n', 'text layer includes a subsystem'),
             ('servers/config.cpp', '#include <QWidget>\n', 'model file includes a GUI header'),
             ('servers/control.cpp', '#include "widgets/ui_helpers.h"\n', 'model file includes a shared view'),
+            ('documents/document.cpp', '#include "editor/editor_options.h"\n', 'document model includes a subsystem'),
+            ('documents/document.h', '#include "ftp/remote_document.h"\n', 'document model includes a subsystem'),
+            ('shell/ui/workspace.cpp', 'long n = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);\n',
+             'sends the editor message SCI_GETLENGTH'),
         ]
         for name, body, expected in cases:
             with self.subTest(name=name):

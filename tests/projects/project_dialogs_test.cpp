@@ -313,7 +313,7 @@ TEST_F(ProjectDialogsTest, FilesWindowModes) {
     // "&Otwórz" opens the entry as a document; Cancel closes without writing the list.
     clickFile(0);
     f.openButton()->click();
-    EXPECT_EQ(ws().activePage()->path(), root + "/p/img/a.php");
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), root + "/p/img/a.php");
     f.cancelButton()->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(readAll(root + "/p/P.phf"), "");
@@ -512,11 +512,11 @@ TEST_F(ProjectDialogsTest, ToDoListIsATextFileBesideTheProjectKeptAcrossOpenings
     const QString list = root + "/p/P.todo.txt";
     run("MenuProject_ToDo");
     ASSERT_TRUE(QFileInfo::exists(list));
-    EXPECT_EQ(ws().activePage()->path(), list);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), list);
     type(QStringLiteral("- formularz kontaktowy"));
     run("MenuFile_Save");
     run("MenuFile_Close");
     run("MenuProject_ToDo");
-    EXPECT_EQ(ws().activePage()->path(), list);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), list);
     EXPECT_EQ(activeText(), "- formularz kontaktowy");
 }

@@ -151,7 +151,8 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
     run("ActPHPServerStart");
     ASSERT_TRUE(control()->phpServer().isRunning())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(window->statusPanelText(6).startsWith(QStringLiteral("Utworzono główny katalog serwera")));
+    EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint)
+                    .startsWith(QStringLiteral("Utworzono główny katalog serwera")));
     EXPECT_FALSE(item("ActPHPServerStart")->isEnabled());
     EXPECT_TRUE(item("ActPHPServerKill")->isEnabled());
     EXPECT_FALSE(tool()->button(QStringLiteral("BtnApacheStart"))->isEnabled());

@@ -32,8 +32,8 @@ TEST_F(CodingCommands, TheActiveDocumentConvertsBothWaysWithoutBecomingChanged) 
     EXPECT_EQ(activeText(), kIso + "\r\n" + kIso);
     EXPECT_FALSE(ws().activePage()->isChanged());
     EXPECT_FALSE(e->isUndoAvailable()) << "the conversion leaves no undo record";
-    EXPECT_EQ(ws().activePage()->mark(), 0);
-    EXPECT_EQ(window->statusPanelText(2), QString());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     EXPECT_EQ(e->caretLine(), 2) << "the caret stays where it was";
     EXPECT_EQ(e->caretColumn(), 4);
     run("MenuView_Coding_Win1250");
@@ -58,7 +58,7 @@ TEST_F(CodingCommands, AChangedDocumentStaysChangedAndItsEditsStillUndo) {
     run("MenuView_Coding_Iso88592");
     EXPECT_EQ(activeText(), "x" + kIso);
     EXPECT_TRUE(ws().activePage()->isChanged());
-    EXPECT_EQ(ws().activePage()->mark(), 1);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
     e->undo();
     EXPECT_EQ(activeText(), kIso) << "undo takes back the typing, not the conversion";
 }

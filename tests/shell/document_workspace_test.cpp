@@ -25,9 +25,9 @@ using Workspace = MainWindowHarness;
 TEST_F(Workspace, StartsWithTheUntitledPhpDocument) {
     ASSERT_EQ(ws().count(), 1);
     DocumentPage* p = ws().page(0);
-    EXPECT_EQ(p->caption(), QStringLiteral("Beznazwy"));
-    EXPECT_EQ(p->path(), QString());
-    EXPECT_EQ(p->mark(), 0);
+    EXPECT_EQ(p->document()->caption(), QStringLiteral("Beznazwy"));
+    EXPECT_EQ(p->document()->origin().shownPath(), QString());
+    EXPECT_EQ(p->document()->state(), DocumentState::LocalUnchanged);
     EXPECT_FALSE(p->isChanged());
     EXPECT_EQ(text(0), kTemplate);
     ASSERT_NE(p->keywordBar(), nullptr);
@@ -42,7 +42,7 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     run("MenuFile_NewSQL");
     run("PopupMenu_NewClean");
     EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy1", "Beznazwy2", "Beznazwy3"}));
-    EXPECT_EQ(ws().page(1)->path(), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(ws().page(1)->document()->origin().shownPath(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(text(1), kTemplate);
     EXPECT_EQ(text(2), "");
     EXPECT_EQ(ws().page(2)->keywordBarKind(), DocumentKind::Sql);
@@ -54,7 +54,7 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     ws().activate(3);
     run("MenuFile_Close");
     run("MenuFile_New");
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("Beznazwy4"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy4"));
     // The list behind "Z" follows every new and closed document.
     const auto items = ws().documentList()->actions();
     ASSERT_EQ(items.size(), 4);
@@ -98,9 +98,9 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
         }
         EXPECT_EQ(window->editorEnvironment().colouringOf(p->editor()), e.colouring) << e.tab;
         EXPECT_FALSE(p->isChanged());
-        EXPECT_EQ(p->mark(), 0);
+        EXPECT_EQ(p->document()->state(), DocumentState::LocalUnchanged);
     }
-    EXPECT_EQ(ws().page(1)->path(), php3);
+    EXPECT_EQ(ws().page(1)->document()->origin().shownPath(), php3);
     EXPECT_EQ(text(4), "select 1;\r\n");
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Error), QStringList{})
         << "a missing file opens nothing, silently";
@@ -138,8 +138,8 @@ TEST_F(Workspace, SaveOfAnUntitledDocumentAsksForANameOnce) {
     run("MenuFile_Save");
     ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
     EXPECT_EQ(prompts.asked().back().fileRequest.defaultExtension, QStringLiteral("php3"));
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("a.php"));
-    EXPECT_EQ(ws().activePage()->path(), target);
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("a.php"));
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), target);
     EXPECT_FALSE(ws().activePage()->isChanged());
     EXPECT_EQ(readAll(target), QByteArray("x<?php \n \n \n?>"));
     type(QStringLiteral("y"));
@@ -155,7 +155,7 @@ TEST_F(Workspace, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
     ws().openDocument(path, QStringLiteral(".PHP"));
     type(QString(3000, QLatin1Char('n')));
     ASSERT_TRUE(ws().activePage()->isChanged());
-    const int mark = ws().activePage()->mark();
+    const DocumentState mark = ws().activePage()->document()->state();
     {
         FileSizeLimit limit(1024);
         run("MenuFile_Save");
@@ -166,10 +166,10 @@ TEST_F(Workspace, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
     EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
     DocumentPage* p = ws().activePage();
     EXPECT_TRUE(p->isChanged());
-    EXPECT_EQ(p->caption(), QStringLiteral("keep.php"));
-    EXPECT_EQ(p->path(), path);
-    EXPECT_EQ(p->mark(), mark);
-    EXPECT_EQ(window->statusPanelText(2), QStringLiteral("Zmieniony"));
+    EXPECT_EQ(p->document()->caption(), QStringLiteral("keep.php"));
+    EXPECT_EQ(p->document()->origin().shownPath(), path);
+    EXPECT_EQ(p->document()->state(), mark);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
 }
 
 TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
@@ -177,32 +177,65 @@ TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
     const QString path = fileIn("m.php", "abc\r\n");
     ws().openDocument(path, QStringLiteral(".PHP"));
     type(QStringLiteral("1"));
-    EXPECT_EQ(ws().activePage()->mark(), 1);
-    EXPECT_EQ(window->statusPanelText(2), QStringLiteral("Zmieniony"));
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
     type(QStringLiteral("2"));
-    EXPECT_EQ(ws().activePage()->mark(), 1);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
     run("MenuFile_Save");
-    EXPECT_EQ(ws().activePage()->mark(), 0);
-    EXPECT_EQ(window->statusPanelText(2), QString());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     // Undo back to the saved text and edit again: still the changed picture, never the remote one.
     ws().activeEditor()->undo();
     type(QStringLiteral("3"));
-    EXPECT_EQ(ws().activePage()->mark(), 1);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
     // A caption that ends with "*" never gets the changed picture.
     run("MenuFile_New");
-    ws().activePage()->setCaption(QStringLiteral("szkic*"));
+    ws().activePage()->document()->setCaption(QStringLiteral("szkic*"));
     type(QStringLiteral("x"));
-    EXPECT_EQ(ws().activePage()->mark(), 0);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+}
+
+TEST_F(Workspace, UndoBackToTheSavedTextTakesTheChangedPictureOff) {
+    window->show();
+    ws().openDocument(fileIn("u.php", "abc\r\n"), QStringLiteral(".PHP"));
+    type(QStringLiteral("1"));
+    ASSERT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    ws().activeEditor()->undo();
+    EXPECT_FALSE(ws().activePage()->isChanged());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
+    // A new encoding is no edit the undo can take back: the document stays changed.
+    type(QStringLiteral("2"));
+    run("MenuView_Coding_DocumentWin1250");
+    ws().activeEditor()->undo();
+    EXPECT_TRUE(ws().activePage()->isChanged());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
+}
+
+TEST_F(Workspace, AnUntitledDocumentNeverWritesOverAFileOfItsNameInTheWorkingFolder) {
+    const QString stranger = fileIn("Beznazwy1", "keep");
+    const QString wasCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    run("MenuFile_New");
+    ASSERT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
+    type(QStringLiteral("x"));
+    prompts.queueFiles({}); // the save dialog is cancelled
+    run("MenuFile_Save");
+    QDir::setCurrent(wasCurrent);
+    EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
+    EXPECT_EQ(readAll(stranger), QByteArray("keep"));
+    EXPECT_TRUE(ws().activePage()->isChanged());
 }
 
 TEST_F(Workspace, ARemoteDocumentWhoseStoreBackIsCancelledStaysChanged) {
     const QString local = fileIn("r.php", "abc\r\n");
     DocumentPage* p = ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/r.php"), true);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->path(), QStringLiteral("[ftp]/www/r.php"));
-    EXPECT_EQ(p->mark(), 2);
+    EXPECT_EQ(p->document()->origin().shownPath(), QStringLiteral("[ftp]/www/r.php"));
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteUnchanged);
     type(QStringLiteral("x"));
-    EXPECT_EQ(p->mark(), 3);
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteChanged);
     // No connection is open: the store-back dialog offers one, and the user cancels.
     auto* storeBack = window->findChild<StoreBackDialog*>();
     ASSERT_NE(storeBack, nullptr);
@@ -210,7 +243,7 @@ TEST_F(Workspace, ARemoteDocumentWhoseStoreBackIsCancelledStaysChanged) {
     run("MenuFile_Save");
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     EXPECT_TRUE(p->isChanged());
-    EXPECT_EQ(p->mark(), 3);
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteChanged);
 }
 
 TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
@@ -232,7 +265,7 @@ TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
     run("MenuFile_Save");
     EXPECT_EQ(stored, (QStringList{"/www/site/index.php", "/www/site/index.php"}));
     EXPECT_FALSE(p->isChanged());
-    EXPECT_EQ(p->mark(), 2);
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteUnchanged);
 }
 
 TEST_F(Workspace, CloseKeepsTheLastTabAndStepsBack) {
@@ -302,7 +335,7 @@ TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
 TEST_F(Workspace, PasteIntoANewDocumentReplacesTheTemplate) {
     QApplication::clipboard()->setText(QStringLiteral("wklejony tekst"));
     run("MenuEdit_PasteNew");
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(activeText(), "wklejony tekst");
 }
 
@@ -316,7 +349,7 @@ TEST_F(Workspace, OpenTheFileNamedByTheSelection) {
     window->idleStep();
     EXPECT_TRUE(window->action(QStringLiteral("PopupMenu_OpenAtCursor"))->isEnabled());
     run("PopupMenu_OpenAtCursor");
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("menu.inc"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("menu.inc"));
     EXPECT_EQ(ws().activePage()->keywordBarKind(), DocumentKind::Php);
     // A name that does not exist opens nothing.
     ws().activeEditor()->setSelection(0, 0, 0, 4);

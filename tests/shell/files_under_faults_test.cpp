@@ -60,7 +60,7 @@ TEST_F(FilesUnderFaults, AFileOfUnknownSizeOnTheCommandLineIsReadToItsEnd) {
     start({QStringLiteral("/proc/self/status")});
     EXPECT_EQ(errorsOf(prompts), QStringList());
     ASSERT_EQ(ws().count(), 2);
-    EXPECT_EQ(ws().page(1)->caption(), QStringLiteral("status"));
+    EXPECT_EQ(ws().page(1)->document()->caption(), QStringLiteral("status"));
     EXPECT_NE(text(1).find("Pid:"), std::string::npos);
 }
 

@@ -10,8 +10,8 @@
 #include "platform/settings_store.h"
 #include "servers/server_settings.h"
 #include "settings/program_options.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "support/temp_dir.h"
 
@@ -61,7 +61,7 @@ protected:
     QStringList captions() {
         QStringList result;
         for (int i = 0; i < ws().count(); ++i)
-            result << ws().page(i)->caption();
+            result << ws().page(i)->document()->caption();
         return result;
     }
     std::string text(int index) { return ws().page(index)->editor()->documentBytes(); }

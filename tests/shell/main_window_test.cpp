@@ -177,16 +177,16 @@ TEST_F(MainWindowTest, StatusBarHasSevenPanelsAndShowsKeyboardToggles) {
     keyboard.caps = true;
     keyboard.num = false;
     window->idleStep();
-    EXPECT_EQ(window->statusPanelText(3), QStringLiteral("Wst."));
-    EXPECT_EQ(window->statusPanelText(4), QStringLiteral("CAP"));
-    EXPECT_EQ(window->statusPanelText(5), QString());
+    EXPECT_EQ(window->statusPanelText(StatusPanel::InsertMode), QStringLiteral("Wst."));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::CapsLock), QStringLiteral("CAP"));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::NumLock), QString());
     keyboard.insert = false;
     keyboard.caps = false;
     keyboard.num = true;
     window->refreshKeyboardPanels();
-    EXPECT_EQ(window->statusPanelText(3), QStringLiteral("Nadp."));
-    EXPECT_EQ(window->statusPanelText(4), QString());
-    EXPECT_EQ(window->statusPanelText(5), QStringLiteral("NUM"));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::InsertMode), QStringLiteral("Nadp."));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::CapsLock), QString());
+    EXPECT_EQ(window->statusPanelText(StatusPanel::NumLock), QStringLiteral("NUM"));
     const auto panels = window->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^StatusPanel\\d$")));
     EXPECT_EQ(panels.size(), 7);
 }
@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, StatusBarHasSevenPanelsAndShowsKeyboardToggles) {
 TEST_F(MainWindowTest, LongHintsGoToTheLastPanel) {
     QStatusTipEvent tip(window->action(QStringLiteral("MenuFile_New"))->statusTip());
     QApplication::sendEvent(window.get(), &tip);
-    EXPECT_EQ(window->statusPanelText(6), QStringLiteral("Tworzy nowy plik edycji."));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Tworzy nowy plik edycji."));
     QToolButton* save = window->findChild<QToolButton*>(QStringLiteral("BtnSave"));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->toolTip(), QStringLiteral("Zapisz"));
@@ -485,7 +485,7 @@ TEST_F(MainWindowTest, SaveAllWritesEveryChangedDocumentAndStopsWhereOneIsNotWri
     EXPECT_EQ(readAll(b), "b\n");
     EXPECT_EQ(readAll(c), "3c\n");
     EXPECT_EQ(readAll(named).toStdString(), newText);
-    EXPECT_EQ(ws().activePage()->path(), b);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), b);
     for (int i = 0; i < ws().count(); ++i)
         EXPECT_FALSE(ws().page(i)->isChanged()) << i;
 

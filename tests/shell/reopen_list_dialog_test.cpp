@@ -206,7 +206,7 @@ TEST_F(ReopenListDialogTest, SubmenuItemsAndTheDialogOpenTheirDocuments) {
                 recordBytes(b.toUtf8(), kMarch5th2001At090507) +
                 recordBytes("/nie/ma/takiego.php", kMarch5th2001At090507));
     submenu()->actions().at(1)->trigger();
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("b.sql"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("b.sql"));
     EXPECT_EQ(ws().activePage()->keywordBarKind(), DocumentKind::Sql);
 
     run("MenuFile_ReopenMore");
@@ -222,7 +222,7 @@ TEST_F(ReopenListDialogTest, SubmenuItemsAndTheDialogOpenTheirDocuments) {
     dialog()->grid()->setCurrentCell(0, 1);
     dialog()->openButton()->click();
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("a.php3"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("a.php3"));
     // A double-click opens and keeps the dialog open; a missing file opens nothing.
     run("MenuFile_ReopenMore");
     dialog()->grid()->setCurrentCell(1, 1);
@@ -257,5 +257,5 @@ TEST_F(ReopenListDialogTest, APathWithAnAmpersandShowsAsWritten) {
     QAction* item = submenu()->actions().first();
     EXPECT_EQ(item->text(), QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->trigger();
-    EXPECT_EQ(ws().activePage()->path(), path);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), path);
 }

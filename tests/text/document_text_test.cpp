@@ -35,14 +35,12 @@ TEST(DocumentKinds, FollowTheExtensionInAnyCase) {
     EXPECT_EQ(upperExtension(QStringLiteral("/a/b.c/README")), QString());
 }
 
-TEST(DocumentRules, RemoteUntitledAndMarks) {
+TEST(DocumentRules, RemoteAndUntitledNames) {
     EXPECT_TRUE(isRemotePath(QStringLiteral("[ftp]/www/a.php")));
     EXPECT_TRUE(isRemotePath(QStringLiteral("[FTP]/www/a.php")));
     EXPECT_FALSE(isRemotePath(QStringLiteral("/home/[ftp]/a.php")));
     EXPECT_FALSE(isRemotePath(QStringLiteral("[ftp")));
     EXPECT_EQ(untitledName(1), QStringLiteral("Beznazwy1"));
-    EXPECT_EQ(unchangedMark(false), 0);
-    EXPECT_EQ(unchangedMark(true), 2);
 }
 
 TEST(DocumentRules, OpenDialogCountIsKeptInEightBits) {

@@ -7,8 +7,8 @@
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "shell/ui/docking.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 
@@ -93,8 +93,8 @@ public:
         const UserSettings& s = main_.settings();
         DocumentPage* p = main_.workspace().activePage();
         QString error;
-        const auto address = previewAddress(choice_, s.testUrl, p && !p->isRemote() ? p->path() : QString(),
-                                            s.documentRoot, &error);
+        const QString path = p && !p->document()->isRemote() ? p->document()->origin().path() : QString();
+        const auto address = previewAddress(choice_, s.testUrl, path, s.documentRoot, &error);
         if (!address && !error.isEmpty() && reportProblem) main_.services().prompts.message(error);
         return address.value_or(QString());
     }

@@ -9,8 +9,8 @@
 #include "platform/prompts.h"
 #include "projects/add_to_project.h"
 #include "projects/ui/project_windows.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 #include "text/document_text.h"
@@ -64,7 +64,7 @@ void createClasslibWindows(MainWindow& main) {
     } else {
         // The note stands while the catalogue is read and its pages are built.
         const QString reading = QStringLiteral("Wczytuję tagi zkPHP...");
-        main.setStatusPanel(6, reading);
+        main.setStatusPanel(StatusPanel::Hint, reading);
         std::string bytes;
         QString error;
         if (!readFileBytes(cataloguePath, &bytes, &error)) {
@@ -79,7 +79,8 @@ void createClasslibWindows(MainWindow& main) {
                 pages->build();
             }
         }
-        if (main.statusPanelText(6) == reading) main.setStatusPanel(6, QString());
+        if (main.statusPanelText(StatusPanel::Hint) == reading)
+            main.setStatusPanel(StatusPanel::Hint, QString());
     }
     main.setCommandHandler(QStringLiteral("MenuClasses_Refresh"), [pages] { pages->refresh(); });
 

@@ -1,6 +1,6 @@
 #include "shell/ui/clipboard_window.h"
 
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 
 #include <QApplication>

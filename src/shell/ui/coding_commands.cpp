@@ -3,8 +3,8 @@
 #include "editor/ui/code_editor.h"
 #include "platform/settings_store.h"
 #include "settings/user_settings.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_commands.h"
 #include "widgets/ui_helpers.h"
@@ -18,11 +18,7 @@ namespace wertan {
 
 namespace {
 
-struct Change {
-    long start = 0;  // byte position in the editor's UTF-8 text
-    long length = 0; // bytes replaced
-    QByteArray text; // UTF-8 replacement
-};
+using Change = CodeEditor::ByteReplacement;
 
 // Bytes of one UTF-16 unit in UTF-8: a surrogate pair takes four, two for each half.
 long utf8Length(QChar c) {
@@ -57,7 +53,7 @@ std::vector<Change> changedRuns(const QString& before, const QString& after) {
 // The code-page conversions rewrite Windows-1250 bytes; a UTF-8 document holds its characters
 // as they are and is left alone.
 bool convertible(const DocumentPage* page) {
-    return page && page->format().encoding == TextEncoding::Windows1250;
+    return page && page->document()->format().encoding == TextEncoding::Windows1250;
 }
 
 void convertDocuments(DocumentWorkspace& workspace, CodePage target, bool all) {
@@ -77,7 +73,7 @@ const QString kNewEncodingValue = QStringLiteral("NewDocumentEncoding");
 // The menu shows how the active document is stored; the conversions are off for UTF-8 documents.
 void refreshCodingMenu(MainWindow& main) {
     const DocumentPage* page = main.workspace().activePage();
-    const bool utf8 = page && page->format().encoding == TextEncoding::Utf8;
+    const bool utf8 = page && page->document()->format().encoding == TextEncoding::Utf8;
     main.action(QStringLiteral("MenuView_Coding_DocumentUtf8"))->setChecked(page && utf8);
     main.action(QStringLiteral("MenuView_Coding_DocumentWin1250"))->setChecked(page && !utf8);
     main.action(QStringLiteral("MenuView_Coding_Win1250"))->setEnabled(!utf8);
@@ -93,49 +89,17 @@ void convertEditorText(CodeEditor* editor, const ByteTable& table) {
     const QString after = convertText(before, table);
     if (after == before || after.size() != before.size()) return;
     const std::vector<Change> runs = changedRuns(before, after);
-    bool lengthsKept = true;
-    for (const Change& c : runs)
-        lengthsKept = lengthsKept && c.length == c.text.size();
     const bool wasChanged = editor->isModified();
-    // Where the caret, the selection and the view stand: a replacement around the caret would move it.
-    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    const long caretVirtual =
-        editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0ul);
-    const long anchorVirtual =
-        editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0ul);
-    const long firstLine = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    const long xOffset = editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
     // The text is replaced directly, not as an edit: nothing goes to the undo list, and the
-    // changed state stays. Back to front, so the positions of the runs still to come hold.
-    editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(0));
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(it->start),
-                              it->start + it->length);
-        editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                              static_cast<unsigned long>(it->text.size()), it->text.constData());
-    }
-    editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(1));
-    if (lengthsKept) {
-        // Every position means what it meant before.
-        editor->SendScintilla(QsciScintillaBase::SCI_SETANCHOR, static_cast<unsigned long>(anchor));
-        editor->SendScintilla(QsciScintillaBase::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0ul, anchorVirtual);
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0ul, caretVirtual);
-        editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
-                              static_cast<unsigned long>(firstLine));
-        editor->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
-    } else {
-        // Every converted letter keeps its length in UTF-8, so undo steps recorded before still
-        // fit the text. Should a length ever change, those steps would corrupt the text on undo:
-        // they are dropped, and the changed state is kept without them.
-        editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        auto* page = qobject_cast<DocumentPage*>(editor->parentWidget());
-        if (wasChanged && page)
-            page->setChangedWithoutUndo();
-        else
-            editor->setModified(false);
-    }
+    // changed state stays. Every converted letter keeps its length in UTF-8, so undo steps
+    // recorded before still fit the text; should a length ever change, the editor drops them,
+    // and the changed state is kept without them.
+    if (editor->replaceWithoutUndo(runs)) return;
+    auto* page = qobject_cast<DocumentPage*>(editor->parentWidget());
+    if (wasChanged && page)
+        page->document()->keepChangedWithoutUndo();
+    else
+        editor->setModified(false);
 }
 
 bool storedNewDocumentsInUtf8(const SettingsStore& store) {

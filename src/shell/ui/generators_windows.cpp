@@ -7,7 +7,7 @@
 #include "generators/ui/table_generator_dialog.h"
 #include "platform/prompts.h"
 #include "projects/ui/project_windows.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 

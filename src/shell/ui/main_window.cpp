@@ -7,8 +7,8 @@
 #include "platform/settings_store.h"
 #include "projects/ui/project_windows.h"
 #include "shell/tag_menus.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/shell_commands.h"
 #include "text/hint_text.h"
@@ -187,17 +187,20 @@ void MainWindow::buildStatusBar() {
     }
 }
 
-QString MainWindow::statusPanelText(int panel) const {
-    return panel >= 0 && panel < panels_.size() ? panels_[panel]->text() : QString();
+QString MainWindow::statusPanelText(StatusPanel panel) const {
+    const int index = int(panel);
+    return index < panels_.size() ? panels_[index]->text() : QString();
 }
 
-void MainWindow::setStatusPanel(int panel, const QString& text) {
-    if (panel < 0 || panel >= panels_.size()) return;
-    QLabel* label = panels_[panel];
+void MainWindow::setStatusPanel(StatusPanel panel, const QString& text) {
+    const int index = int(panel);
+    if (index >= panels_.size()) return;
+    QLabel* label = panels_[index];
     label->setText(text);
-    // A panel of fixed width widens rather than cut its text (a line number past a million).
+    // A panel of fixed width widens rather than cut its text (a line number past a million); the
+    // hint panel takes the rest of the bar.
     const int needed = label->fontMetrics().horizontalAdvance(text) + 10;
-    if (panel < 6 && needed > label->maximumWidth()) label->setFixedWidth(needed);
+    if (panel != StatusPanel::Hint && needed > label->maximumWidth()) label->setFixedWidth(needed);
 }
 
 QAction* MainWindow::action(const QString& name) const {
@@ -255,7 +258,7 @@ bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::StatusTip:
         // The long hint of the control or menu item under the mouse goes to the last panel.
-        setStatusPanel(6, static_cast<QStatusTipEvent*>(event)->tip());
+        setStatusPanel(StatusPanel::Hint, static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     case QEvent::WindowActivate:
         activationStep();
@@ -304,9 +307,11 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::refreshKeyboardPanels() {
-    setStatusPanel(3, services_.keyboard.insertOn() ? QStringLiteral("Wst.") : QStringLiteral("Nadp."));
-    setStatusPanel(4, services_.keyboard.capsLockOn() ? QStringLiteral("CAP") : QString());
-    setStatusPanel(5, services_.keyboard.numLockOn() ? QStringLiteral("NUM") : QString());
+    setStatusPanel(StatusPanel::InsertMode,
+                   services_.keyboard.insertOn() ? QStringLiteral("Wst.") : QStringLiteral("Nadp."));
+    setStatusPanel(StatusPanel::CapsLock,
+                   services_.keyboard.capsLockOn() ? QStringLiteral("CAP") : QString());
+    setStatusPanel(StatusPanel::NumLock, services_.keyboard.numLockOn() ? QStringLiteral("NUM") : QString());
 }
 
 void MainWindow::idleStep() {
@@ -488,7 +493,7 @@ bool MainWindow::closingCheck() {
     for (int i = 0; i < workspace_->count(); ++i) {
         DocumentPage* p = workspace_->page(i);
         if (!p->isChanged()) continue;
-        switch (services_.prompts.confirm(DocumentWorkspace::changedQuestion(p->caption()),
+        switch (services_.prompts.confirm(DocumentWorkspace::changedQuestion(p->document()->caption()),
                                           Buttons::YesNoCancel)) {
         case Answer::Yes:
             workspace_->activate(i);

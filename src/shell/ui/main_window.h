@@ -2,6 +2,7 @@
 // The main window "Wertan PHP": tool area, docking area, the "Kod" and "Przeglądaj" pages, the
 // status bar, the whole command set, view options, layout persistence and the closing check.
 #include "settings/user_settings.h"
+#include "shell/status_panels.h"
 #include "shell/ui/shell_services.h"
 
 #include <QHash>
@@ -48,10 +49,9 @@ public:
     QStringList actionNames() const { return actions_.keys(); }
     // Gives a command its handler; a command of a part not built yet loses its "not available" note.
     void setCommandHandler(const QString& name, std::function<void()> handler);
-    QString statusPanelText(int panel) const;
-    // Writes a status panel (0 line, 1 column, 2 "Zmieniony", 6 notes and hints); a panel widens to
-    // show its whole text.
-    void setStatusPanel(int panel, const QString& text);
+    QString statusPanelText(StatusPanel panel) const;
+    // Writes a status panel; a panel widens to show its whole text.
+    void setStatusPanel(StatusPanel panel, const QString& text);
     QTabWidget* mainPageControl() const { return mainPages_; }
     QTabWidget* documentTabs() const { return documentTabs_; }
     QTabWidget* toolPages() const { return toolPages_; }

@@ -5,7 +5,7 @@
 #include "editor/ui/editor_environment.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"
 

@@ -2,7 +2,7 @@
 // project hooks ("save as", "close all") and the write at the end of the program.
 #include "projects/ui/project_windows.h"
 #include "settings/user_settings.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 #include "text/document_text.h"
