@@ -113,7 +113,7 @@ public:
     void askForTestAddress() {
         ShellSettings& s = main_.settings();
         const auto answer = main_.services().prompts.inputText(
-            QStringLiteral("Plik do przeglądania?"), QStringLiteral("Podaj nazwę pliku:"), s.testUrl);
+            QStringLiteral("Adres testowy"), QStringLiteral("Podaj adres strony do przeglądania:"), s.testUrl);
         if (answer && *answer != s.testUrl) {
             s.testUrl = *answer;
             setChoice(PreviewChoice::TestAddress);
