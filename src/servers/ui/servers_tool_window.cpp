@@ -28,9 +28,9 @@ ServersToolWindow::ServersToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool
                             QStringLiteral("Uruchamia serwer HTTP Apache"));
     httpStop_ = makeButton("BtnApacheKill", QStringLiteral("Zakończ Apache"), kApacheStopHint);
     mysqlStop_ = makeButton(
-        "BtnmySQLKill", QStringLiteral("Zakończ MySQL/MariaDB"),
+        "BtnmySQLKill", QStringLiteral("Zakończ\nMySQL/MariaDB"),
         QStringLiteral("Zamyka serwer danych MySQL/MariaDB i przerywa wszystkie związane z nim połączenia."));
-    mysqlStart_ = makeButton("BtnmySQLStart", QStringLiteral("Uruchom MySQL/MariaDB"),
+    mysqlStart_ = makeButton("BtnmySQLStart", QStringLiteral("Uruchom\nMySQL/MariaDB"),
                              QStringLiteral("Uruchamia serwer danych MySQL/MariaDB."));
     options_ = makeButton("BtnOptions", QStringLiteral("Opcje..."),
                           QStringLiteral("Otwiera okno ustawień serwerów."));
@@ -68,7 +68,7 @@ ServersToolWindow::ServersToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool
     log_ = new QPlainTextEdit(this);
     log_->setObjectName(QStringLiteral("MemoServerLog"));
     log_->setReadOnly(true);
-    log_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    log_->setLineWrapMode(QPlainTextEdit::WidgetWidth); // a narrow docking area shows whole lines
     log_->setMaximumBlockCount(5000);
     log_->setToolTip(QStringLiteral("Polecenia serwerów, wszystko, co wypisały, i ich kody wyjścia."));
     grid->addWidget(log_, row, 0);
