@@ -172,7 +172,7 @@ TEST_F(BrowserWindows, BrowseAsFileAsksForTheAddress) {
     EXPECT_FALSE(window->action(QStringLiteral("MenuPop_NoBros"))->isChecked());
     EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost:8000/kontakt.php"));
     ASSERT_EQ(prompts.asked().size(), 3u);
-    EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Podaj nazwę pliku:"));
+    EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Podaj adres strony do przeglądania:"));
 }
 
 // The other browsers get the test address: the options' browser program and the system's browser.

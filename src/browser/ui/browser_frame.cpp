@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -256,6 +257,13 @@ QWebEngineView* BrowserFrame::view() {
         progress_->setValue(percent);
     });
     connect(page_, &QWebEnginePage::loadFinished, this, &BrowserFrame::onLoadFinished);
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+        // An aborted load (another navigation began) is no failure of the server.
+        if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3) return;
+        onLoadFailed(info.url(), info.errorString(),
+                     info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0);
+    });
     connect(page_, &QWebEnginePage::titleChanged, this, &BrowserFrame::onTitleChanged);
     body_->replaceWidget(placeholder_, view_);
     placeholder_->hide();
@@ -324,6 +332,7 @@ void BrowserFrame::stop() {
 }
 
 void BrowserFrame::onBeforeNavigate(const QUrl& url) {
+    if (showingErrorPage_) return; // the error page stands in for the address already recorded
     const QString address = addressText(url);
     history_.beforeNavigate(address);
     showInAddressBox(address);
@@ -350,7 +359,17 @@ void BrowserFrame::onLoadStarted() {
     refreshCommands();
 }
 
+void BrowserFrame::onLoadFailed(const QUrl& url, const QString& reason, int httpStatus) {
+    if (!errorPage_ || !url.scheme().startsWith(QLatin1String("http"))) return;
+    const QString html = errorPage_(addressText(url), reason, httpStatus);
+    if (html.isEmpty()) return;
+    showingErrorPage_ = true;
+    // Given the failed address as its base, "Odśwież" tries the address again.
+    page_->setHtml(html, url);
+}
+
 void BrowserFrame::onLoadFinished(bool ok) {
+    if (ok) showingErrorPage_ = false;
     loading_ = false;
     progress_->setValue(0);
     refreshCommands();

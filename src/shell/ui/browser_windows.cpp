@@ -113,8 +113,8 @@ public:
 
     void askForTestAddress() {
         const QString testUrl = main_.settings().testUrl;
-        const auto answer = main_.services().prompts.inputText(QStringLiteral("Plik do przeglądania?"),
-                                                               QStringLiteral("Podaj nazwę pliku:"), testUrl);
+        const auto answer = main_.services().prompts.inputText(
+            QStringLiteral("Adres testowy"), QStringLiteral("Podaj adres strony do przeglądania:"), testUrl);
         if (answer && *answer != testUrl) {
             main_.currentSettings().change([&answer](UserSettings& s) { s.testUrl = *answer; });
             setChoice(PreviewChoice::TestAddress);
