@@ -96,8 +96,8 @@ void createServersWindows(MainWindow& main) {
     ShellServices& services = main.services();
     ShellSettings& settings = main.settings();
     auto* control = new ServerControl({services.launcher, services.prompts,
-                                       services.paths.file(QStringLiteral("config\\httpserv\\path.dat")),
-                                       services.paths.file(QStringLiteral("config\\dataserv\\path.dat")),
+                                       services.paths.userFile(QStringLiteral("config\\httpserv\\path.dat")),
+                                       services.paths.userFile(QStringLiteral("config\\dataserv\\path.dat")),
                                        services.paths.file(QStringLiteral("config\\httpserv\\router.php")),
                                        [&settings] { return settings.documentRoot; },
                                        [&settings] { return settings.testUrl; }},
