@@ -95,24 +95,29 @@ QIcon DocumentWorkspace::markIcon(int mark) {
     static QIcon icons[4];
     if (mark < 0 || mark > 3) mark = 0;
     if (icons[mark].isNull()) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        // A sheet of paper; remote documents are drawn blue, changed ones carry a red dot.
-        const bool remote = mark >= 2;
-        p.setPen(QColor(80, 80, 80));
-        p.setBrush(remote ? QColor(200, 220, 255) : QColor(255, 255, 255));
-        p.drawRect(QRectF(2.5, 1.5, 10, 13));
-        p.setPen(remote ? QColor(40, 80, 200) : QColor(150, 150, 150));
-        for (int y = 5; y <= 11; y += 3)
-            p.drawLine(QPointF(4.5, y + 0.5), QPointF(10.5, y + 0.5));
-        if (mark % 2 == 1) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(220, 30, 30));
-            p.drawEllipse(QRectF(9, 9, 6.5, 6.5));
+        // Drawn at the screen's scale and at twice it, so the picture stays sharp on either.
+        for (const int scale : {1, 2}) {
+            QPixmap pixmap(16 * scale, 16 * scale);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            // A sheet of paper; remote documents are drawn blue, changed ones carry a red dot.
+            const bool remote = mark >= 2;
+            p.setPen(QColor(80, 80, 80));
+            p.setBrush(remote ? QColor(200, 220, 255) : QColor(255, 255, 255));
+            p.drawRect(QRectF(2.5, 1.5, 10, 13));
+            p.setPen(remote ? QColor(40, 80, 200) : QColor(150, 150, 150));
+            for (int y = 5; y <= 11; y += 3)
+                p.drawLine(QPointF(4.5, y + 0.5), QPointF(10.5, y + 0.5));
+            if (mark % 2 == 1) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(220, 30, 30));
+                p.drawEllipse(QRectF(9, 9, 6.5, 6.5));
+            }
+            p.end();
+            icons[mark].addPixmap(pixmap);
         }
-        icons[mark] = QIcon(pixmap);
     }
     return icons[mark];
 }
