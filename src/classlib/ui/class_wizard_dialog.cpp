@@ -39,9 +39,10 @@ QCheckBox* checkBox(const QString& caption, const QString& name, bool checked) {
     return box;
 }
 
-QTableWidget* grid(const QString& name, const QString& valueColumn) {
+QTableWidget* grid(const QString& name, const QString& valueColumn, const QString& accessibleName) {
     auto* table = new QTableWidget(1, 2);
     table->setObjectName(name);
+    table->setAccessibleName(accessibleName);
     table->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), valueColumn});
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setSectionsMovable(true); // rows are dragged to a new order
@@ -72,6 +73,8 @@ TwoListChooser::TwoListChooser(QWidget* parent) : QDialog(parent) {
     chosen_ = new QListWidget(this);
     for (QListWidget* list : {available_, chosen_})
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    available_->setAccessibleName(QStringLiteral("Zmienne klasy"));
+    chosen_->setAccessibleName(QStringLiteral("Zmienne w funkcji tworzącej"));
     layout->addWidget(new QLabel(QStringLiteral("Zmienne klasy.")), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Zmienne w funkcji tworzącej.")), 0, 2);
     layout->addWidget(available_, 1, 0);
@@ -152,8 +155,10 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
         auto* body = new QWidget;
         auto* form = new QGridLayout(body);
         form->addWidget(text(QStringLiteral("W tym kroku możesz określić nazwę klasy, wersję:")), 0, 0, 1, 2);
-        form->addWidget(new QLabel(QStringLiteral("Nazwa klasy:")), 1, 0);
+        auto* classNameLabel = new QLabel(QStringLiteral("Nazwa klasy:"));
+        form->addWidget(classNameLabel, 1, 0);
         className_ = new QLineEdit(QStringLiteral("nazwaklasy"));
+        classNameLabel->setBuddy(className_);
         className_->setObjectName(QStringLiteral("ClassName"));
         className_->setToolTip(QStringLiteral("Wpisz tu nazwę klasy"));
         form->addWidget(className_, 1, 1);
@@ -181,6 +186,8 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
             connect(box, &QCheckBox::toggled, o.input, &QWidget::setEnabled);
             form->addWidget(box, row, 0, Qt::AlignTop);
             form->addWidget(o.input, row, 1);
+            // The check box in front of the field is its caption.
+            o.input->setAccessibleName(QString::fromUtf8(o.caption).remove(QLatin1Char(':')));
             if (o.input == baseClass_) box->setToolTip(QStringLiteral("W PHP - extends."));
             ++row;
         }
@@ -235,7 +242,7 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
         connect(comments, &QCheckBox::toggled, table, [table](bool on) { setCommentColumn(table, on); });
         return makePage(heading, body);
     };
-    variables_ = grid(QStringLiteral("VariableGrid"), QStringLiteral("Wartość"));
+    variables_ = grid(QStringLiteral("VariableGrid"), QStringLiteral("Wartość"), QStringLiteral("Zmienne"));
     pages_->addWidget(gridPage(
         QStringLiteral("Wartości Class'y - VAR"),
         QStringLiteral("W tym kroku możesz określić jakie wartości będzie posiadała Class'a:"),
@@ -257,7 +264,7 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
         box->addStretch(1);
         pages_->addWidget(makePage(QStringLiteral("Funkcja tworząca Class'y."), body));
     }
-    functions_ = grid(QStringLiteral("FunctionGrid"), QStringLiteral("Wartości"));
+    functions_ = grid(QStringLiteral("FunctionGrid"), QStringLiteral("Wartości"), QStringLiteral("Funkcje"));
     pages_->addWidget(gridPage(
         QStringLiteral("Funkcje"),
         QStringLiteral(
