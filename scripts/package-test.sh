@@ -34,7 +34,8 @@ trap cleanup EXIT
 
 # The file list: the tree under /usr/lib/wertanphp, the command, the desktop entry, the icons, the
 # documentation; no per-user file and nothing outside /usr.
-dpkg-deb -c "$deb" | awk '{print $6}' | sed -e 's|^\./|/|' -e 's|/$||' > "$work/files"
+dpkg-deb -c "$deb" > "$work/listing"
+awk '{print $6}' "$work/listing" | sed -e 's|^\./|/|' -e 's|/$||' > "$work/files"
 for f in /usr/bin/wertanphp /usr/lib/wertanphp/wertanphp /usr/lib/wertanphp/config/httpserv/path.dat \
   /usr/lib/wertanphp/config/httpserv/router.php /usr/lib/wertanphp/config/dataserv/path.dat \
   /usr/lib/wertanphp/data/classes/class.cls /usr/lib/wertanphp/data/functions2.dat \
@@ -50,7 +51,7 @@ for f in config/prog.dat2 config/ftp.dat2 config/reloaddoc.dat2 data/sftp.dat2; 
 done
 outside="$(grep -v -e '^/usr/' -e '^/usr$' -e '^/$' -e '^$' "$work/files" || true)"
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-dpkg-deb -c "$deb" | grep -q ' \./usr/bin/wertanphp -> \.\./lib/wertanphp/wertanphp$' || fail "/usr/bin/wertanphp is not a link to the program"
+grep -q ' \./usr/bin/wertanphp -> \.\./lib/wertanphp/wertanphp$' "$work/listing" || fail "/usr/bin/wertanphp is not a link to the program"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies were not computed from the libraries"
 dpkg-deb -f "$deb" Recommends | grep -qw 'php-cli' || fail "php-cli is not recommended"
 say "file list and control fields: ok"
@@ -107,8 +108,8 @@ run_user() {
   local group=$!
   groups_to_end+=("$group")
   # The main window, then the built-in server that the start-up starts when it is idle.
-  for _ in $(seq 240); do windows | grep -q '"Wertan PHP"' && break; sleep 0.5; done
-  windows | grep -q '"Wertan PHP"' || { cat "$work/out-$name" >&2; fail "$name: no main window"; }
+  for _ in $(seq 240); do windows | grep -q 'Wertan PHP"' && break; sleep 0.5; done
+  windows | grep -q 'Wertan PHP"' || { cat "$work/out-$name" >&2; fail "$name: no main window"; }
   for _ in $(seq 120); do curl -s -o /dev/null "http://localhost:8000/" && break; sleep 0.5; done
   sleep 2
   local dialogs
