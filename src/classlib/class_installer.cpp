@@ -1,6 +1,6 @@
 #include "classlib/class_installer.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>

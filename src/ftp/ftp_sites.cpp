@@ -2,7 +2,7 @@
 
 #include "ftp/private_files.h"
 #include "text/counted_text.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QFileInfo>
 

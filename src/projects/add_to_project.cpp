@@ -3,7 +3,7 @@
 #include "platform/prompts.h"
 #include "projects/project_format.h"
 #include "projects/project_paths.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"
 

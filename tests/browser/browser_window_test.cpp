@@ -5,6 +5,7 @@
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
+#include "shell/ui/program_windows.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -49,8 +50,9 @@ protected:
     void startServer() {
         if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
         port = freePort();
-        window->settings().documentRoot = root();
-        window->settings().testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port);
+        window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root(); });
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
         run("ActPHPServerStart");
         ASSERT_TRUE(servers()->phpServer().isRunning())
             << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
@@ -175,7 +177,8 @@ TEST_F(BrowserWindows, BrowseAsFileAsksForTheAddress) {
 
 // The other browsers get the test address: the options' browser program and the system's browser.
 TEST_F(BrowserWindows, OtherBrowsersGetTheTestAddress) {
-    window->settings().browserPath = QStringLiteral("/usr/bin/firefox");
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.browserPath = QStringLiteral("/usr/bin/firefox"); });
     run("MenuPop_Browser");
     run("MenuPop_SystemBrowser");
     run("MenuPop_NoBros");
@@ -200,10 +203,10 @@ TEST_F(BrowserWindows, HelpInTheBrowserPageSavesNothing) {
     EXPECT_EQ(pages()->currentIndex(), 1);
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
     EXPECT_EQ(readAll(path), QByteArray("old"));
-    EXPECT_FALSE(window->settings().helpNavigation);
+    EXPECT_FALSE(browserShownForHelp(*window));
     QTest::keyClick(window.get(), Qt::Key_F1, Qt::ShiftModifier); // already on the page
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\indeks.htm")));
-    EXPECT_FALSE(window->settings().helpNavigation);
+    EXPECT_FALSE(browserShownForHelp(*window));
     switchToCode();
     run("MenuPop_NoBros");
     switchToBrowser();

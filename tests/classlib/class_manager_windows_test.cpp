@@ -3,7 +3,7 @@
 #include "classlib/ui/class_catalogue_dialogs.h"
 #include "classlib/ui/class_pages.h"
 #include "shell/main_window_harness.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QCheckBox>

@@ -251,6 +251,16 @@ TEST_F(ClasslibWindows, WizardDefaultsIntoANewDocument) {
     wizard->reject();
 }
 
+TEST_F(ClasslibWindows, WizardGridButtonsShowTheShortHintAndTheLongOneInTheStatusBar) {
+    auto* wizard = window->findChild<ClassWizardDialog*>();
+    for (const QString grid : {QStringLiteral("VariableGrid"), QStringLiteral("FunctionGrid")}) {
+        auto* add = wizard->findChild<QPushButton*>(grid + QStringLiteral("Dodaj rząd"));
+        ASSERT_NE(add, nullptr) << grid.toStdString();
+        EXPECT_EQ(add->toolTip(), QStringLiteral("Dodaj rząd"));
+        EXPECT_EQ(add->statusTip(), QStringLiteral("Dodaje rząd do tabeli."));
+    }
+}
+
 TEST_F(ClasslibWindows, WizardGridsChooserAndInsertionAtTheCaret) {
     auto* wizard = window->findChild<ClassWizardDialog*>();
     run("MenuTools_ClassWizard");

@@ -3,7 +3,7 @@
 // copied beside it, and the page run under the command-line PHP without a warning or an error.
 #include "classlib/class_catalogue.h"
 #include "classlib/template_preprocessor.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // and the object and include lines.
 #include "classlib/class_catalogue.h"
 #include "classlib/template_preprocessor.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <climits>

@@ -33,7 +33,7 @@ protected:
         MainWindowHarness::SetUp();
         root = dir.file("www"); // as the options dialog gives it: no trailing separator
         QDir().mkpath(root);
-        window->settings().documentRoot = root;
+        window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root; });
     }
 
     ProjectWindows& projects() { return *ProjectWindows::of(window.get()); }

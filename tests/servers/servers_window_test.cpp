@@ -42,8 +42,10 @@ protected:
     int port = 0;
     void useFreePort() {
         port = freePort();
-        window->settings().documentRoot = dir.file(QStringLiteral("public_html"));
-        window->settings().testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port);
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("public_html")); });
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
     }
 };
 
@@ -191,7 +193,8 @@ TEST_F(ServersWindows, BuiltInServerFollowsTheSettingsBeforeAPreview) {
     run("ActPHPServerStart");
     ASSERT_TRUE(control()->phpServer().isRunning());
     useFreePort();
-    window->settings().documentRoot = dir.file(QStringLiteral("inny_katalog"));
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("inny_katalog")); });
     window->mainPageControl()->setCurrentIndex(1);
     ASSERT_TRUE(control()->phpServer().isRunning());
     EXPECT_EQ(control()->phpServer().config().address.port, port);

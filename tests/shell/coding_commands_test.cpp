@@ -102,7 +102,7 @@ TEST_F(CodingCommands, SavingConvertsAsTheSaveOptionSays) {
     for (const auto& row : table) {
         const QString path = fileIn(QStringLiteral("page%1.php").arg(n++), bytes(row.before + "\r\n"));
         ASSERT_NE(ws().openDocument(path, QStringLiteral(".PHP")), nullptr);
-        window->settings().saveConversion = row.option;
+        window->currentSettings().change([&](UserSettings& s) { s.saveConversion = row.option; });
         run("MenuFile_Save");
         EXPECT_EQ(readAll(path), bytes(row.after + "\r\n")) << "option " << row.option << ", row " << n;
         EXPECT_EQ(activeText(), row.after + "\r\n") << "the converted text stays in the editor";

@@ -3,7 +3,7 @@
 #include "platform/program_paths.h"
 #include "servers/server_settings.h"
 #include "shell/tag_menus.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>

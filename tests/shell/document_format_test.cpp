@@ -143,7 +143,8 @@ TEST_F(DocumentFormats, CharactersOutsideWindows1250OfferUtf8) {
 }
 
 TEST_F(DocumentFormats, CodePageConversionsLeaveUtf8DocumentsAlone) {
-    window->settings().saveConversion = 1; // to Windows-1250 before every save
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.saveConversion = 1; }); // to Windows-1250 before every save
     const QByteArray utf8 = "\xC5\xBC\xC3\xB3\xC5\x82w <meta charset=\"windows-1250\">\n";
     const QString path = fileIn(QStringLiteral("c.php"), utf8);
     ws().openDocument(path, QStringLiteral(".PHP"));

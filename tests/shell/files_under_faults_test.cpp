@@ -2,7 +2,7 @@
 // place of stored files and documents, damaged and absurd settings, very large files.
 #include "main_window_harness.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QScreen>
 #include <QSplitter>

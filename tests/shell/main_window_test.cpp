@@ -1,5 +1,6 @@
 // The main window: command set, status bar, view options, layout store and the closing check.
 #include "main_window_harness.h"
+#include "projects/ui/project_windows.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -204,7 +205,7 @@ TEST_F(MainWindowTest, ProjectCommandsFollowTheProjectStateOnActivation) {
     window->activationStep();
     EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("BtnAddFile"))->isEnabled());
     EXPECT_TRUE(window->findChild<QToolButton*>(QStringLiteral("BtnFunctions"))->isEnabled());
-    window->settings().project.projectOpen = true;
+    ProjectWindows::of(window.get())->state().projectOpen = true;
     window->activationStep();
     EXPECT_TRUE(window->menu(QStringLiteral("MenuProject"))->menuAction()->isEnabled());
     EXPECT_TRUE(window->action(QStringLiteral("MenuFile_CloseProject"))->isEnabled());

@@ -56,7 +56,7 @@ TEST_F(ProgramOptionsDialogTest, AMissingFileIsReportedOnceAndWrittenWithTheDefa
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     const QByteArray root = (home() + QStringLiteral("/public_html")).toUtf8();
     EXPECT_EQ(readAll(file()), record("/usr/bin/xdg-open", root, 0, 2, 2));
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/usr/bin/xdg-open"));
     EXPECT_EQ(s.documentRoot, QString::fromUtf8(root));
     EXPECT_FALSE(s.lowerCaseTags);
@@ -67,7 +67,7 @@ TEST_F(ProgramOptionsDialogTest, AMissingFileIsReportedOnceAndWrittenWithTheDefa
 TEST_F(ProgramOptionsDialogTest, TheFileIsPublishedAtStartUp) {
     startWith(record("/usr/bin/firefox", "/srv/www", 1, 0, 1));
     EXPECT_TRUE(prompts.asked().empty());
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/usr/bin/firefox"));
     EXPECT_EQ(s.documentRoot, QStringLiteral("/srv/www"));
     EXPECT_TRUE(s.lowerCaseTags);
@@ -87,7 +87,7 @@ TEST_F(ProgramOptionsDialogTest, AShortFileIsReportedAndNothingIsApplied) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("prog.dat2"))) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Odczyt poza końcem pliku."))) << errors[0].toStdString();
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.documentRoot, defaultDocumentRoot());
     EXPECT_TRUE(s.browserPath.isEmpty());
     EXPECT_FALSE(s.lowerCaseTags);
@@ -139,7 +139,7 @@ TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
     const QByteArray browser = QByteArray::fromStdString(toWin1250(QStringLiteral("/opt/przeglądarka")));
     EXPECT_EQ(readAll(file()), record(browser, QByteArray(255, 'r'), 1, 0, 1))
         << "a text of 300 characters is stored as its first 255";
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/opt/przeglądarka"));
     EXPECT_EQ(s.documentRoot, QString(300, QLatin1Char('r'))) << "the fields are published as typed";
     EXPECT_TRUE(s.lowerCaseTags);
@@ -154,7 +154,7 @@ TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
 }
 
 TEST_F(ProgramOptionsDialogTest, CancelDiscardsTheEditsAndLeavesTheSettings) {
-    const ShellSettings before = window->settings();
+    const UserSettings before = window->settings();
     run("MenuTools_Options");
     ProgramOptionsDialog* d = dialog();
     const QString saved = d->documentRootField()->text();

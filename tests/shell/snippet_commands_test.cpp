@@ -103,7 +103,7 @@ TEST_F(SnippetCommands, AKeywordButtonInsertsItsCaptionAndASpaceAtTheCaret) {
     EXPECT_EQ(activeText(), "awhile b");
     EXPECT_TRUE(ws().activePage()->isChanged());
     // A selection is replaced; SQL captions go in upper case whatever the tag case.
-    window->settings().lowerCaseTags = true;
+    window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = true; });
     run("MenuFile_NewSQL");
     ws().activeEditor()->setDocumentBytes("one two");
     ws().activeEditor()->setSelection(0, 4, 0, 7);
@@ -158,7 +158,7 @@ TEST_F(SnippetCommands, EveryTemplateInsertsItsLinesInBothTagCases) {
         {"", "MenuInsert_NoScript", {"<NOSCRIPT>", " ", "</NOSCRIPT>"}, {"<noscript>", " ", "</noscript>"}},
     };
     for (const bool lower : {false, true}) {
-        window->settings().lowerCaseTags = lower;
+        window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = lower; });
         for (const auto& row : table) {
             ws().activeEditor()->setDocumentBytes("");
             QAction* a =
@@ -185,7 +185,8 @@ TEST_F(SnippetCommands, TemplatesStartBelowTheCaretLineAndCarryTheRestOfIt) {
     ws().activeEditor()->setDocumentBytes("abcdef");
     ws().activeEditor()->setCursorPosition(0, 3);
     menuItem(window->menu(QStringLiteral("MenuInsert_Loops")), QStringLiteral("for"))->trigger();
-    EXPECT_EQ(activeText(), "abc\r\nfor ( ; ; ){ \r\n     \r\n} def") << "a text without breaks keeps the line end";
+    EXPECT_EQ(activeText(), "abc\r\nfor ( ; ; ){ \r\n     \r\n} def")
+        << "a text without breaks keeps the line end";
     EXPECT_EQ(ws().activeEditor()->caretLine(), 4);
     EXPECT_EQ(ws().activeEditor()->caretColumn(), 3);
 }

@@ -1,4 +1,5 @@
 #include "browser/ui/browser_frame.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,9 +66,7 @@ QAction* frameAction(QObject* parent, const char* name, const QString& caption, 
                      QStyle::StandardPixmap icon) {
     auto* a = new QAction(QApplication::style()->standardIcon(icon), caption, parent);
     a->setObjectName(QString::fromLatin1(name));
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    a->setToolTip(bar < 0 ? hint : hint.left(bar));
-    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    setHint(a, hint);
     return a;
 }
 } // namespace
@@ -80,6 +79,26 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
     column->setSpacing(0);
 
     const bool page = layout == Layout::Page;
+    buildActions(page);
+    buildStrip(column, page);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    placeholder_ = new QWidget(this);
+    placeholder_->setObjectName(QStringLiteral("BrowserPlaceholder"));
+    placeholder_->setAutoFillBackground(true);
+    QPalette white = placeholder_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    placeholder_->setPalette(white);
+    body_->addWidget(placeholder_);
+    column->addLayout(body_, 1);
+
+    buildStatusRow(column, page);
+
+    refreshCommands();
+}
+
+// The commands of the strip, the address list and the Help button.
+void BrowserFrame::buildActions(bool page) {
     back_ = frameAction(this, "ActBack", QStringLiteral("Wstecz"),
                         page ? QStringLiteral("Wstecz|Wyświetla poprzednią stronę.")
                              : QStringLiteral("Wyświetla poprzednią stronę."),
@@ -125,7 +144,10 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
     connect(help_, &QToolButton::clicked, this, [this] {
         if (helpPage_) navigateTo(helpPage_());
     });
+}
 
+// The strip of buttons: one row on the page, two in the docking area.
+void BrowserFrame::buildStrip(QVBoxLayout* column, bool page) {
     tools_ = new QToolBar(this);
     tools_->setObjectName(page ? QStringLiteral("ToolBarBrowser") : QStringLiteral("ToolBarMiniBrowser"));
     tools_->setIconSize(QSize(16, 16));
@@ -173,18 +195,10 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
         menu.exec(tools_->mapToGlobal(at));
     });
     column->addWidget(tools_);
+}
 
-    body_ = new QVBoxLayout;
-    body_->setContentsMargins(0, 0, 0, 0);
-    placeholder_ = new QWidget(this);
-    placeholder_->setObjectName(QStringLiteral("BrowserPlaceholder"));
-    placeholder_->setAutoFillBackground(true);
-    QPalette white = placeholder_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    placeholder_->setPalette(white);
-    body_->addWidget(placeholder_);
-    column->addLayout(body_, 1);
-
+// The row under the page: the progress bar and the page's title.
+void BrowserFrame::buildStatusRow(QVBoxLayout* column, bool page) {
     auto* status = new QWidget(this);
     status->setObjectName(page ? QStringLiteral("StatusBarBrowser") : QStringLiteral("StatusBarMiniBrowser"));
     auto* statusRow = new QHBoxLayout(status);
@@ -208,8 +222,6 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
     statusRow->addWidget(progress_);
     statusRow->addWidget(title_, 1);
     column->addWidget(status);
-
-    refreshCommands();
 }
 
 BrowserFrame::~BrowserFrame() {

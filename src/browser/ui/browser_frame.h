@@ -81,6 +81,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildActions(bool page);
+    void buildStrip(QVBoxLayout* column, bool page);
+    void buildStatusRow(QVBoxLayout* column, bool page);
     void onBeforeNavigate(const QUrl& url);
     void onLoadStarted();
     void onLoadFinished(bool ok);

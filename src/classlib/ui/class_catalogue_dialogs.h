@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildTabPanels();
     void fillTabList();
     void fillGrid();
     void hidePanels();

@@ -2,7 +2,7 @@
 
 #include "classlib/class_catalogue.h"
 #include "platform/prompts.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QComboBox>

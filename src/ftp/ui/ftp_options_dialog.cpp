@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -228,10 +229,12 @@ void FtpOptionsDialog::confirm() {
     settings_ = ftp::optionsFromForm(f);
     passive_ = passiveBox_->isChecked();
     ftp::writePassiveMode(store_, passive_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool written = ftp::writeOptionsFile(filePath_, ftp::recordToStore(f), &error);
-    QApplication::restoreOverrideCursor();
+    bool written = false;
+    {
+        BusyCursor busy;
+        written = ftp::writeOptionsFile(filePath_, ftp::recordToStore(f), &error);
+    }
     if (!written) prompts_.error(error);
     done(QDialog::Accepted);
     emit confirmed();

@@ -9,6 +9,7 @@
 #include "ftp/ui/store_back_dialog.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,21 +43,6 @@ namespace {
 constexpr int kRawNameRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr qint64 kProgressIntervalMs = 200;
-
-// A hint as "short|long": the short part as the tool tip, the long part for the status bar.
-void setHint(QWidget* widget, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The pictures of the file view: folders, the parent folder, and a sheet with the kind's label.
 QIcon itemIcon(RemoteItemKind kind) {
@@ -213,27 +199,7 @@ void RemoteBrowserWindow::buildWindow() {
     setHint(disconnect_, QStringLiteral("Kończy połączenie z serwerem FTP."));
     lamps_ = new SignalLamps(this);
 
-    files_ = new QListWidget(this);
-    files_->setObjectName(QStringLiteral("ListViewFiles"));
-    files_->setAccessibleName(QStringLiteral("Pliki na serwerze"));
-    files_->setViewMode(QListView::IconMode);
-    files_->setIconSize(QSize(32, 32));
-    files_->setGridSize(QSize(104, 64));
-    files_->setResizeMode(QListView::Adjust);
-    files_->setMovement(QListView::Static);
-    files_->setWordWrap(true);
-    files_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    files_->setMinimumSize(460, 260);
-    files_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* openAction = new QAction(QStringLiteral("Otwórz"), files_);
-    openAction->setStatusTip(QStringLiteral("Otwiera wskazany folder lub plik."));
-    QFont bold = openAction->font();
-    bold.setBold(true);
-    openAction->setFont(bold);
-    auto* refreshAction = new QAction(QStringLiteral("Odśwież"), files_);
-    refreshAction->setStatusTip(QStringLiteral("Odświerza widok katalogu."));
-    files_->addAction(openAction);
-    files_->addAction(refreshAction);
+    buildFileList();
 
     fileName_ = new QLineEdit(this);
     fileName_->setObjectName(QStringLiteral("EditFileName"));
@@ -274,6 +240,46 @@ void RemoteBrowserWindow::buildWindow() {
     setHint(abort_, QStringLiteral("Przerywa przesyłanie pliku."));
     abort_->setEnabled(false);
 
+    layOutWindow();
+
+    setConnectedControls(false);
+    lamps_->setLamps(true, false, false);
+    setState(ConnectionState::NotConnected);
+
+    connectControls();
+    resize(720, 520);
+}
+
+// The folder's files as icons, with "Otwórz" and "Odśwież" in their context menu.
+void RemoteBrowserWindow::buildFileList() {
+    files_ = new QListWidget(this);
+    files_->setObjectName(QStringLiteral("ListViewFiles"));
+    files_->setAccessibleName(QStringLiteral("Pliki na serwerze"));
+    files_->setViewMode(QListView::IconMode);
+    files_->setIconSize(QSize(32, 32));
+    files_->setGridSize(QSize(104, 64));
+    files_->setResizeMode(QListView::Adjust);
+    files_->setMovement(QListView::Static);
+    files_->setWordWrap(true);
+    files_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    files_->setMinimumSize(460, 260);
+    files_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* openAction = new QAction(QStringLiteral("Otwórz"), files_);
+    openAction->setStatusTip(QStringLiteral("Otwiera wskazany folder lub plik."));
+    QFont bold = openAction->font();
+    bold.setBold(true);
+    openAction->setFont(bold);
+    auto* refreshAction = new QAction(QStringLiteral("Odśwież"), files_);
+    refreshAction->setStatusTip(QStringLiteral("Odświerza widok katalogu."));
+    files_->addAction(openAction);
+    files_->addAction(refreshAction);
+    connect(refreshAction, &QAction::triggered, this, &RemoteBrowserWindow::refresh);
+    connect(openAction, &QAction::triggered, this, [this] { openItem(files_->currentItem()); });
+}
+
+// The path row on top, the connection buttons and the files in the middle, the site row and
+// the transfer's progress below.
+void RemoteBrowserWindow::layOutWindow() {
     auto* top = new QHBoxLayout;
     top->addWidget(pathLabel_);
     top->addWidget(path_, 1);
@@ -324,17 +330,13 @@ void RemoteBrowserWindow::buildWindow() {
     column->addLayout(centre, 1);
     column->addLayout(bottom);
     column->addLayout(statusBar);
+}
 
-    setConnectedControls(false);
-    lamps_->setLamps(true, false, false);
-    setState(ConnectionState::NotConnected);
-
+void RemoteBrowserWindow::connectControls() {
     connect(connect_, &QPushButton::clicked, this, &RemoteBrowserWindow::connectToServer);
     connect(disconnect_, &QPushButton::clicked, this, &RemoteBrowserWindow::disconnectFromServer);
     connect(up_, &QToolButton::clicked, this, &RemoteBrowserWindow::goUp);
     connect(refresh_, &QToolButton::clicked, this, &RemoteBrowserWindow::refresh);
-    connect(refreshAction, &QAction::triggered, this, &RemoteBrowserWindow::refresh);
-    connect(openAction, &QAction::triggered, this, [this] { openItem(files_->currentItem()); });
     connect(files_, &QListWidget::itemDoubleClicked, this, &RemoteBrowserWindow::openItem);
     connect(files_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item && !ftp::RemoteItem{{}, RemoteItemKind(item->data(kKindRole).toInt())}.isFolder())
@@ -362,7 +364,6 @@ void RemoteBrowserWindow::buildWindow() {
     });
     connect(cancel_, &QPushButton::clicked, this, &RemoteBrowserWindow::cancel);
     connect(abort_, &QPushButton::clicked, this, &RemoteBrowserWindow::requestAbort);
-    resize(720, 520);
 }
 
 void RemoteBrowserWindow::buildDeleteDialog() {

@@ -130,6 +130,9 @@ public:
 
 private:
     void buildWindow();
+    void buildFileList();
+    void layOutWindow();
+    void connectControls();
     void buildDeleteDialog();
     void showInMode(Mode mode);
     void setState(ConnectionState state);

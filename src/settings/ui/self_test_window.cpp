@@ -1,7 +1,7 @@
 #include "settings/ui/self_test_window.h"
 
 #include "platform/prompts.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -27,7 +27,9 @@ const QString kHomePage = kHelpMainPage;
 class BrowserWiring : public QObject {
 public:
     BrowserWiring(MainWindow& main, BrowserFrame* frame, MiniBrowserWindow* mini)
-        : QObject(&main), main_(main), frame_(frame), mini_(mini) {}
+        : QObject(&main), main_(main), frame_(frame), mini_(mini) {
+        setObjectName(QStringLiteral("BrowserWiring"));
+    }
 
     QAction* action(const char* name) const { return main_.action(QString::fromLatin1(name)); }
     QString page(const QString& relative) const {
@@ -46,10 +48,10 @@ public:
     // Shows the browser page without the switch counting as a preview.
     void showBrowserPage() {
         QTabWidget* pages = main_.mainPageControl();
-        main_.settings().helpNavigation = true;
+        helpNavigation_ = true;
         pages->setCurrentIndex(1);
         // Already on the page, the switch did not happen: the flag must not swallow the next preview.
-        main_.settings().helpNavigation = false;
+        helpNavigation_ = false;
     }
 
     void showIn(HelpTarget target, const QString& address) {
@@ -88,7 +90,7 @@ public:
 
     // The address a preview or another browser gets for the current choice; empty for none.
     QString chosenAddress(bool reportProblem) {
-        ShellSettings& s = main_.settings();
+        const UserSettings& s = main_.settings();
         DocumentPage* p = main_.workspace().activePage();
         QString error;
         const auto address = previewAddress(choice_, s.testUrl, p && !p->isRemote() ? p->path() : QString(),
@@ -99,9 +101,8 @@ public:
 
     // PreviewActiveDocument: the user switched to the "Przeglądaj" page.
     void previewActiveDocument() {
-        ShellSettings& s = main_.settings();
-        if (s.helpNavigation) {
-            s.helpNavigation = false;
+        if (helpNavigation_) {
+            helpNavigation_ = false;
             return;
         }
         // An untitled or remote document is neither saved nor previewed.
@@ -111,11 +112,11 @@ public:
     }
 
     void askForTestAddress() {
-        ShellSettings& s = main_.settings();
-        const auto answer = main_.services().prompts.inputText(
-            QStringLiteral("Plik do przeglądania?"), QStringLiteral("Podaj nazwę pliku:"), s.testUrl);
-        if (answer && *answer != s.testUrl) {
-            s.testUrl = *answer;
+        const QString testUrl = main_.settings().testUrl;
+        const auto answer = main_.services().prompts.inputText(QStringLiteral("Plik do przeglądania?"),
+                                                               QStringLiteral("Podaj nazwę pliku:"), testUrl);
+        if (answer && *answer != testUrl) {
+            main_.currentSettings().change([&answer](UserSettings& s) { s.testUrl = *answer; });
             setChoice(PreviewChoice::TestAddress);
         } else {
             setChoice(choice_); // an unchanged or cancelled answer changes nothing
@@ -123,8 +124,7 @@ public:
     }
 
     void startBrowserProgram() {
-        const ShellSettings& s = main_.settings();
-        const QString program = s.browserPath.trimmed();
+        const QString program = main_.settings().browserPath.trimmed();
         if (program.isEmpty()) {
             main_.services().prompts.message(
                 QStringLiteral("Nie podano przeglądarki internetowej. Podaj ją w oknie \"Konfiguracja Wertan "
@@ -165,9 +165,17 @@ public:
     BrowserFrame* frame_;
     MiniBrowserWindow* mini_;
     PreviewChoice choice_ = PreviewChoice::TestAddress;
+    // Set while the browser page is shown for help: that switch is no preview of the document.
+    bool helpNavigation_ = false;
 };
 
 } // namespace
+
+bool browserShownForHelp(const MainWindow& main) {
+    const auto* wiring = static_cast<const BrowserWiring*>(
+        main.findChild<QObject*>(QStringLiteral("BrowserWiring"), Qt::FindDirectChildrenOnly));
+    return wiring && wiring->helpNavigation_;
+}
 
 void createBrowserWindows(MainWindow& main) {
     QWidget* browsePage = main.mainPageControl()->widget(1);

@@ -9,7 +9,6 @@
 #include "platform/prompts.h"
 #include "projects/add_to_project.h"
 #include "projects/ui/project_windows.h"
-#include "settings/shell_settings.h"
 #include "shell/ui/document_page.h"
 #include "shell/ui/document_workspace.h"
 #include "shell/ui/main_window.h"
@@ -41,13 +40,11 @@ void createClasslibWindows(MainWindow& main) {
     panel->showDocked = [&main] { main.dockingArea()->show(); };
     // The template and its attachments go into a directory of the open project.
     if (ProjectWindows* projects = ProjectWindows::of(&main)) {
-        ShellSettings& settings = main.settings();
-        panel->projectDirectories = [projects, &settings] {
-            return settings.project.projectOpen ? projects->project().directories() : QStringList();
+        panel->projectDirectories = [projects] {
+            return projects->project().isOpen() ? projects->project().directories() : QStringList();
         };
-        panel->addToProject = [projects, &settings, &prompts](const QString& directory,
-                                                              const QString& templatePath) {
-            if (!settings.project.projectOpen) {
+        panel->addToProject = [projects, &prompts](const QString& directory, const QString& templatePath) {
+            if (!projects->project().isOpen()) {
                 prompts.message(QStringLiteral("Nie otwarto projektu: plik klasy %1 nie został skopiowany do "
                                                "katalogu projektu.")
                                     .arg(QFileInfo(templatePath).fileName()));

@@ -2,11 +2,12 @@
 // ISO-8859-2 and Windows-1250, and the conversion the save operation runs first.
 #include "editor/ui/code_editor.h"
 #include "platform/settings_store.h"
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
 #include "shell/ui/document_page.h"
 #include "shell/ui/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_commands.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,14 +17,6 @@
 namespace wertan {
 
 namespace {
-
-// The busy cursor while a conversion runs; the normal cursor returns however the block is left.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 struct Change {
     long start = 0;  // byte position in the editor's UTF-8 text
@@ -165,7 +158,7 @@ void installCodingCommands(MainWindow& main) {
             convertDocuments(workspace, target, all);
         });
 
-    ShellSettings& settings = main.settings();
+    CurrentSettings& settings = main.currentSettings();
     SettingsStore& store = main.services().settingsStore;
     main.setCommandHandler(QStringLiteral("MenuView_Coding_DocumentUtf8"), [&main, &workspace] {
         workspace.setActiveEncoding(TextEncoding::Utf8);
@@ -176,19 +169,21 @@ void installCodingCommands(MainWindow& main) {
         refreshCodingMenu(main);
     });
     main.setCommandHandler(QStringLiteral("MenuView_Coding_NewUtf8"), [&main, &settings, &store] {
-        settings.newDocumentsInUtf8 = !settings.newDocumentsInUtf8;
+        settings.change([](UserSettings& s) { s.newDocumentsInUtf8 = !s.newDocumentsInUtf8; });
         store.writeText(kDocumentsKey, kNewEncodingValue,
-                        settings.newDocumentsInUtf8 ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1250"));
+                        settings.values().newDocumentsInUtf8 ? QStringLiteral("UTF-8")
+                                                             : QStringLiteral("Windows-1250"));
         refreshCodingMenu(main);
     });
     if (QMenu* menu = main.menu(QStringLiteral("MenuView_Coding")))
         QObject::connect(menu, &QMenu::aboutToShow, menu, [&main] { refreshCodingMenu(main); });
-    QObject::connect(&workspace, &DocumentWorkspace::userSwitchedTab, &main, [&main] { refreshCodingMenu(main); });
+    QObject::connect(&workspace, &DocumentWorkspace::userSwitchedTab, &main,
+                     [&main] { refreshCodingMenu(main); });
     refreshCodingMenu(main);
 
     workspace.hooks().convertBeforeSave = [&settings](CodeEditor* editor) {
         if (!editor) return;
-        if (const auto target = saveConversionFor(settings.saveConversion, editor->text())) {
+        if (const auto target = saveConversionFor(settings.values().saveConversion, editor->text())) {
             BusyCursor busy;
             convertEditorText(editor, tableFor(*target));
         }

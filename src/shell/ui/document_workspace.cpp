@@ -3,12 +3,13 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
 #include "platform/prompts.h"
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
 #include "shell/document_names.h"
 #include "shell/ui/document_page.h"
 #include "text/text_format.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,14 +42,10 @@ QString withDocumentLineEnds(const QString& text, LineEnd end) {
 
 const char kNewPhpText[] = "<?php \n \n \n?>";
 
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 DocumentWorkspace::DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& environment,
-                                     ShellSettings& settings, Prompts& prompts, QObject* parent)
+                                     const CurrentSettings& settings, Prompts& prompts, QObject* parent)
     : QObject(parent), tabs_(tabs), environment_(environment), settings_(settings), prompts_(prompts),
       documentList_(new QMenu(tabs)) {
     documentList_->setObjectName(QStringLiteral("DocumentList"));
@@ -170,7 +167,7 @@ void DocumentWorkspace::startNewText(DocumentPage* p, std::string_view text) {
 
 TextFormat DocumentWorkspace::newDocumentFormat() const {
     TextFormat format;
-    format.encoding = settings_.newDocumentsInUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+    format.encoding = settings_.values().newDocumentsInUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250;
     format.lineEnd = LineEnd::Lf;
     return format;
 }
@@ -211,10 +208,8 @@ void DocumentWorkspace::connectEditor(DocumentPage* p) {
 }
 
 void DocumentWorkspace::onEditorStatus(CodeEditor* editor, bool modifiedChanged) {
-    settings_.currentLine = editor->caretLine();
-    settings_.currentColumn = editor->caretColumn();
-    emit statusText(0, QStringLiteral("Lin ") + QString::number(settings_.currentLine));
-    emit statusText(1, QStringLiteral("Kol ") + QString::number(settings_.currentColumn));
+    emit statusText(0, QStringLiteral("Lin ") + QString::number(editor->caretLine()));
+    emit statusText(1, QStringLiteral("Kol ") + QString::number(editor->caretColumn()));
     DocumentPage* active = activePage();
     if (modifiedChanged && active && active->editor() && active->editor()->isModified() &&
         !active->caption().endsWith(QLatin1Char('*'))) {
@@ -244,8 +239,7 @@ DocumentPage* DocumentWorkspace::createStartupDocument() {
 }
 
 DocumentPage* DocumentWorkspace::newPhpDocument() {
-    ++settings_.untitledCounter;
-    const QString name = untitledName(settings_.untitledCounter);
+    const QString name = untitledName(++untitledCounter_);
     DocumentPage* p = createPage(name, name, 0);
     environment_.setupEditor(p->editor());
     connectEditor(p);
@@ -259,8 +253,7 @@ DocumentPage* DocumentWorkspace::newPhpDocument() {
 }
 
 DocumentPage* DocumentWorkspace::newSqlDocument() {
-    ++settings_.untitledCounter;
-    const QString name = untitledName(settings_.untitledCounter);
+    const QString name = untitledName(++untitledCounter_);
     DocumentPage* p = createPage(name, name, 0);
     environment_.setupEditor(p->editor());
     connectEditor(p);
@@ -275,8 +268,7 @@ DocumentPage* DocumentWorkspace::newSqlDocument() {
 }
 
 DocumentPage* DocumentWorkspace::newCleanDocument() {
-    ++settings_.untitledCounter;
-    const QString name = untitledName(settings_.untitledCounter);
+    const QString name = untitledName(++untitledCounter_);
     DocumentPage* p = createPage(name, name, 0);
     // The basic set-up only: no pop-up menu, no reporting to the status bar and the mark.
     environment_.basicSetup(p->editor());
@@ -496,8 +488,7 @@ bool DocumentWorkspace::saveDocumentAs() {
     if (!writeDocument(p, chosen, true)) return false;
     if (hooks_.addRecentDocument) hooks_.addRecentDocument(chosen);
     // The project's file list takes the new file only while a project is open.
-    if (settings_.project.projectOpen && hooks_.appendToProjectFileList)
-        hooks_.appendToProjectFileList(chosen);
+    if (hooks_.appendToProjectFileList) hooks_.appendToProjectFileList(chosen);
     p->setCaption(QFileInfo(chosen).fileName());
     p->setPath(chosen);
     p->markSaved();
@@ -597,10 +588,8 @@ void DocumentWorkspace::onCurrentChanged(int) {
 
 void DocumentWorkspace::showPageStatus(DocumentPage* p) {
     if (CodeEditor* editor = p->editor()) {
-        settings_.currentLine = editor->caretLine();
-        settings_.currentColumn = editor->caretColumn();
-        emit statusText(0, QStringLiteral("Lin ") + QString::number(settings_.currentLine));
-        emit statusText(1, QStringLiteral("Kol ") + QString::number(settings_.currentColumn));
+        emit statusText(0, QStringLiteral("Lin ") + QString::number(editor->caretLine()));
+        emit statusText(1, QStringLiteral("Kol ") + QString::number(editor->caretColumn()));
     }
     emit statusText(2, p->isChanged() ? QStringLiteral("Zmieniony") : QString());
 }

@@ -22,7 +22,7 @@ class EditorEnvironment;
 class KeywordBar;
 class Launcher;
 class Prompts;
-struct ShellSettings;
+class CurrentSettings;
 
 // Where later subsystems plug into the document operations. Each is optional.
 struct WorkspaceHooks {
@@ -34,7 +34,7 @@ struct WorkspaceHooks {
     std::function<QString()> ftpWorkingFolder;
     // Sends a remote document back to its server; true on success.
     std::function<bool(const QString& remotePath)> storeBack;
-    // Appends a path to the open project's file list and writes the list.
+    // Appends a path to the open project's file list and writes the list (nothing while no project is open).
     std::function<void(const QString& path)> appendToProjectFileList;
     // The project's file-list check after "close all".
     std::function<void()> projectFileListCheck;
@@ -47,7 +47,7 @@ struct WorkspaceHooks {
 class DocumentWorkspace : public QObject {
     Q_OBJECT
 public:
-    DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& environment, ShellSettings& settings,
+    DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& environment, const CurrentSettings& settings,
                       Prompts& prompts, QObject* parent = nullptr);
     ~DocumentWorkspace() override;
 
@@ -154,7 +154,9 @@ private:
 
     QTabWidget* tabs_;
     EditorEnvironment& environment_;
-    ShellSettings& settings_;
+    const CurrentSettings& settings_;
+    // The number of the last untitled document ("Beznazwy1", ...), counted for the whole run.
+    int untitledCounter_ = 0;
     Prompts& prompts_;
     WorkspaceHooks hooks_;
     QMenu* documentList_;

@@ -5,12 +5,14 @@
 #include "platform/keyboard_toggles.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "projects/ui/project_windows.h"
 #include "shell/document_names.h"
 #include "shell/tag_menus.h"
 #include "shell/ui/document_page.h"
 #include "shell/ui/document_workspace.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/shell_commands.h"
+#include "text/hint_text.h"
 #include "text/win1250.h"
 
 #include <QAbstractButton>
@@ -48,16 +50,6 @@ enum TabPositionOrdinal { tpTop = 0, tpBottom = 1, tpLeft = 2, tpRight = 3 };
 constexpr int kPositionDesktopCenter = 5;
 // The narrowest the editor area beside the docking area may become through a stored width.
 constexpr int kEditorRoom = 200;
-
-// The long part of a hint: after the first "|", or the whole hint when it has none.
-QString longHint(const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}
-QString shortHint(const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.left(bar);
-}
 } // namespace
 
 MainWindow::MainWindow(ShellServices services, QWidget* parent)
@@ -74,16 +66,14 @@ MainWindow::MainWindow(ShellServices services, QWidget* parent)
 
     // The creation step.
     statusBar()->setStatusTip(QString()); // the single-text line is kept but the bar stays in panel mode
-    settings_.programDir = services_.paths.directory();
-    settings_.documentRoot = defaultDocumentRoot();
-    settings_.testUrl = defaultTestUrl();
     qApp->installEventFilter(this);
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::idleStep);
-    settings_.helpNavigation = false;
-    settings_.phpBarLast = 13;
-    settings_.sqlBarLast = 15;
-    settings_.newDocumentsInUtf8 = storedNewDocumentsInUtf8(services_.settingsStore);
+    settings_.change([this](UserSettings& s) {
+        s.documentRoot = defaultDocumentRoot();
+        s.testUrl = defaultTestUrl();
+        s.newDocumentsInUtf8 = storedNewDocumentsInUtf8(services_.settingsStore);
+    });
     workspace_->createStartupDocument();
     // The tag menus; a missing file ends the creation step here: the menus stay empty, the
     // completion lists unattached and the saved layout is not restored for this run.
@@ -351,7 +341,8 @@ void MainWindow::deactivationStep() {
 }
 
 void MainWindow::applyProjectCommandState() {
-    const bool open = settings_.project.projectOpen;
+    const ProjectWindows* projects = ProjectWindows::of(this);
+    const bool open = projects && projects->project().isOpen();
     if (QMenu* m = menu(QStringLiteral("MenuProject"))) m->menuAction()->setEnabled(open);
     for (const char* name : {"MenuFile_CloseProject", "MenuFile_SaveProject"})
         action(QString::fromLatin1(name))->setEnabled(open);
@@ -381,7 +372,7 @@ bool MainWindow::buildTagMenus() {
             item->setToolTip(fromWin1250(entry.shortHint()));
             item->setStatusTip(fromWin1250(entry.longHint()));
             connect(item, &QAction::triggered, this,
-                    [this, entry] { workspace_->insertText(entry.insertText(settings_.lowerCaseTags)); });
+                    [this, entry] { workspace_->insertText(entry.insertText(settings().lowerCaseTags)); });
         }
     }
     return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window "Wertan PHP": tool area, docking area, the "Kod" and "Przeglądaj" pages, the
 // status bar, the whole command set, view options, layout persistence and the closing check.
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
 #include "shell/ui/shell_services.h"
 
 #include <QHash>
@@ -32,7 +32,10 @@ public:
     // file named by the first argument (if any) is opened.
     void createOtherWindows(const QStringList& arguments);
 
-    ShellSettings& settings() { return settings_; }
+    // The options the user set, as the current snapshot; `currentSettings()` replaces them and tells
+    // of each change.
+    const UserSettings& settings() const { return settings_.values(); }
+    CurrentSettings& currentSettings() { return settings_; }
     ShellServices& services() { return services_; }
     DocumentWorkspace& workspace() { return *workspace_; }
     EditorEnvironment& editorEnvironment() { return *environment_; }
@@ -116,7 +119,7 @@ private:
     void keepKeyboardInDocument();
 
     ShellServices services_;
-    ShellSettings settings_;
+    CurrentSettings settings_;
     std::unique_ptr<EditorEnvironment> environment_;
     DocumentWorkspace* workspace_ = nullptr;
 

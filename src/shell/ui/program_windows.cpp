@@ -26,10 +26,10 @@ void createGotoLine(MainWindow& main) {
     main.setCommandHandler(QStringLiteral("MenuEdit_GoToLine"), [window] { window->open(); });
 }
 
-// The options dialog reads config\prog.dat2 and publishes its values into the shell settings.
+// The options dialog reads config\prog.dat2 and publishes its values into the program's settings.
 void createProgramOptions(MainWindow& main) {
     auto* window =
-        new ProgramOptionsDialog(main.settings(), main.services().prompts,
+        new ProgramOptionsDialog(main.currentSettings(), main.services().prompts,
                                  main.services().paths.userFile(QStringLiteral("config\\prog.dat2")), &main);
     window->createStep();
     if (QAction* command = main.action(QStringLiteral("MenuTools_Options"))) {

@@ -3,6 +3,7 @@
 #include "editor/ui/code_editor.h"
 #include "shell/ui/document_workspace.h"
 #include "shell/ui/main_window.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -239,9 +240,8 @@ void SearchDialogs::replace(bool all) {
     std::size_t count = 0;
     {
         // One pass over a large document still takes a moment.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor busy;
         count = replaceAll(state, target);
-        QApplication::restoreOverrideCursor();
     }
     showNote(replace_, count > 0 ? replacedNote(count) : notFoundNote(replace_->findField()->text()));
 }

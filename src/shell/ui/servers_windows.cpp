@@ -94,13 +94,13 @@ void autostartWhenIdle(ServerControl* control, int delayMs = 0) {
 
 void createServersWindows(MainWindow& main) {
     ShellServices& services = main.services();
-    ShellSettings& settings = main.settings();
+    const CurrentSettings& settings = main.currentSettings();
     auto* control = new ServerControl({services.launcher, services.prompts,
                                        services.paths.userFile(QStringLiteral("config\\httpserv\\path.dat")),
                                        services.paths.userFile(QStringLiteral("config\\dataserv\\path.dat")),
                                        services.paths.file(QStringLiteral("config\\httpserv\\router.php")),
-                                       [&settings] { return settings.documentRoot; },
-                                       [&settings] { return settings.testUrl; }},
+                                       [&settings] { return settings.values().documentRoot; },
+                                       [&settings] { return settings.values().testUrl; }},
                                       &main);
     control->setObjectName(QStringLiteral("ServerControl"));
     auto* tool = new ServersToolWindow(&main);
