@@ -139,7 +139,7 @@ private:
 } // namespace
 
 TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
-    const QString path = programDir + QStringLiteral("/data/sftp.dat2");
+    const QString path = userFile(QStringLiteral("data\\sftp.dat2"));
     ASSERT_TRUE(QFile::remove(path));
     run("MenuServers_FTPServery");
     EXPECT_EQ(messages(), QStringList{ftp::missingSitesMessage()});
@@ -184,7 +184,7 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
 }
 
 TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
-    const QString path = programDir + QStringLiteral("/config/ftp.dat2");
+    const QString path = userFile(QStringLiteral("config\\ftp.dat2"));
     run("MenuTools_FTPOptions");
     ASSERT_TRUE(options->isVisible());
     QList<bool> expanded;

@@ -27,8 +27,8 @@ protected:
     ServerConfigDialog* dialog() { return window->findChild<ServerConfigDialog*>(); }
     ServersToolWindow* tool() { return window->findChild<ServersToolWindow*>(); }
     QAction* item(const char* name) { return window->action(QString::fromLatin1(name)); }
-    QString httpFile() { return programDir + QStringLiteral("/config/httpserv/path.dat"); }
-    QString dataFile() { return programDir + QStringLiteral("/config/dataserv/path.dat"); }
+    QString httpFile() { return userFile(QStringLiteral("config\\httpserv\\path.dat")); }
+    QString dataFile() { return userFile(QStringLiteral("config\\dataserv\\path.dat")); }
     // The visible items of the "Serwery" menu after its FTP entries, separators as "-".
     QStringList menuItems() {
         QStringList out;

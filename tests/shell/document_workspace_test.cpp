@@ -33,7 +33,7 @@ TEST_F(Workspace, StartsWithTheUntitledPhpDocument) {
     ASSERT_NE(p->keywordBar(), nullptr);
     EXPECT_EQ(p->keywordBarKind(), DocumentKind::Php);
     EXPECT_EQ(window->editorEnvironment().colouringOf(p->editor()), ColouringKind::Php);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Wertan PHP"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Beznazwy — Wertan PHP"));
     EXPECT_TRUE(prompts.asked().empty());
 }
 
@@ -371,7 +371,8 @@ TEST_F(Insertion, InsertLineSplitsTheCaretLine) {
     ws().activeEditor()->setDocumentBytes("abcdef");
     ws().activeEditor()->setCursorPosition(0, 3);
     ws().insertLine(QStringLiteral("if { "));
-    EXPECT_EQ(activeText(), "abc\nif { def") << "a document without line breaks takes LF, as new documents do";
+    EXPECT_EQ(activeText(), "abc\nif { def")
+        << "a document without line breaks takes LF, as new documents do";
     int line = 0, index = 0;
     ws().activeEditor()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 1);

@@ -407,8 +407,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsAction) {
 TEST_F(MainWindowTest, CommandWhoseWindowIsMissingSaysSo) {
     // The main window alone, before the windows that answer its commands are created.
     window.reset();
-    window = std::make_unique<MainWindow>(
-        ShellServices{prompts, *store, launcher, keyboard, ProgramPaths(programDir)});
+    window = std::make_unique<MainWindow>(ShellServices{prompts, *store, launcher, keyboard, paths()});
     prompts.clear();
     run("MenuClasses_Refresh");
     const QStringList messages = prompts.askedTexts(AskedPrompt::Kind::Message);
@@ -451,11 +450,11 @@ TEST_F(MainWindowTest, AMissingStyleFileEndsTheCreationStep) {
     prompts.clear();
     start({});
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
-    // The server settings files and the function catalogue are missing from this folder too; they
-    // are reported after.
+    // The function catalogue is missing from this folder too; it is reported after. (The server
+    // settings are the user's own and stay where they are.)
     ASSERT_GE(errors.size(), 2);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("styltags.dat"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors.filter(QStringLiteral("path.dat")).size() == 1)
+    EXPECT_TRUE(errors.filter(QStringLiteral("path.dat")).isEmpty())
         << errors.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window->menu(QStringLiteral("PopupMenuStyles"))->actions().isEmpty());
     EXPECT_TRUE(window->menu(QStringLiteral("MenuInsert_zkPHPTags"))->actions().isEmpty());

@@ -33,7 +33,7 @@ constexpr double kMarch5th2001At090507 = 36955.37855324074;
 
 class ReopenListDialogTest : public MainWindowHarness {
 protected:
-    QString list() { return programDir + QStringLiteral("/config/reloaddoc.dat2"); }
+    QString list() { return userFile(QStringLiteral("config\\reloaddoc.dat2")); }
     QMenu* submenu() { return window->menu(QStringLiteral("MenuFile_Reopen")); }
     ReopenListDialog* dialog() { return window->findChild<ReopenListDialog*>(); }
     // The submenu as captions, the separator as "-".
@@ -59,7 +59,7 @@ protected:
         return path;
     }
     void restartWith(const QByteArray& bytes) {
-        dir.write(QStringLiteral("program/config/reloaddoc.dat2"), bytes);
+        dir.write(QDir(dir.path()).relativeFilePath(list()), bytes);
         prompts.clear();
         start({});
     }
@@ -169,7 +169,7 @@ TEST_F(ReopenListDialogTest, AFailedListWriteIsReportedButTheDocumentIsStillSave
     const QString path = fileIn(QStringLiteral("a.php"), "stary\r\n");
     ws().openDocument(path, QStringLiteral(".PHP"));
     type(QStringLiteral("nowy "));
-    QDir(programDir + QStringLiteral("/config")).removeRecursively();
+    QDir(paths().configDirectory()).removeRecursively();
     run("MenuFile_Save");
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);

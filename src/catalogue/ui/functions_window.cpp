@@ -82,6 +82,7 @@ FunctionsWindow::FunctionsWindow(const ProgramPaths& paths, Prompts& prompts, QS
 
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("TreeFunctions"));
+    tree_->setAccessibleName(QStringLiteral("Funkcje PHP"));
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setToolTip(QStringLiteral("Dwukrotne kliknięcie lub Enter wstawia funkcję do dokumentu."));

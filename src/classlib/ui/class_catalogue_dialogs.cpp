@@ -100,6 +100,7 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
     groupLayout->addStretch();
 
     grid_ = new QTableWidget(0, 4, this);
+    grid_->setAccessibleName(QStringLiteral("Klasy zakładki"));
     grid_->setToolTip(QStringLiteral("Tabela klas i ich danych."));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Plik główny"),
                                       QStringLiteral("Plik ikony"), QStringLiteral("Typ")});
@@ -190,12 +191,15 @@ void ClassManagerDialog::buildTabPanels() {
     auto* addLayout = new QHBoxLayout(addTabPanel_);
     addLayout->addWidget(new QLabel(QStringLiteral("Podaj nazwę:"), addTabPanel_));
     tabName_ = new QLineEdit(QStringLiteral("Nowa Zakładka"), addTabPanel_);
+    tabName_->setAccessibleName(QStringLiteral("Nazwa nowej zakładki"));
     tabName_->setToolTip(QStringLiteral("Nazwa nowej zakładki klas."));
     addLayout->addWidget(tabName_, 1);
     confirmTab_ = new QPushButton(addTabPanel_);
+    confirmTab_->setAccessibleName(QStringLiteral("Dodaj zakładkę"));
     confirmTab_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
     confirmTab_->setAutoDefault(false);
     cancelTab_ = new QPushButton(addTabPanel_);
+    cancelTab_->setAccessibleName(QStringLiteral("Nie dodawaj zakładki"));
     cancelTab_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     cancelTab_->setAutoDefault(false);
     addLayout->addWidget(confirmTab_);
@@ -366,10 +370,9 @@ void ClassManagerDialog::confirm() {
 // ---------------------------------------------------------------------------------------------
 // Add-class dialog
 
-AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString programDirectory, Prompts& prompts,
+AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString libraryRoot, Prompts& prompts,
                                QWidget* parent)
-    : QDialog(parent), catalogue_(catalogue), programDirectory_(std::move(programDirectory)),
-      prompts_(prompts) {
+    : QDialog(parent), catalogue_(catalogue), libraryRoot_(std::move(libraryRoot)), prompts_(prompts) {
     setObjectName(QStringLiteral("AddClassDialog"));
     setWindowTitle(QStringLiteral("Dodaj nową klase"));
     setModal(true);
@@ -438,8 +441,7 @@ void AddClassDialog::chooseFile() {
 void AddClassDialog::add() {
     std::optional<int> chosen;
     if (!automatic_->isChecked()) chosen = tabList_->currentIndex();
-    const AddClassOutcome outcome =
-        addClassFromInitFile(catalogue_, programDirectory_, file_->text(), chosen);
+    const AddClassOutcome outcome = addClassFromInitFile(catalogue_, libraryRoot_, file_->text(), chosen);
     if (!outcome.ok) {
         prompts_.error(outcome.error);
         return;

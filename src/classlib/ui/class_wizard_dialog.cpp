@@ -40,9 +40,10 @@ QCheckBox* checkBox(const QString& caption, const QString& name, bool checked) {
     return box;
 }
 
-QTableWidget* grid(const QString& name, const QString& valueColumn) {
+QTableWidget* grid(const QString& name, const QString& valueColumn, const QString& accessibleName) {
     auto* table = new QTableWidget(1, 2);
     table->setObjectName(name);
+    table->setAccessibleName(accessibleName);
     table->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), valueColumn});
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setSectionsMovable(true); // rows are dragged to a new order
@@ -73,6 +74,8 @@ TwoListChooser::TwoListChooser(QWidget* parent) : QDialog(parent) {
     chosen_ = new QListWidget(this);
     for (QListWidget* list : {available_, chosen_})
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    available_->setAccessibleName(QStringLiteral("Zmienne klasy"));
+    chosen_->setAccessibleName(QStringLiteral("Zmienne w funkcji tworzącej"));
     layout->addWidget(new QLabel(QStringLiteral("Zmienne klasy.")), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Zmienne w funkcji tworzącej.")), 0, 2);
     layout->addWidget(available_, 1, 0);
@@ -150,14 +153,14 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
                                      "Class'y."))));
     pages_->addWidget(generalPage());
     pages_->addWidget(elementsPage());
-    variables_ = grid(QStringLiteral("VariableGrid"), QStringLiteral("Wartość"));
+    variables_ = grid(QStringLiteral("VariableGrid"), QStringLiteral("Wartość"), QStringLiteral("Zmienne"));
     pages_->addWidget(gridPage(
         QStringLiteral("Wartości Class'y - VAR"),
         QStringLiteral("W tym kroku możesz określić jakie wartości będzie posiadała Class'a:"),
         QStringLiteral("Zmienne - wartości"), variables_,
         checkBox(QStringLiteral("Komentarze zmiennych Class'y"), QStringLiteral("VariableComments"), false)));
     pages_->addWidget(constructorPage());
-    functions_ = grid(QStringLiteral("FunctionGrid"), QStringLiteral("Wartości"));
+    functions_ = grid(QStringLiteral("FunctionGrid"), QStringLiteral("Wartości"), QStringLiteral("Funkcje"));
     pages_->addWidget(gridPage(
         QStringLiteral("Funkcje"),
         QStringLiteral(
@@ -198,6 +201,7 @@ QWidget* ClassWizardDialog::generalPage() {
     form->addWidget(new QLabel(QStringLiteral("Nazwa klasy:")), 1, 0);
     className_ = new QLineEdit(QStringLiteral("nazwaklasy"));
     className_->setObjectName(QStringLiteral("ClassName"));
+    className_->setAccessibleName(QStringLiteral("Nazwa klasy"));
     className_->setToolTip(QStringLiteral("Wpisz tu nazwę klasy"));
     form->addWidget(className_, 1, 1);
     version_ = new QLineEdit(QStringLiteral("1.0"));
@@ -224,6 +228,8 @@ QWidget* ClassWizardDialog::generalPage() {
         connect(box, &QCheckBox::toggled, o.input, &QWidget::setEnabled);
         form->addWidget(box, row, 0, Qt::AlignTop);
         form->addWidget(o.input, row, 1);
+        // The check box in front of the field is its caption.
+        o.input->setAccessibleName(QString::fromUtf8(o.caption).remove(QLatin1Char(':')));
         if (o.input == baseClass_) box->setToolTip(QStringLiteral("W PHP - extends."));
         ++row;
     }

@@ -46,6 +46,7 @@ TemplatePanel::TemplatePanel(Prompts& prompts, QWidget* parent) : QWidget(parent
     layout->setContentsMargins(4, 4, 4, 4);
     classList_ = new QComboBox(this);
     classList_->setObjectName(QStringLiteral("ClassList"));
+    classList_->setAccessibleName(QStringLiteral("Klasa"));
     classList_->setToolTip(QStringLiteral("Dostęne klasy."));
     layout->addWidget(classList_);
 

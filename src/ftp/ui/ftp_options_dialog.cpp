@@ -74,6 +74,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     auto* tempBand = new FtpOptionsBand(QStringLiteral("Tymczasowe pliki FTP"), false, this);
     workingFolder_ = new QLineEdit(QDir::toNativeSeparators(workingFolder), tempBand->body());
     workingFolder_->setObjectName(QStringLiteral("DirectoryEditTemp"));
+    workingFolder_->setAccessibleName(QStringLiteral("Katalog tymczasowych plików FTP"));
     workingFolder_->setReadOnly(true); // the working folder is the program's own private folder
     auto* tempColumn = new QVBoxLayout(tempBand->body());
     tempColumn->addWidget(

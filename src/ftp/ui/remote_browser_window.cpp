@@ -174,13 +174,16 @@ void RemoteBrowserWindow::buildWindow() {
     pathLabel_ = new QLabel(QStringLiteral("Aktualna scieżka:"), this);
     path_ = new QLineEdit(QStringLiteral("(Brak ścieżki)"), this);
     path_->setObjectName(QStringLiteral("EditPath"));
+    pathLabel_->setBuddy(path_);
     path_->setReadOnly(true);
     lookInLabel_ = new QLabel(QStringLiteral("Szukaj w:"), this);
     lookIn_ = new QComboBox(this);
     lookIn_->setObjectName(QStringLiteral("ComboBoxDirs"));
+    lookIn_->setAccessibleName(QStringLiteral("Szukaj w"));
     lookIn_->setMinimumWidth(180);
     up_ = new QToolButton(this);
     up_->setObjectName(QStringLiteral("BtnUp"));
+    up_->setAccessibleName(QStringLiteral("Katalog wyżej"));
     up_->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     setHint(up_, QStringLiteral("Przenosi o jeden poziom wyżej w hierarchi katalogów serwera."));
     refresh_ = new QToolButton(this);
@@ -200,6 +203,7 @@ void RemoteBrowserWindow::buildWindow() {
 
     fileName_ = new QLineEdit(this);
     fileName_->setObjectName(QStringLiteral("EditFileName"));
+    fileName_->setAccessibleName(QStringLiteral("Nazwa pliku"));
     action_ = new QPushButton(QStringLiteral("Otwórz"), this);
     action_->setObjectName(QStringLiteral("BtnAction"));
     action_->setEnabled(false);
@@ -207,6 +211,7 @@ void RemoteBrowserWindow::buildWindow() {
 
     sites_ = new QComboBox(this);
     sites_->setObjectName(QStringLiteral("ComboBoxServers"));
+    sites_->setAccessibleName(QStringLiteral("Serwer FTP"));
     sites_->setMinimumWidth(160);
     optionsButton_ = new QPushButton(QStringLiteral("Opcje"), this);
     optionsButton_->setObjectName(QStringLiteral("BtnOptions"));
@@ -249,6 +254,7 @@ void RemoteBrowserWindow::buildWindow() {
 void RemoteBrowserWindow::buildFileList() {
     files_ = new QListWidget(this);
     files_->setObjectName(QStringLiteral("ListViewFiles"));
+    files_->setAccessibleName(QStringLiteral("Pliki na serwerze"));
     files_->setViewMode(QListView::IconMode);
     files_->setIconSize(QSize(32, 32));
     files_->setGridSize(QSize(104, 64));
@@ -366,6 +372,7 @@ void RemoteBrowserWindow::buildDeleteDialog() {
     deleteDialog_->setWindowTitle(QStringLiteral("Skasuj plik z serwera ftp"));
     deleteList_ = new QListWidget(deleteDialog_);
     deleteList_->setObjectName(QStringLiteral("ListFiles"));
+    deleteList_->setAccessibleName(QStringLiteral("Pliki bieżącego katalogu"));
     auto* ok = new QPushButton(QStringLiteral("OK"), deleteDialog_);
     ok->setObjectName(QStringLiteral("BtnOK"));
     auto* cancel = new QPushButton(QStringLiteral("Anuluj"), deleteDialog_);

@@ -84,11 +84,16 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
     padding_ = makeSpinBox(QStringLiteral("hmGrubMar"), 100, this);
     spacing_ = makeSpinBox(QStringLiteral("hmOdsKom"), 100, this);
 
+    // Each count's label is its field's buddy: a screen reader names the field by it.
     auto* counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(QStringLiteral("Kolumn:"), this));
+    auto* columnsLabel = new QLabel(QStringLiteral("Kolumn:"), this);
+    columnsLabel->setBuddy(columns_);
+    counts->addWidget(columnsLabel);
     counts->addWidget(columns_);
     counts->addSpacing(16);
-    counts->addWidget(new QLabel(QStringLiteral("Rzędów:"), this));
+    auto* rowsLabel = new QLabel(QStringLiteral("Rzędów:"), this);
+    rowsLabel->setBuddy(rows_);
+    counts->addWidget(rowsLabel);
     counts->addWidget(rows_);
     counts->addStretch(1);
 
@@ -130,6 +135,9 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
 
     width_ = makeSpinBox(QStringLiteral("hmWidth"), INT_MAX, this);
     height_ = makeSpinBox(QStringLiteral("hmHeigth"), INT_MAX, this);
+    // Each sits in a row with its unit button, so the row's label does not reach it.
+    width_->setAccessibleName(QStringLiteral("Szerokość tabeli"));
+    height_->setAccessibleName(QStringLiteral("Wysokość tabeli"));
     widthUnit_ = makeUnitButton(QStringLiteral("BtnPiks_Proc1"), this);
     heightUnit_ = makeUnitButton(QStringLiteral("BtnPiks_Proc2"), this);
     auto* widthRow = new QHBoxLayout;

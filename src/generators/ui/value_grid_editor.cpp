@@ -26,6 +26,7 @@ ValueGridEditor::ValueGridEditor(const QStringList& headers, const QString& obje
     : QWidget(parent), grid_(int(headers.size())) {
     table_ = new QTableWidget(1, int(headers.size()), this);
     table_->setObjectName(objectName);
+    table_->setAccessibleName(QStringLiteral("Wartości"));
     table_->setHorizontalHeaderLabels(headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->verticalHeader()->setSectionsMovable(true);

@@ -34,6 +34,7 @@ AddFileDialog::AddFileDialog(const Project& project, Prompts& prompts, ProjectDi
 
     source_ = new QLineEdit(QDir::homePath() + QLatin1Char('/'), this);
     source_->setObjectName(QStringLiteral("EditSource"));
+    source_->setAccessibleName(QStringLiteral("Lokalizacja pliku"));
     source_->setMinimumWidth(320);
     setHint(source_, QStringLiteral("Określa lokazlizacje pliku, który ma zostać dodany do projektu."));
     browse_ = new QToolButton(this);

@@ -18,6 +18,7 @@ InsertDirWindow::InsertDirWindow(const Project& project, std::function<void(cons
     setWindowTitle(QStringLiteral("Wstaw katalog"));
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("ComboDirs"));
+    list_->setAccessibleName(QStringLiteral("Katalog"));
     list_->setEditable(true);
     list_->setInsertPolicy(QComboBox::NoInsert);
     list_->setMinimumWidth(180);

@@ -57,6 +57,7 @@ NewProjectDialog::NewProjectDialog(Project& project, const CurrentSettings& sett
     otherRow_ = new QWidget(this);
     otherDirectory_ = new QLineEdit(defaultOtherProjectDirectory(), otherRow_);
     otherDirectory_->setObjectName(QStringLiteral("EditOtherDir"));
+    otherDirectory_->setAccessibleName(QStringLiteral("Katalog projektu"));
     setHint(otherDirectory_, QStringLiteral("Wpisz albo wybierz katalog projektu."));
     browse_ = new QToolButton(otherRow_);
     browse_->setObjectName(QStringLiteral("BtnBrowseDir"));

@@ -40,6 +40,7 @@ ProjectDirsDialog::ProjectDirsDialog(Project& project, QWidget* parent)
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListDirs"));
+    list_->setAccessibleName(QStringLiteral("Katalogi projektu"));
     setHint(list_, QStringLiteral("Lista katalogów projektu."));
 
     add_ = hintedButton(QStringLiteral("&Dodaj katalog"), "BtnAddDir",

@@ -26,6 +26,7 @@ ProjectFilesDialog::ProjectFilesDialog(Project& project, Prompts& prompts, Actio
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListFiles"));
+    list_->setAccessibleName(QStringLiteral("Pliki projektu"));
     setHint(list_, QStringLiteral("Lista plików projektu."));
 
     add_ = hintedButton(QStringLiteral("&Dodaj plik..."), "BtnAddFile",

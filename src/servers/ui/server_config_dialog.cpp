@@ -182,6 +182,9 @@ QWidget* ServerConfigDialog::folderPage(const char* pageName, const QString& lab
     edit->setToolTip(hint);
     edit->setStatusTip(hint);
     form->addRow(label, row);
+    // The field sits in a row with its "..." button, out of its label's reach: it carries the
+    // label's words as its name.
+    edit->setAccessibleName(QString(label).remove(QLatin1Char(':')));
     column->addLayout(form);
     if (!files.isEmpty()) {
         auto* note = new QLabel(
@@ -213,8 +216,10 @@ QWidget* ServerConfigDialog::customPage(const char* pageName, const QString& gro
         const QByteArray name = (QStringLiteral("Edit") + p + QString::fromLatin1(suffix)).toLatin1();
         if (program) {
             QWidget* row = nullptr;
-            pathField(box, name.constData(), true, &row);
+            QLineEdit* edit = pathField(box, name.constData(), true, &row);
             form->addRow(QString::fromUtf8(caption), row);
+            edit->setAccessibleName(group + QStringLiteral(", ") +
+                                    QString::fromUtf8(caption).remove(QLatin1Char(':')));
         } else {
             auto* edit = new QLineEdit(box);
             edit->setObjectName(QString::fromLatin1(name));

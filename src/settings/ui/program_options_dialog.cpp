@@ -92,6 +92,9 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     browseBrowser->setText(QStringLiteral("..."));
     auto* browserForm = new QFormLayout(browserBand->body());
     browserForm->addRow(QStringLiteral("Ścieżka dostępu:"), pathRow(browser_, browseBrowser));
+    // Both bands label their field "Ścieżka dostępu:"; a screen reader hears which one it is.
+    browser_->setAccessibleName(QStringLiteral("Ścieżka dostępu do przeglądarki"));
+    browseBrowser->setAccessibleName(QStringLiteral("Wybierz przeglądarkę"));
 
     auto* rootBand =
         new OptionsBand(QStringLiteral("Główny katalog serwera lub katalog dokumentów"), true, this);
@@ -102,6 +105,8 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     browseRoot->setText(QStringLiteral("..."));
     auto* rootForm = new QFormLayout(rootBand->body());
     rootForm->addRow(QStringLiteral("Ścieżka dostępu:"), pathRow(documentRoot_, browseRoot));
+    documentRoot_->setAccessibleName(QStringLiteral("Główny katalog serwera lub katalog dokumentów"));
+    browseRoot->setAccessibleName(QStringLiteral("Wybierz główny katalog serwera"));
 
     auto* htmlBand = new OptionsBand(QStringLiteral("HTML"), false, this);
     upper_ = new QRadioButton(QStringLiteral("dużę litery (np.: <BR>)"), htmlBand->body());

@@ -20,6 +20,7 @@ SelfTestWindow::SelfTestWindow(ProgramPaths paths, Prompts& prompts, SelfTestSet
     auto* layout = new QVBoxLayout(this);
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("MemoReport"));
+    report_->setAccessibleName(QStringLiteral("Raport autotestu"));
     report_->setReadOnly(true);
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
     report_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -54,11 +54,14 @@ void createClasslibWindows(MainWindow& main) {
         };
     }
 
-    const QString programDirectory = main.services().paths.directory();
+    const ProgramPaths& paths = main.services().paths;
     auto* pages = new ClassPages(
-        main.toolPages(), main.toolPages()->count(), programDirectory, prompts,
+        main.toolPages(), main.toolPages()->count(),
+        [&paths](const QString& relative) { return paths.file(relative); }, prompts,
         [panel](const QString& path) { panel->open(path); }, &main);
-    const QString cataloguePath = main.services().paths.file(QStringLiteral("data\\classes\\class.cls"));
+    // The delivered catalogue is read until the user changes it; then his own copy is.
+    const QString catalogueName = QStringLiteral("data\\classes\\class.cls");
+    const QString cataloguePath = paths.file(catalogueName);
     if (!QFileInfo::exists(cataloguePath)) {
         if (QMenu* classes = main.menu(QStringLiteral("MenuClasses"))) classes->setEnabled(false);
     } else {
@@ -86,9 +89,10 @@ void createClasslibWindows(MainWindow& main) {
 
     // The class manager, the add-class dialog and the create-init-file dialog edit the catalogue
     // the pages are built from; the manager's "&OK" writes it, "&Odśwież" shows it.
-    auto* manager = new ClassManagerDialog(pages->catalogue(), cataloguePath, prompts, &main);
+    auto* manager = new ClassManagerDialog(pages->catalogue(), paths.userFile(catalogueName), prompts, &main);
     main.setCommandHandler(QStringLiteral("MenuClasses_Manager"), [manager] { manager->showManager(); });
-    auto* addClass = new AddClassDialog(pages->catalogue(), programDirectory, prompts, &main);
+    // Classes the user adds go to his data folder.
+    auto* addClass = new AddClassDialog(pages->catalogue(), paths.dataDirectory(), prompts, &main);
     main.setCommandHandler(QStringLiteral("MenuClasses_Add"), [addClass] { addClass->showDialog(); });
     // The new class's template and attachments are copied by the projects' add operation.
     if (ProjectWindows* projects = ProjectWindows::of(&main)) {
@@ -104,8 +108,8 @@ void createClasslibWindows(MainWindow& main) {
     }
 
     // The class wizard.
-    auto* wizard = new ClassWizardDialog(
-        prompts, main.services().paths.file(QStringLiteral("data\\classes\\wizard")), &main);
+    auto* wizard =
+        new ClassWizardDialog(prompts, paths.deliveredFile(QStringLiteral("data\\classes\\wizard")), &main);
     wizard->intoNewDocument = [&workspace](const std::vector<std::string>& lines) {
         DocumentPage* page = workspace.newPhpDocument();
         std::string text;

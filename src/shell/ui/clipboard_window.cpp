@@ -30,6 +30,7 @@ ClipboardWindow::ClipboardWindow(MainWindow& main) : QDialog(&main), main_(main)
     viewer_ = new QStackedWidget(this);
     viewer_->setObjectName(QStringLiteral("ClipboardViewer"));
     text_ = new QPlainTextEdit(viewer_);
+    text_->setAccessibleName(QStringLiteral("Zawartość schowka"));
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* pictureScroll = new QScrollArea(viewer_);

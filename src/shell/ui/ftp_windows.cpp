@@ -44,10 +44,10 @@ void createFtpWindows(MainWindow& main) {
     }
 
     auto* sites =
-        new FtpSitesDialog(prompts, main.services().paths.file(QStringLiteral("data\\sftp.dat2")), &main);
+        new FtpSitesDialog(prompts, main.services().paths.userFile(QStringLiteral("data\\sftp.dat2")), &main);
     sites->createStep();
     auto* options = new FtpOptionsDialog(prompts, main.services().settingsStore,
-                                         main.services().paths.file(QStringLiteral("config\\ftp.dat2")),
+                                         main.services().paths.userFile(QStringLiteral("config\\ftp.dat2")),
                                          *sites, workingFolder, &main);
     options->createStep();
 

@@ -52,6 +52,7 @@ GotoLineDialog::GotoLineDialog(MainWindow& main)
 
     preview_ = new QTableWidget(kPreviewRows, 2, this);
     preview_->setObjectName(QStringLiteral("GridPreview"));
+    preview_->setAccessibleName(QStringLiteral("Podgląd linii"));
     preview_->horizontalHeader()->hide();
     preview_->verticalHeader()->hide();
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);

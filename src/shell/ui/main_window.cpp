@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "projects/ui/project_windows.h"
+#include "shell/document_names.h"
 #include "shell/tag_menus.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
@@ -158,6 +159,10 @@ void MainWindow::buildLayout() {
         activateWindow();
     };
     connect(workspace_, &DocumentWorkspace::statusText, this, &MainWindow::setStatusPanel);
+    // The title follows the active document: a tab switch, a change of its state (reported to the
+    // status bar) and the idle step, which also sees a new name.
+    connect(workspace_, &DocumentWorkspace::statusText, this, &MainWindow::refreshTitle);
+    connect(documentTabs_, &QTabWidget::currentChanged, this, &MainWindow::refreshTitle);
     connect(workspace_, &DocumentWorkspace::colouringApplied, this, &MainWindow::checkHighlighter);
     connect(workspace_, &DocumentWorkspace::userSwitchedTab, this, &MainWindow::syncHighlighterMenu);
     connect(documentListButton_, &QToolButton::clicked, this,
@@ -316,8 +321,16 @@ void MainWindow::refreshKeyboardPanels() {
 
 void MainWindow::idleStep() {
     refreshKeyboardPanels();
+    refreshTitle();
     if (QAction* a = action(QStringLiteral("PopupMenu_OpenAtCursor")))
         a->setEnabled(workspace_->canOpenFileAtSelection());
+}
+
+void MainWindow::refreshTitle() {
+    const DocumentPage* page = workspace_ ? workspace_->activePage() : nullptr;
+    const QString title =
+        page ? mainWindowTitle(page->caption(), page->isChanged()) : mainWindowTitle({}, false);
+    if (title != windowTitle()) setWindowTitle(title);
 }
 
 void MainWindow::activationStep() {

@@ -73,6 +73,8 @@ public:
     void refreshKeyboardPanels();
     // Runs what the program does when it is idle.
     void idleStep();
+    // Names the active document and its state in the window's title.
+    void refreshTitle();
 
     void saveLayout();
     void restoreLayout();

@@ -30,7 +30,7 @@ void createGotoLine(MainWindow& main) {
 void createProgramOptions(MainWindow& main) {
     auto* window =
         new ProgramOptionsDialog(main.currentSettings(), main.services().prompts,
-                                 main.services().paths.file(QStringLiteral("config\\prog.dat2")), &main);
+                                 main.services().paths.userFile(QStringLiteral("config\\prog.dat2")), &main);
     window->createStep();
     if (QAction* command = main.action(QStringLiteral("MenuTools_Options"))) {
         command->setToolTip(QStringLiteral("Opcje umożliwiające skonfigurowanie ogólne programu."));
@@ -63,7 +63,7 @@ void createEditorOptions(MainWindow& main, const QStringList& arguments) {
 void createReopenList(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     auto* window = new ReopenListDialog(
-        main.services().prompts, main.services().paths.file(QStringLiteral("config\\reloaddoc.dat2")),
+        main.services().prompts, main.services().paths.userFile(QStringLiteral("config\\reloaddoc.dat2")),
         main.menu(QStringLiteral("MenuFile_Reopen")),
         [&workspace](const QString& path) { workspace.openDocument(path, upperExtension(path)); }, &main);
     window->refresh();

@@ -140,8 +140,8 @@ void createServersWindows(MainWindow& main) {
     CurrentSettings& settings = main.currentSettings();
     auto* control = new ServerControl(
         {services.launcher, services.prompts,
-         services.paths.file(QStringLiteral("config\\httpserv\\path.dat")),
-         services.paths.file(QStringLiteral("config\\dataserv\\path.dat")),
+         services.paths.userFile(QStringLiteral("config\\httpserv\\path.dat")),
+         services.paths.userFile(QStringLiteral("config\\dataserv\\path.dat")),
          services.paths.file(QStringLiteral("config\\httpserv\\router.php")),
          [&settings] { return settings.values().documentRoot; }, [&settings] { return settings.values().testUrl; },
          [&settings, &services](const QString& url) {

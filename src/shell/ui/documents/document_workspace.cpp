@@ -89,24 +89,29 @@ QIcon DocumentWorkspace::stateIcon(DocumentState state) {
     static QIcon icons[4];
     const int index = int(state);
     if (icons[index].isNull()) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        // A sheet of paper; remote documents are drawn blue, changed ones carry a red dot.
-        const bool remote = isRemoteState(state);
-        p.setPen(QColor(80, 80, 80));
-        p.setBrush(remote ? QColor(200, 220, 255) : QColor(255, 255, 255));
-        p.drawRect(QRectF(2.5, 1.5, 10, 13));
-        p.setPen(remote ? QColor(40, 80, 200) : QColor(150, 150, 150));
-        for (int y = 5; y <= 11; y += 3)
-            p.drawLine(QPointF(4.5, y + 0.5), QPointF(10.5, y + 0.5));
-        if (isChangedState(state)) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(220, 30, 30));
-            p.drawEllipse(QRectF(9, 9, 6.5, 6.5));
+        // Drawn at the screen's scale and at twice it, so the picture stays sharp on either.
+        for (const int scale : {1, 2}) {
+            QPixmap pixmap(16 * scale, 16 * scale);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            // A sheet of paper; remote documents are drawn blue, changed ones carry a red dot.
+            const bool remote = isRemoteState(state);
+            p.setPen(QColor(80, 80, 80));
+            p.setBrush(remote ? QColor(200, 220, 255) : QColor(255, 255, 255));
+            p.drawRect(QRectF(2.5, 1.5, 10, 13));
+            p.setPen(remote ? QColor(40, 80, 200) : QColor(150, 150, 150));
+            for (int y = 5; y <= 11; y += 3)
+                p.drawLine(QPointF(4.5, y + 0.5), QPointF(10.5, y + 0.5));
+            if (isChangedState(state)) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(220, 30, 30));
+                p.drawEllipse(QRectF(9, 9, 6.5, 6.5));
+            }
+            p.end();
+            icons[index].addPixmap(pixmap);
         }
-        icons[index] = QIcon(pixmap);
     }
     return icons[index];
 }
