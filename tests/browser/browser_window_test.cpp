@@ -103,14 +103,13 @@ TEST_F(BrowserWindows, PreviewSavesAndShowsThePhpOutput) {
     EXPECT_FALSE(html.contains(QStringLiteral("<?php")));
 }
 
-// With the third choice the preview shows the active document at its own address.
+// The preview follows the active document: at start it shows the document at its own address.
 TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     startServer();
     const QString path =
         dir.write(QStringLiteral("public_html/dzial/kontakt.php"),
                   "<title><?php echo 'Kontakt ', basename($_SERVER['PHP_SELF']); ?></title>");
     ws().openDocument(path, QStringLiteral(".PHP"));
-    run("MenuPop_BrosDocument");
     EXPECT_TRUE(window->action(QStringLiteral("MenuPop_BrosDocument"))->isChecked());
     EXPECT_FALSE(window->action(QStringLiteral("MenuPop_BrosFile"))->isChecked());
     showWindow();
@@ -118,18 +117,20 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Kontakt kontakt.php")));
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/dzial/kontakt.php")));
 
-    // A document outside the document root says why and loads nothing.
+    // A document outside the document root: the test address is shown, the status bar says why,
+    // and the router's answer for a page that is not there is Polish.
     switchToCode();
     ws().openDocument(dir.write(QStringLiteral("inne/a.php"), "x"), QStringLiteral(".PHP"));
     switchToBrowser();
-    const QStringList messages = prompts.askedTexts(AskedPrompt::Kind::Message);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().contains(QStringLiteral("nie leży w głównym katalogu serwera")));
-    EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/dzial/kontakt.php")));
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
+    EXPECT_TRUE(window->statusPanelText(6).contains(QStringLiteral("nie leży w głównym katalogu serwera")))
+        << window->statusPanelText(6).toStdString();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Nie znaleziono strony")));
+    EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
 }
 
 // "Brak zdefinowanego pliku do przeglądania": the document is still saved, nothing is loaded; an
-// untitled document is neither saved nor previewed.
+// untitled document is not saved, and "Przeglądaj jako plik..." shows the test address for it.
 TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     const QString path = dir.write(QStringLiteral("a.php3"), "old");
     ws().openDocument(path, QStringLiteral(".PHP3"));
@@ -147,7 +148,7 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     run("MenuPop_BrosFile");
     ws().newPhpDocument();
     switchToBrowser();
-    EXPECT_EQ(frame()->history().history().size(), 1);
+    EXPECT_EQ(frame()->history().history().last(), QStringLiteral("http://localhost:8000/inna.php3"));
     EXPECT_TRUE(ws().activePage()->caption().startsWith(QStringLiteral("Beznazwy")));
 }
 

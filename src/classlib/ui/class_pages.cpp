@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "text/win1250.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
@@ -46,7 +47,9 @@ void ClassPages::build() {
             const QString templatePath = resolve(entry.file);
             button->setObjectName(fromWin1250(entry.name));
             button->setToolTip(fromWin1250(entry.name));
-            button->setStatusTip(fromWin1250(entry.file));
+            // The catalogue stores "zklib\name\file"; shown with this system's separators.
+            button->setStatusTip(QDir::toNativeSeparators(
+                QString(fromWin1250(entry.file)).replace(QLatin1Char('\\'), QLatin1Char('/'))));
             QImageReader reader(resolve(entry.icon));
             const QImage picture = reader.read();
             if (picture.isNull()) {

@@ -86,15 +86,19 @@ public:
         action("MenuPop_NoBros")->setChecked(choice == PreviewChoice::Nothing);
     }
 
-    // The address a preview or another browser gets for the current choice; empty for none.
+    // The address a preview or another browser gets for the current choice; empty for none. Why the
+    // document's own page is not the one shown goes to the status bar, or with reportProblem into a
+    // message when there is nothing to show at all.
     QString chosenAddress(bool reportProblem) {
         ShellSettings& s = main_.settings();
         DocumentPage* p = main_.workspace().activePage();
-        QString error;
-        const auto address = previewAddress(choice_, s.testUrl, p && !p->isRemote() ? p->path() : QString(),
-                                            s.documentRoot, &error);
-        if (!address && !error.isEmpty() && reportProblem) main_.services().prompts.message(error);
-        return address.value_or(QString());
+        const PreviewTarget target =
+            previewTarget(choice_, s.testUrl, p && !p->isRemote() ? p->path() : QString(), s.documentRoot);
+        if (target.address.isEmpty() && !target.note.isEmpty() && reportProblem)
+            main_.services().prompts.message(target.note);
+        else
+            main_.setStatusPanel(6, target.note);
+        return target.address;
     }
 
     // PreviewActiveDocument: the user switched to the "Przeglądaj" page.
@@ -104,8 +108,12 @@ public:
             s.helpNavigation = false;
             return;
         }
-        // An untitled or remote document is neither saved nor previewed.
-        if (!main_.workspace().writeActiveForPreview()) return;
+        // A document with a file of its own is written first (a failed write has said why); an
+        // untitled or remote one is not written, and the preview shows the test address instead.
+        DocumentPage* p = main_.workspace().activePage();
+        const bool onDisk =
+            p && !p->isRemote() && QFileInfo(p->path()).isAbsolute() && QFileInfo(p->path()).isFile();
+        if (!main_.workspace().writeActiveForPreview() && onDisk) return;
         const QString address = chosenAddress(true);
         if (!address.isEmpty()) frame_->navigateTo(address);
     }
@@ -164,7 +172,7 @@ public:
     MainWindow& main_;
     BrowserFrame* frame_;
     MiniBrowserWindow* mini_;
-    PreviewChoice choice_ = PreviewChoice::TestAddress;
+    PreviewChoice choice_ = PreviewChoice::ActiveDocument;
 };
 
 } // namespace
@@ -197,7 +205,8 @@ void createBrowserWindows(MainWindow& main) {
                            [wiring] { wiring->setChoice(PreviewChoice::ActiveDocument); });
     main.setCommandHandler(QStringLiteral("MenuPop_NoBros"),
                            [wiring] { wiring->setChoice(PreviewChoice::Nothing); });
-    wiring->setChoice(PreviewChoice::TestAddress);
+    // The preview follows the active document; the test address stays a choice of its own.
+    wiring->setChoice(PreviewChoice::ActiveDocument);
 
     main.setCommandHandler(QStringLiteral("MenuHelp_Main"),
                            [wiring] { wiring->showHelpPage(kHelpMainPage); });

@@ -17,6 +17,7 @@
 #include "text/document_text.h"
 #include "text/win1250.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -39,23 +40,61 @@ void createClasslibWindows(MainWindow& main) {
         return workspace.documentContains(line);
     };
     panel->showDocked = [&main] { main.dockingArea()->show(); };
-    // The template and its attachments go into a directory of the open project.
-    if (ProjectWindows* projects = ProjectWindows::of(&main)) {
-        ShellSettings& settings = main.settings();
-        panel->projectDirectories = [projects, &settings] {
-            return settings.project.projectOpen ? projects->project().directories() : QStringList();
+    panel->documentBytes = [&workspace] {
+        CodeEditor* editor = workspace.activeEditor();
+        return editor ? editor->documentBytes() : std::string();
+    };
+    ShellSettings& settings = main.settings();
+    // With no project open the template is copied beside the document, so the include line (a path
+    // relative to the page) finds it; an untitled document has no folder yet.
+    panel->prepareTarget = [&workspace, &settings, &prompts] {
+        if (settings.project.projectOpen) return true;
+        DocumentPage* page = workspace.activePage();
+        if (!page) {
+            prompts.message(QStringLiteral("Nie ma otwartego dokumentu, do którego można wstawić klasę."));
+            return false;
+        }
+        if (page->isRemote()) {
+            prompts.message(
+                QStringLiteral("Dokument jest na serwerze FTP: plik klasy nie może zostać skopiowany "
+                               "obok niego. Otwórz projekt albo zapisz dokument na dysku."));
+            return false;
+        }
+        if (!page->path().isEmpty() && QFileInfo(page->path()).isAbsolute()) return true;
+        if (prompts.confirm(
+                QStringLiteral("Dokument nie został jeszcze zapisany. Plik klasy zostanie "
+                               "skopiowany do katalogu dokumentu, więc najpierw trzeba go zapisać. "
+                               "Zapisać dokument teraz?"),
+                Buttons::YesNo) != Answer::Yes)
+            return false;
+        return workspace.saveDocumentAs();
+    };
+    ProjectWindows* projectWindows = ProjectWindows::of(&main);
+    if (projectWindows)
+        panel->projectDirectories = [projectWindows, &settings] {
+            return settings.project.projectOpen ? projectWindows->project().directories() : QStringList();
         };
-        panel->addToProject = [projects, &settings, &prompts](const QString& directory,
-                                                              const QString& templatePath) {
-            if (!settings.project.projectOpen) {
-                prompts.message(QStringLiteral("Nie otwarto projektu: plik klasy %1 nie został skopiowany do "
-                                               "katalogu projektu.")
-                                    .arg(QFileInfo(templatePath).fileName()));
-                return false;
-            }
-            return !projects->addToProjectFunction()(directory, templatePath, true).listed.isEmpty();
-        };
-    }
+    const QString libraryDir = main.services().paths.file(QStringLiteral("zklib"));
+    panel->addToProject = [projectWindows, &settings, &prompts, &workspace,
+                           libraryDir](const QString& directory, const QString& templatePath) {
+        if (settings.project.projectOpen && projectWindows)
+            return !projectWindows->addToProjectFunction()(directory, templatePath, true).listed.isEmpty();
+        DocumentPage* page = workspace.activePage();
+        if (!page || page->path().isEmpty()) return false;
+        AddToProjectRequest request;
+        const QString folder = QFileInfo(page->path()).absolutePath();
+        request.dir =
+            directory.trimmed().isEmpty() ? folder : folder + QLatin1Char('/') + directory.trimmed();
+        request.source = templatePath;
+        request.libraryDir = libraryDir;
+        request.keepFile = page->path();
+        if (!QDir().mkpath(request.dir)) {
+            prompts.error(
+                QStringLiteral("Nie można utworzyć katalogu %1.").arg(QDir::toNativeSeparators(request.dir)));
+            return false;
+        }
+        return !addToProject(request, prompts).listed.isEmpty();
+    };
 
     const QString programDirectory = main.services().paths.directory();
     auto* pages = new ClassPages(

@@ -1,9 +1,12 @@
 #include "shell/ui/document_workspace.h"
 
+#include "shell/dialog_folder.h"
+
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
 #include "platform/prompts.h"
 #include "settings/shell_settings.h"
+#include "shell/dialog_folder.h"
 #include "shell/document_names.h"
 #include "shell/ui/document_page.h"
 #include "text/text_format.h"
@@ -28,8 +31,10 @@ const QString kOpenFilter =
                    "Pliki załączników (*.INC)|*.inc|Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki "
                    "SQL (*.SQL)|*.sql|"
                    "Dokumnet HTML |*.html;*.htm|Dokument tekstowy (*.TXT)|*.txt|Wszystkie pliki (*.*)|*.*");
+// PHP pages are .php today; the older extensions stay listed after it.
 const QString kSaveFilter = QStringLiteral(
-    "Pliki PHP3 (*.PHP3)|*.php3|Pliki PHP4 (*.PHP4)|*.php4|Pliki załączników (*.INC)|*.inc|"
+    "Pliki PHP (*.PHP)|*.php|Pliki PHP3 (*.PHP3)|*.php3|Pliki PHP4 (*.PHP4)|*.php4|Pliki załączników "
+    "(*.INC)|*.inc|"
     "Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki SQL (*.SQL)|*.sql|Dokumnet HTML |*.html;*.htm|"
     "Wszystkie pliki (*.*)|*.*");
 
@@ -284,11 +289,19 @@ DocumentPage* DocumentWorkspace::newCleanDocument() {
     return p;
 }
 
+QString DocumentWorkspace::startFolder() const {
+    DocumentPage* p = activePage();
+    return dialogStartFolder(p && !p->isRemote() ? p->path() : QString(),
+                             settings_.project.projectOpen ? settings_.project.projectDir : QString(),
+                             settings_.documentRoot);
+}
+
 void DocumentWorkspace::openWithDialog() {
     FileDialogRequest request;
     request.filter = kOpenFilter;
-    request.defaultExtension = QStringLiteral("php3");
+    request.defaultExtension = QStringLiteral("php");
     request.multiple = true;
+    request.directory = startFolder();
     const QStringList chosen = prompts_.openFiles(request);
     for (const QString& file : filesToOpen(chosen))
         openDocument(file, upperExtension(file));
@@ -412,6 +425,7 @@ bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool
         prompts_.error(error);
         return false;
     }
+    emit documentWritten(p, path);
     return true;
 }
 
@@ -481,11 +495,10 @@ bool DocumentWorkspace::saveDocumentAs() {
     if (!p) return false;
     FileDialogRequest request;
     request.filter = kSaveFilter;
-    request.defaultExtension = QStringLiteral("php3");
-    if (!p->isRemote() && QFileInfo(p->path()).isAbsolute()) {
-        request.directory = QFileInfo(p->path()).path();
+    request.defaultExtension = QStringLiteral("php");
+    request.directory = startFolder();
+    if (!p->isRemote() && QFileInfo(p->path()).isAbsolute())
         request.fileName = QFileInfo(p->path()).fileName();
-    }
     const QString chosen = prompts_.saveFile(request);
     if (chosen.isEmpty()) return false;
     if (!writeDocument(p, chosen, true)) return false;

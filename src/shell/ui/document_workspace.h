@@ -132,6 +132,8 @@ signals:
     void colouringApplied(ColouringKind kind);
     // The user switched tabs (or a close stepped back): the colouring menu follows the page.
     void userSwitchedTab();
+    // A document's text was written to a file on disk (a save, a save as, the preview's write).
+    void documentWritten(wertan::DocumentPage* page, const QString& path);
 
 private:
     DocumentPage* createPage(const QString& caption, const QString& path, int mark);
@@ -148,6 +150,8 @@ private:
     // The status panels of the active page: caret line and column, "Zmieniony".
     void showPageStatus(DocumentPage* page);
     bool writeDocument(DocumentPage* page, const QString& path, bool convert);
+    // Where the open and save dialogs start.
+    QString startFolder() const;
     // Above the large-file size the user is asked before the file is read; true to open it.
     bool confirmLargeFile(const QString& path);
     void closePage(int index);
