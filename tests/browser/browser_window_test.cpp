@@ -2,11 +2,14 @@
 // mini browser and the help commands, through the real main window.
 #include "browser/ui/browser_frame.h"
 #include "browser/ui/mini_browser_window.h"
+#include "classlib/ui/template_panel.h"
+#include "editor/ui/code_editor.h"
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -127,6 +130,74 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
         << window->statusPanelText(6).toStdString();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Nie znaleziono strony")));
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
+}
+
+// From page to preview with real key events: a page typed and saved under the document root is
+// shown by "Przeglądaj" with its PHP output, a changed save shows the new output, a syntax error
+// on line 3 marks that line and names it in the status bar until a clean save, and the counter
+// class inserted into a page that ends in HTML shows the counter and no PHP text.
+TEST_F(BrowserWindows, FromPageToPreview) {
+    startServer();
+    QDir().mkpath(root() + QStringLiteral("/sklep"));
+    showWindow();
+    run("MenuFile_New");
+    CodeEditor* editor = ws().activeEditor();
+    const auto typeLines = [&](const QStringList& lines) {
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        for (const QString& line : lines) {
+            QTest::keyClicks(editor, line);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    };
+    const auto save = [&] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); };
+    typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7); ?></title>")});
+    const QString page = root() + QStringLiteral("/sklep/index.php");
+    prompts.queueFiles({page});
+    save();
+    ASSERT_EQ(ws().activePage()->path(), page);
+    switchToBrowser();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 42")));
+    EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/sklep/index.php")));
+
+    switchToCode();
+    typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7 + 1); ?></title>")});
+    save();
+    switchToBrowser();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 43")));
+
+    switchToCode();
+    typeLines({QStringLiteral("<?php"), QStringLiteral("$a = 1;"), QStringLiteral("$b = ;")});
+    save();
+    ASSERT_TRUE(waitFor([&] { return editor->errorLine() == 2; }, 30000));
+    EXPECT_TRUE(window->statusPanelText(6).contains(QStringLiteral("wierszu 3")))
+        << window->statusPanelText(6).toStdString();
+    typeLines({QStringLiteral("<?php"), QStringLiteral("$a = 1;"), QStringLiteral("$b = 2;")});
+    save();
+    ASSERT_TRUE(waitFor([&] { return editor->errorLine() == -1; }, 30000));
+    EXPECT_FALSE(window->statusPanelText(6).contains(QStringLiteral("wierszu")));
+
+    // The counter inserted into a page that ends in HTML, the class copied beside the page.
+    typeLines({QStringLiteral("<HTML><BODY>"), QStringLiteral("<CENTER>Witaj</CENTER>"),
+               QStringLiteral("</BODY></HTML>")});
+    save();
+    auto* panel = window->findChild<TemplatePanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->open(QDir(programDir).filePath(QStringLiteral("zklib/licznik/licznik.php")));
+    panel->insertButton()->click();
+    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/sklep/licznik.php")));
+    switchToBrowser();
+    QString html;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (frame()->isLoading() || !frame()->hasView()) return false;
+            frame()->view()->page()->toHtml([&](const QString& h) { html = h; });
+            return html.contains(QStringLiteral("zk-licznik"));
+        },
+        30000))
+        << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("$new"))) << html.toStdString();
+    EXPECT_FALSE(html.contains(QStringLiteral("zkliczniknew"))) << html.toStdString();
 }
 
 // "Brak zdefinowanego pliku do przeglądania": the document is still saved, nothing is loaded; an

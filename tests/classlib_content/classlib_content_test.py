@@ -864,8 +864,13 @@ class InsertedDefaultsTest(unittest.TestCase):
                 server = BuiltInServer(root)
                 try:
                     status, body = server.get('/strona/index.php')
+                    missing_status, missing = server.get('/strona/brak.php')
                 finally:
                     server.stop()
+                # A page that is not there gets the router's Polish answer.
+                self.assertEqual(missing_status, 404)
+                self.assertIn('<title>Nie znaleziono strony</title>', missing.decode('utf-8'))
+                self.assertIn('/strona/brak.php', missing.decode('utf-8'))
                 report = body.decode('cp1250', 'replace')
                 self.assertEqual(status, 200, report)
                 self.assertIsNone(PHP_PROBLEM.search(body), report)

@@ -3,6 +3,7 @@
 #include "editor/php_save_check.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>

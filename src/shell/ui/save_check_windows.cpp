@@ -10,6 +10,8 @@
 #include "shell/ui/program_windows.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <memory>
 
 namespace wertan {
 
