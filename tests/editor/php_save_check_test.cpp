@@ -56,7 +56,9 @@ TEST(PhpSaveCheck, RealPhpNamesTheLine) {
     check.check(bad);
     check.check(good);
     ASSERT_TRUE(checked.wait(20000));
-    if (checked.size() < 2) ASSERT_TRUE(checked.wait(20000));
+    if (checked.size() < 2) {
+        ASSERT_TRUE(checked.wait(20000));
+    }
     ASSERT_EQ(checked.size(), 2);
     for (const QList<QVariant>& answer : checked) {
         const auto result = answer[1].value<PhpLintResult>();
@@ -75,9 +77,9 @@ TEST(PhpSaveCheck, RealPhpNamesTheLine) {
 TEST(PhpSaveCheck, RunningCheckIsSupersededNotQueued) {
     test::TempDir dir;
     const QString slow = dir.write(QStringLiteral("slow"), "");
-    const QString fake = dir.write(QStringLiteral("php"),
-                                   ("#!/bin/sh\n[ -e '" + slow.toUtf8() + "' ] && { rm '" + slow.toUtf8() +
-                                    "'; sleep 30; }\necho 'Parse error: drugi in x on line 2'\nexit 255\n"));
+    const QString fake = dir.write(
+        QStringLiteral("php"), ("#!/bin/sh\n[ -e '" + slow.toUtf8() + "' ] && { rm '" + slow.toUtf8() +
+                                "'; exec sleep 30; }\necho 'Parse error: drugi in x on line 2'\nexit 255\n"));
     QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PhpSaveCheck check(fake);
     QSignalSpy started(&check, &PhpSaveCheck::checkStarted);
@@ -106,7 +108,9 @@ TEST(PhpSaveCheck, MissingPhpGivesOneNoteThenStaysOff) {
     QSignalSpy checked(&check, &PhpSaveCheck::checked);
     const QString page = dir.write(QStringLiteral("a.php"), "x");
     check.check(page);
-    if (unavailable.isEmpty()) ASSERT_TRUE(unavailable.wait(5000));
+    if (unavailable.isEmpty()) {
+        ASSERT_TRUE(unavailable.wait(5000));
+    }
     EXPECT_TRUE(check.isOff());
     check.check(page);
     QCoreApplication::processEvents();
