@@ -3,6 +3,7 @@
 #include "browser/ui/browser_frame.h"
 #include "browser/ui/mini_browser_window.h"
 #include "classlib/ui/template_panel.h"
+#include "editor/php_save_check.h"
 #include "editor/ui/code_editor.h"
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
@@ -12,11 +13,13 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -168,15 +171,22 @@ TEST_F(BrowserWindows, FromPageToPreview) {
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 43")));
 
     switchToCode();
+    auto* check = window->findChild<PhpSaveCheck*>();
+    ASSERT_NE(check, nullptr);
+    QSignalSpy checked(check, &PhpSaveCheck::checked);
     typeLines({QStringLiteral("<?php"), QStringLiteral("$a = 1;"), QStringLiteral("$b = ;")});
     save();
-    ASSERT_TRUE(waitFor([&] { return editor->errorLine() == 2; }, 30000));
+    ASSERT_TRUE(checked.wait(30000));
+    EXPECT_EQ(editor->errorLine(), 2);
     EXPECT_TRUE(window->statusPanelText(6).contains(QStringLiteral("wierszu 3")))
         << window->statusPanelText(6).toStdString();
     typeLines({QStringLiteral("<?php"), QStringLiteral("$a = 1;"), QStringLiteral("$b = 2;")});
     save();
-    ASSERT_TRUE(waitFor([&] { return editor->errorLine() == -1; }, 30000));
-    EXPECT_FALSE(window->statusPanelText(6).contains(QStringLiteral("wierszu")));
+    ASSERT_TRUE(checked.wait(30000));
+    EXPECT_EQ(editor->errorLine(), -1);
+    EXPECT_FALSE(window->statusPanelText(6).contains(QStringLiteral("wierszu")))
+        << window->statusPanelText(6).toStdString() << "\n"
+        << activeText();
 
     // The counter inserted into a page that ends in HTML, the class copied beside the page.
     typeLines({QStringLiteral("<HTML><BODY>"), QStringLiteral("<CENTER>Witaj</CENTER>"),
@@ -188,17 +198,18 @@ TEST_F(BrowserWindows, FromPageToPreview) {
     panel->insertButton()->click();
     EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/sklep/licznik.php")));
     switchToBrowser();
-    QString html;
+    // The page's text comes back later than asked: kept where a late answer can still write.
+    const auto html = std::make_shared<QString>();
     ASSERT_TRUE(waitFor(
         [&] {
             if (frame()->isLoading() || !frame()->hasView()) return false;
-            frame()->view()->page()->toHtml([&](const QString& h) { html = h; });
-            return html.contains(QStringLiteral("zk-licznik"));
+            frame()->view()->page()->toHtml([html](const QString& h) { *html = h; });
+            return html->contains(QStringLiteral("zk-licznik"));
         },
         30000))
-        << html.toStdString();
-    EXPECT_FALSE(html.contains(QStringLiteral("$new"))) << html.toStdString();
-    EXPECT_FALSE(html.contains(QStringLiteral("zkliczniknew"))) << html.toStdString();
+        << html->toStdString();
+    EXPECT_FALSE(html->contains(QStringLiteral("$new"))) << html->toStdString();
+    EXPECT_FALSE(html->contains(QStringLiteral("zkliczniknew"))) << html->toStdString();
 }
 
 // "Brak zdefinowanego pliku do przeglądania": the document is still saved, nothing is loaded; an
@@ -375,6 +386,7 @@ TEST_F(BrowserWindows, LinksBackAndNextInTheView) {
         "<a id='dalej' href='p2.html' style='position:fixed;left:0;top:0;right:0;bottom:0'>dalej</a>"
         "</body></html>");
     dir.write(QStringLiteral("p2.html"), "<html><head><title>Dwa</title></head><body>dwa</body></html>");
+    run("MenuPop_NoBros"); // the switch below loads no preview (the untitled document's test address)
     showWindow();
     pages()->setCurrentIndex(1);
     BrowserFrame* f = frame();

@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <memory>
 
 namespace wertan {
 
@@ -28,23 +27,23 @@ void createSaveCheck(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     auto* check = new PhpSaveCheck(QStringLiteral("php"), &main);
     check->setObjectName(QStringLiteral("PhpSaveCheck"));
-    // The status text the last answer put up, so that a clean answer clears only its own text.
-    auto lastStatus = std::make_shared<QString>();
     QObject::connect(&workspace, &DocumentWorkspace::documentWritten, check,
                      [check](DocumentPage*, const QString& path) {
                          if (isPhpFile(path)) check->check(path);
                      });
     QObject::connect(check, &PhpSaveCheck::checked, &main,
-                     [&main, &workspace, lastStatus](const QString& path, const PhpLintResult& result) {
+                     [&main, &workspace](const QString& path, const PhpLintResult& result) {
                          for (int i = 0; i < workspace.count(); ++i) {
                              DocumentPage* page = workspace.page(i);
                              if (page->path() != path || !page->editor()) continue;
                              page->editor()->setErrorLine(result.clean ? -1 : std::max(result.line, 1) - 1);
                              if (page != workspace.activePage()) continue;
-                             const QString status = phpLintStatus(result);
-                             if (!status.isEmpty() || main.statusPanelText(6) == *lastStatus)
-                                 main.setStatusPanel(6, status);
-                             *lastStatus = status;
+                             // A clean answer clears only a check's own text, not another note.
+                             if (!result.clean)
+                                 main.setStatusPanel(6, phpLintStatus(result));
+                             else if (main.statusPanelText(6).startsWith(
+                                          phpLintStatus({false, 0, {}}).section(QLatin1Char(':'), 0, 0)))
+                                 main.setStatusPanel(6, QString());
                          }
                      });
     QObject::connect(check, &PhpSaveCheck::phpUnavailable, &main,
