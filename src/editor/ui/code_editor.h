@@ -93,6 +93,7 @@ public:
     void recolour();
     // What colours the text from the colouring component's lexer.
     const LexerAdapter& lexerAdapter() const { return *lexer_; }
+    LexerAdapter& lexerAdapter() { return *lexer_; }
 
     // Runs an editor command as its key would; false for commands that need no action here
     // (None, typed characters) or that cannot run.
