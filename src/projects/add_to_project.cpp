@@ -67,6 +67,13 @@ private:
     bool copy(const QString& from, const std::string& bytes) {
         const QString target = appendToDirectory(targetDir_, fileNamePart(from));
         QString error;
+        if (!request_.keepFile.isEmpty() &&
+            QFileInfo(target).absoluteFilePath() == QFileInfo(request_.keepFile).absoluteFilePath()) {
+            result_.errors << QStringLiteral("Plik %1 nie został skopiowany: ma tę samą nazwę co edytowany "
+                                             "dokument, który by zastąpił. Zmień nazwę dokumentu.")
+                                  .arg(QDir::toNativeSeparators(target));
+            return false;
+        }
         if (QFileInfo::exists(target)) {
             if (prompts_.confirmWithCaption(overwriteCaption(), overwriteQuestion(), Buttons::YesNo) ==
                     Answer::Yes &&

@@ -324,7 +324,7 @@ TEST_F(InstallFixture, CreatedInitFileIsReadByTheAddClassReader) {
     QStringList copied;
     auto copy = [&](const QString& folder, const QString& file) {
         const AddToProjectResult result =
-            addToProject(AddToProjectRequest{folder, file, true, {}, {}}, prompts);
+            addToProject(AddToProjectRequest{folder, file, true, {}, {}, {}}, prompts);
         copied = result.listed;
         return result.completed && result.errors.isEmpty();
     };

@@ -4,6 +4,8 @@
 
 #include "editor/ui/editor_environment.h"
 #include "ftp/ui/store_back_dialog.h"
+#include "projects/ui/project_windows.h"
+#include "shell/dialog_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,7 +76,7 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
     prompts.queueFiles({php3, upper, php, sql, html, txt, dir.file("missing.php")});
     run("MenuFile_Open");
     const auto& request = prompts.asked().at(0).fileRequest;
-    EXPECT_EQ(request.defaultExtension, QStringLiteral("php3"));
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("php"));
     EXPECT_TRUE(request.multiple);
     EXPECT_TRUE(request.filter.startsWith(QStringLiteral("Pliki PHP|*.php4;*.php;*.php3;*.phtml;*.inc|")));
     EXPECT_TRUE(request.filter.endsWith(QStringLiteral("|Wszystkie pliki (*.*)|*.*")));
@@ -137,7 +139,9 @@ TEST_F(Workspace, SaveOfAnUntitledDocumentAsksForANameOnce) {
     prompts.queueFiles({target});
     run("MenuFile_Save");
     ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
-    EXPECT_EQ(prompts.asked().back().fileRequest.defaultExtension, QStringLiteral("php3"));
+    EXPECT_EQ(prompts.asked().back().fileRequest.defaultExtension, QStringLiteral("php"));
+    EXPECT_TRUE(prompts.asked().back().fileRequest.filter.startsWith(
+        QStringLiteral("Pliki PHP (*.PHP)|*.php|Pliki PHP3 (*.PHP3)|*.php3|")));
     EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("a.php"));
     EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), target);
     EXPECT_FALSE(ws().activePage()->isChanged());
@@ -457,4 +461,31 @@ TEST_F(Insertion, DocumentContainsSearchesEveryLineIgnoringAsciiCase) {
     EXPECT_TRUE(ws().documentContains("?>"));
     EXPECT_FALSE(ws().documentContains("include"));
     EXPECT_FALSE(ws().documentContains(""));
+}
+
+// The dialogs start where the work is: the active document's folder, else the open project's,
+// else the document root.
+TEST_F(Workspace, DialogsStartWhereTheWorkIs) {
+    const QString root = dir.file("www");
+    const QString project = dir.file("www/sklep");
+    QDir().mkpath(project);
+    window->currentSettings().change([&root](UserSettings& s) { s.documentRoot = root; });
+    run("MenuFile_New");
+    prompts.queueCancel();
+    run("MenuFile_Open");
+    EXPECT_EQ(prompts.asked().back().fileRequest.directory, root);
+    ProjectState& projectState = ProjectWindows::of(window.get())->state();
+    projectState.projectOpen = true;
+    projectState.projectDir = project;
+    prompts.queueCancel();
+    run("MenuFile_SaveAs");
+    EXPECT_EQ(prompts.asked().back().fileRequest.directory, project);
+    ws().openDocument(fileIn("inne/a.php", "x"), QStringLiteral(".PHP"));
+    prompts.queueCancel();
+    run("MenuFile_Open");
+    EXPECT_EQ(prompts.asked().back().fileRequest.directory, dir.file("inne"));
+    // A folder that is not there is passed over.
+    projectState.projectOpen = false;
+    EXPECT_EQ(dialogStartFolder(QString(), QString(), dir.file("brak")), QString());
+    EXPECT_EQ(dialogStartFolder(dir.file("x/a.php"), project, root), project);
 }

@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "text/win1250.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -61,7 +62,9 @@ void ClassPages::build() {
             button->setObjectName(fromWin1250(entry.name));
             button->setToolTip(fromWin1250(entry.name));
             button->setAccessibleName(fromWin1250(entry.name)); // a picture alone says nothing
-            button->setStatusTip(fromWin1250(entry.file));
+            // The catalogue stores "zklib\\name\\file"; shown with this system's separators.
+            button->setStatusTip(QDir::toNativeSeparators(
+                QString(fromWin1250(entry.file)).replace(QLatin1Char('\\'), QLatin1Char('/'))));
             QImageReader reader(resolve(entry.icon));
             const QImage picture = reader.read();
             if (picture.isNull()) {

@@ -133,6 +133,11 @@ public:
     void setSelectionMode(SelectionMode mode);
     // Moves the caret to a 1-based line and column, extending the selection when asked.
     void gotoLineColumn(int line, int column, bool select = false);
+    // Marks a line (0-based) as holding an error: a red wavy line under its text and a marker in
+    // the bookmark margin; -1 clears the mark. The mark moves with the line while the text is edited.
+    void setErrorLine(int line);
+    // The marked line, or -1.
+    int errorLine() const;
 
     // Bookmark 0 to 9: its 1-based line and column when set.
     struct BookmarkPlace {

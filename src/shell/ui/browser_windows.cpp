@@ -88,15 +88,19 @@ public:
         action("MenuPop_NoBros")->setChecked(choice == PreviewChoice::Nothing);
     }
 
-    // The address a preview or another browser gets for the current choice; empty for none.
+    // The address a preview or another browser gets for the current choice; empty for none. Why the
+    // document's own page is not the one shown goes to the status bar, or with reportProblem into a
+    // message when there is nothing to show at all.
     QString chosenAddress(bool reportProblem) {
         const UserSettings& s = main_.settings();
         DocumentPage* p = main_.workspace().activePage();
-        QString error;
         const QString path = p && !p->document()->isRemote() ? p->document()->origin().path() : QString();
-        const auto address = previewAddress(choice_, s.testUrl, path, s.documentRoot, &error);
-        if (!address && !error.isEmpty() && reportProblem) main_.services().prompts.message(error);
-        return address.value_or(QString());
+        const PreviewTarget target = previewTarget(choice_, s.testUrl, path, s.documentRoot);
+        if (target.address.isEmpty() && !target.note.isEmpty() && reportProblem)
+            main_.services().prompts.message(target.note);
+        else
+            main_.setStatusPanel(StatusPanel::Hint, target.note);
+        return target.address;
     }
 
     // PreviewActiveDocument: the user switched to the "Przeglądaj" page.
@@ -105,8 +109,12 @@ public:
             helpNavigation_ = false;
             return;
         }
-        // An untitled or remote document is neither saved nor previewed.
-        if (!main_.workspace().writeActiveForPreview()) return;
+        // A document with a file of its own is written first (a failed write has said why); an
+        // untitled or remote one is not written, and the preview shows the test address instead.
+        DocumentPage* p = main_.workspace().activePage();
+        const QString path = p && !p->document()->isRemote() ? p->document()->origin().path() : QString();
+        const bool onDisk = QFileInfo(path).isAbsolute() && QFileInfo(path).isFile();
+        if (!main_.workspace().writeActiveForPreview() && onDisk) return;
         const QString address = chosenAddress(true);
         if (!address.isEmpty()) frame_->navigateTo(address);
     }
@@ -164,7 +172,7 @@ public:
     MainWindow& main_;
     BrowserFrame* frame_;
     MiniBrowserWindow* mini_;
-    PreviewChoice choice_ = PreviewChoice::TestAddress;
+    PreviewChoice choice_ = PreviewChoice::ActiveDocument;
     // Set while the browser page is shown for help: that switch is no preview of the document.
     bool helpNavigation_ = false;
 };
@@ -205,7 +213,8 @@ void createBrowserWindows(MainWindow& main) {
                            [wiring] { wiring->setChoice(PreviewChoice::ActiveDocument); });
     main.setCommandHandler(QStringLiteral("MenuPop_NoBros"),
                            [wiring] { wiring->setChoice(PreviewChoice::Nothing); });
-    wiring->setChoice(PreviewChoice::TestAddress);
+    // The preview follows the active document; the test address stays a choice of its own.
+    wiring->setChoice(PreviewChoice::ActiveDocument);
 
     main.setCommandHandler(QStringLiteral("MenuHelp_Main"),
                            [wiring] { wiring->showHelpPage(kHelpMainPage); });

@@ -16,6 +16,7 @@
 #include "text/document_text.h"
 #include "text/win1250.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
@@ -38,21 +39,68 @@ void createClasslibWindows(MainWindow& main) {
         return workspace.documentContains(line);
     };
     panel->showDocked = [&main] { main.dockingArea()->show(); };
-    // The template and its attachments go into a directory of the open project.
-    if (ProjectWindows* projects = ProjectWindows::of(&main)) {
-        panel->projectDirectories = [projects] {
-            return projects->project().isOpen() ? projects->project().directories() : QStringList();
+    panel->documentBytes = [&workspace] {
+        CodeEditor* editor = workspace.activeEditor();
+        return editor ? editor->documentBytes() : std::string();
+    };
+    ProjectWindows* projectWindows = ProjectWindows::of(&main);
+    const auto projectOpen = [projectWindows] { return projectWindows && projectWindows->project().isOpen(); };
+    // The local file of the active document; empty for an untitled or remote one.
+    const auto documentPath = [&workspace]() -> QString {
+        DocumentPage* page = workspace.activePage();
+        if (!page || page->document()->isRemote()) return QString();
+        const QString path = page->document()->origin().path();
+        return QFileInfo(path).isAbsolute() ? path : QString();
+    };
+    // With no project open the template is copied beside the document, so the include line (a path
+    // relative to the page) finds it; an untitled document has no folder yet.
+    panel->prepareTarget = [&workspace, &prompts, projectOpen, documentPath] {
+        if (projectOpen()) return true;
+        DocumentPage* page = workspace.activePage();
+        if (!page) {
+            prompts.message(QStringLiteral("Nie ma otwartego dokumentu, do którego można wstawić klasę."));
+            return false;
+        }
+        if (page->document()->isRemote()) {
+            prompts.message(
+                QStringLiteral("Dokument jest na serwerze FTP: plik klasy nie może zostać skopiowany "
+                               "obok niego. Otwórz projekt albo zapisz dokument na dysku."));
+            return false;
+        }
+        if (!documentPath().isEmpty()) return true;
+        if (prompts.confirm(
+                QStringLiteral("Dokument nie został jeszcze zapisany. Plik klasy zostanie "
+                               "skopiowany do katalogu dokumentu, więc najpierw trzeba go zapisać. "
+                               "Zapisać dokument teraz?"),
+                Buttons::YesNo) != Answer::Yes)
+            return false;
+        return workspace.saveDocumentAs();
+    };
+    if (projectWindows)
+        panel->projectDirectories = [projectWindows, projectOpen] {
+            return projectOpen() ? projectWindows->project().directories() : QStringList();
         };
-        panel->addToProject = [projects, &prompts](const QString& directory, const QString& templatePath) {
-            if (!projects->project().isOpen()) {
-                prompts.message(QStringLiteral("Nie otwarto projektu: plik klasy %1 nie został skopiowany do "
-                                               "katalogu projektu.")
-                                    .arg(QFileInfo(templatePath).fileName()));
-                return false;
-            }
-            return !projects->addToProjectFunction()(directory, templatePath, true).listed.isEmpty();
-        };
-    }
+    const QString libraryDir = main.services().paths.file(QStringLiteral("zklib"));
+    panel->addToProject = [projectWindows, projectOpen, documentPath, &prompts,
+                           libraryDir](const QString& directory, const QString& templatePath) {
+        if (projectOpen())
+            return !projectWindows->addToProjectFunction()(directory, templatePath, true).listed.isEmpty();
+        const QString path = documentPath();
+        if (path.isEmpty()) return false;
+        AddToProjectRequest request;
+        const QString folder = QFileInfo(path).absolutePath();
+        request.dir =
+            directory.trimmed().isEmpty() ? folder : folder + QLatin1Char('/') + directory.trimmed();
+        request.source = templatePath;
+        request.libraryDir = libraryDir;
+        request.keepFile = path;
+        if (!QDir().mkpath(request.dir)) {
+            prompts.error(
+                QStringLiteral("Nie można utworzyć katalogu %1.").arg(QDir::toNativeSeparators(request.dir)));
+            return false;
+        }
+        return !addToProject(request, prompts).listed.isEmpty();
+    };
 
     const ProgramPaths& paths = main.services().paths;
     auto* pages = new ClassPages(

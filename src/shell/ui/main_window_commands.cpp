@@ -616,8 +616,9 @@ void MainWindow::buildToolArea() {
     browseMenu->addAction(mini);
     browseMenu->setDefaultAction(mini);
     browseMenu->addAction(command(QStringLiteral("MenuPop_Browser"), QStringLiteral("&Przeglądarka")));
-    browseMenu->addAction(
-        command(QStringLiteral("MenuPop_SystemBrowser"), QStringLiteral("Microsoft Internet Explorer")));
+    browseMenu->addAction(command(
+        QStringLiteral("MenuPop_SystemBrowser"), QStringLiteral("Przeglądarka systemowa"),
+        QStringLiteral("Otwiera adres podglądu w przeglądarce ustawionej w systemie jako domyślna.")));
     auto* previewGroup = new QActionGroup(this);
     QAction* asFile = command(QStringLiteral("MenuPop_BrosFile"), QStringLiteral("Przeglądaj jako plik..."));
     QAction* document =

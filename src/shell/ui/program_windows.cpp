@@ -103,6 +103,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createEditorOptions(main, arguments);
     createSelfTestWindows(main);
     createBrowserWindows(main);
+    createSaveCheck(main);
     createFtpWindows(main);
     createReopenList(main);
     createClipboardView(main);

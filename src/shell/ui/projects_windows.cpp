@@ -44,6 +44,9 @@ void createProjectsWindows(MainWindow& main) {
     hooks.appendToProjectFileList = [windows](const QString& path) {
         if (windows->project().isOpen()) windows->appendSavedFile(path);
     };
+    hooks.openProjectFolder = [windows] {
+        return windows->project().isOpen() ? windows->state().projectDir : QString();
+    };
     hooks.projectFileListCheck = [windows] { windows->fileListCheck(); };
     QObject::connect(&main, &MainWindow::closing, windows, &ProjectWindows::writeAtExit);
     main.applyProjectCommandState();

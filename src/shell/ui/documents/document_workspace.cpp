@@ -5,6 +5,7 @@
 #include "editor/ui/editor_environment.h"
 #include "platform/prompts.h"
 #include "settings/user_settings.h"
+#include "shell/dialog_folder.h"
 #include "shell/document_names.h"
 #include "shell/ui/documents/document_page.h"
 #include "text/text_format.h"
@@ -30,8 +31,10 @@ const QString kOpenFilter =
                    "Pliki załączników (*.INC)|*.inc|Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki "
                    "SQL (*.SQL)|*.sql|"
                    "Dokumnet HTML |*.html;*.htm|Dokument tekstowy (*.TXT)|*.txt|Wszystkie pliki (*.*)|*.*");
+// PHP pages are .php today; the older extensions stay listed after it.
 const QString kSaveFilter = QStringLiteral(
-    "Pliki PHP3 (*.PHP3)|*.php3|Pliki PHP4 (*.PHP4)|*.php4|Pliki załączników (*.INC)|*.inc|"
+    "Pliki PHP (*.PHP)|*.php|Pliki PHP3 (*.PHP3)|*.php3|Pliki PHP4 (*.PHP4)|*.php4|Pliki załączników "
+    "(*.INC)|*.inc|"
     "Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki SQL (*.SQL)|*.sql|Dokumnet HTML |*.html;*.htm|"
     "Wszystkie pliki (*.*)|*.*");
 
@@ -303,11 +306,20 @@ DocumentPage* DocumentWorkspace::newCleanDocument() {
     return p;
 }
 
+QString DocumentWorkspace::startFolder() const {
+    DocumentPage* p = activePage();
+    const bool onDisk = p && !p->document()->isRemote();
+    return dialogStartFolder(onDisk ? p->document()->origin().path() : QString(),
+                             hooks_.openProjectFolder ? hooks_.openProjectFolder() : QString(),
+                             settings_.values().documentRoot);
+}
+
 void DocumentWorkspace::openWithDialog() {
     FileDialogRequest request;
     request.filter = kOpenFilter;
-    request.defaultExtension = QStringLiteral("php3");
+    request.defaultExtension = QStringLiteral("php");
     request.multiple = true;
+    request.directory = startFolder();
     const QStringList chosen = prompts_.openFiles(request);
     for (const QString& file : filesToOpen(chosen))
         openDocument(file, upperExtension(file));
@@ -432,6 +444,7 @@ bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool
         prompts_.error(error);
         return false;
     }
+    emit documentWritten(p, path);
     return true;
 }
 
@@ -499,12 +512,11 @@ bool DocumentWorkspace::saveDocumentAs() {
     if (!p) return false;
     FileDialogRequest request;
     request.filter = kSaveFilter;
-    request.defaultExtension = QStringLiteral("php3");
+    request.defaultExtension = QStringLiteral("php");
+    request.directory = startFolder();
     const DocumentOrigin& origin = p->document()->origin();
-    if (!origin.isRemote() && QFileInfo(origin.path()).isAbsolute()) {
-        request.directory = QFileInfo(origin.path()).path();
+    if (!origin.isRemote() && QFileInfo(origin.path()).isAbsolute())
         request.fileName = QFileInfo(origin.path()).fileName();
-    }
     const QString chosen = prompts_.saveFile(request);
     if (chosen.isEmpty()) return false;
     if (!writeDocument(p, chosen, true)) return false;

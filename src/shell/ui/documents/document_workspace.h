@@ -40,6 +40,8 @@ struct WorkspaceHooks {
     std::function<bool(const QString& remotePath)> storeBack;
     // Appends a path to the open project's file list and writes the list (nothing while no project is open).
     std::function<void(const QString& path)> appendToProjectFileList;
+    // The open project's folder, for the file dialogs to start in (empty while no project is open).
+    std::function<QString()> openProjectFolder;
     // The project's file-list check after "close all".
     std::function<void()> projectFileListCheck;
     // Puts the keyword buttons on a new page's bar.
@@ -143,6 +145,8 @@ signals:
     void colouringApplied(ColouringKind kind);
     // The user switched tabs (or a close stepped back): the colouring menu follows the page.
     void userSwitchedTab();
+    // A document's text was written to a file on disk (a save, a save as, the preview's write).
+    void documentWritten(wertan::DocumentPage* page, const QString& path);
 
 private:
     // A new document and its page, made active.
@@ -164,6 +168,8 @@ private:
     // The status panels of the active page: caret line and column, "Zmieniony".
     void showPageStatus(DocumentPage* page);
     bool writeDocument(DocumentPage* page, const QString& path, bool convert);
+    // Where the open and save dialogs start.
+    QString startFolder() const;
     // Above the large-file size the user is asked before the file is read; true to open it.
     bool confirmLargeFile(const QString& path);
     void closePage(int index);
