@@ -4,8 +4,8 @@
 #include "editor/php_save_check.h"
 #include "editor/ui/code_editor.h"
 #include "platform/prompts.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 
