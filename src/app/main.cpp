@@ -5,7 +5,7 @@
 #include "platform/qt/qt_prompts.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/welcome_window.h"
 #include "shell/user_files.h"

@@ -329,7 +329,7 @@ void MainWindow::idleStep() {
 void MainWindow::refreshTitle() {
     const DocumentPage* page = workspace_ ? workspace_->activePage() : nullptr;
     const QString title =
-        page ? mainWindowTitle(page->caption(), page->isChanged()) : mainWindowTitle({}, false);
+        page ? mainWindowTitle(page->document()->caption(), page->isChanged()) : mainWindowTitle({}, false);
     if (title != windowTitle()) setWindowTitle(title);
 }
 
