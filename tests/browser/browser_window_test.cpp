@@ -134,7 +134,8 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
     EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint).contains(QStringLiteral("nie leży w głównym katalogu serwera")))
         << window->statusPanelText(StatusPanel::Hint).toStdString();
-    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Nie znaleziono strony")));
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Nie znaleziono strony")))
+        << frame()->title().toStdString() << " " << frame()->history().history().last().toStdString();
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
 }
 

@@ -261,8 +261,10 @@ QWebEngineView* BrowserFrame::view() {
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
         // An aborted load (another navigation began) is no failure of the server.
         if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3) return;
-        onLoadFailed(info.url(), info.errorString(),
-                     info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0);
+        // An HTTP error status came with the server's own page (the router's Polish 404, PHP's
+        // output of a failed script): that page is what the user needs to see.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) return;
+        onLoadFailed(info.url(), info.errorString(), 0);
     });
     connect(page_, &QWebEnginePage::titleChanged, this, &BrowserFrame::onTitleChanged);
     body_->replaceWidget(placeholder_, view_);

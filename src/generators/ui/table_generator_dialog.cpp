@@ -74,8 +74,7 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
 
     columns_ = makeLineEdit(QStringLiteral("EditCol"), QStringLiteral("1"), this);
     rows_ = makeLineEdit(QStringLiteral("EditRow"), QStringLiteral("1"), this);
-    for (QLineEdit* edit : {columns_, rows_})
-        edit->setMaximumWidth(70);
+    for (QLineEdit* edit : {columns_, rows_}) edit->setMaximumWidth(70);
     QStringList positions;
     for (const char* position : kTablePositions)
         positions << fromWin1250(position);

@@ -67,6 +67,7 @@ ServersToolWindow::ServersToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool
     grid->addWidget(logCaption, row++, 0);
     log_ = new QPlainTextEdit(this);
     log_->setObjectName(QStringLiteral("MemoServerLog"));
+    log_->setAccessibleName(QStringLiteral("Dziennik serwerów"));
     log_->setReadOnly(true);
     log_->setLineWrapMode(QPlainTextEdit::WidgetWidth); // a narrow docking area shows whole lines
     log_->setMaximumBlockCount(5000);

@@ -24,25 +24,13 @@
 
 namespace wertan {
 
-void createClasslibWindows(MainWindow& main) {
+namespace {
+
+// Where "&Wstaw" copies a class's template and attachments: into a directory of the open project,
+// else beside the active document (saved first when it is untitled).
+void connectClassTargets(MainWindow& main, TemplatePanel* panel) {
     DocumentWorkspace& workspace = main.workspace();
     Prompts& prompts = main.services().prompts;
-
-    // The preprocessing panel lives in the docking area, hidden until a class button opens a file.
-    auto* panel = new TemplatePanel(prompts, main.dockingArea());
-    panel->hide();
-    if (QLayout* layout = main.dockingArea()->layout()) layout->addWidget(panel);
-    panel->insertAtLine = [&workspace](const std::string& line, int index) {
-        workspace.insertAtLine(line, index);
-    };
-    panel->documentContains = [&workspace](const std::string& line) {
-        return workspace.documentContains(line);
-    };
-    panel->showDocked = [&main] { main.dockingArea()->show(); };
-    panel->documentBytes = [&workspace] {
-        CodeEditor* editor = workspace.activeEditor();
-        return editor ? editor->documentBytes() : std::string();
-    };
     ProjectWindows* projectWindows = ProjectWindows::of(&main);
     const auto projectOpen = [projectWindows] { return projectWindows && projectWindows->project().isOpen(); };
     // The local file of the active document; empty for an untitled or remote one.
@@ -101,7 +89,30 @@ void createClasslibWindows(MainWindow& main) {
         }
         return !addToProject(request, prompts).listed.isEmpty();
     };
+}
 
+} // namespace
+
+void createClasslibWindows(MainWindow& main) {
+    DocumentWorkspace& workspace = main.workspace();
+    Prompts& prompts = main.services().prompts;
+
+    // The preprocessing panel lives in the docking area, hidden until a class button opens a file.
+    auto* panel = new TemplatePanel(prompts, main.dockingArea());
+    panel->hide();
+    if (QLayout* layout = main.dockingArea()->layout()) layout->addWidget(panel);
+    panel->insertAtLine = [&workspace](const std::string& line, int index) {
+        workspace.insertAtLine(line, index);
+    };
+    panel->documentContains = [&workspace](const std::string& line) {
+        return workspace.documentContains(line);
+    };
+    panel->showDocked = [&main] { main.dockingArea()->show(); };
+    panel->documentBytes = [&workspace] {
+        CodeEditor* editor = workspace.activeEditor();
+        return editor ? editor->documentBytes() : std::string();
+    };
+    connectClassTargets(main, panel);
     const ProgramPaths& paths = main.services().paths;
     auto* pages = new ClassPages(
         main.toolPages(), main.toolPages()->count(),

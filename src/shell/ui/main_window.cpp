@@ -8,6 +8,7 @@
 #include "projects/ui/project_windows.h"
 #include "shell/document_names.h"
 #include "shell/tag_menus.h"
+#include "documents/document_manager.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/program_windows.h"
@@ -159,10 +160,14 @@ void MainWindow::buildLayout() {
         activateWindow();
     };
     connect(workspace_, &DocumentWorkspace::statusText, this, &MainWindow::setStatusPanel);
-    // The title follows the active document: a tab switch, a change of its state (reported to the
-    // status bar) and the idle step, which also sees a new name.
-    connect(workspace_, &DocumentWorkspace::statusText, this, &MainWindow::refreshTitle);
+    // The title follows the active document: a tab switch, and a change of any document's name or
+    // of its unsaved state.
     connect(documentTabs_, &QTabWidget::currentChanged, this, &MainWindow::refreshTitle);
+    connect(&workspace_->documents(), &DocumentManager::activeChanged, this, &MainWindow::refreshTitle);
+    connect(&workspace_->documents(), &DocumentManager::documentAdded, this, [this](Document* document) {
+        connect(document, &Document::changedChanged, this, &MainWindow::refreshTitle);
+        connect(document, &Document::captionChanged, this, &MainWindow::refreshTitle);
+    });
     connect(workspace_, &DocumentWorkspace::colouringApplied, this, &MainWindow::checkHighlighter);
     connect(workspace_, &DocumentWorkspace::userSwitchedTab, this, &MainWindow::syncHighlighterMenu);
     connect(documentListButton_, &QToolButton::clicked, this,

@@ -133,6 +133,93 @@ void autostartWhenIdle(ServerControl* control, int delayMs = 0) {
     });
 }
 
+
+// The status bar's lamps: the HTTP server and the database server.
+void addStatusLamps(MainWindow& main, ServersWiring* wiring) {
+    auto* lamps = new QWidget(main.statusBar());
+    lamps->setObjectName(QStringLiteral("ServerLamps"));
+    auto* lampRow = new QHBoxLayout(lamps);
+    lampRow->setContentsMargins(4, 0, 4, 0);
+    lampRow->setSpacing(3);
+    wiring->httpLamp_ = new ServerLamp(lamps);
+    wiring->httpLamp_->setObjectName(QStringLiteral("LampHttpServer"));
+    lampRow->addWidget(wiring->httpLamp_);
+    lampRow->addWidget(new QLabel(QStringLiteral("WWW"), lamps));
+    wiring->dataLamp_ = new ServerLamp(lamps);
+    wiring->dataLamp_->setObjectName(QStringLiteral("LampDataServer"));
+    lampRow->addSpacing(4);
+    lampRow->addWidget(wiring->dataLamp_);
+    lampRow->addWidget(new QLabel(QStringLiteral("SQL"), lamps));
+    main.statusBar()->addPermanentWidget(lamps);
+}
+
+// "Opcje...": the dialog shows the settings in force; "OK" writes them and the kept test address.
+void connectOptionsDialog(MainWindow& main, ServerControl* control, ServersWiring* wiring,
+                          ServerConfigDialog* dialog) {
+    ShellServices& services = main.services();
+    CurrentSettings& settings = main.currentSettings();
+    main.setCommandHandler(QStringLiteral("ActOptions"), [dialog, control, &settings] {
+        // The fields show the settings in force: what an earlier "Anuluj" dropped is gone.
+        if (!dialog->isVisible()) {
+            dialog->setFields(control->http(), control->data());
+            dialog->setTestUrl(settings.values().testUrl);
+        }
+        dialog->show();
+        dialog->raise();
+        dialog->activateWindow();
+    });
+    dialog->apacheOffer = [] {
+        return apacheOffer(QStringLiteral("/etc/apache2"), QDir::homePath(), QDir::home().dirName());
+    };
+    dialog->onConfirm = [control, wiring, dialog, &settings, &services](const HttpServerSettings& http,
+                                                                        const DataServerSettings& data) {
+        if (const QString url = dialog->testUrl(); !url.isEmpty() && url != settings.values().testUrl) {
+            settings.change([&url](UserSettings& s) { s.testUrl = url; });
+            services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
+        }
+        control->http() = http;
+        control->data() = data;
+        if (!control->writeSettings()) return false;
+        // Another HTTP type hides the built-in server's commands: a running one ends now rather than
+        // hold its port out of the user's reach.
+        if (http.type != HttpServerType::BuiltInPhp) control->stopPhpServer();
+        wiring->adjustMenu();
+        return true;
+    };
+}
+
+// A preview the local server did not give shows a Polish page about that server instead of the
+// browser's own error page. The browsers are made after the servers.
+void showPolishErrorPages(MainWindow& main, ServerControl* control) {
+    QTimer::singleShot(0, control, [&main, control] {
+        for (BrowserFrame* frame : main.findChildren<BrowserFrame*>())
+            frame->setErrorPage([&main, control](const QString& address, const QString& reason, int status) {
+                if (!isLocalServerAddress(address, main.settings().testUrl)) return QString();
+                PreviewFailure failure;
+                failure.address = address;
+                failure.browserError = reason;
+                failure.httpStatus = status;
+                failure.serverName = control->httpName();
+                failure.state = control->httpState();
+                failure.stateLine = control->httpStateLine();
+                switch (control->http().type) {
+                case HttpServerType::Apache:
+                    failure.startCommand = QStringLiteral("Serwery > Uruchom Apache Server");
+                    failure.lastMessage = control->httpServer().lastMessage();
+                    break;
+                case HttpServerType::Custom:
+                    failure.startCommand = QStringLiteral("Serwery > Uruchom HTTP Serwer");
+                    failure.lastMessage = control->httpServer().lastMessage();
+                    break;
+                case HttpServerType::BuiltInPhp:
+                    failure.startCommand = QStringLiteral("Serwery > Uruchom wbudowany serwer PHP");
+                    break;
+                }
+                return previewErrorPage(failure);
+            });
+    });
+}
+
 } // namespace
 
 void createServersWindows(MainWindow& main) {
@@ -155,22 +242,7 @@ void createServersWindows(MainWindow& main) {
     auto* dialog = new ServerConfigDialog(services.prompts, &main);
     auto* wiring = new ServersWiring(main, control, tool, dialog);
 
-    // The status bar's lamps: the HTTP server and the database server.
-    auto* lamps = new QWidget(main.statusBar());
-    lamps->setObjectName(QStringLiteral("ServerLamps"));
-    auto* lampRow = new QHBoxLayout(lamps);
-    lampRow->setContentsMargins(4, 0, 4, 0);
-    lampRow->setSpacing(3);
-    wiring->httpLamp_ = new ServerLamp(lamps);
-    wiring->httpLamp_->setObjectName(QStringLiteral("LampHttpServer"));
-    lampRow->addWidget(wiring->httpLamp_);
-    lampRow->addWidget(new QLabel(QStringLiteral("WWW"), lamps));
-    wiring->dataLamp_ = new ServerLamp(lamps);
-    wiring->dataLamp_->setObjectName(QStringLiteral("LampDataServer"));
-    lampRow->addSpacing(4);
-    lampRow->addWidget(wiring->dataLamp_);
-    lampRow->addWidget(new QLabel(QStringLiteral("SQL"), lamps));
-    main.statusBar()->addPermanentWidget(lamps);
+    addStatusLamps(main, wiring);
 
     // The log: every line in the servers window, saved on the user's request.
     QObject::connect(&control->log(), &ServerLog::added, tool,
@@ -202,34 +274,7 @@ void createServersWindows(MainWindow& main) {
     for (const auto& [name, member] : commands)
         main.setCommandHandler(QString::fromLatin1(name), [control, member] { (control->*member)(); });
     main.setCommandHandler(QStringLiteral("ActPHPServerStart"), [control] { control->startPhpServer(); });
-    main.setCommandHandler(QStringLiteral("ActOptions"), [dialog, control, &settings] {
-        // The fields show the settings in force: what an earlier "Anuluj" dropped is gone.
-        if (!dialog->isVisible()) {
-            dialog->setFields(control->http(), control->data());
-            dialog->setTestUrl(settings.values().testUrl);
-        }
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
-    });
-    dialog->apacheOffer = [] {
-        return apacheOffer(QStringLiteral("/etc/apache2"), QDir::homePath(), QDir::home().dirName());
-    };
-    dialog->onConfirm = [control, wiring, dialog, &settings, &services](const HttpServerSettings& http,
-                                                                        const DataServerSettings& data) {
-        if (const QString url = dialog->testUrl(); !url.isEmpty() && url != settings.values().testUrl) {
-            settings.change([&url](UserSettings& s) { s.testUrl = url; });
-            services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
-        }
-        control->http() = http;
-        control->data() = data;
-        if (!control->writeSettings()) return false;
-        // Another HTTP type hides the built-in server's commands: a running one ends now rather than
-        // hold its port out of the user's reach.
-        if (http.type != HttpServerType::BuiltInPhp) control->stopPhpServer();
-        wiring->adjustMenu();
-        return true;
-    };
+    connectOptionsDialog(main, control, wiring, dialog);
     QObject::connect(control, &ServerControl::stateChanged, wiring, [wiring] { wiring->refreshState(); });
     // Notes (a server that failed while the program started, the created document root) go to
     // the status bar; the log has them too.
@@ -263,35 +308,7 @@ void createServersWindows(MainWindow& main) {
     QObject::connect(main.mainPageControl(), &QTabWidget::currentChanged, control, [control](int index) {
         if (index == 1) control->followSettings();
     });
-    // A preview the local server did not give shows a Polish page about that server instead of the
-    // browser's own error page. The browsers are made after the servers.
-    QTimer::singleShot(0, control, [&main, control] {
-        for (BrowserFrame* frame : main.findChildren<BrowserFrame*>())
-            frame->setErrorPage([&main, control](const QString& address, const QString& reason, int status) {
-                if (!isLocalServerAddress(address, main.settings().testUrl)) return QString();
-                PreviewFailure failure;
-                failure.address = address;
-                failure.browserError = reason;
-                failure.httpStatus = status;
-                failure.serverName = control->httpName();
-                failure.state = control->httpState();
-                failure.stateLine = control->httpStateLine();
-                switch (control->http().type) {
-                case HttpServerType::Apache:
-                    failure.startCommand = QStringLiteral("Serwery > Uruchom Apache Server");
-                    failure.lastMessage = control->httpServer().lastMessage();
-                    break;
-                case HttpServerType::Custom:
-                    failure.startCommand = QStringLiteral("Serwery > Uruchom HTTP Serwer");
-                    failure.lastMessage = control->httpServer().lastMessage();
-                    break;
-                case HttpServerType::BuiltInPhp:
-                    failure.startCommand = QStringLiteral("Serwery > Uruchom wbudowany serwer PHP");
-                    break;
-                }
-                return previewErrorPage(failure);
-            });
-    });
+    showPolishErrorPages(main, control);
     // The servers with automatic start stop with the program, and the built-in server ends.
     // The servers window comes back where the last run left it open.
     if (services.settingsStore.readInt(kServersKey, QStringLiteral("ToolWindow")).value_or(0) == 1 &&
