@@ -5,6 +5,7 @@
 // blocking the caller, and each job reports progress and ends with a result or a Polish error.
 // abort() stops the running job and fails the waiting ones.
 #include "ftp/remote_listing.h"
+#include "ftp/remote_protocol.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -17,16 +18,6 @@
 #include <string>
 
 namespace wertan::ftp {
-
-enum class RemoteProtocol { Ftp, FtpExplicitTls, FtpImplicitTls, Sftp };
-
-// The name the user picks the protocol by.
-QString protocolLabel(RemoteProtocol protocol);
-// The port a protocol uses when the site names none: 21, 21, 990, 22.
-quint16 defaultPort(RemoteProtocol protocol);
-// The short names of the command line and of the stored site data: ftp, ftpes, ftps, sftp.
-std::string protocolName(RemoteProtocol protocol);
-std::optional<RemoteProtocol> protocolFromName(std::string_view name);
 
 // Where and how to connect.
 struct RemoteEndpoint {
