@@ -22,7 +22,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, TLS_DTPHandler, TLS_FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -44,7 +44,17 @@ class Handler(FTPHandler):
         FTPHandler.ftp_RNFR(self, path)
 
 
+class EarlyHandshakeDTPHandler(TLS_DTPHandler):
+    # A client may begin a data connection's handshake before it sends the transfer command (curl
+    # does); the base class takes any readable data connection without a transfer for a closed one.
+    def readable(self):
+        if not self.receive and not self._initialized:
+            return self._ssl_accepting or self._ssl_want_read
+        return TLS_DTPHandler.readable(self)
+
+
 class TlsHandler(TLS_FTPHandler):
+    dtp_handler = EarlyHandshakeDTPHandler
     auth_failed_timeout = 0
     tls_control_required = True
     tls_data_required = True
