@@ -877,7 +877,9 @@ void FtpClient::onDataSetupReply(int code, const std::string& line) {
     }
     // The data connection goes to the server of the control connection, whatever address the
     // reply names: a reply may point at another host, or at a private address behind NAT.
-    QTcpSocket* socket = new QSslSocket(this);
+    // A plain data connection is a plain socket: an unencrypted QSslSocket copies every byte
+    // through a second buffer, which cost most of a fast download's throughput.
+    QTcpSocket* socket = security == FtpSecurity::None ? new QTcpSocket(this) : new QSslSocket(this);
     attachDataSocket(socket);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (socket == data_) onDataConnected();

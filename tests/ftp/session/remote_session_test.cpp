@@ -243,6 +243,27 @@ TEST_P(Session, ConnectsAgainOnceWhenTheConnectionHasDropped) {
     EXPECT_TRUE(log.contains(QStringLiteral("! Połączenie z serwerem zostało zerwane; ponowne łączenie")));
 }
 
+TEST_P(Session, KeepsAnIdleConnectionAliveAndStopsWhenTold) {
+    connectTrusting();
+    session.setKeepAlive(std::chrono::milliseconds(100));
+    QEventLoop wait;
+    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+    wait.exec();
+    session.setKeepAlive(std::chrono::milliseconds(0));
+    // A keep-alive already under way ends by itself.
+    for (int i = 0; i < 100 && session.busy(); ++i) {
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    EXPECT_FALSE(session.busy());
+    const qsizetype sent = log.count(QStringLiteral("> NOOP"));
+    EXPECT_GE(sent, 2);
+    EXPECT_TRUE(session.connected());
+    QTimer::singleShot(500, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(log.count(QStringLiteral("> NOOP")), sent);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Protocols, Session,
     ::testing::Values(ServerSetup{"plain", RemoteProtocol::Ftp, nullptr},
