@@ -1,5 +1,6 @@
 #include "ftp/ui/remote_browser_window.h"
 
+#include "ftp/ftp_session.h"
 #include "ftp/private_files.h"
 #include "ftp/replacing_upload.h"
 #include "ftp/ui/ftp_options_dialog.h"
@@ -147,6 +148,10 @@ RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& opt
     };
     client_.onRequestDone = [this](FtpRequest kind, int error) { onRequestDone(kind, error); };
     client_.onProgress = [this](std::int64_t bytes, bool& abort) { onProgress(bytes, abort); };
+    client_.onUntrustedCertificate = [this](const QSslCertificate& certificate,
+                                            const QList<QSslError>& errors) {
+        return trustCertificate(certificate, errors);
+    };
 
     connect(storeBack_, &StoreBackDialog::cancelRequested, this, [this] {
         if (busy_) requestAbort();
@@ -478,16 +483,62 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
 
 // ---- Requests ---------------------------------------------------------------------------------------
 
-void RemoteBrowserWindow::setClientParameters() {
+bool RemoteBrowserWindow::trustCertificate(const QSslCertificate& certificate,
+                                           const QList<QSslError>& errors) {
+    ftp::ServerIdentity identity = ftp::certificateIdentity(certificate, errors);
+    const bool known = connectionSite_ >= 0 && connectionSite_ < siteDialog_.sites().count();
+    const std::string trusted =
+        known ? siteDialog_.sites().site(connectionSite_).trustedFingerprint : std::string();
+    if (!trusted.empty() && trusted == identity.fingerprint) return true;
+    identity.changed = !trusted.empty();
+    identity.previousFingerprint = trusted;
+    const bool accepted = prompts_.confirm(ftp::trustQuestion(fromWin1250(client_.hostName), identity),
+                                           Buttons::YesNo) == Answer::Yes;
+    log((accepted ? QStringLiteral("Zaufano certyfikatowi serwera, odcisk SHA-256 %1")
+                  : QStringLiteral("Odrzucono certyfikat serwera, odcisk SHA-256 %1"))
+            .arg(QString::fromStdString(identity.fingerprint)),
+        accepted ? Qt::black : Qt::red);
+    if (accepted && known) {
+        // Remembered for the site: the next connection is not asked again.
+        ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
+        site.trustedFingerprint = identity.fingerprint;
+        siteDialog_.writeFile();
+    }
+    return accepted;
+}
+
+bool RemoteBrowserWindow::setClientParameters() {
     const ftp::FtpOptions& settings = options_.connectionSettings();
     client_.hostName = settings.host;
     client_.port = settings.port;
     client_.userName = settings.login;
     client_.password = settings.password;
     client_.passive = options_.passive();
+    // A stored site with this address and login brings its protocol and port.
+    connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login);
+    client_.security = ftp::FtpSecurity::None;
+    if (connectionSite_ >= 0) {
+        const ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
+        client_.security = site.protocol == ftp::RemoteProtocol::FtpExplicitTls   ? ftp::FtpSecurity::Explicit
+                           : site.protocol == ftp::RemoteProtocol::FtpImplicitTls ? ftp::FtpSecurity::Implicit
+                                                                                  : ftp::FtpSecurity::None;
+        const bool defaultPort = settings.port == "ftp" || settings.port == "21";
+        if (defaultPort && (site.port != 0 || site.protocol != ftp::RemoteProtocol::Ftp))
+            client_.port = std::to_string(site.port != 0 ? site.port : ftp::defaultPort(site.protocol));
+        if (site.protocol == ftp::RemoteProtocol::Sftp) {
+            const QString refusal =
+                QStringLiteral("Witryna „%1” używa protokołu SFTP (SSH), którego przeglądarka "
+                               "serwera jeszcze nie obsługuje; wybierz dla niej FTP lub FTPS.")
+                    .arg(fromWin1250(site.name));
+            log(refusal, Qt::red);
+            prompts_.error(refusal);
+            return false;
+        }
+    }
     client_.hostDirName.clear();
     client_.hostFileName.clear();
     client_.localFileName.clear();
+    return true;
 }
 
 bool RemoteBrowserWindow::run(FtpRequest kind) {
@@ -527,6 +578,9 @@ bool RemoteBrowserWindow::run(FtpRequest kind) {
         break;
     case FtpRequest::Rename:
         ok = client_.rename();
+        break;
+    case FtpRequest::Noop:
+        ok = client_.noop();
         break;
     case FtpRequest::Dir:
         ok = client_.dir();
@@ -616,11 +670,12 @@ void RemoteBrowserWindow::connectToServer() {
     if (busy_ || client_.connected()) return;
     connect_->setEnabled(false);
     lamps_->setLamps(true, true, false);
-    setClientParameters();
-    setState(ConnectionState::Connecting);
-    if (run(FtpRequest::Connect)) {
-        refresh();
-        return;
+    if (setClientParameters()) {
+        setState(ConnectionState::Connecting);
+        if (run(FtpRequest::Connect)) {
+            refresh();
+            return;
+        }
     }
     lamps_->setLamps(true, false, false);
     connect_->setEnabled(true);
@@ -896,7 +951,12 @@ bool RemoteBrowserWindow::connectForStoreBack() {
     storeBack_->lamps()->setLamps(true, true, false);
     storeBack_->setStatus(QStringLiteral("Łącze..."));
     lamps_->setLamps(true, true, false);
-    setClientParameters();
+    if (!setClientParameters()) {
+        lamps_->setLamps(true, false, false);
+        storeBack_->lamps()->setLamps(true, false, false);
+        storeBack_->setStatus(QStringLiteral("Niepołączony"));
+        return false;
+    }
     setState(ConnectionState::Connecting);
     if (run(FtpRequest::Connect)) {
         storeBack_->lamps()->setLamps(false, false, true);
