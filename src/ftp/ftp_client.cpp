@@ -431,11 +431,8 @@ void FtpClient::failSocket(int code, const QString& text, int number) {
                        std::to_string(number) + ")");
 }
 
-void FtpClient::onReply(int code, const std::string& line) {
-    replyCode_ = code;
-    replyText_ = line;
-    if (!requestActive_) return; // a reply nobody waits for (an idle-timeout notice, say) is only displayed
-
+// The replies of the login: the greeting, the TLS negotiation and the user's name and password.
+void FtpClient::onLoginReply(int code, const std::string& line) {
     switch (step_) {
     case Step::Greeting: {
         if (code != 220) {
@@ -518,6 +515,26 @@ void FtpClient::onReply(int code, const std::string& line) {
             closeControl(0);
             finish(code);
         }
+        return;
+    default:
+        return;
+    }
+}
+
+void FtpClient::onReply(int code, const std::string& line) {
+    replyCode_ = code;
+    replyText_ = line;
+    if (!requestActive_) return; // a reply nobody waits for (an idle-timeout notice, say) is only displayed
+
+    switch (step_) {
+    case Step::Greeting:
+    case Step::AuthTls:
+    case Step::Handshake:
+    case Step::Pbsz:
+    case Step::Prot:
+    case Step::User:
+    case Step::Pass:
+        onLoginReply(code, line);
         return;
     case Step::Simple:
         if (!isAccepted(code)) {

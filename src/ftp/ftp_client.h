@@ -199,6 +199,7 @@ private:
     void onControlReadyRead();
     void onControlClosed();
     void onReply(int code, const std::string& line);
+    void onLoginReply(int code, const std::string& line);
     void closeControl(int error);
     void dropConnections();
 
