@@ -67,7 +67,7 @@ TEST_F(ClasslibWindows, ClassPagesFromTheCatalogueAndTheirRefresh) {
     EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("baza"));
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 
-    run("MenuClasses_Refresh");
+    run(cmd::ClassesRefresh);
     ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(tabText(pages, 0), QStringLiteral("HTML"));
     EXPECT_EQ(tabText(pages, 2), QStringLiteral("Bazy danych"));
@@ -90,7 +90,7 @@ TEST_F(ClasslibWindows, ClassPagesFromTheCatalogueAndTheirRefresh) {
 TEST_F(ClasslibWindows, MissingCatalogueDisablesTheClassMenu) {
     QFile::remove(programDir + QStringLiteral("/data/classes/class.cls"));
     start({});
-    EXPECT_FALSE(window->menu(QStringLiteral("MenuClasses"))->isEnabled());
+    EXPECT_FALSE(window->menu(menus::Classes)->isEnabled());
     EXPECT_EQ(window->toolPages()->count(), 2);
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 }
@@ -221,7 +221,7 @@ TEST_F(ClasslibWindows, BadTemplatesAreReported) {
 }
 
 TEST_F(ClasslibWindows, WizardDefaultsIntoANewDocument) {
-    run("MenuTools_ClassWizard");
+    run(cmd::ToolsClassWizard);
     auto* wizard = window->findChild<ClassWizardDialog*>();
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(wizard->isVisible());
@@ -246,14 +246,14 @@ TEST_F(ClasslibWindows, WizardDefaultsIntoANewDocument) {
                                         " function (){", " ", " }", " ", " ", "}"}));
 
     // Answers stay; the next opening starts on the first page.
-    run("MenuTools_ClassWizard");
+    run(cmd::ToolsClassWizard);
     EXPECT_EQ(wizard->page(), 0);
     wizard->reject();
 }
 
 TEST_F(ClasslibWindows, WizardGridsChooserAndInsertionAtTheCaret) {
     auto* wizard = window->findChild<ClassWizardDialog*>();
-    run("MenuTools_ClassWizard");
+    run(cmd::ToolsClassWizard);
     QTableWidget* vars = wizard->variableGrid();
     for (int i = 0; i < 250; ++i)
         ClassWizardDialog::addGridRow(vars);

@@ -25,6 +25,11 @@ class CheckLayers(unittest.TestCase):
             'shell/ui/main_window.cpp': '#include "shell/snippets.h"\n#include "editor/ui/code_editor.h"\n#include <QWidget>\n',
             'app/main.cpp': '#include "shell/ui/main_window.h"\n',
             'ftp/ftp_client.h': '// class TFtpClient was the old name\nclass FtpClient {};\n#include <QTcpSocket>\n',
+            # Ids carry their stored names; object names of a window's own buttons are no lookups.
+            'shell/commands/command_ids.h': 'inline constexpr CommandId FileNew{"MenuFile_New"};\n',
+            'shell/ui/command_menus.cpp': 'menus_.value(MenuId{"MenuFile"});\n',
+            'ftp/ui/dialog.cpp': 'ok->setObjectName(QStringLiteral("BtnOK"));\nmain.action(cmd::FileNew);\n',
+            'shell/ui/tool.cpp': '// main.action("MenuFile_New") was the old way\n',
         })
         self.assertEqual(list(check_layers.breaches(root)), [])
 
@@ -35,6 +40,13 @@ class CheckLayers(unittest.TestCase):
             ('projects/model.cpp', '#include "projects/ui/dialog.h"\n', 'outside a ui/ folder includes a view'),
             ('text/utils.cpp', '#include "editor/lexer.h"\n', 'text layer includes a subsystem'),
             ('servers/config.cpp', '#include <QWidget>\n', 'model file includes a GUI header'),
+            ('shell/ui/ftp_windows.cpp', 'main.action(QStringLiteral("MenuFile_OpenNet"))->trigger();\n',
+             'looks a command up by its name'),
+            ('shell/ui/servers_windows.cpp', 'QAction* a = action("ActApacheStart");\n', 'looks a command up by its name'),
+            ('shell/ui/coding.cpp', 'main.menu(QString::fromLatin1("MenuView_Coding"));\n',
+             'looks a command up by its name'),
+            ('shell/ui/about.cpp', 'main.setCommandHandler(QStringLiteral("MenuHelp_About"), f);\n',
+             'looks a command up by its name'),
         ]
         for name, body, expected in cases:
             with self.subTest(name=name):

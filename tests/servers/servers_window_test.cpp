@@ -24,15 +24,15 @@ protected:
     ServerControl* control() { return window->findChild<ServerControl*>(); }
     ServerConfigDialog* dialog() { return window->findChild<ServerConfigDialog*>(); }
     ServersToolWindow* tool() { return window->findChild<ServersToolWindow*>(); }
-    QAction* item(const char* name) { return window->action(QString::fromLatin1(name)); }
+    QAction* item(CommandId id) { return window->action(id); }
     QString httpFile() { return programDir + QStringLiteral("/config/httpserv/path.dat"); }
     QString dataFile() { return programDir + QStringLiteral("/config/dataserv/path.dat"); }
     // The visible items of the "Serwery" menu after its FTP entries, separators as "-".
     QStringList menuItems() {
         QStringList out;
         bool after = false;
-        for (QAction* a : window->menu(QStringLiteral("MenuServers"))->actions()) {
-            if (a->objectName() == QStringLiteral("MenuServers_FTPServery")) after = true;
+        for (QAction* a : window->menu(menus::Servers)->actions()) {
+            if (a->objectName() == cmd::FtpSites.name()) after = true;
             if (!after || !a->isVisible()) continue;
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         }
@@ -59,9 +59,9 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
                            QStringLiteral("Uruchom mySQL Server"), QStringLiteral("Zakończ mySQL Server"),
                            QStringLiteral("-"), QStringLiteral("Opcje..."), QStringLiteral("-"),
                            QStringLiteral("&Pasek narzędzi")}));
-    EXPECT_TRUE(item("MenuServers_ToolBar")->isEnabled());
-    EXPECT_TRUE(item("ActPHPServerStart")->isEnabled());
-    EXPECT_FALSE(item("ActPHPServerKill")->isEnabled());
+    EXPECT_TRUE(item(cmd::ServersToolBar)->isEnabled());
+    EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
+    EXPECT_FALSE(item(cmd::PhpServerStop)->isEnabled());
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_EQ(dialog()->httpTypeBox()->currentText(), QStringLiteral("Wbudowany serwer PHP"));
     EXPECT_EQ(dialog()->field(QStringLiteral("EditPhpProgram"))->text(), QStringLiteral("php"));
@@ -71,7 +71,7 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
 // "Inny" and "OK": an eleven-line HTTP file with 1 on line 3, the custom pair in the menu, the tool
 // bar disabled. "Anuluj" keeps what was typed in the fields but writes nothing.
 TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
-    run("ActOptions");
+    run(cmd::ServerOptions);
     ASSERT_TRUE(dialog()->isVisible());
     dialog()->httpTypeBox()->setCurrentIndex(1);
     dialog()->field(QStringLiteral("EditHttpStart"))->setText(QStringLiteral("/opt/web/start"));
@@ -86,19 +86,19 @@ TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
     EXPECT_TRUE(menuItems().contains(QStringLiteral("Zakończ HTTP serwer")));
     EXPECT_FALSE(menuItems().contains(QStringLiteral("Uruchom Apache Server")));
     EXPECT_FALSE(menuItems().contains(QStringLiteral("Uruchom wbudowany serwer PHP")));
-    EXPECT_FALSE(item("MenuServers_ToolBar")->isEnabled());
-    run("ActHTTPStart");
+    EXPECT_FALSE(item(cmd::ServersToolBar)->isEnabled());
+    run(cmd::HttpStart);
     ASSERT_EQ(launcher.launches().size(), 1u);
     EXPECT_EQ(launcher.launches()[0].program, QStringLiteral("/opt/web/start"));
     EXPECT_EQ(launcher.launches()[0].arguments, (QStringList{QStringLiteral("-c"), QStringLiteral("a b")}));
 
-    run("ActOptions");
+    run(cmd::ServerOptions);
     dialog()->httpTypeBox()->setCurrentIndex(0);
     dialog()->field(QStringLiteral("EditPath2"))->setText(QStringLiteral("/opt/apache/bin"));
     dialog()->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
     EXPECT_FALSE(dialog()->isVisible());
     EXPECT_EQ(readAll(httpFile()), http);
-    run("ActOptions");
+    run(cmd::ServerOptions);
     EXPECT_EQ(dialog()->httpTypeBox()->currentIndex(), 0);
     EXPECT_EQ(dialog()->field(QStringLiteral("EditPath2"))->text(), QStringLiteral("/opt/apache/bin"));
     EXPECT_TRUE(menuItems().contains(QStringLiteral("Uruchom HTTP Serwer"))); // the menu waits for "OK"
@@ -122,19 +122,19 @@ TEST_F(ServersWindows, MissingSettingsFileAtStart) {
 // "Pasek narzędzi" docks the tool window; unchecking or closing the window takes it away.
 TEST_F(ServersWindows, ToolBarItemShowsTheToolWindowDocked) {
     window->show();
-    run("MenuServers_ToolBar");
-    EXPECT_TRUE(item("MenuServers_ToolBar")->isChecked());
+    run(cmd::ServersToolBar);
+    EXPECT_TRUE(item(cmd::ServersToolBar)->isChecked());
     EXPECT_TRUE(tool()->isVisible());
     EXPECT_TRUE(window->dockingArea()->isAncestorOf(tool()));
     EXPECT_EQ(tool()->button(QStringLiteral("BtnApacheStart"))->text(), QStringLiteral("Uruchom serwer PHP"));
-    run("MenuServers_ToolBar");
-    EXPECT_FALSE(item("MenuServers_ToolBar")->isChecked());
+    run(cmd::ServersToolBar);
+    EXPECT_FALSE(item(cmd::ServersToolBar)->isChecked());
     EXPECT_FALSE(tool()->isVisible());
-    run("MenuServers_ToolBar");
+    run(cmd::ServersToolBar);
     tool()->close();
-    EXPECT_FALSE(item("MenuServers_ToolBar")->isChecked());
+    EXPECT_FALSE(item(cmd::ServersToolBar)->isChecked());
     // The options button opens the dialog.
-    run("MenuServers_ToolBar");
+    run(cmd::ServersToolBar);
     tool()->button(QStringLiteral("BtnOptions"))->click();
     EXPECT_TRUE(dialog()->isVisible());
 }
@@ -145,13 +145,13 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     window->show();
     useFreePort();
-    run("MenuServers_ToolBar");
-    run("ActPHPServerStart");
+    run(cmd::ServersToolBar);
+    run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(window->statusPanelText(6).startsWith(QStringLiteral("Utworzono główny katalog serwera")));
-    EXPECT_FALSE(item("ActPHPServerStart")->isEnabled());
-    EXPECT_TRUE(item("ActPHPServerKill")->isEnabled());
+    EXPECT_FALSE(item(cmd::PhpServerStart)->isEnabled());
+    EXPECT_TRUE(item(cmd::PhpServerStop)->isEnabled());
     EXPECT_FALSE(tool()->button(QStringLiteral("BtnApacheStart"))->isEnabled());
     EXPECT_TRUE(tool()->button(QStringLiteral("BtnApacheKill"))->isEnabled());
     EXPECT_TRUE(tool()->stateLine().contains(QStringLiteral("localhost:%1").arg(port)));
@@ -160,8 +160,8 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
 
     tool()->button(QStringLiteral("BtnApacheKill"))->click();
     EXPECT_FALSE(control()->phpServer().isRunning());
-    EXPECT_TRUE(item("ActPHPServerStart")->isEnabled());
-    run("ActPHPServerStart");
+    EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
+    run(cmd::PhpServerStart);
     const qint64 pid = control()->phpServer().processId();
     ASSERT_TRUE(processExists(pid));
     window->close();
@@ -173,10 +173,10 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
 TEST_F(ServersWindows, AnotherHttpTypeEndsTheBuiltInServer) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     useFreePort();
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     const qint64 pid = control()->phpServer().processId();
     ASSERT_TRUE(processExists(pid));
-    run("ActOptions");
+    run(cmd::ServerOptions);
     dialog()->httpTypeBox()->setCurrentIndex(0);
     dialog()->confirm();
     EXPECT_FALSE(control()->phpServer().isRunning());
@@ -188,7 +188,7 @@ TEST_F(ServersWindows, AnotherHttpTypeEndsTheBuiltInServer) {
 TEST_F(ServersWindows, BuiltInServerFollowsTheSettingsBeforeAPreview) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     useFreePort();
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning());
     useFreePort();
     window->settings().documentRoot = dir.file(QStringLiteral("inny_katalog"));
@@ -203,7 +203,7 @@ TEST_F(ServersWindows, TakenPortIsReportedInPolish) {
     useFreePort();
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(port)));
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     EXPECT_FALSE(control()->phpServer().isRunning());
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);

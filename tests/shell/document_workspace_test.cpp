@@ -38,9 +38,9 @@ TEST_F(Workspace, StartsWithTheUntitledPhpDocument) {
 }
 
 TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
-    run("MenuFile_New");
-    run("MenuFile_NewSQL");
-    run("PopupMenu_NewClean");
+    run(cmd::FileNew);
+    run(cmd::FileNewSql);
+    run(cmd::PopupNewClean);
     EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy1", "Beznazwy2", "Beznazwy3"}));
     EXPECT_EQ(ws().page(1)->path(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(text(1), kTemplate);
@@ -52,8 +52,8 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     EXPECT_FALSE(ws().page(3)->editor()->reportsStatus()) << "the clean document has the basic set-up only";
     EXPECT_EQ(ws().activeIndex(), 3);
     ws().activate(3);
-    run("MenuFile_Close");
-    run("MenuFile_New");
+    run(cmd::FileClose);
+    run(cmd::FileNew);
     EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("Beznazwy4"));
     // The list behind "Z" follows every new and closed document.
     const auto items = ws().documentList()->actions();
@@ -72,7 +72,7 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
     const QString html = fileIn("c.html", "<p>\r\n");
     const QString txt = fileIn("d.txt", "t\r\n");
     prompts.queueFiles({php3, upper, php, sql, html, txt, dir.file("missing.php")});
-    run("MenuFile_Open");
+    run(cmd::FileOpen);
     const auto& request = prompts.asked().at(0).fileRequest;
     EXPECT_EQ(request.defaultExtension, QStringLiteral("php3"));
     EXPECT_TRUE(request.multiple);
@@ -117,7 +117,7 @@ TEST_F(Workspace, AFileOpenedAndSavedUnchangedIsByteIdentical) {
     // Every byte includes NUL: the program asks before it opens what looks like a binary file.
     prompts.queueAnswer(Answer::Yes);
     ASSERT_NE(ws().openDocument(path, QStringLiteral(".PHP")), nullptr);
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(readAll(path), all);
     EXPECT_EQ(prompts.asked().size(), 1u);
 }
@@ -125,17 +125,17 @@ TEST_F(Workspace, AFileOpenedAndSavedUnchangedIsByteIdentical) {
 TEST_F(Workspace, SavingKeepsTheLineEndsOfTheText) {
     const QString path = fileIn("unix.php", "a\nb");
     ws().openDocument(path, QStringLiteral(".PHP"));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(readAll(path), QByteArray("a\nb"));
 }
 
 TEST_F(Workspace, SaveOfAnUntitledDocumentAsksForANameOnce) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("x"));
     const QString target = dir.file("strony/a.php");
     QDir().mkpath(dir.file("strony"));
     prompts.queueFiles({target});
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
     EXPECT_EQ(prompts.asked().back().fileRequest.defaultExtension, QStringLiteral("php3"));
     EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("a.php"));
@@ -143,7 +143,7 @@ TEST_F(Workspace, SaveOfAnUntitledDocumentAsksForANameOnce) {
     EXPECT_FALSE(ws().activePage()->isChanged());
     EXPECT_EQ(readAll(target), QByteArray("x<?php \n \n \n?>"));
     type(QStringLiteral("y"));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1)
         << "the second save writes without asking";
     EXPECT_EQ(readAll(target), QByteArray("xy<?php \n \n \n?>"));
@@ -158,7 +158,7 @@ TEST_F(Workspace, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
     const int mark = ws().activePage()->mark();
     {
         FileSizeLimit limit(1024);
-        run("MenuFile_Save");
+        run(cmd::FileSave);
     }
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
@@ -181,7 +181,7 @@ TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
     EXPECT_EQ(window->statusPanelText(2), QStringLiteral("Zmieniony"));
     type(QStringLiteral("2"));
     EXPECT_EQ(ws().activePage()->mark(), 1);
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(ws().activePage()->mark(), 0);
     EXPECT_EQ(window->statusPanelText(2), QString());
     // Undo back to the saved text and edit again: still the changed picture, never the remote one.
@@ -189,7 +189,7 @@ TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
     type(QStringLiteral("3"));
     EXPECT_EQ(ws().activePage()->mark(), 1);
     // A caption that ends with "*" never gets the changed picture.
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activePage()->setCaption(QStringLiteral("szkic*"));
     type(QStringLiteral("x"));
     EXPECT_EQ(ws().activePage()->mark(), 0);
@@ -207,7 +207,7 @@ TEST_F(Workspace, ARemoteDocumentWhoseStoreBackIsCancelledStaysChanged) {
     auto* storeBack = window->findChild<StoreBackDialog*>();
     ASSERT_NE(storeBack, nullptr);
     QTimer::singleShot(0, storeBack, [storeBack] { storeBack->cancelButton()->click(); });
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     EXPECT_TRUE(p->isChanged());
     EXPECT_EQ(p->mark(), 3);
@@ -225,55 +225,55 @@ TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
     DocumentPage* p =
         ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/site/index.php"), true);
     type(QStringLiteral("x"));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(readAll(dir.file("index.php")), QByteArray("xabc\r\n"));
     EXPECT_TRUE(p->isChanged()) << "a failed upload leaves the document changed";
     accept = true;
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(stored, (QStringList{"/www/site/index.php", "/www/site/index.php"}));
     EXPECT_FALSE(p->isChanged());
     EXPECT_EQ(p->mark(), 2);
 }
 
 TEST_F(Workspace, CloseKeepsTheLastTabAndStepsBack) {
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 1);
-    run("MenuFile_New");
-    run("MenuFile_New");
+    run(cmd::FileNew);
+    run(cmd::FileNew);
     ws().activate(1);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy2"}));
     EXPECT_EQ(ws().activeIndex(), 0);
     // Closing the first tab activates the last one.
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activate(0);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(captions(), (QStringList{"Beznazwy2", "Beznazwy3"}));
     EXPECT_EQ(ws().activeIndex(), 1);
 }
 
 TEST_F(Workspace, ClosingAChangedDocumentAsks) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("x"));
     prompts.queueAnswer(Answer::Cancel);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 2);
     EXPECT_EQ(questions(), QStringList{"Plik: Beznazwy1, został zmieniony. Zapisać teraz?"});
     EXPECT_EQ(prompts.asked().back().buttons, Buttons::YesNoCancel);
     // Yes, then the save dialog is cancelled: the text is not thrown away.
     prompts.queueAnswer(Answer::Yes);
     prompts.queueCancel();
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 2);
     prompts.queueAnswer(Answer::No);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 1);
     // Yes with a name: saved, then closed.
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("y"));
     prompts.queueAnswer(Answer::Yes);
     prompts.queueFiles({dir.file("y.php")});
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 1);
     EXPECT_EQ(readAll(dir.file("y.php")), QByteArray("y<?php \n \n \n?>"));
     EXPECT_TRUE(prompts.unexpected().isEmpty());
@@ -281,7 +281,7 @@ TEST_F(Workspace, ClosingAChangedDocumentAsks) {
 
 TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
     for (int i = 0; i < 4; ++i)
-        run("MenuFile_New");
+        run(cmd::FileNew);
     for (int tab : {1, 2, 4}) {
         ws().activate(tab);
         type(QStringLiteral("x"));
@@ -291,7 +291,7 @@ TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
     prompts.queueAnswer(Answer::No);     // Beznazwy4
     prompts.queueAnswer(Answer::Cancel); // Beznazwy2 stays
     prompts.queueAnswer(Answer::No);     // Beznazwy1
-    run("MenuFile_CloseAll");
+    run(cmd::FileCloseAll);
     EXPECT_EQ(questions(), (QStringList{"Plik: Beznazwy4, został zmieniony. Zapisać teraz?",
                                         "Plik: Beznazwy2, został zmieniony. Zapisać teraz?",
                                         "Plik: Beznazwy1, został zmieniony. Zapisać teraz?"}));
@@ -301,7 +301,7 @@ TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
 
 TEST_F(Workspace, PasteIntoANewDocumentReplacesTheTemplate) {
     QApplication::clipboard()->setText(QStringLiteral("wklejony tekst"));
-    run("MenuEdit_PasteNew");
+    run(cmd::EditPasteNew);
     EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(activeText(), "wklejony tekst");
 }
@@ -311,21 +311,21 @@ TEST_F(Workspace, OpenTheFileNamedByTheSelection) {
     const QString page = fileIn("index.php", "include 'inc/menu.inc';\r\n");
     ws().openDocument(page, QStringLiteral(".PHP"));
     window->idleStep();
-    EXPECT_FALSE(window->action(QStringLiteral("PopupMenu_OpenAtCursor"))->isEnabled());
+    EXPECT_FALSE(window->action(cmd::PopupOpenAtCursor)->isEnabled());
     ws().activeEditor()->setSelection(0, 9, 0, 21);
     window->idleStep();
-    EXPECT_TRUE(window->action(QStringLiteral("PopupMenu_OpenAtCursor"))->isEnabled());
-    run("PopupMenu_OpenAtCursor");
+    EXPECT_TRUE(window->action(cmd::PopupOpenAtCursor)->isEnabled());
+    run(cmd::PopupOpenAtCursor);
     EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("menu.inc"));
     EXPECT_EQ(ws().activePage()->keywordBarKind(), DocumentKind::Php);
     // A name that does not exist opens nothing.
     ws().activeEditor()->setSelection(0, 0, 0, 4);
-    run("PopupMenu_OpenAtCursor");
+    run(cmd::PopupOpenAtCursor);
     EXPECT_EQ(ws().count(), 3);
 }
 
 TEST_F(Workspace, FindDocumentTabMatchesTheCaptionExactly) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Beznazwy1")), 1);
     EXPECT_EQ(ws().findDocumentTab(QStringLiteral("beznazwy1")), -1);
     EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Beznazwy")), 0);
@@ -338,7 +338,8 @@ TEST_F(Insertion, InsertLineSplitsTheCaretLine) {
     ws().activeEditor()->setDocumentBytes("abcdef");
     ws().activeEditor()->setCursorPosition(0, 3);
     ws().insertLine(QStringLiteral("if { "));
-    EXPECT_EQ(activeText(), "abc\nif { def") << "a document without line breaks takes LF, as new documents do";
+    EXPECT_EQ(activeText(), "abc\nif { def")
+        << "a document without line breaks takes LF, as new documents do";
     int line = 0, index = 0;
     ws().activeEditor()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 1);

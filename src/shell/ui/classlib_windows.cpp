@@ -63,7 +63,7 @@ void createClasslibWindows(MainWindow& main) {
         [panel](const QString& path) { panel->open(path); }, &main);
     const QString cataloguePath = main.services().paths.file(QStringLiteral("data\\classes\\class.cls"));
     if (!QFileInfo::exists(cataloguePath)) {
-        if (QMenu* classes = main.menu(QStringLiteral("MenuClasses"))) classes->setEnabled(false);
+        if (QMenu* classes = main.menu(menus::Classes)) classes->setEnabled(false);
     } else {
         // The note stands while the catalogue is read and its pages are built.
         const QString reading = QStringLiteral("Wczytuję tagi zkPHP...");
@@ -84,14 +84,14 @@ void createClasslibWindows(MainWindow& main) {
         }
         if (main.statusPanelText(6) == reading) main.setStatusPanel(6, QString());
     }
-    main.setCommandHandler(QStringLiteral("MenuClasses_Refresh"), [pages] { pages->refresh(); });
+    main.commands().setHandler(cmd::ClassesRefresh, [pages] { pages->refresh(); });
 
     // The class manager, the add-class dialog and the create-init-file dialog edit the catalogue
     // the pages are built from; the manager's "&OK" writes it, "&Odśwież" shows it.
     auto* manager = new ClassManagerDialog(pages->catalogue(), cataloguePath, prompts, &main);
-    main.setCommandHandler(QStringLiteral("MenuClasses_Manager"), [manager] { manager->showManager(); });
+    main.commands().setHandler(cmd::ClassesManager, [manager] { manager->showManager(); });
     auto* addClass = new AddClassDialog(pages->catalogue(), programDirectory, prompts, &main);
-    main.setCommandHandler(QStringLiteral("MenuClasses_Add"), [addClass] { addClass->showDialog(); });
+    main.commands().setHandler(cmd::ClassesAdd, [addClass] { addClass->showDialog(); });
     // The new class's template and attachments are copied by the projects' add operation.
     if (ProjectWindows* projects = ProjectWindows::of(&main)) {
         auto* createInit = new CreateInitFileDialog(
@@ -101,8 +101,7 @@ void createClasslibWindows(MainWindow& main) {
                 return result.completed && result.errors.isEmpty();
             },
             &main);
-        main.setCommandHandler(QStringLiteral("MenuClasses_CreateInit"),
-                               [createInit] { createInit->showDialog(); });
+        main.commands().setHandler(cmd::ClassesCreateInit, [createInit] { createInit->showDialog(); });
     }
 
     // The class wizard.
@@ -116,7 +115,7 @@ void createClasslibWindows(MainWindow& main) {
         if (page && page->editor()) page->editor()->setDocumentBytes(text);
     };
     wizard->insertLine = [&workspace](const std::string& line) { workspace.insertLine(line); };
-    main.setCommandHandler(QStringLiteral("MenuTools_ClassWizard"), [wizard] { wizard->start(); });
+    main.commands().setHandler(cmd::ToolsClassWizard, [wizard] { wizard->start(); });
 }
 
 } // namespace wertan

@@ -32,24 +32,25 @@ public:
                   ServerConfigDialog* dialog)
         : QObject(&main), main_(main), control_(control), tool_(tool), dialog_(dialog) {}
 
-    QAction* action(const char* name) const { return main_.action(QString::fromLatin1(name)); }
+    QAction* action(CommandId id) const { return main_.action(id); }
 
     // The pairs that fit the types are visible; "Pasek narzędzi" is enabled while the tool window's
     // buttons fit the types.
     void adjustMenu() {
         const ServerMenuState m = control_->menuState();
         for (const auto& [name, visible] :
-             {std::pair{"ActApacheStart", m.apachePair}, std::pair{"ActKillApache", m.apachePair},
-              std::pair{"ActHTTPStart", m.customHttpPair}, std::pair{"ActHTTPKill", m.customHttpPair},
-              std::pair{"ActPHPServerStart", m.phpServerPair}, std::pair{"ActPHPServerKill", m.phpServerPair},
-              std::pair{"ActmySQLStart", m.mysqlPair}, std::pair{"ActmySQLKill", m.mysqlPair},
-              std::pair{"ActDATAStart", m.customDataPair}, std::pair{"ActDATAKill", m.customDataPair}})
+             {std::pair{cmd::ApacheStart, m.apachePair}, std::pair{cmd::ApacheStop, m.apachePair},
+              std::pair{cmd::HttpStart, m.customHttpPair}, std::pair{cmd::HttpStop, m.customHttpPair},
+              std::pair{cmd::PhpServerStart, m.phpServerPair}, std::pair{cmd::PhpServerStop, m.phpServerPair},
+              std::pair{cmd::MysqlStart, m.mysqlPair}, std::pair{cmd::MysqlStop, m.mysqlPair},
+              std::pair{cmd::DataServerStart, m.customDataPair},
+              std::pair{cmd::DataServerStop, m.customDataPair}})
             action(name)->setVisible(visible);
-        action("MenuServers_ToolBar")->setEnabled(m.toolBarEnabled);
+        action(cmd::ServersToolBar)->setEnabled(m.toolBarEnabled);
         const bool php = m.phpServerPair;
-        tool_->setCommands({action(php ? "ActPHPServerStart" : "ActApacheStart"),
-                            action(php ? "ActPHPServerKill" : "ActKillApache"), action("ActmySQLKill"),
-                            action("ActmySQLStart"), action("ActOptions")},
+        tool_->setCommands({action(php ? cmd::PhpServerStart : cmd::ApacheStart),
+                            action(php ? cmd::PhpServerStop : cmd::ApacheStop), action(cmd::MysqlStop),
+                            action(cmd::MysqlStart), action(cmd::ServerOptions)},
                            php);
         refreshState();
     }
@@ -58,15 +59,15 @@ public:
     // buttons stay enabled. The built-in server's state is known: only the fitting button is.
     void refreshState() {
         const bool running = control_->phpServer().isRunning();
-        action("ActPHPServerStart")->setEnabled(!running);
-        action("ActPHPServerKill")->setEnabled(running);
+        action(cmd::PhpServerStart)->setEnabled(!running);
+        action(cmd::PhpServerStop)->setEnabled(running);
         const bool php = control_->http().type == HttpServerType::BuiltInPhp;
         tool_->setButtonsEnabled(php ? !running : true, php ? running : true, true, true);
         tool_->setStateLine(control_->phpServerState());
     }
 
     void toggleToolBar() {
-        QAction* item = action("MenuServers_ToolBar");
+        QAction* item = action(cmd::ServersToolBar);
         // The item is checkable: its check has already flipped.
         if (!item->isChecked()) {
             tool_->close();
@@ -110,27 +111,31 @@ void createServersWindows(MainWindow& main) {
 
     // The "Serwery" menu: the HTTP pairs, the database pairs, "Opcje...", "Pasek narzędzi", each
     // group after a separator.
-    if (QMenu* menu = main.menu(QStringLiteral("MenuServers"))) {
-        menu->insertSeparator(main.action(QStringLiteral("ActmySQLStart")));
-        menu->insertSeparator(main.action(QStringLiteral("ActOptions")));
-        menu->insertSeparator(main.action(QStringLiteral("MenuServers_ToolBar")));
+    if (QMenu* menu = main.menu(menus::Servers)) {
+        menu->insertSeparator(main.action(cmd::MysqlStart));
+        menu->insertSeparator(main.action(cmd::ServerOptions));
+        menu->insertSeparator(main.action(cmd::ServersToolBar));
     }
-    QAction* toolBar = main.action(QStringLiteral("MenuServers_ToolBar"));
+    QAction* toolBar = main.action(cmd::ServersToolBar);
     toolBar->setCheckable(true);
     toolBar->setStatusTip(QStringLiteral("Pokazuje pasek z przyciskami do obsługi serwerów."));
-    main.setCommandHandler(QStringLiteral("MenuServers_ToolBar"), [wiring] { wiring->toggleToolBar(); });
+    main.commands().setHandler(cmd::ServersToolBar, [wiring] { wiring->toggleToolBar(); });
     QObject::connect(tool, &ServersToolWindow::closed, toolBar, [toolBar] { toolBar->setChecked(false); });
 
-    const std::pair<const char*, void (ServerControl::*)()> commands[] = {
-        {"ActApacheStart", &ServerControl::startApache},    {"ActKillApache", &ServerControl::stopApache},
-        {"ActHTTPStart", &ServerControl::startCustomHttp},  {"ActHTTPKill", &ServerControl::stopCustomHttp},
-        {"ActmySQLStart", &ServerControl::startMysql},      {"ActmySQLKill", &ServerControl::stopMysql},
-        {"ActDATAStart", &ServerControl::startCustomData},  {"ActDATAKill", &ServerControl::stopCustomData},
-        {"ActPHPServerKill", &ServerControl::stopPhpServer}};
-    for (const auto& [name, member] : commands)
-        main.setCommandHandler(QString::fromLatin1(name), [control, member] { (control->*member)(); });
-    main.setCommandHandler(QStringLiteral("ActPHPServerStart"), [control] { control->startPhpServer(); });
-    main.setCommandHandler(QStringLiteral("ActOptions"), [dialog] {
+    const std::pair<CommandId, void (ServerControl::*)()> handlers[] = {
+        {cmd::ApacheStart, &ServerControl::startApache},
+        {cmd::ApacheStop, &ServerControl::stopApache},
+        {cmd::HttpStart, &ServerControl::startCustomHttp},
+        {cmd::HttpStop, &ServerControl::stopCustomHttp},
+        {cmd::MysqlStart, &ServerControl::startMysql},
+        {cmd::MysqlStop, &ServerControl::stopMysql},
+        {cmd::DataServerStart, &ServerControl::startCustomData},
+        {cmd::DataServerStop, &ServerControl::stopCustomData},
+        {cmd::PhpServerStop, &ServerControl::stopPhpServer}};
+    for (const auto& [name, member] : handlers)
+        main.commands().setHandler(name, [control, member] { (control->*member)(); });
+    main.commands().setHandler(cmd::PhpServerStart, [control] { control->startPhpServer(); });
+    main.commands().setHandler(cmd::ServerOptions, [dialog] {
         dialog->show();
         dialog->raise();
         dialog->activateWindow();
