@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the pictures of the class library with ImageMagick: the 24x24 class button
-# pictures (24-bit BMP, white background) and the 160x300 pages of the class wizard
+# pictures (24-bit BMP, white background) with a 48x48 "@2x" twin drawn from the same
+# shapes for screens at twice the scale, and the 160x300 pages of the class wizard
 # (baseline JPEG). Writes them into program/data/classes/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,7 +10,11 @@ classes="$root/program/data/classes"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-icon() { mkdir -p "$classes/$1"; $C -size 24x24 xc:white "${@:2}" "BMP3:$classes/$1/$1.bmp"; }
+icon() {
+  mkdir -p "$classes/$1"
+  $C -size 24x24 xc:white "${@:2}" "BMP3:$classes/$1/$1.bmp"
+  $C -size 48x48 xc:white -affine 2,0,0,2,0,0 "${@:2}" "BMP3:$classes/$1/$1@2x.bmp"
+}
 
 icon baza -fill '#3a6fc4' -stroke '#1d3f7a' -strokewidth 1 \
   -draw "rectangle 4,5 19,19" -draw "ellipse 11.5,19 7.5,3 0,180" -stroke none -draw "rectangle 5,5 18,18" \

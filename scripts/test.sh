@@ -17,3 +17,7 @@ export QT_QPA_PLATFORM=offscreen
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
 cd "$dir"
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+# As root, the Debian package is built, installed and tried as two new users, then removed.
+if [ "$(id -u)" -eq 0 ] && [ "$dir" = "$root/build" ]; then
+  "$root/scripts/package-test.sh"
+fi

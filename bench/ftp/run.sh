@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times wertan-ftp against curl on the same transfers from pyftpdlib on loopback:
-# get and put of one large file and of many small files, in active and in passive mode.
+# get and put of one large file and of many small files, in active and in passive mode, and of
+# the large file over FTP with TLS (explicit, TLS required by the server; curl --ssl-reqd).
 #
 #   bench/ftp/run.sh [BUILD_DIR] [REPEATS]
 #
@@ -34,9 +35,12 @@ work_base="${WORK_BASE:-/dev/shm}"
 [ -d "$work_base" ] && [ -w "$work_base" ] || work_base=/tmp
 work="$(mktemp -d -p "$work_base")"
 server_pid=""
+tls_server_pid=""
 cleanup() {
   exec 3>&- 2>/dev/null || true
+  exec 4>&- 2>/dev/null || true
   [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
+  [ -n "$tls_server_pid" ] && wait "$tls_server_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -114,28 +118,28 @@ pair_row() {
 ours_small_get() {
   local args=()
   for n in "${small_names[@]}"; do args+=(get "small/$n" "$local/got_w/"); done
-  "$tool" "${login[@]}" "$1" "${args[@]}"
+  "$tool" "${login[@]}" "$@" "${args[@]}"
 }
 ours_small_put() {
   local args=(cd up_small_w)
   for n in "${small_names[@]}"; do args+=(put "$local/small/$n" "$n"); done
-  "$tool" "${login[@]}" "$1" "${args[@]}"
+  "$tool" "${login[@]}" "$@" "${args[@]}"
 }
 
-ours_big_get() { "$tool" "${login[@]}" "$ours" get big.bin "$local/big_w.bin"; }
+ours_big_get() { "$tool" "${login[@]}" "${ours[@]}" get big.bin "$local/big_w.bin"; }
 curl_big_get() { curl -sS "${auth[@]}" "${theirs[@]}" "$url/big.bin" -o "$local/big_c.bin"; }
-ours_big_put() { "$tool" "${login[@]}" "$ours" put "$local/big.bin" big_up_w.bin; }
+ours_big_put() { "$tool" "${login[@]}" "${ours[@]}" put "$local/big.bin" big_up_w.bin; }
 curl_big_put() { curl -sS "${auth[@]}" "${theirs[@]}" -T "$local/big.bin" "$url/big_up_c.bin"; }
-ours_small_get_mode() { ours_small_get "$ours"; }
+ours_small_get_mode() { ours_small_get "${ours[@]}"; }
 curl_small_get() { curl -sS "${auth[@]}" "${theirs[@]}" "$url/small/f[0000-$last].bin" -o "$local/got_c/f#1.bin"; }
-ours_small_put_mode() { ours_small_put "$ours"; }
+ours_small_put_mode() { ours_small_put "${ours[@]}"; }
 curl_small_put() { curl -sS "${auth[@]}" "${theirs[@]}" -T "$local/small/f[0000-$last].bin" "$url/up_small_c/"; }
 
 echo "Powtórzeń: $repeats; w każdym wertan-ftp i curl na zmianę jako pierwszy." >&2
 echo "| transfer | mode | wertan-ftp s, median (range) | curl s, median (range) | ratio of medians | pair ratio, median (range) |"
 echo "|---|---|---|---|---|---|"
 for mode in active passive; do
-  if [ "$mode" = active ]; then ours=--active; theirs=(--ftp-port 127.0.0.1); else ours=--passive; theirs=(--ftp-pasv); fi
+  if [ "$mode" = active ]; then ours=(--active); theirs=(--ftp-port 127.0.0.1); else ours=(--passive); theirs=(--ftp-pasv); fi
 
   if [ "$only" != small ]; then
     pair_row "get ${big_mb} MB" ours_big_get curl_big_get
@@ -159,3 +163,35 @@ for mode in active passive; do
       { echo "wysłany mały plik różni się od oryginału" >&2; exit 1; }
   fi
 done
+
+# The large file over explicit FTP with TLS, from a second server that requires TLS on both
+# connections (a certificate made for the run). curl does not check the self-signed certificate
+# (-k); wertan-ftp checks it and trusts it through --accept-new, remembered in a configuration
+# folder of the run's own.
+if [ "$only" != small ]; then
+  mkfifo "$work/tls_stdin"
+  "$python" "$root/tests/ftp/ftp_test_server.py" --root "$served" --tls explicit "$work/server.pem" \
+    < "$work/tls_stdin" > "$work/tls_port" 2>"$work/tls_server.log" &
+  tls_server_pid=$!
+  exec 4> "$work/tls_stdin"
+  for _ in $(seq 100); do
+    grep -q '^PORT ' "$work/tls_port" 2>/dev/null && break
+    sleep 0.1
+  done
+  port=$(sed -n 's/^PORT //p' "$work/tls_port")
+  [ -n "$port" ] || { echo "pyftpdlib z TLS nie wystartował" >&2; cat "$work/tls_server.log" >&2; exit 1; }
+  url="ftp://127.0.0.1:$port"
+  login=(--host 127.0.0.1 --port "$port" --user wertan --password tajne)
+  export XDG_CONFIG_HOME="$work/config"
+  mode=ftpes
+  ours=(--protocol ftpes --accept-new)
+  theirs=(--ssl-reqd -k --ftp-pasv)
+  pair_row "get ${big_mb} MB" ours_big_get curl_big_get
+  cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
+    { echo "pobrany plik różni się od oryginału (TLS)" >&2; exit 1; }
+  rm -f "$local/big_w.bin" "$local/big_c.bin"
+  pair_row "put ${big_mb} MB" ours_big_put curl_big_put
+  cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
+    { echo "wysłany plik różni się od oryginału (TLS)" >&2; exit 1; }
+  rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+fi

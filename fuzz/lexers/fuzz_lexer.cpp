@@ -1,5 +1,6 @@
 // libFuzzer target of one colouring lexer (the language is fixed at build time). The first input
-// byte is the start state, taken as is so states no lexer produces are tried too; the rest is lexed
+// byte is the start state: its low four bits the mode (modes no lexer produces are tried too), its
+// high four bits the label (a PHP heredoc label id, JavaScript's template nesting); the rest is lexed
 // once as a single line (line breaks included) and once split into lines. Every scan must cover
 // its line exactly with non-empty tokens, leave a state of the language, and repeat itself.
 #include "editor/lexers/token_dump.h"
@@ -42,7 +43,7 @@ LineState LexAndCheck(std::string_view line, LineState start, TokenBuffer& token
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const LineState start{data[0]};
+    const LineState start{std::uint8_t(data[0] & 15), std::uint16_t(data[0] >> 4)};
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
     TokenBuffer tokens;
     LexAndCheck(text, start, tokens);

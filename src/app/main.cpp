@@ -4,14 +4,20 @@
 #include "platform/qt/qt_launcher.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/settings_store.h"
+#include "platform/single_instance.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/welcome_window.h"
+#include "shell/user_files.h"
 
+#include "text/document_text.h"
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTabWidget>
 #include <QTranslator>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
@@ -19,6 +25,20 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Wertan PHP"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("wertanphp"));
+
+    // Files opened from a file manager while the program runs go to the running program.
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+    for (QString& file : files)
+        file = QFileInfo(file).absoluteFilePath();
+    wertan::SingleInstance instance(
+        wertan::SingleInstance::socketPathForCurrentUser(QApplication::applicationDirPath()));
+    if (instance.handOver(files)) return 0;
+    if (QString error; !instance.listen(&error))
+        std::fprintf(stderr, "wertanphp: %s; pliki otwierane później uruchomią osobny program.\n",
+                     qPrintable(error));
+
     // Qt's own dialogs (file choosers, message box buttons) speak Polish like the rest of the program.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"),
@@ -38,17 +58,38 @@ int main(int argc, char** argv) {
     wertan::SettingsStore store;
     wertan::QtLauncher launcher;
     wertan::QtKeyboardToggles keyboard;
-    wertan::ShellServices services{prompts, store, launcher, keyboard,
-                                   wertan::ProgramPaths(QApplication::applicationDirPath())};
+    // The program folder is only read; the user's settings and additions live in his own folders,
+    // made with their defaults at his first start.
+    const wertan::ProgramPaths paths =
+        wertan::ProgramPaths::forCurrentUser(QApplication::applicationDirPath());
+    const wertan::UserFilesSetup userFiles = wertan::prepareUserFiles(paths);
+    wertan::ShellServices services{prompts, store, launcher, keyboard, paths};
 
     wertan::MainWindow mainWindow(services);
     dialogs.setParent(&mainWindow);
     mainWindow.show();
     mainWindow.repaint();
+    for (const QString& error : userFiles.errors)
+        prompts.error(error);
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    mainWindow.createOtherWindows(arguments);
+    mainWindow.createOtherWindows(files);
+    // Each further file of the command line (several chosen in a file manager) in a tab of its own.
+    wertan::DocumentWorkspace& workspace = mainWindow.workspace();
+    const auto openFile = [&workspace](const QString& path) {
+        workspace.openDocument(path, wertan::upperExtension(path));
+    };
+    for (qsizetype i = 1; i < files.size(); ++i)
+        openFile(files[i]);
+    QObject::connect(&instance, &wertan::SingleInstance::filesRequested, &mainWindow,
+                     [&mainWindow, openFile](const QStringList& requested) {
+                         for (const QString& path : requested)
+                             openFile(path);
+                         mainWindow.setWindowState((mainWindow.windowState() & ~Qt::WindowMinimized) |
+                                                   Qt::WindowActive);
+                         mainWindow.show();
+                         mainWindow.raise();
+                         mainWindow.activateWindow();
+                     });
 
     welcome.reset();
     mainWindow.toolPages()->setCurrentIndex(0);

@@ -36,8 +36,9 @@ std::optional<QString> documentAddress(const QString& documentPath, const QStrin
         relative == QLatin1String("..") || QDir::isAbsolutePath(relative)) {
         if (error)
             *error = QStringLiteral("Dokument %1 nie leży w głównym katalogu serwera %2, więc serwer go nie "
-                                    "pokaże. Zapisz go w tym katalogu albo zmień katalog w oknie "
-                                    "\"Konfiguracja Wertan PHP\" (Narzędzia > Opcje...).")
+                                    "pokaże. Zapisz go w tym katalogu (albo otwórz projekt założony w tym "
+                                    "katalogu) lub zmień katalog w oknie \"Konfiguracja Wertan PHP\" "
+                                    "(Narzędzia > Opcje...).")
                          .arg(QDir::toNativeSeparators(documentPath), QDir::toNativeSeparators(documentRoot));
         return std::nullopt;
     }
@@ -62,6 +63,24 @@ std::optional<QString> previewAddress(PreviewChoice choice, const QString& testU
         break;
     }
     return std::nullopt;
+}
+
+PreviewTarget previewTarget(PreviewChoice choice, const QString& testUrl, const QString& documentPath,
+                            const QString& documentRoot) {
+    if (choice == PreviewChoice::Nothing) return {};
+    if (choice == PreviewChoice::TestAddress) return {testUrl, {}};
+    if (documentPath.isEmpty())
+        return {testUrl,
+                QStringLiteral("Dokument nie jest zapisany na dysku, więc podgląd pokazuje adres testowy "
+                               "%1. Zapisz dokument w głównym katalogu serwera, aby zobaczyć jego "
+                               "stronę.")
+                    .arg(testUrl)};
+    QString error;
+    if (const auto address = documentAddress(documentPath, documentRoot, testUrl, &error))
+        return {*address, {}};
+    const QUrl base(testUrl.trimmed());
+    if (!base.isValid() || base.scheme().isEmpty() || base.host().isEmpty()) return {{}, error};
+    return {testUrl, error + QStringLiteral(" Podgląd pokazuje adres testowy %1.").arg(testUrl)};
 }
 
 } // namespace wertan

@@ -1,8 +1,8 @@
 #pragma once
-// What the preview loads. The browser menu's choices: the test address ("Przeglądaj jako plik..."),
-// nothing ("Brak zdefinowanego pliku do przeglądania"), or the active document's own address
-// ("Przeglądaj bieżący dokument"): its path under the document root put after the scheme, host and
-// port of the test address.
+// What the preview loads. The browser menu's choices: the active document's own address
+// ("Przeglądaj bieżący dokument", the first choice): its path under the document root put after the
+// scheme, host and port of the test address; the test address ("Przeglądaj jako plik..."); or
+// nothing ("Brak zdefinowanego pliku do przeglądania").
 #include <QString>
 #include <optional>
 
@@ -17,10 +17,23 @@ enum class PreviewChoice { TestAddress, Nothing, ActiveDocument };
 std::optional<QString> documentAddress(const QString& documentPath, const QString& documentRoot,
                                        const QString& testUrl, QString* error);
 
-// The address a preview, "&Przeglądarka" and "Microsoft Internet Explorer" use for a choice; nothing
+// The address a preview, "&Przeglądarka" and "Przeglądarka systemowa" use for a choice; nothing
 // for the choice "Brak ...", or with a reason when the document's address cannot be made.
 std::optional<QString> previewAddress(PreviewChoice choice, const QString& testUrl,
                                       const QString& documentPath, const QString& documentRoot,
                                       QString* error);
+
+// What the preview shows for a choice, and why the document itself is not shown when it cannot be.
+struct PreviewTarget {
+    QString address; // empty: nothing is loaded
+    QString note;    // Polish: why the page shown is not the document's and how to change that
+};
+
+// The active document's choice falls back to the test address when the document has no address
+// of its own (untitled, remote, outside the document root), with a note saying why and how to
+// fix it; an unusable test address gives no address and its reason. documentPath is empty for an
+// untitled or remote document.
+PreviewTarget previewTarget(PreviewChoice choice, const QString& testUrl, const QString& documentPath,
+                            const QString& documentRoot);
 
 } // namespace wertan

@@ -1,6 +1,6 @@
 #include "classlib/class_installer.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>
@@ -23,7 +23,7 @@ bool isPlainFileName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
-AddClassOutcome addClassFromInitFile(std::vector<ClassTab>& catalogue, const QString& programDirectory,
+AddClassOutcome addClassFromInitFile(std::vector<ClassTab>& catalogue, const QString& libraryRoot,
                                      const QString& initFilePath, std::optional<int> chosenTab) {
     AddClassOutcome outcome;
     std::string bytes;
@@ -81,7 +81,7 @@ AddClassOutcome addClassFromInitFile(std::vector<ClassTab>& catalogue, const QSt
 
     // The files first: a class whose files are not in the library is not added.
     const QDir from = QFileInfo(initFilePath).absoluteDir();
-    QString root = programDirectory;
+    QString root = libraryRoot;
     if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
     const QString templateDir = root + QStringLiteral("zklib/") + name;
     const QString pictureDir = root + QStringLiteral("data/classes/") + name;

@@ -17,12 +17,12 @@ struct AddClassOutcome {
     bool tabCreated = false;
 };
 
-// Reads the init file, copies its template into programDirectory/zklib/<class> and its picture into
-// programDirectory/data/classes/<class> (folders made as needed, files replaced), and appends the
+// Reads the init file, copies its template into libraryRoot/zklib/<class> and its picture into
+// libraryRoot/data/classes/<class> (folders made as needed, files replaced), and appends the
 // class to the tab the file names (created when the catalogue has no such tab) or, when
 // `chosenTab` is given, to that tab. Nothing is added when the file cannot be read, names an unsafe
 // class or file name, the tab is full, or a file cannot be copied.
-AddClassOutcome addClassFromInitFile(std::vector<ClassTab>& catalogue, const QString& programDirectory,
+AddClassOutcome addClassFromInitFile(std::vector<ClassTab>& catalogue, const QString& libraryRoot,
                                      const QString& initFilePath, std::optional<int> chosenTab);
 
 struct InitFileRequest {

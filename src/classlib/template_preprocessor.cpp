@@ -174,7 +174,12 @@ std::string objectNameFor(std::string_view className) {
 }
 
 std::string textValue(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quoted = "'";
+    for (char ch : text) {
+        if (ch == '\\' || ch == '\'') quoted += '\\';
+        quoted += ch;
+    }
+    return quoted + "'";
 }
 
 std::string integerValue(std::int32_t value) {

@@ -67,7 +67,8 @@ std::vector<std::string> listItems(const ProcessItem& item);
 // The "Nazwa" input's text for the class list's current text: "$" + class + "new".
 std::string objectNameFor(std::string_view className);
 
-// A row's value as the object line writes it: a text between single quotes (not escaped), the
+// A row's value as the object line writes it: a text between single quotes (its backslashes and
+// quotes escaped, so any text gives the same string in PHP), the
 // decimal integer of a spin input, the chosen list item as it stands.
 std::string textValue(std::string_view text);
 std::string integerValue(std::int32_t value);

@@ -18,6 +18,13 @@ HighlighterAttribute attr(const char* name, ColourNumber foreground = kNoColour,
     return {name, background, foreground, style};
 }
 
+// Attributes that schemes gained after their first stored layout: a store written before them
+// lacks their subkeys, and they keep their starting values there.
+bool addedLater(SchemeLanguage language, const std::string& name) {
+    return (language == SchemeLanguage::Php && name == "Text") ||
+           (language == SchemeLanguage::JavaScript && name == "Regular expression");
+}
+
 void sortAttributes(std::vector<HighlighterAttribute>& attributes) {
     std::stable_sort(attributes.begin(), attributes.end(),
                      [](const auto& a, const auto& b) { return asciiLower(a.name) < asciiLower(b.name); });
@@ -130,6 +137,7 @@ ColourScheme startingScheme(SchemeLanguage language) {
              attr("Space"),
              attr("String", rgbColour(128, 0, 0)),
              attr("Symbol", red),
+             attr("Text"),
              attr("Variable")};
         break;
     case SchemeLanguage::Html:
@@ -152,6 +160,7 @@ ColourScheme startingScheme(SchemeLanguage language) {
         a = {attr("Comment", rgbColour(255, 128, 0), StyleItalic),
              attr("Identifier"),
              attr("Number"),
+             attr("Regular expression", rgbColour(128, 0, 128)),
              attr("Reserved word", kNoColour, StyleBold),
              attr("Space"),
              attr("String", rgbColour(64, 0, 0)),
@@ -197,7 +206,10 @@ bool loadColourScheme(const SettingsStore& store, ColourScheme& scheme) {
     if (!store.keyExists(key)) return false;
     for (auto& attribute : scheme.attributes) {
         const QString subKey = key + QLatin1Char('\\') + QString::fromStdString(attribute.name);
-        if (!store.keyExists(subKey)) return false;
+        if (!store.keyExists(subKey)) {
+            if (addedLater(scheme.language, attribute.name)) continue;
+            return false;
+        }
         if (const auto v = store.readInt(subKey, kBackground))
             attribute.background = ColourNumber(quint32(*v));
         if (const auto v = store.readInt(subKey, kForeground))

@@ -1,6 +1,6 @@
 #include "ftp/download_file.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/error_text.h"
 
 #include <QFileInfo>

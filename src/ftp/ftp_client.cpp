@@ -11,6 +11,10 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -124,6 +128,14 @@ bool FtpClient::connected() const {
     return controlUp_;
 }
 
+bool FtpClient::encrypted() const {
+    return control_ && control_->isEncrypted();
+}
+
+bool FtpClient::startRequest(FtpRequest kind) {
+    return start(kind);
+}
+
 bool FtpClient::connectToServer() {
     return runBlocking(FtpRequest::Connect);
 }
@@ -150,6 +162,9 @@ bool FtpClient::dele() {
 }
 bool FtpClient::rename() {
     return runBlocking(FtpRequest::Rename);
+}
+bool FtpClient::noop() {
+    return runBlocking(FtpRequest::Noop);
 }
 bool FtpClient::dir() {
     return runBlocking(FtpRequest::Dir);
@@ -219,6 +234,11 @@ bool FtpClient::start(FtpRequest kind) {
     case FtpRequest::Connect: {
         typeImage_ = false;
         epsvRefused_ = false;
+        certificateRefusal_.clear();
+        if (security != FtpSecurity::None && !QSslSocket::supportsSsl()) {
+            failWith(500, "500 Szyfrowanie TLS jest niedostępne: brak biblioteki OpenSSL");
+            break;
+        }
         const std::optional<quint16> number = portOf(port);
         if (!number) {
             failWith(500, "500 Nieznany port lub usługa: " + port);
@@ -240,6 +260,9 @@ bool FtpClient::start(FtpRequest kind) {
         break;
     case FtpRequest::CdUp:
         sendSimple("CDUP", {200, 250});
+        break;
+    case FtpRequest::Noop:
+        sendSimple("NOOP", {200});
         break;
     case FtpRequest::Mkd:
         sendSimple("MKD " + hostFileName, {257});
@@ -289,7 +312,9 @@ void FtpClient::beginRequest(FtpRequest kind) {
     firstReplyOk_ = finalReceived_ = finalOk_ = false;
     dataOpened_ = dataClosed_ = sendDone_ = transferAborted_ = false;
     byteCount_ = 0;
-    passive_ = passive;
+    dataSecured_ = false;
+    // An encrypted data connection is always the client's: the client is the TLS client.
+    passive_ = passive || security != FtpSecurity::None;
 
     deadlineClock_.start();
     deadlineMs_ = timeout.count();
@@ -423,10 +448,50 @@ void FtpClient::onReply(int code, const std::string& line) {
         const std::shared_ptr<Wait> wait = wait_;
         if (onSessionConnected) onSessionConnected(0);
         if (!requestActive_ || wait_ != wait) return;
-        step_ = Step::User;
-        sendCommand("USER " + userName);
+        if (security == FtpSecurity::Explicit) {
+            step_ = Step::AuthTls;
+            sendCommand("AUTH TLS");
+        } else if (security == FtpSecurity::Implicit) {
+            step_ = Step::Pbsz;
+            sendCommand("PBSZ 0");
+        } else {
+            sendLogin();
+        }
         return;
     }
+    case Step::AuthTls:
+        if (code != 234) {
+            // Without encryption the password would cross the network in clear: no login.
+            recordError("Serwer nie zgodził się na szyfrowanie TLS (AUTH TLS): " + line);
+            closeControl(0);
+            finish(code);
+            return;
+        }
+        step_ = Step::Handshake;
+        control_->setPeerVerifyName(fromWin1250(hostName));
+        control_->startClientEncryption();
+        return;
+    case Step::Handshake:
+        return; // nothing is expected until the handshake is done
+    case Step::Pbsz:
+        if (code != 200) {
+            recordError(line);
+            closeControl(0);
+            finish(code);
+            return;
+        }
+        step_ = Step::Prot;
+        sendCommand("PROT P");
+        return;
+    case Step::Prot:
+        if (code != 200) {
+            recordError("Serwer nie zgodził się na szyfrowanie połączeń danych (PROT P): " + line);
+            closeControl(0);
+            finish(code);
+            return;
+        }
+        sendLogin();
+        return;
     case Step::User:
         if (code == 230) {
             finish(0);
@@ -462,7 +527,7 @@ void FtpClient::onReply(int code, const std::string& line) {
         }
         if (kind_ == FtpRequest::Size)
             replySize_ = extractReplySize(line);
-        else if (kind_ != FtpRequest::Dele && kind_ != FtpRequest::Rename)
+        else if (kind_ != FtpRequest::Dele && kind_ != FtpRequest::Rename && kind_ != FtpRequest::Noop)
             replyDirectory_ = extractReplyDirectory(line);
         finish(0);
         return;
@@ -506,6 +571,12 @@ void FtpClient::onReply(int code, const std::string& line) {
         }
         firstReplyOk_ = true;
         step_ = Step::TransferFinal;
+        // The data connection's handshake starts once the server has taken the command: some
+        // servers secure a data connection only for a transfer they know of.
+        if (security != FtpSecurity::None && data_ && !dataClosed_) {
+            startDataEncryption();
+            return;
+        }
         if (direction_ == Direction::Send && dataOpened_ && !dataClosed_) sendFileBlocks();
         return;
     case Step::TransferFinal: {
@@ -562,11 +633,20 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
         }
     setState(FtpState::WaitingBanner);
     lineBuffer_.clear();
-    control_ = new QTcpSocket(this);
-    QTcpSocket* socket = control_;
-    connect(socket, &QTcpSocket::connected, this, [this, socket] {
-        if (socket == control_) onControlConnected();
+    control_ = new QSslSocket(this);
+    QSslSocket* socket = control_;
+    QSslConfiguration configuration = socket->sslConfiguration();
+    configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    socket->setSslConfiguration(configuration);
+    const bool implicit = security == FtpSecurity::Implicit;
+    connect(socket, &QSslSocket::connected, this, [this, socket, implicit] {
+        if (socket == control_ && !implicit) onControlConnected();
     });
+    connect(socket, &QSslSocket::encrypted, this, [this, socket] {
+        if (socket == control_) onControlEncrypted();
+    });
+    connect(socket, &QSslSocket::sslErrors, this,
+            [this, socket](const QList<QSslError>& errors) { onSslErrors(socket, errors); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
         if (socket == control_) onControlReadyRead();
     });
@@ -575,15 +655,55 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
     });
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
         if (socket != control_) return;
-        if (!controlUp_) {
+        const bool handshake = step_ == Step::Handshake || error == QAbstractSocket::SslHandshakeFailedError;
+        if (!controlUp_ || handshake) {
             const QString text = control_->errorString();
             closeControl(0);
-            failSocket(500, text, int(error));
+            if (!certificateRefusal_.empty())
+                failWith(500, certificateRefusal_);
+            else if (handshake)
+                failWith(500,
+                         "500 Nieudane uzgodnienie szyfrowania TLS: " + toWin1250(polishErrorReason(text)));
+            else
+                failSocket(500, text, int(error));
         } else if (control_->state() == QAbstractSocket::UnconnectedState) {
             onControlClosed();
         }
     });
-    control_->connectToHost(address, port_);
+    if (implicit)
+        control_->connectToHostEncrypted(address.toString(), port_, fromWin1250(hostName));
+    else
+        control_->connectToHost(address, port_);
+}
+
+void FtpClient::onControlEncrypted() {
+    if (security == FtpSecurity::Implicit && !controlUp_) {
+        onControlConnected(); // the greeting comes over the encrypted connection
+        return;
+    }
+    if (step_ != Step::Handshake || !requestActive_) return;
+    step_ = Step::Pbsz;
+    sendCommand("PBSZ 0");
+}
+
+void FtpClient::onSslErrors(QSslSocket* socket, const QList<QSslError>& errors) {
+    if (socket != control_) return;
+    const QSslCertificate certificate = socket->peerCertificate();
+    if (onUntrustedCertificate && onUntrustedCertificate(certificate, errors)) {
+        socket->ignoreSslErrors(errors);
+        return;
+    }
+    QStringList reasons;
+    for (const QSslError& error : errors)
+        reasons << error.errorString();
+    certificateRefusal_ =
+        "500 Certyfikat serwera odrzucony: " + toWin1250(reasons.join(QStringLiteral("; ")));
+    display("! " + certificateRefusal_);
+}
+
+void FtpClient::sendLogin() {
+    step_ = Step::User;
+    sendCommand("USER " + userName);
 }
 
 void FtpClient::onControlConnected() {
@@ -593,7 +713,7 @@ void FtpClient::onControlConnected() {
 }
 
 void FtpClient::onControlReadyRead() {
-    const QPointer<QTcpSocket> socket = control_;
+    const QPointer<QSslSocket> socket = control_;
     const QByteArray bytes = control_->readAll();
     std::vector<std::string> lines;
     lineBuffer_.append(std::string_view(bytes.constData(), std::size_t(bytes.size())), lines);
@@ -608,7 +728,7 @@ void FtpClient::onControlReadyRead() {
 
 void FtpClient::onControlClosed() {
     if (!control_ || !controlUp_) return;
-    QTcpSocket* socket = control_;
+    QSslSocket* socket = control_;
     const int error = socket->error() == QAbstractSocket::UnknownSocketError ? 0 : int(socket->error());
     const QString text = socket->errorString();
     control_ = nullptr;
@@ -635,7 +755,7 @@ void FtpClient::onControlClosed() {
 
 void FtpClient::closeControl(int error) {
     if (!control_) return;
-    QTcpSocket* socket = control_;
+    QSslSocket* socket = control_;
     control_ = nullptr;
     socket->disconnect(this);
     socket->abort();
@@ -757,7 +877,9 @@ void FtpClient::onDataSetupReply(int code, const std::string& line) {
     }
     // The data connection goes to the server of the control connection, whatever address the
     // reply names: a reply may point at another host, or at a private address behind NAT.
-    QTcpSocket* socket = new QTcpSocket(this);
+    // A plain data connection is a plain socket: an unencrypted QSslSocket copies every byte
+    // through a second buffer, which cost most of a fast download's throughput.
+    QTcpSocket* socket = security == FtpSecurity::None ? new QTcpSocket(this) : new QSslSocket(this);
     attachDataSocket(socket);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (socket == data_) onDataConnected();
@@ -799,8 +921,20 @@ void FtpClient::attachDataSocket(QTcpSocket* socket) {
         if (socket == data_) onDataClosed();
     });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-        if (socket == data_ && firstReplyOk_ && !sendDone_) sendFileBlocks();
+        if (socket == data_ && firstReplyOk_ && !sendDone_ && dataReady()) sendFileBlocks();
     });
+    if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        connect(ssl, &QSslSocket::encrypted, this, [this, socket] {
+            if (socket != data_ || !requestActive_) return;
+            dataSecured_ = true;
+            if (direction_ == Direction::Send && firstReplyOk_ && !sendDone_) sendFileBlocks();
+        });
+        connect(ssl, &QSslSocket::sslErrors, this, [this, ssl](const QList<QSslError>& errors) {
+            // The data connection must show the certificate the control connection was trusted with.
+            if (control_ && ssl->peerCertificate() == control_->peerCertificate())
+                ssl->ignoreSslErrors(errors);
+        });
+    }
     connect(socket, &QTcpSocket::errorOccurred, this, [this, socket](QAbstractSocket::SocketError error) {
         if (socket != data_) return;
         if (!dataOpened_) {
@@ -825,7 +959,28 @@ void FtpClient::onDataConnected() {
         sendTransferCommand();
         return;
     }
-    if (direction_ == Direction::Send && firstReplyOk_) sendFileBlocks();
+    if (direction_ == Direction::Send && firstReplyOk_ && dataReady()) sendFileBlocks();
+}
+
+bool FtpClient::dataReady() const {
+    return security == FtpSecurity::None || dataSecured_;
+}
+
+void FtpClient::startDataEncryption() {
+    auto* ssl = qobject_cast<QSslSocket*>(data_);
+    if (!ssl || !control_) return;
+    // The data connection resumes the control connection's TLS session where the server allows
+    // it: servers may insist on that to know that both connections come from the same client.
+    QSslConfiguration configuration = ssl->sslConfiguration();
+    configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+    configuration.setSessionTicket(control_->sslConfiguration().sessionTicket());
+    // An upload never reads from its connection, so the session tickets a TLS 1.3 server sends
+    // after the handshake stay unread; closing a connection with unread bytes resets it, and the
+    // server then loses the end of the file still in its buffers. TLS 1.2 sends no such tickets.
+    if (direction_ == Direction::Send) configuration.setProtocol(QSsl::TlsV1_2);
+    ssl->setSslConfiguration(configuration);
+    ssl->setPeerVerifyName(fromWin1250(hostName));
+    ssl->startClientEncryption();
 }
 
 void FtpClient::onDataReadyRead() {

@@ -7,6 +7,11 @@
 //
 // Texts sent to and received from the server are Windows-1250 byte strings; local file names
 // are QStrings.
+//
+// The connections are QSslSocket: plain FTP uses them unencrypted; FTP over TLS encrypts the
+// control connection (after AUTH TLS, or from the first byte on the implicit port) and every
+// data connection (PBSZ 0, PROT P). Each request can also be started without waiting
+// (startRequest); onRequestDone then reports its end.
 #include "ftp/ftp_reply.h"
 
 #include <QByteArray>
@@ -22,6 +27,9 @@
 #include <vector>
 
 class QFile;
+class QSslCertificate;
+class QSslError;
+class QSslSocket;
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
@@ -49,6 +57,14 @@ enum class FtpRequest : int {
     Pwd = 31,
     CdUp = 33,
     Rename = 40, // RNFR, then RNTO
+    Noop = 41,   // keeps an idle session alive
+};
+
+// How the connections are protected.
+enum class FtpSecurity {
+    None,     // plain FTP
+    Explicit, // the server's port, AUTH TLS before the login
+    Implicit, // TLS from the first byte (port 990)
 };
 
 class FtpClient : public QObject {
@@ -73,7 +89,9 @@ public:
     std::chrono::milliseconds timeout{std::chrono::seconds(15)};
     // Data connections opened by the client (EPSV, falling back to PASV) instead of by the
     // server (PORT), for users behind address translation.
+    // Encrypted data connections are always opened by the client.
     bool passive = false;
+    FtpSecurity security = FtpSecurity::None;
 
     // Notifications; all run on the thread that uses the client.
     std::function<void(const std::string& line)> onDisplay;
@@ -86,6 +104,10 @@ public:
     // the transfer.
     std::function<void(std::int64_t bytes, bool& abort)> onProgress;
     std::function<void()> onStateChange;
+    // The server's certificate did not verify against the system's certificate store and the
+    // host name: true accepts it for this connection. Without a handler it is refused.
+    std::function<bool(const QSslCertificate& certificate, const QList<QSslError>& errors)>
+        onUntrustedCertificate;
 
     // Results of the last request.
     int replyCode() const { return replyCode_; }
@@ -96,6 +118,12 @@ public:
     std::int64_t replySize() const { return replySize_; }
     bool connected() const;
     FtpState state() const { return state_; }
+    // The control connection is encrypted.
+    bool encrypted() const;
+
+    // Starts a request without waiting for it: false (with errorMessage) when it cannot start;
+    // otherwise onRequestDone reports its end from the event loop.
+    bool startRequest(FtpRequest kind);
 
     // Blocking requests; each returns true when the request succeeded.
     bool connectToServer(); // USER, then PASS only when USER is answered with 331
@@ -108,6 +136,7 @@ public:
     bool dele();
     // "RNFR " and hostFileName (answered 350), then "RNTO " and renameTo.
     bool rename();
+    bool noop();
     // Dir and Get replace localFileName only when the transfer succeeds; after a failure the
     // earlier file is as it was.
     bool dir(); // LIST, or "LIST " and hostFileName when that is not empty
@@ -127,6 +156,10 @@ private:
         Quit,
         Type,
         RenameFrom,
+        AuthTls,   // AUTH TLS sent
+        Handshake, // the control connection's TLS handshake
+        Pbsz,
+        Prot,
         DataSetup, // PORT, EPRT, EPSV or PASV
         TransferStart,
         TransferFinal,
@@ -158,6 +191,11 @@ private:
     void startLookup();
     void onLookedUp(const QHostInfo& info);
     void onControlConnected();
+    void onControlEncrypted();
+    void onSslErrors(QSslSocket* socket, const QList<QSslError>& errors);
+    void sendLogin();
+    void startDataEncryption();
+    bool dataReady() const;
     void onControlReadyRead();
     void onControlClosed();
     void onReply(int code, const std::string& line);
@@ -180,7 +218,7 @@ private:
 
     // Connection and request state.
     FtpState state_ = FtpState::NotConnected;
-    QTcpSocket* control_ = nullptr;
+    QSslSocket* control_ = nullptr;
     bool controlUp_ = false;
     int lookupId_ = -1;
     quint16 port_ = 0;
@@ -213,6 +251,8 @@ private:
     bool dataClosed_ = false;
     bool sendDone_ = false;
     bool transferAborted_ = false;
+    bool dataSecured_ = false;       // the data connection's handshake is done
+    std::string certificateRefusal_; // why the server's certificate was refused
     int dataError_ = 0;
     QString dataErrorText_;
     std::int64_t byteCount_ = 0;

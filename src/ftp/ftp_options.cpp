@@ -3,7 +3,7 @@
 #include "ftp/private_files.h"
 #include "platform/settings_store.h"
 #include "text/counted_text.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,13 @@
 
 #include "ftp/private_files.h"
 #include "text/counted_text.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -125,6 +129,84 @@ void FtpSiteList::setPasswordInUse(bool inUse) {
     if (current_ >= 0) site(current_).passwordInUse = inUse;
 }
 
+void FtpSiteList::setProtocol(RemoteProtocol protocol) {
+    if (current_ >= 0) site(current_).protocol = protocol;
+}
+
+void FtpSiteList::setPort(quint16 port) {
+    if (current_ >= 0) site(current_).port = port;
+}
+
+void FtpSiteList::setKeyFile(const std::string& keyFile) {
+    if (current_ >= 0) site(current_).keyFile = keyFile;
+}
+
+void FtpSiteList::setTrustedFingerprint(const std::string& fingerprint) {
+    if (current_ >= 0) site(current_).trustedFingerprint = fingerprint;
+}
+
+// ---- What the records cannot hold ----------------------------------------------------------------
+
+int siteForConnection(const std::vector<FtpSite>& sites, const std::string& host, const std::string& login) {
+    for (std::size_t i = 0; i < sites.size(); ++i)
+        if (!host.empty() && sites[i].address == host && sites[i].login == login) return int(i);
+    return -1;
+}
+
+QString siteConnectionsPath(const QString& siteFile) {
+    return QFileInfo(siteFile).dir().filePath(QStringLiteral("sftp-polaczenia.json"));
+}
+
+std::string encodeSiteConnections(const std::vector<FtpSite>& sites) {
+    QJsonArray entries;
+    const bool anyToKeep = std::any_of(sites.begin(), sites.end(), [](const FtpSite& site) {
+        return site.protocol != RemoteProtocol::Ftp || site.port != 0 || !site.keyFile.empty() ||
+               !site.trustedFingerprint.empty();
+    });
+    // Once one site needs an entry, every site gets one: entries match sites by name in order,
+    // and two sites of one name must not swap what they hold.
+    for (const FtpSite& site : sites) {
+        if (!anyToKeep) break;
+        QJsonObject entry;
+        // Site names are Windows-1250 bytes: kept as Latin-1 code points, so they come back byte
+        // for byte.
+        entry.insert(QStringLiteral("name"), QString::fromLatin1(site.name));
+        entry.insert(QStringLiteral("protocol"), QString::fromStdString(protocolName(site.protocol)));
+        if (site.port != 0) entry.insert(QStringLiteral("port"), int(site.port));
+        if (!site.keyFile.empty())
+            entry.insert(QStringLiteral("keyFile"), QString::fromStdString(site.keyFile));
+        if (!site.trustedFingerprint.empty())
+            entry.insert(QStringLiteral("fingerprint"), QString::fromStdString(site.trustedFingerprint));
+        entries.append(entry);
+    }
+    return QJsonDocument(entries).toJson(QJsonDocument::Indented).toStdString();
+}
+
+bool applySiteConnections(std::vector<FtpSite>& sites, std::string_view bytes) {
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())));
+    if (!document.isArray()) return false;
+    std::vector<bool> given(sites.size(), false);
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject entry = value.toObject();
+        const std::string name = entry.value(QStringLiteral("name")).toString().toLatin1().toStdString();
+        const auto protocol =
+            protocolFromName(entry.value(QStringLiteral("protocol")).toString().toStdString());
+        const int port = entry.value(QStringLiteral("port")).toInt(0);
+        if (!protocol || port < 0 || port > 65535) continue;
+        for (std::size_t i = 0; i < sites.size(); ++i) {
+            if (given[i] || sites[i].name != name) continue;
+            given[i] = true;
+            sites[i].protocol = *protocol;
+            sites[i].port = quint16(port);
+            sites[i].keyFile = entry.value(QStringLiteral("keyFile")).toString().toStdString();
+            sites[i].trustedFingerprint = entry.value(QStringLiteral("fingerprint")).toString().toStdString();
+            break;
+        }
+    }
+    return true;
+}
+
 // ---- The file -------------------------------------------------------------------------------------
 
 QString missingSitesMessage() {
@@ -139,7 +221,12 @@ bool writeSiteFile(const QString& path, const std::vector<FtpSite>& sites, QStri
                    std::string_view extraRecords) {
     std::string bytes = encodeSites(sites);
     bytes.append(extraRecords);
-    return writePrivateFile(path, bytes, error);
+    if (!writePrivateFile(path, bytes, error)) return false;
+    const QString beside = siteConnectionsPath(path);
+    const std::string connections = encodeSiteConnections(sites);
+    // Without a site to describe, no file is made; one that exists is emptied.
+    if (connections == "[\n]\n" && !QFileInfo::exists(beside)) return true;
+    return writePrivateFile(beside, connections, error);
 }
 
 SiteFileLoad loadSiteFile(const QString& path) {
@@ -154,6 +241,12 @@ SiteFileLoad loadSiteFile(const QString& path) {
     // A file that others could read is narrowed as soon as it is seen.
     keepFilePrivate(path);
     result.sites = decodeSites(bytes);
+    const QString beside = siteConnectionsPath(path);
+    std::string connections;
+    if (QFileInfo::exists(beside) && readFileBytes(beside, &connections, nullptr)) {
+        keepFilePrivate(beside);
+        applySiteConnections(result.sites, connections);
+    }
     const std::size_t listed = result.sites.size() * kSiteRecordSize;
     const std::size_t whole = bytes.size() / kSiteRecordSize * kSiteRecordSize;
     if (whole > listed) result.extraRecords = bytes.substr(listed, whole - listed);

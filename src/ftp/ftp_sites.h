@@ -9,6 +9,14 @@
 //      559     1  password in use: 1 when the anonymous box was last cleared, else 0
 //
 // The file holds passwords, so it is kept readable by its owner only.
+//
+// What the records cannot hold (the protocol, the port, an SSH key file and the certificate or
+// host key trusted for the site) is kept beside the file in sftp-polaczenia.json, as private as
+// the site file: a JSON array with an object per site ({"name", "protocol", "port", "keyFile",
+// "fingerprint"}) in site order, written once any site is not plain FTP on its default port. A site without
+// an entry is plain FTP, as every site of a file written before.
+#include "ftp/remote_protocol.h"
+
 #include <QString>
 #include <cstddef>
 #include <string>
@@ -30,6 +38,11 @@ struct FtpSite {
     std::string login;
     std::string password;
     bool passwordInUse = false;
+    // Kept beside the records.
+    RemoteProtocol protocol = RemoteProtocol::Ftp;
+    quint16 port = 0; // 0: the protocol's default
+    std::string keyFile{};
+    std::string trustedFingerprint{};
     bool operator==(const FtpSite&) const = default;
 };
 
@@ -69,6 +82,10 @@ public:
     void setLogin(const std::string& login);
     void setPassword(const std::string& password);
     void setPasswordInUse(bool inUse);
+    void setProtocol(RemoteProtocol protocol);
+    void setPort(quint16 port);
+    void setKeyFile(const std::string& keyFile);
+    void setTrustedFingerprint(const std::string& fingerprint);
 
 private:
     std::vector<FtpSite> sites_;
@@ -83,7 +100,21 @@ QString missingSitesMessage();
 // Shown when "Nazwa:" is left blank.
 QString blankSiteNameMessage();
 
-// Replaces the site file with the sites (truncating it), readable by its owner only. The records
+// The site a connection to host with login belongs to (the first with that address and login),
+// whose protocol, port and trusted certificate apply to it; -1 when there is none.
+int siteForConnection(const std::vector<FtpSite>& sites, const std::string& host, const std::string& login);
+
+// The file of what the records cannot hold, beside the site file.
+QString siteConnectionsPath(const QString& siteFile);
+// Its bytes for the sites; an empty array when every site is plain FTP on its default port.
+std::string encodeSiteConnections(const std::vector<FtpSite>& sites);
+// Sets the sites' protocols, ports, key files and fingerprints from those bytes: each entry goes
+// to the first site of its name not already given one. Damaged bytes or entries change nothing
+// (the sites stay plain FTP); false when the bytes are no JSON array.
+bool applySiteConnections(std::vector<FtpSite>& sites, std::string_view bytes);
+
+// Replaces the site file with the sites (truncating it), readable by its owner only, and the
+// file beside it with what the records cannot hold. The records
 // past the hundredth that the file held (kept as read, see SiteFileLoad) follow the sites.
 bool writeSiteFile(const QString& path, const std::vector<FtpSite>& sites, QString* error,
                    std::string_view extraRecords = {});

@@ -1,6 +1,6 @@
 #include "ftp/private_files.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>

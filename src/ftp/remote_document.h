@@ -1,22 +1,15 @@
 #pragma once
-// Where a remote document comes from and where its local copy lives. A document opened from or
-// saved to a server remembers its server (host, port, login) and its full remote name, so that a
-// later save stores it back exactly there, and it has a local copy of its own in a folder for
-// its remote folder, so that same-named files of different folders never share a copy.
+// The origin of a remote document (its server, remote name and local copy) is part of the
+// document model, so that the document itself carries it.
+#include "documents/remote_origin.h"
+
 #include <QString>
 #include <string>
 #include <string_view>
 
 namespace wertan::ftp {
 
-struct RemoteOrigin {
-    std::string host;
-    std::string port;
-    std::string login;
-    std::string remoteFile; // the full remote name, as the server's directory and listing gave it
-    QString localCopy;      // the document's copy in the FTP working folder
-    bool operator==(const RemoteOrigin&) const = default;
-};
+using RemoteOrigin = wertan::RemoteOrigin;
 
 // The local name of a remote document as the document workspace forms it: the part of the
 // remote path after its last "/" or ":".

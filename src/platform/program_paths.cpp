@@ -1,8 +1,36 @@
 #include "platform/program_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace wertan {
+
+namespace {
+// The configuration folder holds the lists flat under their own names; the server settings keep
+// their folder, since both are named path.dat.
+const ProgramPaths::SettingsFile kSettingsFiles[] = {
+    {"config\\prog.dat2", "prog.dat2"},
+    {"config\\reloaddoc.dat2", "reloaddoc.dat2"},
+    {"config\\ftp.dat2", "ftp.dat2"},
+    {"data\\sftp.dat2", "sftp.dat2"},
+    {"config\\httpserv\\path.dat", "httpserv\\path.dat"},
+    {"config\\dataserv\\path.dat", "dataserv\\path.dat"},
+    {"data\\classes\\class.cls", "class.cls"},
+};
+
+QString withSeparator(QString directory) {
+    directory = nativeSeparators(std::move(directory));
+    if (!directory.endsWith(QDir::separator())) directory += QDir::separator();
+    return directory;
+}
+
+QString normalised(const QString& relativePath) {
+    QString key = relativePath;
+    key.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return key;
+}
+} // namespace
 
 QString nativeSeparators(QString path) {
 #ifdef Q_OS_WIN
@@ -13,11 +41,49 @@ QString nativeSeparators(QString path) {
     return path;
 }
 
-ProgramPaths::ProgramPaths(QString directory) : directory_(nativeSeparators(std::move(directory))) {
-    if (!directory_.endsWith(QDir::separator()))
-        directory_ += QDir::separator();
+ProgramPaths::ProgramPaths(QString directory)
+    : directory_(withSeparator(std::move(directory))), configDirectory_(directory_),
+      dataDirectory_(directory_) {}
+
+ProgramPaths::ProgramPaths(QString directory, QString configDirectory, QString dataDirectory)
+    : directory_(withSeparator(std::move(directory))),
+      configDirectory_(withSeparator(std::move(configDirectory))),
+      dataDirectory_(withSeparator(std::move(dataDirectory))) {}
+
+ProgramPaths ProgramPaths::forCurrentUser(const QString& programDirectory) {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return ProgramPaths(programDirectory, config + QStringLiteral("/wertanphp"),
+                        data + QStringLiteral("/wertanphp"));
 }
 
-QString ProgramPaths::file(const QString& relativePath) const { return directory_ + nativeSeparators(relativePath); }
+const ProgramPaths::SettingsFile* ProgramPaths::settingsFile(const QString& relativePath) {
+    const QString key = normalised(relativePath);
+    for (const SettingsFile& entry : kSettingsFiles)
+        if (key.compare(QLatin1String(entry.relativePath), Qt::CaseInsensitive) == 0) return &entry;
+    return nullptr;
+}
+
+QString ProgramPaths::deliveredFile(const QString& relativePath) const {
+    return directory_ + nativeSeparators(relativePath);
+}
+
+QString ProgramPaths::userFile(const QString& relativePath) const {
+    if (!hasUserFolders()) return deliveredFile(relativePath);
+    if (const SettingsFile* settings = settingsFile(relativePath))
+        return configDirectory_ + nativeSeparators(QString::fromLatin1(settings->userName));
+    return dataDirectory_ + nativeSeparators(relativePath);
+}
+
+QString ProgramPaths::file(const QString& relativePath) const {
+    const QString delivered = deliveredFile(relativePath);
+    if (!hasUserFolders()) return delivered;
+    // Only a file stands in for a delivered one: the user's data folder may hold a folder of the
+    // same name (his own classes beside the delivered "zklib") that must not hide the delivered one.
+    const QString own = userFile(relativePath);
+    if (QFileInfo(own).isFile()) return own;
+    if (settingsFile(relativePath) && !QFileInfo::exists(delivered)) return own;
+    return delivered;
+}
 
 } // namespace wertan

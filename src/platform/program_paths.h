@@ -1,20 +1,53 @@
 #pragma once
 // The program directory and the files under it. The system writes relative program paths with
 // backslashes ("config\prog.dat2"); they become native separators here.
+//
+// The program directory holds the delivered tree and is only read. What the program writes goes to
+// folders of the running user: settings and lists to the configuration folder, files the user adds
+// (classes and their pictures) to the data folder. Where both are the program directory (the
+// one-folder layout), everything is read and written there.
 #include <QString>
 
 namespace wertan {
 
 class ProgramPaths {
 public:
-    // The directory is kept with a trailing separator.
+    // The one-folder layout: the delivered files and the user's files in one directory.
     explicit ProgramPaths(QString directory);
+    // The delivered tree in `directory`, the user's settings in `configDirectory`, his additions in
+    // `dataDirectory`.
+    ProgramPaths(QString directory, QString configDirectory, QString dataDirectory);
+    // The running user's folders: $XDG_CONFIG_HOME/wertanphp and $XDG_DATA_HOME/wertanphp
+    // (~/.config and ~/.local/share when those are not set).
+    static ProgramPaths forCurrentUser(const QString& programDirectory);
+
+    // Each directory is kept with a trailing separator.
     const QString& directory() const { return directory_; }
-    // The program directory followed by the relative path; a doubled separator from joining is kept.
+    const QString& configDirectory() const { return configDirectory_; }
+    const QString& dataDirectory() const { return dataDirectory_; }
+    bool hasUserFolders() const { return configDirectory_ != directory_ || dataDirectory_ != directory_; }
+
+    // Where a file is read: the user's own copy when he has one, else the delivered file. A settings
+    // file the user has not got yet and that is not delivered is named where it will be written.
     QString file(const QString& relativePath) const;
+    // Where the program writes a file: settings and lists into the configuration folder, anything
+    // else into the data folder under the same relative path.
+    QString userFile(const QString& relativePath) const;
+    // The program directory followed by the relative path; a doubled separator from joining is kept.
+    QString deliveredFile(const QString& relativePath) const;
+
+    // The settings and lists the program writes, as relative program paths, with the name each has
+    // in the configuration folder.
+    struct SettingsFile {
+        const char* relativePath;
+        const char* userName;
+    };
+    static const SettingsFile* settingsFile(const QString& relativePath);
 
 private:
     QString directory_;
+    QString configDirectory_;
+    QString dataDirectory_;
 };
 
 // Turns a path written with backslashes into native separators.

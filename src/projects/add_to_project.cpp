@@ -3,7 +3,7 @@
 #include "platform/prompts.h"
 #include "projects/project_format.h"
 #include "projects/project_paths.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"
 
@@ -67,6 +67,13 @@ private:
     bool copy(const QString& from, const std::string& bytes) {
         const QString target = appendToDirectory(targetDir_, fileNamePart(from));
         QString error;
+        if (!request_.keepFile.isEmpty() &&
+            QFileInfo(target).absoluteFilePath() == QFileInfo(request_.keepFile).absoluteFilePath()) {
+            result_.errors << QStringLiteral("Plik %1 nie został skopiowany: ma tę samą nazwę co edytowany "
+                                             "dokument, który by zastąpił. Zmień nazwę dokumentu.")
+                                  .arg(QDir::toNativeSeparators(target));
+            return false;
+        }
         if (QFileInfo::exists(target)) {
             if (prompts_.confirmWithCaption(overwriteCaption(), overwriteQuestion(), Buttons::YesNo) ==
                     Answer::Yes &&

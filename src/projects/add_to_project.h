@@ -44,6 +44,9 @@ struct AddToProjectRequest {
     QString projectDir;
     // The class library folder (the program directory's "zklib/"); the base of a relative `source`.
     QString libraryDir;
+    // A file that is never replaced, not even after asking (the open document a template is copied
+    // beside): a copy onto it is refused and reported as an error.
+    QString keepFile;
 };
 
 struct AddToProjectResult {

@@ -1,5 +1,5 @@
 #pragma once
-// The open project: its state (kept in the shell settings), its directory list and its file list,
+// The open project: its state (kept by the project windows), its directory list and its file list,
 // and the commands on them. At most one project is open. Directory entries and file entries are
 // absolute paths or paths relative to the project directory (project_paths.h).
 //
@@ -8,7 +8,6 @@
 // file list, and the end of the program writes what changed into the files that exist.
 #include "projects/add_to_project.h"
 #include "projects/project_paths.h"
-#include "settings/shell_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,6 +18,14 @@ class Prompts;
 struct ProjectDescription;
 
 inline constexpr int kMaxProjectDirectories = 255;
+
+// Whether a project is open, and where.
+struct ProjectState {
+    bool projectOpen = false;
+    QString projectDir;
+    QString projectName;
+    bool inRoot = false;
+};
 
 // What the new-project dialog gives.
 struct NewProjectInput {

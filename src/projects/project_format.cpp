@@ -1,6 +1,6 @@
 #include "projects/project_format.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"
 

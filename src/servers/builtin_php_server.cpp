@@ -33,8 +33,9 @@ QString hostAndPort(const ServerAddress& a) {
     return host + QLatin1Char(':') + QString::number(a.port);
 }
 
-// True when some program already listens on the port at one of the host's addresses.
-bool portTaken(const ServerAddress& a) {
+} // namespace
+
+bool serverPortTaken(const ServerAddress& a) {
     QList<QHostAddress> addresses;
     QHostAddress literal;
     if (literal.setAddress(a.host))
@@ -49,6 +50,14 @@ bool portTaken(const ServerAddress& a) {
     }
     return false;
 }
+
+int nextFreePort(const ServerAddress& a) {
+    for (int port = a.port + 1; port <= std::min(65535, a.port + 100); ++port)
+        if (!serverPortTaken({a.host, port})) return port;
+    return 0;
+}
+
+namespace {
 
 QString portTakenMessage(const ServerAddress& a) {
     return QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: port %1 na %2 jest już zajęty przez "
@@ -135,8 +144,9 @@ BuiltInPhpServer::StartResult BuiltInPhpServer::start(const BuiltInServerConfig&
                            .arg(native(config.routerScript));
         return result;
     }
-    if (portTaken(config.address)) {
+    if (serverPortTaken(config.address)) {
         result.error = portTakenMessage(config.address);
+        result.portTaken = true;
         return result;
     }
 
@@ -173,6 +183,7 @@ BuiltInPhpServer::StartResult BuiltInPhpServer::start(const BuiltInServerConfig&
         if (output.contains(") started")) break;
         if (process_->state() == QProcess::NotRunning) {
             result.error = failureReason(output);
+            result.portTaken = result.error == portTakenMessage(config_.address);
             delete process_;
             process_ = nullptr;
             return result;

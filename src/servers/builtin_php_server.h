@@ -23,6 +23,11 @@ struct ServerAddress {
 // address is not an http address with a host.
 std::optional<ServerAddress> serverAddressOf(const QString& testUrl, QString* error);
 
+// True when some program already listens on the port at one of the host's addresses.
+bool serverPortTaken(const ServerAddress& address);
+// The first port after the address's own, up to 100 further, that nothing listens on; 0 if none.
+int nextFreePort(const ServerAddress& address);
+
 struct BuiltInServerConfig {
     QString phpProgram = QStringLiteral("php");
     ServerAddress address;
@@ -43,6 +48,7 @@ public:
         bool ok = false;
         QString error; // Polish, when the server could not start
         QString note;  // Polish, e.g. that the document root was created
+        bool portTaken = false;
     };
     // Starts the server and waits until it listens or fails (at most readyTimeoutMs). A missing
     // document root is created first. A running server is stopped first.

@@ -3,6 +3,7 @@
 #include "text/win1250.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace wertan {
@@ -38,6 +39,82 @@ ServerCommand customStartCommand(const CustomServerPrograms& c) {
 
 ServerCommand customStopCommand(const CustomServerPrograms& c) {
     return {fromWin1250(c.stopProgram), splitParameters(fromWin1250(c.stopParameters))};
+}
+
+QString serverProgramFolder(const QString& typed, const QStringList& programs, QString* error) {
+    const QString path = QDir::cleanPath(typed.trimmed());
+    const QFileInfo info(path);
+    QString folder = path;
+    if (info.isFile() && programs.contains(info.fileName())) folder = info.absolutePath();
+    QStringList missing;
+    for (const QString& program : programs) {
+        const QFileInfo candidate(QDir(folder).filePath(program));
+        if (!candidate.isFile() || !candidate.isExecutable()) missing << program;
+    }
+    if (!typed.trimmed().isEmpty() && QFileInfo(folder).isDir() && missing.isEmpty()) return folder;
+    if (error) {
+        if (typed.trimmed().isEmpty())
+            *error = QStringLiteral("Nie podano katalogu z programem %1.")
+                         .arg(programs.join(QStringLiteral(", ")));
+        else if (!QFileInfo(folder).isDir())
+            *error = QStringLiteral("Katalog %1 nie istnieje. Podaj katalog, w którym leży %2.")
+                         .arg(QDir::toNativeSeparators(folder), programs.join(QStringLiteral(", ")));
+        else
+            *error = QStringLiteral("W katalogu %1 nie ma programu %2. Podaj katalog, w którym leży %2.")
+                         .arg(QDir::toNativeSeparators(folder), missing.join(QStringLiteral(", ")));
+    }
+    return QString();
+}
+
+bool checkServerFolders(HttpServerSettings* http, DataServerSettings* data, QString* error) {
+    if (http->type == HttpServerType::Apache) {
+        QString reason;
+        const QString folder =
+            serverProgramFolder(fromWin1250(http->apacheFolder), {QStringLiteral("apachectl")}, &reason);
+        if (folder.isEmpty()) {
+            if (error) *error = QStringLiteral("Serwer Apache: ") + reason;
+            return false;
+        }
+        http->apacheFolder = toWin1250(folder);
+    }
+    if (data->type == DataServerType::MySql) {
+        QString reason;
+        const QString folder =
+            serverProgramFolder(fromWin1250(data->mysqlFolder),
+                                {QStringLiteral("mysqld_safe"), QStringLiteral("mysqladmin")}, &reason);
+        if (folder.isEmpty()) {
+            if (error) *error = QStringLiteral("Serwer MySQL/MariaDB: ") + reason;
+            return false;
+        }
+        data->mysqlFolder = toWin1250(folder);
+    }
+    return true;
+}
+
+ApacheOffer apacheOffer(const QString& configFolder, const QString& home, const QString& userName) {
+    const QDir config(configFolder);
+    const QString publicHtml = QDir(home).filePath(QStringLiteral("public_html"));
+    if (QFileInfo::exists(config.filePath(QStringLiteral("mods-enabled/userdir.load"))) &&
+        QFileInfo(publicHtml).isDir())
+        return {QStringLiteral("http://localhost/~%1/").arg(userName), publicHtml};
+    ApacheOffer offer{QStringLiteral("http://localhost/"), QStringLiteral("/var/www/html")};
+    const QDir sites(config.filePath(QStringLiteral("sites-enabled")));
+    for (const QString& name : sites.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name)) {
+        QFile file(sites.filePath(name));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QString line = QString::fromLocal8Bit(raw).trimmed();
+            if (!line.startsWith(QLatin1String("DocumentRoot"), Qt::CaseInsensitive)) continue;
+            QString root = line.mid(12).trimmed();
+            if (root.size() > 1 && root.startsWith(QLatin1Char('"')) && root.endsWith(QLatin1Char('"')))
+                root = root.mid(1, root.size() - 2);
+            if (!root.isEmpty()) {
+                offer.documentRoot = root;
+                return offer;
+            }
+        }
+    }
+    return offer;
 }
 
 ServerMenuState serverMenuState(const HttpServerSettings& http, const DataServerSettings& data) {

@@ -32,6 +32,21 @@ QStringList splitParameters(const QString& parameters);
 // The folder followed by a separator and the program's name; a doubled separator is kept.
 QString programInFolder(const std::string& folder, const char* name);
 
+// The folder that holds a control program, from what the user typed: the folder itself, or the
+// path of the program in it. Empty, with a Polish reason, when the program is not there.
+QString serverProgramFolder(const QString& typed, const QStringList& programs, QString* error);
+// Checks the folder of the server of each current type (Apache's apachectl; mysqld_safe and
+// mysqladmin) and puts the folder in place of a path to the program. False with a Polish reason.
+bool checkServerFolders(HttpServerSettings* http, DataServerSettings* data, QString* error);
+
+// What a Debian Apache serves: the document root of its enabled sites (/var/www/html by default)
+// and, when its userdir module is enabled, the user's ~/public_html at http://localhost/~user/.
+struct ApacheOffer {
+    QString testUrl;      // "http://localhost/" or "http://localhost/~user/"
+    QString documentRoot; // the folder served at that address
+};
+ApacheOffer apacheOffer(const QString& configFolder, const QString& home, const QString& userName);
+
 // Which commands of the "Serwery" menu and the tool window are shown.
 struct ServerMenuState {
     bool apachePair = false;     // "Uruchom Apache Server", "Zakończ Apache Server"

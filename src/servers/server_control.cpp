@@ -5,14 +5,29 @@
 #include "text/win1250.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace wertan {
 
+namespace {
+const QString kPhpServerName = QStringLiteral("Serwer PHP");
+}
+
 ServerControl::ServerControl(Environment environment, QObject* parent)
-    : QObject(parent), env_(std::move(environment)) {
+    : QObject(parent), env_(std::move(environment)), httpServer_(apacheName(), env_.launcher, log_),
+      dataServer_(mysqlName(), env_.launcher, log_) {
     connect(&phpServer_, &BuiltInPhpServer::runningChanged, this, &ServerControl::stateChanged);
-    connect(&phpServer_, &BuiltInPhpServer::stoppedUnexpectedly, this,
-            [this](const QString& reason) { env_.prompts.error(reason); });
+    connect(&phpServer_, &BuiltInPhpServer::stoppedUnexpectedly, this, [this](const QString& reason) {
+        phpFailed_ = true;
+        log_.add(kPhpServerName, reason);
+        emit stateChanged();
+        report(reason, true);
+    });
+    for (ManagedServer* server : {&httpServer_, &dataServer_}) {
+        connect(server, &ManagedServer::stateChanged, this, &ServerControl::stateChanged);
+        connect(server, &ManagedServer::failed, this, &ServerControl::report);
+    }
+    applySettings();
 }
 
 ServerControl::~ServerControl() {
@@ -20,14 +35,20 @@ ServerControl::~ServerControl() {
     phpServer_.stop();
 }
 
+void ServerControl::report(const QString& message, bool interactive) {
+    if (interactive)
+        env_.prompts.error(message);
+    else
+        emit note(message.section(QLatin1Char('\n'), 0, 0));
+}
+
 bool ServerControl::readSettings() {
     QString error;
-    if (!readDataServerFile(env_.dataFile, &data_, &error) ||
-        !readHttpServerFile(env_.httpFile, &http_, &error)) {
-        env_.prompts.error(error);
-        return false;
-    }
-    return true;
+    const bool ok = readDataServerFile(env_.dataFile, &data_, &error) &&
+                    readHttpServerFile(env_.httpFile, &http_, &error);
+    if (!ok) env_.prompts.error(error);
+    applySettings();
+    return ok;
 }
 
 bool ServerControl::writeSettings() {
@@ -37,80 +58,146 @@ bool ServerControl::writeSettings() {
         env_.prompts.error(error);
         return false;
     }
+    applySettings();
     return true;
 }
 
+void ServerControl::applySettings() {
+    httpServer_.setName(http_.type == HttpServerType::Custom ? QStringLiteral("serwer HTTP") : apacheName());
+    dataServer_.setName(data_.type == DataServerType::Custom ? QStringLiteral("serwer danych") : mysqlName());
+    updateHttpEndpoint();
+    dataServer_.setEndpoint(databaseEndpoint(fromWin1250(data_.mysqlFolder)));
+    emit stateChanged();
+}
+
+void ServerControl::updateHttpEndpoint() {
+    // Apache and a custom server answer at the test address's host and port.
+    ServerEndpoint web;
+    if (const auto address = serverAddressOf(env_.testUrl ? env_.testUrl() : QString(), nullptr))
+        web = {address->host, address->port, QString()};
+    httpServer_.setEndpoint(web);
+}
+
+void ServerControl::refreshStates() {
+    updateHttpEndpoint();
+    if (http_.type != HttpServerType::BuiltInPhp) httpServer_.refresh();
+    dataServer_.refresh();
+}
+
 void ServerControl::autostart() {
-    if (http_.apacheAutostart) startApache();
-    if (data_.mysqlAutostart) startMysql();
+    updateHttpEndpoint();
+    if (http_.apacheAutostart) httpServer_.start(apacheStartCommand(http_), false);
+    if (data_.mysqlAutostart) dataServer_.start(mysqlStartCommand(data_), false);
 }
 
 void ServerControl::autostartPhpServer() {
-    if (http_.phpAutostart && !phpServer_.isRunning()) startPhpServer();
+    if (http_.phpAutostart && !phpServer_.isRunning()) startPhpServer(false);
 }
 
 void ServerControl::stopAtExit() {
-    if (http_.apacheAutostart) stopApache();
-    if (data_.mysqlAutostart) stopMysql();
+    // Our own servers stop; the question covers those the settings no longer start by themselves.
+    struct Ours {
+        ManagedServer* server;
+        ServerCommand command;
+        bool autostart;
+    };
+    std::vector<Ours> ours;
+    if (httpServer_.startedByUs() && httpServer_.state() == ServerState::Running &&
+        http_.type != HttpServerType::BuiltInPhp)
+        ours.push_back({&httpServer_,
+                        http_.type == HttpServerType::Apache ? apacheStopCommand(http_)
+                                                             : customStopCommand(http_.custom),
+                        http_.type == HttpServerType::Apache && http_.apacheAutostart});
+    if (dataServer_.startedByUs() && dataServer_.state() == ServerState::Running)
+        ours.push_back(
+            {&dataServer_,
+             data_.type == DataServerType::MySql ? mysqlStopCommand(data_) : customStopCommand(data_.custom),
+             data_.type == DataServerType::MySql && data_.mysqlAutostart});
+    QStringList asked;
+    for (const Ours& o : ours)
+        if (!o.autostart) asked << o.server->name();
+    bool stopAsked = false;
+    if (!asked.isEmpty())
+        stopAsked =
+            env_.prompts.confirm(
+                QStringLiteral("Wertan PHP uruchomił %1: %2. Zatrzymać %3 przed zakończeniem programu?")
+                    .arg(asked.size() == 1 ? QStringLiteral("serwer") : QStringLiteral("serwery"),
+                         asked.join(QStringLiteral(", ")),
+                         asked.size() == 1 ? QStringLiteral("go") : QStringLiteral("je")),
+                Buttons::YesNo) == Answer::Yes;
+    for (const Ours& o : ours) {
+        if (!o.autostart && !stopAsked) continue;
+        // Detached: the stop goes on after this program has ended.
+        QString error;
+        log_.add(o.server->name(), QStringLiteral("$ %1 %2 (przy zakończeniu programu)")
+                                       .arg(QDir::toNativeSeparators(o.command.program),
+                                            o.command.arguments.join(QLatin1Char(' '))));
+        env_.launcher.startProgram(o.command.program, o.command.arguments, QString(), &error);
+    }
+    httpServer_.release();
+    dataServer_.release();
     stopPhpServer();
 }
 
-bool ServerControl::launch(const ServerCommand& command) {
-    QString error;
-    if (env_.launcher.startProgram(command.program, command.arguments, QString(), &error)) return true;
-    env_.prompts.error(error.isEmpty() ? QStringLiteral("Nie można uruchomić programu %1.")
-                                             .arg(QDir::toNativeSeparators(command.program))
-                                       : error);
-    return false;
+bool ServerControl::mayStop(ManagedServer& server) {
+    if (server.state() != ServerState::Running || server.startedByUs()) return true;
+    return env_.prompts.confirm(
+               QStringLiteral("Serwer %1 (%2) nie został uruchomiony przez Wertana PHP: może "
+                              "z niego korzystać ktoś inny. Zatrzymać go mimo to?")
+                   .arg(server.name(), server.endpoint().describe()),
+               Buttons::YesNo) == Answer::Yes;
+}
+
+void ServerControl::stopServer(ManagedServer& server, const ServerCommand& command) {
+    if (mayStop(server)) server.stop(command);
 }
 
 void ServerControl::startApache() {
-    if (launch(apacheStartCommand(http_))) {
-        apacheStarted_ = true;
-        emit stateChanged();
-    }
+    updateHttpEndpoint();
+    httpServer_.start(apacheStartCommand(http_));
 }
 
 void ServerControl::stopApache() {
-    launch(apacheStopCommand(http_));
-    apacheStarted_ = false;
-    emit stateChanged();
+    updateHttpEndpoint();
+    stopServer(httpServer_, apacheStopCommand(http_));
 }
 
 void ServerControl::startCustomHttp() {
-    launch(customStartCommand(http_.custom));
+    updateHttpEndpoint();
+    httpServer_.start(customStartCommand(http_.custom));
 }
 
 void ServerControl::stopCustomHttp() {
-    launch(customStopCommand(http_.custom));
+    updateHttpEndpoint();
+    stopServer(httpServer_, customStopCommand(http_.custom));
 }
 
 void ServerControl::startMysql() {
-    if (launch(mysqlStartCommand(data_))) {
-        mysqlStarted_ = true;
-        emit stateChanged();
-    }
+    dataServer_.start(mysqlStartCommand(data_));
 }
 
 void ServerControl::stopMysql() {
-    launch(mysqlStopCommand(data_));
-    mysqlStarted_ = false;
-    emit stateChanged();
+    stopServer(dataServer_, mysqlStopCommand(data_));
 }
 
 void ServerControl::startCustomData() {
-    launch(customStartCommand(data_.custom));
+    dataServer_.start(customStartCommand(data_.custom));
 }
 
 void ServerControl::stopCustomData() {
-    launch(customStopCommand(data_.custom));
+    stopServer(dataServer_, customStopCommand(data_.custom));
 }
 
-bool ServerControl::startPhpServer() {
+bool ServerControl::startPhpServer(bool interactive) {
     QString error;
-    const auto address = serverAddressOf(env_.testUrl ? env_.testUrl() : QString(), &error);
+    const QString testUrl = env_.testUrl ? env_.testUrl() : QString();
+    const auto address = serverAddressOf(testUrl, &error);
     if (!address) {
-        env_.prompts.error(QStringLiteral("Nie można uruchomić wbudowanego serwera PHP.\n") + error);
+        phpFailed_ = true;
+        const QString message = QStringLiteral("Nie można uruchomić wbudowanego serwera PHP.\n") + error;
+        log_.add(kPhpServerName, message);
+        report(message, interactive);
+        emit stateChanged();
         return false;
     }
     BuiltInServerConfig config;
@@ -119,12 +206,57 @@ bool ServerControl::startPhpServer() {
     config.address = *address;
     config.documentRoot = env_.documentRoot ? env_.documentRoot() : QString();
     config.routerScript = env_.routerScript;
-    const BuiltInPhpServer::StartResult result = phpServer_.start(config);
-    if (!result.note.isEmpty()) emit note(result.note);
+    log_.add(kPhpServerName, QStringLiteral("$ %1 %2").arg(
+                                 config.phpProgram, builtInServerArguments(config).join(QLatin1Char(' '))));
+    BuiltInPhpServer::StartResult result = phpServer_.start(config);
+    if (!result.ok && result.portTaken && env_.setTestUrl) {
+        // Another program holds the port: the next free one is offered (taken without a question
+        // while the program starts), and the test address follows it.
+        const int port = nextFreePort(*address);
+        const bool take =
+            port > 0 &&
+            (!interactive ||
+             env_.prompts.confirm(result.error + QStringLiteral("\n\nUruchomić serwer na wolnym porcie %1 "
+                                                                "i przenieść tam adres testowy?")
+                                                     .arg(port),
+                                  Buttons::YesNo) == Answer::Yes);
+        if (take) {
+            log_.add(kPhpServerName, result.error);
+            QUrl url(testUrl.trimmed());
+            url.setPort(port);
+            env_.setTestUrl(url.toString());
+            config.address.port = port;
+            const QString taken =
+                QStringLiteral("Port %1 jest zajęty; wbudowany serwer PHP działa na porcie %2 "
+                               "(adres testowy: %3).")
+                    .arg(address->port)
+                    .arg(port)
+                    .arg(url.toString());
+            result = phpServer_.start(config);
+            if (result.ok) {
+                result.note = result.note.isEmpty() ? taken : result.note + QLatin1Char(' ') + taken;
+                interactive = interactive && false;
+            }
+        } else if (interactive) {
+            phpFailed_ = true;
+            log_.add(kPhpServerName, result.error);
+            emit stateChanged();
+            return false;
+        }
+    }
+    if (!result.note.isEmpty()) {
+        log_.add(kPhpServerName, result.note);
+        emit note(result.note);
+    }
+    phpFailed_ = !result.ok;
     if (!result.ok) {
-        env_.prompts.error(result.error);
+        log_.add(kPhpServerName, result.error);
+        report(result.error, interactive);
+        emit stateChanged();
         return false;
     }
+    log_.add(kPhpServerName, QStringLiteral("Serwer odpowiada (%1).").arg(phpServerState()));
+    emit stateChanged();
     return true;
 }
 
@@ -140,12 +272,41 @@ bool ServerControl::followSettings() {
 }
 
 void ServerControl::stopPhpServer() {
+    if (phpServer_.isRunning()) log_.add(kPhpServerName, QStringLiteral("Zatrzymano serwer."));
+    phpFailed_ = false;
     phpServer_.stop();
+}
+
+ServerState ServerControl::httpState() const {
+    if (http_.type != HttpServerType::BuiltInPhp) return httpServer_.state();
+    if (phpServer_.isRunning()) return ServerState::Running;
+    return phpFailed_ ? ServerState::Failed : ServerState::Stopped;
+}
+
+QString ServerControl::httpName() const {
+    return http_.type == HttpServerType::BuiltInPhp ? kPhpServerName : httpServer_.name();
+}
+
+QString ServerControl::httpStateLine() const {
+    if (http_.type == HttpServerType::BuiltInPhp) return phpServerState();
+    QString line = httpName() + QStringLiteral(": ") + serverStateName(httpState());
+    if (httpServer_.endpoint().isValid())
+        line += QStringLiteral(" (%1)").arg(httpServer_.endpoint().describe());
+    return line;
+}
+
+QString ServerControl::dataStateLine() const {
+    QString line = dataName() + QStringLiteral(": ") + serverStateName(dataState());
+    if (dataServer_.endpoint().isValid())
+        line += QStringLiteral(" (%1)").arg(dataServer_.endpoint().describe());
+    return line;
 }
 
 QString ServerControl::phpServerState() const {
     const BuiltInServerConfig& c = phpServer_.config();
-    if (!phpServer_.isRunning()) return QStringLiteral("Serwer PHP: zatrzymany");
+    if (!phpServer_.isRunning())
+        return QStringLiteral("Serwer PHP: ") +
+               serverStateName(phpFailed_ ? ServerState::Failed : ServerState::Stopped);
     return QStringLiteral("Serwer PHP: http://%1:%2/ (%3)")
         .arg(c.address.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + c.address.host + QLatin1Char(']')
                                                        : c.address.host)

@@ -1,10 +1,13 @@
 #pragma once
 // The local servers for the whole run: their settings, read from and written to the two settings
 // files, the start and stop commands, the automatic start with the program and the stop at its
-// end. Apache, mySQL and custom servers are separate programs started through the launcher; the
-// built-in PHP server is a process the program owns.
+// end. Apache, the database server and custom servers are separate programs whose control
+// programs run in the background (their output goes to the servers' log) and whose state is
+// checked at their port or socket; the built-in PHP server is a process the program owns.
 #include "servers/builtin_php_server.h"
+#include "servers/managed_server.h"
 #include "servers/server_commands.h"
+#include "servers/server_log.h"
 #include "servers/server_settings.h"
 
 #include <QObject>
@@ -26,6 +29,8 @@ public:
         QString routerScript; // the built-in server's router
         std::function<QString()> documentRoot;
         std::function<QString()> testUrl;
+        // Moves the test address (the built-in server went to another port); may be empty.
+        std::function<void(const QString&)> setTestUrl;
     };
     explicit ServerControl(Environment environment, QObject* parent = nullptr);
     ~ServerControl() override;
@@ -41,13 +46,19 @@ public:
     bool readSettings();
     // Writes both files in the shapes of the current types; false after reporting an error.
     bool writeSettings();
-    // Starts Apache and mySQL when their automatic start is on (whatever the types).
+    // The settings changed: names and the places where the servers are checked follow them, and
+    // the servers are checked again.
+    void applySettings();
+    // Checks whether the HTTP and database servers answer.
+    void refreshStates();
+    // Starts Apache and the database server when their automatic start is on (whatever the types).
+    // A failure goes to the status bar and the log, not into a box.
     void autostart();
-    // Starts the built-in PHP server when its automatic start is on. Run once the document root
-    // is known.
+    // Starts the built-in PHP server when its automatic start is on; a taken port moves it to the
+    // next free one. Run once the document root is known.
     void autostartPhpServer();
-    // The program ends: the stop commands of Apache and mySQL when their automatic start is on,
-    // and the built-in PHP server ends.
+    // The program ends: the servers this program started are stopped (asking first for those
+    // without automatic start); servers started elsewhere are left alone; the built-in PHP server ends.
     void stopAtExit();
 
     void startApache();
@@ -59,34 +70,55 @@ public:
     void startCustomData();
     void stopCustomData();
     // Starts (or restarts) the built-in server at the test address over the document root; false
-    // after reporting why it could not start.
-    bool startPhpServer();
+    // after telling why it could not start (in a box when interactive, else in the status bar).
+    bool startPhpServer(bool interactive = true);
     void stopPhpServer();
     // A running built-in server follows the document root and the test address: it is started
     // again when either has changed since it started. False when the restart failed.
     bool followSettings();
 
-    bool apacheStarted() const { return apacheStarted_; }
-    bool mysqlStarted() const { return mysqlStarted_; }
+    // The HTTP server of the current type: Apache or the custom one.
+    ManagedServer& httpServer() { return httpServer_; }
+    ManagedServer& dataServer() { return dataServer_; }
+    // The lamps: the HTTP server of the current type (the built-in one included) and the database.
+    ServerState httpState() const;
+    ServerState dataState() const { return dataServer_.state(); }
+    QString httpName() const;
+    QString dataName() const { return dataServer_.name(); }
+    // "Apache: działa (localhost:80)" and the like.
+    QString httpStateLine() const;
+    QString dataStateLine() const;
+
+    bool apacheStarted() const { return http_.type == HttpServerType::Apache && httpServer_.startedByUs(); }
+    bool mysqlStarted() const { return data_.type == DataServerType::MySql && dataServer_.startedByUs(); }
     BuiltInPhpServer& phpServer() { return phpServer_; }
+    ServerLog& log() { return log_; }
     // The built-in server's state in a line for the tool window.
     QString phpServerState() const;
 
+    static QString apacheName() { return QStringLiteral("Apache"); }
+    static QString mysqlName() { return QStringLiteral("MySQL/MariaDB"); }
+
 signals:
-    // A start or stop changed what the program has started.
+    // A server's state changed.
     void stateChanged();
-    // A note for the status bar (e.g. the document root was created).
+    // A note for the status bar (a server failed at start, the document root was created).
     void note(const QString& text);
 
 private:
-    bool launch(const ServerCommand& command);
+    void report(const QString& message, bool interactive);
+    void updateHttpEndpoint();
+    bool mayStop(ManagedServer& server);
+    void stopServer(ManagedServer& server, const ServerCommand& command);
 
     Environment env_;
     HttpServerSettings http_;
     DataServerSettings data_;
-    bool apacheStarted_ = false;
-    bool mysqlStarted_ = false;
+    ServerLog log_;
+    ManagedServer httpServer_;
+    ManagedServer dataServer_;
     BuiltInPhpServer phpServer_;
+    bool phpFailed_ = false;
 };
 
 } // namespace wertan

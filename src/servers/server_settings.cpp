@@ -1,6 +1,6 @@
 #include "servers/server_settings.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>

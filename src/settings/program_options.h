@@ -11,7 +11,7 @@
 //      514     1  conversion on save: coded as on open
 //
 // The options dialog holds the values in its fields; the record is read into the fields, the fields
-// are written back as a record, and the fields are published into the shell settings. This file
+// are written back as a record, and the fields are published into the program's settings. This file
 // holds all of that as plain values, so the dialog only mirrors them in its controls.
 #include <QString>
 #include <cstddef>
@@ -75,7 +75,7 @@ void fillProgramOptionsForm(const ProgramOptionsRecord& record, ProgramOptionsFo
 // The record "&OK" writes.
 ProgramOptionsRecord recordFromForm(const ProgramOptionsForm& form);
 
-// The values copied into the shell settings.
+// The values copied into the program's settings.
 struct PublishedProgramOptions {
     std::string browserPath;
     std::string documentRoot;
@@ -107,7 +107,7 @@ struct ProgramOptionsLoadResult {
 // Fills the fields from the file. A missing file: the message, then the file is written from the
 // fields with both conversions 2 (the fields themselves stay as they are). A file that cannot be
 // read or is too short leaves the fields untouched and reports the error; at start-up the caller
-// then does not publish, so the shell settings keep their starting values.
+// then does not publish, so the program's settings keep their starting values.
 ProgramOptionsLoadResult loadProgramOptions(const QString& path, ProgramOptionsForm* form);
 // "&OK": writes the record of the fields, replacing the file.
 bool saveProgramOptions(const QString& path, const ProgramOptionsForm& form, QString* error);

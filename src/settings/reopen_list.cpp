@@ -1,7 +1,7 @@
 #include "settings/reopen_list.h"
 
 #include "text/counted_text.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QFileInfo>

@@ -51,4 +51,10 @@ QString distinctTabText(const QStringList& captions, const QStringList& paths, i
     return caption + QStringLiteral(" (") + folderSuffix(mine, depth) + QLatin1Char(')');
 }
 
+QString mainWindowTitle(const QString& documentCaption, bool unsaved) {
+    const QString program = QStringLiteral("Wertan PHP");
+    if (documentCaption.isEmpty()) return program;
+    return (unsaved ? QStringLiteral("*") : QString()) + documentCaption + QStringLiteral(" — ") + program;
+}
+
 } // namespace wertan

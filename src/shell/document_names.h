@@ -12,4 +12,9 @@ namespace wertan {
 // folders; a document without a folder keeps its caption.
 QString distinctTabText(const QStringList& captions, const QStringList& paths, int index);
 
+// The main window's title for the active document, so that task bars, window switchers and screen
+// readers tell the windows apart: "index.php — Wertan PHP", with a leading "*" while the document
+// has changes not saved yet; the program's name alone without a document.
+QString mainWindowTitle(const QString& documentCaption, bool unsaved);
+
 } // namespace wertan

@@ -1,6 +1,7 @@
 #include "shell/tag_menus.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
+#include "text/hint_text.h"
 #include "text/tag_case.h"
 
 namespace wertan {
@@ -10,12 +11,11 @@ std::string TagMenuEntry::hint() const {
 }
 
 std::string TagMenuEntry::shortHint() const {
-    return text.substr(0, text.find('|'));
+    return std::string(wertan::shortHint(hint()));
 }
 
 std::string TagMenuEntry::longHint() const {
-    const std::string full = hint();
-    return full.substr(full.find('|') + 1);
+    return std::string(wertan::longHint(hint()));
 }
 
 std::string TagMenuEntry::insertText(bool lowerCaseTags) const {

@@ -1,12 +1,12 @@
 #pragma once
 // The rules of documents that need no window: line ends, document kinds by extension, remote
-// paths, file reading and atomic writing.
+// paths, and the bytes a document is saved as.
+#include "text/file_bytes.h"
 #include "text/text_format.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,9 +27,6 @@ bool isRemotePath(const QString& path);
 // The untitled caption (and path) for a counter value: "Beznazwy" followed by the number.
 QString untitledName(int counter);
 
-// Marks select the tab picture: 0 local unchanged, 1 local changed, 2 remote unchanged, 3 remote changed.
-int unchangedMark(bool remote);
-
 // Of the files chosen in the open dialog, the ones that are opened: the count is kept in 8 bits.
 QStringList filesToOpen(const QStringList& chosen);
 
@@ -39,38 +36,6 @@ QString pathNamedBySelection(const QString& selection, const QString& activeDocu
 
 // The extension with its dot, upper-cased ("a.php3" gives ".PHP3"); empty when there is none.
 QString upperExtension(const QString& path);
-
-// Files above this size are opened only after the user agrees. A file whose size the system does
-// not report (as those under /proc) is read to its end, up to this size.
-inline constexpr std::uint64_t kLargeFileBytes = 100ull * 1024 * 1024;
-
-// Reads a whole regular file to its end. Anything else (a folder, a FIFO, a device, a socket) is
-// refused without being opened for reading, so no reader can hang on it. On failure returns false
-// and sets a Polish message naming the path and the reason.
-bool readFileBytes(const QString& path, std::string* bytes, QString* error);
-
-// The file a chain of symbolic links ends at (the path itself when it is no link); the end may not
-// exist yet. Relative links are taken from the folder of the link. Empty with `code` set when the
-// chain cannot be followed (a loop, an unreadable link).
-QString followSymlinks(const QString& path, int* code = nullptr);
-
-// Replaces a file atomically: the bytes go to a temporary file beside it, which is checked (a short
-// write is a failure), synced and renamed over the old one. A chain of symbolic links is followed
-// to its end, which gets the text; the links stay links. The old file's permissions, owner and
-// group are kept. A file the user may not write, or one that is not a regular file, is refused.
-// Where no temporary file can be made beside the file (a folder the user may not write), or the
-// owner or group could not be kept by a rename, the file is written in place after the space for
-// the new bytes has been reserved. On failure the old file is left as it was and no temporary file
-// remains. Temporary files of this program's naming that an earlier, interrupted save left beside
-// the file, and that no running process holds, are removed.
-bool writeFileAtomically(const QString& path, std::string_view bytes, QString* error);
-
-// The same for bytes produced in pieces, so a large text is not copied whole: `pieces` hands every
-// piece in order to the function it gets and returns false when that function did or when it gives
-// up; `size` is the number of bytes it will hand over.
-using PieceSink = std::function<bool(std::string_view piece)>;
-using PieceSource = std::function<bool(const PieceSink& put)>;
-bool writeFileAtomically(const QString& path, std::uint64_t size, const PieceSource& pieces, QString* error);
 
 // The bytes a document's text (UTF-8, as the editor holds it) is saved as: in the document's
 // encoding (with the UTF-8 byte order mark when asked), every line end as the text holds it. They

@@ -47,8 +47,10 @@ protected:
 TEST_F(BrowserScreenshots, PreviewOfAPhpPage) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     const int port = freePort();
-    window->settings().documentRoot = dir.file(QStringLiteral("public_html"));
-    window->settings().testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port);
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("public_html")); });
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
     run(cmd::PhpServerStart);
     const QString path = dir.write(
         QStringLiteral("public_html/index.php3"),

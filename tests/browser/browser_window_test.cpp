@@ -2,17 +2,25 @@
 // mini browser and the help commands, through the real main window.
 #include "browser/ui/browser_frame.h"
 #include "browser/ui/mini_browser_window.h"
+#include "classlib/ui/template_panel.h"
+#include "editor/php_save_check.h"
+#include "editor/ui/code_editor.h"
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
+#include "shell/ui/program_windows.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <memory>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -49,8 +57,9 @@ protected:
     void startServer() {
         if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
         port = freePort();
-        window->settings().documentRoot = root();
-        window->settings().testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port);
+        window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root(); });
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
         run(cmd::PhpServerStart);
         ASSERT_TRUE(servers()->phpServer().isRunning())
             << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
@@ -92,7 +101,7 @@ TEST_F(BrowserWindows, PreviewSavesAndShowsThePhpOutput) {
               QByteArray("<html><head><title><?php echo 'Wynik ' . (6 * 7); ?></title></head><body>"
                          "<?php echo str_repeat('ok ', 3); ?></body></html>"));
     EXPECT_TRUE(ws().activePage()->isChanged()); // the preview's write leaves the changed state
-    EXPECT_EQ(window->statusPanelText(2), QString());
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Wynik 42")));
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
     EXPECT_EQ(frame()->addressBox()->itemText(0), at(QStringLiteral("/index.php3")));
@@ -103,14 +112,13 @@ TEST_F(BrowserWindows, PreviewSavesAndShowsThePhpOutput) {
     EXPECT_FALSE(html.contains(QStringLiteral("<?php")));
 }
 
-// With the third choice the preview shows the active document at its own address.
+// The preview follows the active document: at start it shows the document at its own address.
 TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     startServer();
     const QString path =
         dir.write(QStringLiteral("public_html/dzial/kontakt.php"),
                   "<title><?php echo 'Kontakt ', basename($_SERVER['PHP_SELF']); ?></title>");
     ws().openDocument(path, QStringLiteral(".PHP"));
-    run(cmd::PreviewDocument);
     EXPECT_TRUE(window->action(cmd::PreviewDocument)->isChecked());
     EXPECT_FALSE(window->action(cmd::PreviewTestAddress)->isChecked());
     showWindow();
@@ -118,18 +126,98 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Kontakt kontakt.php")));
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/dzial/kontakt.php")));
 
-    // A document outside the document root says why and loads nothing.
+    // A document outside the document root: the test address is shown, the status bar says why,
+    // and the router's answer for a page that is not there is Polish.
     switchToCode();
     ws().openDocument(dir.write(QStringLiteral("inne/a.php"), "x"), QStringLiteral(".PHP"));
     switchToBrowser();
-    const QStringList messages = prompts.askedTexts(AskedPrompt::Kind::Message);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().contains(QStringLiteral("nie leży w głównym katalogu serwera")));
-    EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/dzial/kontakt.php")));
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
+    EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint)
+                    .contains(QStringLiteral("nie leży w głównym katalogu serwera")))
+        << window->statusPanelText(StatusPanel::Hint).toStdString();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Nie znaleziono strony")))
+        << frame()->title().toStdString() << " " << frame()->history().history().last().toStdString();
+    EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
+}
+
+// From page to preview with real key events: a page typed and saved under the document root is
+// shown by "Przeglądaj" with its PHP output, a changed save shows the new output, a syntax error
+// on line 3 marks that line and names it in the status bar until a clean save, and the counter
+// class inserted into a page that ends in HTML shows the counter and no PHP text.
+TEST_F(BrowserWindows, FromPageToPreview) {
+    startServer();
+    QDir().mkpath(root() + QStringLiteral("/sklep"));
+    showWindow();
+    run(cmd::FileNew);
+    CodeEditor* editor = ws().activeEditor();
+    const auto typeLines = [&](const QStringList& lines) {
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        for (const QString& line : lines) {
+            QTest::keyClicks(editor, line);
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+    };
+    const auto save = [&] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier); };
+    typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7); ?></title>")});
+    const QString page = root() + QStringLiteral("/sklep/index.php");
+    prompts.queueFiles({page});
+    save();
+    ASSERT_EQ(ws().activePage()->document()->origin().path(), page);
+    switchToBrowser();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 42")));
+    EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/sklep/index.php")));
+
+    switchToCode();
+    typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7 + 1); ?></title>")});
+    save();
+    switchToBrowser();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 43")));
+
+    switchToCode();
+    auto* check = window->findChild<PhpSaveCheck*>();
+    ASSERT_NE(check, nullptr);
+    QSignalSpy checked(check, &PhpSaveCheck::checked);
+    typeLines({QStringLiteral("<?php"), QStringLiteral("$a = 1;"), QStringLiteral("$b = ;")});
+    save();
+    ASSERT_TRUE(checked.wait(30000));
+    EXPECT_EQ(editor->errorLine(), 2);
+    EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint).contains(QStringLiteral("wierszu 3")))
+        << window->statusPanelText(StatusPanel::Hint).toStdString();
+    typeLines({QStringLiteral("<?php"), QStringLiteral("$a = 1;"), QStringLiteral("$b = 2;")});
+    save();
+    ASSERT_TRUE(checked.wait(30000));
+    EXPECT_EQ(editor->errorLine(), -1);
+    EXPECT_FALSE(window->statusPanelText(StatusPanel::Hint).contains(QStringLiteral("wierszu")))
+        << window->statusPanelText(StatusPanel::Hint).toStdString() << "\n"
+        << activeText();
+
+    // The counter inserted into a page that ends in HTML, the class copied beside the page.
+    typeLines({QStringLiteral("<HTML><BODY>"), QStringLiteral("<CENTER>Witaj</CENTER>"),
+               QStringLiteral("</BODY></HTML>")});
+    save();
+    auto* panel = window->findChild<TemplatePanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->open(QDir(programDir).filePath(QStringLiteral("zklib/licznik/licznik.php")));
+    panel->insertButton()->click();
+    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/sklep/licznik.php")));
+    switchToBrowser();
+    // The page's text comes back later than asked: kept where a late answer can still write.
+    const auto html = std::make_shared<QString>();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (frame()->isLoading() || !frame()->hasView()) return false;
+            frame()->view()->page()->toHtml([html](const QString& h) { *html = h; });
+            return html->contains(QStringLiteral("zk-licznik"));
+        },
+        30000))
+        << html->toStdString();
+    EXPECT_FALSE(html->contains(QStringLiteral("$new"))) << html->toStdString();
+    EXPECT_FALSE(html->contains(QStringLiteral("zkliczniknew"))) << html->toStdString();
 }
 
 // "Brak zdefinowanego pliku do przeglądania": the document is still saved, nothing is loaded; an
-// untitled document is neither saved nor previewed.
+// untitled document is not saved, and "Przeglądaj jako plik..." shows the test address for it.
 TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     const QString path = dir.write(QStringLiteral("a.php3"), "old");
     ws().openDocument(path, QStringLiteral(".PHP3"));
@@ -147,8 +235,8 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     run(cmd::PreviewTestAddress);
     ws().newPhpDocument();
     switchToBrowser();
-    EXPECT_EQ(frame()->history().history().size(), 1);
-    EXPECT_TRUE(ws().activePage()->caption().startsWith(QStringLiteral("Beznazwy")));
+    EXPECT_EQ(frame()->history().history().last(), QStringLiteral("http://localhost:8000/inna.php3"));
+    EXPECT_TRUE(ws().activePage()->document()->caption().startsWith(QStringLiteral("Beznazwy")));
 }
 
 // The input box: a new address becomes the test address and checks its item; the same address or
@@ -170,12 +258,13 @@ TEST_F(BrowserWindows, BrowseAsFileAsksForTheAddress) {
     EXPECT_FALSE(window->action(cmd::PreviewNothing)->isChecked());
     EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost:8000/kontakt.php"));
     ASSERT_EQ(prompts.asked().size(), 3u);
-    EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Podaj nazwę pliku:"));
+    EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Podaj adres strony do przeglądania:"));
 }
 
 // The other browsers get the test address: the options' browser program and the system's browser.
 TEST_F(BrowserWindows, OtherBrowsersGetTheTestAddress) {
-    window->settings().browserPath = QStringLiteral("/usr/bin/firefox");
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.browserPath = QStringLiteral("/usr/bin/firefox"); });
     run(cmd::BrowserProgram);
     run(cmd::SystemBrowser);
     run(cmd::PreviewNothing);
@@ -200,10 +289,10 @@ TEST_F(BrowserWindows, HelpInTheBrowserPageSavesNothing) {
     EXPECT_EQ(pages()->currentIndex(), 1);
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
     EXPECT_EQ(readAll(path), QByteArray("old"));
-    EXPECT_FALSE(window->settings().helpNavigation);
+    EXPECT_FALSE(browserShownForHelp(*window));
     QTest::keyClick(window.get(), Qt::Key_F1, Qt::ShiftModifier); // already on the page
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\indeks.htm")));
-    EXPECT_FALSE(window->settings().helpNavigation);
+    EXPECT_FALSE(browserShownForHelp(*window));
     switchToCode();
     run(cmd::PreviewNothing);
     switchToBrowser();
@@ -302,6 +391,7 @@ TEST_F(BrowserWindows, LinksBackAndNextInTheView) {
         "<a id='dalej' href='p2.html' style='position:fixed;left:0;top:0;right:0;bottom:0'>dalej</a>"
         "</body></html>");
     dir.write(QStringLiteral("p2.html"), "<html><head><title>Dwa</title></head><body>dwa</body></html>");
+    run(cmd::PreviewNothing); // the switch below loads no preview (the untitled document's test address)
     showWindow();
     pages()->setCurrentIndex(1);
     BrowserFrame* f = frame();

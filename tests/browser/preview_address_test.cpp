@@ -78,3 +78,39 @@ TEST(PreviewAddress, ChoiceSelectsTheAddress) {
     EXPECT_FALSE(previewAddress(PreviewChoice::Nothing, test, page, root, &error).has_value());
     EXPECT_TRUE(error.isEmpty());
 }
+
+// The preview's target: the document's own address under the root; otherwise the test address
+// with a note saying why and how to fix it; no address only when the test address is unusable.
+TEST(PreviewAddress, TargetFallsBackToTheTestAddressWithANote) {
+    TempDir dir;
+    const QString root = dir.file(QStringLiteral("root"));
+    const QString page = dir.write(QStringLiteral("root/sklep/index.php"), "x");
+    const QString outside = dir.write(QStringLiteral("inne/a.php"), "x");
+    const QString test = QStringLiteral("http://localhost:8000/index.php3");
+    const struct {
+        PreviewChoice choice;
+        QString document;
+        QString testUrl;
+        QString address;
+        const char* note; // a part of the note; nullptr: no note
+    } cases[] = {
+        {PreviewChoice::ActiveDocument, page, test, QStringLiteral("http://localhost:8000/sklep/index.php"),
+         nullptr},
+        {PreviewChoice::ActiveDocument, outside, test, test, "nie leży w głównym katalogu serwera"},
+        {PreviewChoice::ActiveDocument, outside, test, test, "otwórz projekt"},
+        {PreviewChoice::ActiveDocument, QString(), test, test, "nie jest zapisany na dysku"},
+        {PreviewChoice::ActiveDocument, outside, QStringLiteral("index.php3"), QString(), "Adres testowy"},
+        {PreviewChoice::TestAddress, page, test, test, nullptr},
+        {PreviewChoice::TestAddress, outside, test, test, nullptr},
+        {PreviewChoice::Nothing, page, test, QString(), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.document.toStdString() + " " + (c.note ? c.note : ""));
+        const PreviewTarget target = previewTarget(c.choice, c.testUrl, c.document, root);
+        EXPECT_EQ(target.address, c.address);
+        if (c.note)
+            EXPECT_TRUE(target.note.contains(QString::fromUtf8(c.note))) << target.note.toStdString();
+        else
+            EXPECT_TRUE(target.note.isEmpty()) << target.note.toStdString();
+    }
+}

@@ -1,7 +1,7 @@
 // The class catalogue and the class init file: round trips, type words, counts, comments below
 // the end line, and the delivered catalogue.
 #include "classlib/class_catalogue.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "platform/scripted/scripted_prompts.h"
 #include "projects/add_to_project.h"
 #include "support/temp_dir.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>
@@ -324,7 +324,7 @@ TEST_F(InstallFixture, CreatedInitFileIsReadByTheAddClassReader) {
     QStringList copied;
     auto copy = [&](const QString& folder, const QString& file) {
         const AddToProjectResult result =
-            addToProject(AddToProjectRequest{folder, file, true, {}, {}}, prompts);
+            addToProject(AddToProjectRequest{folder, file, true, {}, {}, {}}, prompts);
         copied = result.listed;
         return result.completed && result.errors.isEmpty();
     };

@@ -3,7 +3,7 @@
 #include "classlib/ui/class_catalogue_dialogs.h"
 #include "classlib/ui/class_pages.h"
 #include "shell/main_window_harness.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QCheckBox>
@@ -29,7 +29,8 @@ const QString kFixtures = QStringLiteral(WERTAN_CLASSLIB_FIXTURES);
 
 class ClassManagerWindows : public MainWindowHarness {
 protected:
-    QString catalogueFile() const { return programDir + QStringLiteral("/data/classes/class.cls"); }
+    // The catalogue the program reads: the delivered one until the user's own copy is written.
+    QString catalogueFile() const { return paths().file(QStringLiteral("data\\classes\\class.cls")); }
     std::vector<ClassTab>& memory() { return window->findChild<ClassPages*>()->catalogue(); }
     ClassManagerDialog* manager() { return window->findChild<ClassManagerDialog*>(); }
     std::string fileBytes(const QString& path) {
@@ -59,7 +60,8 @@ protected:
         emit manager()->tabList()->activated(index);
     }
     void writeCatalogueFile(const std::vector<ClassTab>& tabs, const std::string& below = {}) {
-        ASSERT_TRUE(writeFileAtomically(catalogueFile(), writeCatalogue(tabs, "x") + below, nullptr));
+        ASSERT_TRUE(writeFileAtomically(userFile(QStringLiteral("data\\classes\\class.cls")),
+                                        writeCatalogue(tabs, "x") + below, nullptr));
     }
 };
 
@@ -83,7 +85,7 @@ class StatusAtErrors : public ScriptedPrompts {
 public:
     explicit StatusAtErrors(std::unique_ptr<MainWindow>& window) : window_(window) {}
     void error(const QString& text) override {
-        statuses << (window_ ? window_->statusPanelText(6) : QString());
+        statuses << (window_ ? window_->statusPanelText(StatusPanel::Hint) : QString());
         ScriptedPrompts::error(text);
     }
     QStringList statuses;
@@ -99,7 +101,7 @@ TEST_F(ClassManagerWindows, StatusTextWhileTheCatalogueIsRead) {
     promptsInUse = &watching;
     start({});
     EXPECT_EQ(watching.statuses, QStringList{QStringLiteral("Wczytuję tagi zkPHP...")});
-    EXPECT_EQ(window->statusPanelText(6), QString()); // gone once the pages are built
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QString()); // gone once the pages are built
     promptsInUse = nullptr;
     window.reset();
 }
@@ -287,8 +289,8 @@ TEST_F(ClassManagerWindows, ClassAddedFromInitFileShowsInTheManagerAndAfterRefre
     add->addButton()->click();
     EXPECT_FALSE(add->isVisible());
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(programDir + QStringLiteral("/zklib/koszyk/koszyk.php")));
-    EXPECT_TRUE(QFileInfo::exists(programDir + QStringLiteral("/data/classes/koszyk/koszyk.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(userFile(QStringLiteral("zklib\\koszyk\\koszyk.php"))));
+    EXPECT_TRUE(QFileInfo::exists(userFile(QStringLiteral("data\\classes\\koszyk\\koszyk.bmp"))));
 
     // In the manager's grid of its tab at once; as a button only after "&Odśwież".
     run(cmd::ClassesManager);

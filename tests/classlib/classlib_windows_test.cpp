@@ -7,6 +7,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +67,7 @@ TEST_F(ClasslibWindows, ClassPagesFromTheCatalogueAndTheirRefresh) {
         EXPECT_FALSE(buttons[i]->icon().isNull());
     }
     EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("baza"));
+    EXPECT_EQ(buttons[0]->statusTip(), QStringLiteral("zklib/baza/baza.php")); // this system's separators
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 
     run(cmd::ClassesRefresh);
@@ -107,10 +110,13 @@ TEST_F(ClasslibWindows, BrokenCatalogueIsReportedAndBuildsNoPage) {
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).first().contains(QStringLiteral("dwie")));
 }
 
+// A page that ends in HTML, saved, with no project open: the object lines get their own PHP
+// block and the template is copied beside the page (a second copy asks before replacing it).
 TEST_F(ClasslibWindows, KoszykInsertedTwice) {
     auto* panel = window->findChild<TemplatePanel*>();
     ASSERT_NE(panel, nullptr);
-    ws().activeEditor()->setDocumentBytes("<html>\r\n</html>");
+    const QString page = fileIn(QStringLiteral("strona/index.php"), "<html>\r\n</html>");
+    ws().openDocument(page, QStringLiteral(".PHP"));
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         panel->open(kFixtures + QStringLiteral("/koszyk.php"));
@@ -132,19 +138,49 @@ TEST_F(ClasslibWindows, KoszykInsertedTwice) {
         EXPECT_EQ(panel->modeInput()->currentText(), QStringLiteral("require"));
         panel->directoryInput()->setEditText(QStringLiteral("inc"));
         panel->modeInput()->setCurrentText(QStringLiteral("include"));
+        if (round == 1) prompts.queueAnswer(Answer::No); // keep the copy made the first time
         panel->insertButton()->click();
         EXPECT_TRUE(panel->isHidden());
         EXPECT_TRUE(panel->rowInputs().isEmpty());
     }
+    // The second block follows the first block's "?>", so it is outside PHP again.
     EXPECT_EQ(documentLines(activeText()),
-              (std::vector<std::string>{"<?php include('inc/koszyk.php'); ?>", "<html>", "</html>",
-                                        "$new = new koszyk;", "$new->ilosc=2;", "$new->kolor=czerwony;",
-                                        "$new = new koszyk;", "$new->ilosc=2;", "$new->kolor=czerwony;"}));
-    // Without a project nothing is copied, and the user is told so.
-    EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Message).size(), 2);
-    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message)
-                    .first()
-                    .contains(QStringLiteral("Nie otwarto projektu")));
+              (std::vector<std::string>{"<?php include('inc/koszyk.php'); ?>", "<html>", "</html>", "<?php",
+                                        "$new = new koszyk;", "$new->ilosc=2;", "$new->kolor=czerwony;", "?>",
+                                        "<?php", "$new = new koszyk;", "$new->ilosc=2;",
+                                        "$new->kolor=czerwony;", "?>"}));
+    EXPECT_EQ(readAll(dir.file(QStringLiteral("strona/inc/koszyk.php"))),
+              readAll(kFixtures + QStringLiteral("/koszyk.php")));
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
+    EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// An untitled document is asked to be saved first: No inserts nothing and keeps the panel; Yes
+// with a name saves it and copies the template beside it. The document itself is never replaced.
+TEST_F(ClasslibWindows, UntitledDocumentIsSavedBeforeTheCopy) {
+    auto* panel = window->findChild<TemplatePanel*>();
+    ws().newPhpDocument();
+    ws().activeEditor()->setDocumentBytes("<p>x</p>");
+    panel->open(kFixtures + QStringLiteral("/koszyk.php"));
+    prompts.queueAnswer(Answer::No);
+    panel->insert();
+    EXPECT_EQ(activeText(), "<p>x</p>");
+    EXPECT_FALSE(panel->rowInputs().isEmpty()); // the panel keeps what was set
+    ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::Confirm).size(), 1);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Confirm).first().contains(QStringLiteral("zapisać")));
+
+    const QString saved = dir.file(QStringLiteral("nowa/koszyk.php")); // the template's own name
+    QDir().mkpath(QFileInfo(saved).path());
+    prompts.queueAnswer(Answer::Yes);
+    prompts.queueFiles({saved});
+    panel->insert();
+    EXPECT_EQ(ws().activePage()->document()->origin().path(), saved);
+    // The copy would have replaced the document: refused, with the reason.
+    const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains(QStringLiteral("edytowany dokument")))
+        << errors.first().toStdString();
+    EXPECT_TRUE(readAll(saved).startsWith("<p>x</p>")) << readAll(saved).toStdString();
 }
 
 TEST_F(ClasslibWindows, ChoosingTheClassAgainAndTypedValues) {
@@ -157,10 +193,11 @@ TEST_F(ClasslibWindows, ChoosingTheClassAgainAndTypedValues) {
     qobject_cast<QSpinBox*>(panel->rowInputs()[1])->setValue(50); // the spin keeps its limit
     qobject_cast<QComboBox*>(panel->rowInputs()[2])->setCurrentIndex(1);
     panel->modeInput()->setCurrentText(QStringLiteral("(brak)"));
-    ws().activeEditor()->setDocumentBytes("");
+    ws().openDocument(fileIn(QStringLiteral("strony/a.php"), "<?php\n"), QStringLiteral(".PHP"));
     panel->insert();
+    // The page ends inside PHP: the lines go in as they are.
     EXPECT_EQ(documentLines(activeText()),
-              (std::vector<std::string>{"$koszyknew = new koszyk;", "$koszyknew->ilosc=10;",
+              (std::vector<std::string>{"<?php", "$koszyknew = new koszyk;", "$koszyknew->ilosc=10;",
                                         "$koszyknew->kolor=zielony;"}));
 }
 
@@ -182,11 +219,12 @@ TEST_F(ClasslibWindows, TextLengthLimitAndPlainMode) {
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("ab'cdefgh"));
     EXPECT_EQ(edit->text(), QStringLiteral("ab'cd"));
-    ws().activeEditor()->setDocumentBytes("");
+    ws().openDocument(fileIn(QStringLiteral("strony/b.php"), ""), QStringLiteral(".PHP"));
     panel->insert();
-    EXPECT_EQ(
-        documentLines(activeText()),
-        (std::vector<std::string>{"<?php require('tekst.php'); ?>", "$new = new t;", "$new->opis='ab'cd';"}));
+    // The quote is escaped for the single-quoted string.
+    EXPECT_EQ(documentLines(activeText()),
+              (std::vector<std::string>{"<?php require('tekst.php'); ?>", "<?php", "$new = new t;",
+                                        "$new->opis='ab\\'cd';", "?>"}));
 
     const QString plain = fileIn(QStringLiteral("zwykly.php"), "<?php\r\nfunction f() {}\r\n");
     panel->open(plain);
@@ -249,6 +287,16 @@ TEST_F(ClasslibWindows, WizardDefaultsIntoANewDocument) {
     run(cmd::ToolsClassWizard);
     EXPECT_EQ(wizard->page(), 0);
     wizard->reject();
+}
+
+TEST_F(ClasslibWindows, WizardGridButtonsShowTheShortHintAndTheLongOneInTheStatusBar) {
+    auto* wizard = window->findChild<ClassWizardDialog*>();
+    for (const QString grid : {QStringLiteral("VariableGrid"), QStringLiteral("FunctionGrid")}) {
+        auto* add = wizard->findChild<QPushButton*>(grid + QStringLiteral("Dodaj rząd"));
+        ASSERT_NE(add, nullptr) << grid.toStdString();
+        EXPECT_EQ(add->toolTip(), QStringLiteral("Dodaj rząd"));
+        EXPECT_EQ(add->statusTip(), QStringLiteral("Dodaje rząd do tabeli."));
+    }
 }
 
 TEST_F(ClasslibWindows, WizardGridsChooserAndInsertionAtTheCaret) {

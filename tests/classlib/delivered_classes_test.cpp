@@ -1,9 +1,11 @@
 // Every delivered class as a user inserts it with its default parameters: the object lines and
-// the include line written into a page under a document root, the template and its attachments
-// copied beside it, and the page run under the command-line PHP without a warning or an error.
+// the include line written into a page that ends in HTML, the template and its attachments
+// copied beside it, and the page run under the command-line PHP without a warning or an error,
+// showing the object after the page's text.
 #include "classlib/class_catalogue.h"
+#include "classlib/class_insertion.h"
 #include "classlib/template_preprocessor.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,12 +84,13 @@ TEST(DeliveredClasses, DefaultInsertionRunsUnderPhp) {
             std::vector<RowValue> values;
             for (const TemplateRow& row : form.rows)
                 values.push_back({row.propertyName, defaultValue(row)});
+            // A page that ends in HTML: the object lines get their own PHP block.
             std::string page =
                 includeLine("require", "inc", QFileInfo(templatePath).fileName().toStdString()) +
-                "\r\n<html><body>\r\n<?php\r\n";
-            for (const std::string& line : objectLines(objectNameFor(""), form.selectedClass, values))
+                "\r\n<html><body>\r\n<CENTER>strona</CENTER>\r\n</body></html>\r\n";
+            for (const std::string& line :
+                 objectBlock(objectLines(objectNameFor(""), form.selectedClass, values), endsInsidePhp(page)))
                 page += line + "\r\n";
-            page += "$new->pokaz();\r\n?>\r\n</body></html>\r\n";
             ASSERT_TRUE(writeFileAtomically(root.path() + "/index.php", page, &error));
 
             QProcess php;
@@ -104,7 +107,11 @@ TEST(DeliveredClasses, DefaultInsertionRunsUnderPhp) {
                 QStringLiteral("(Warning|Notice|Deprecated|Fatal error|Parse error|Uncaught)\\b"))))
                 << page << "\n"
                 << output.toStdString();
-            EXPECT_TRUE(output.contains(QStringLiteral("<html><body>"))) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("</body></html>"))) << output.toStdString();
+            // No object line printed as text, and the object shows itself after the page's text.
+            EXPECT_FALSE(output.contains(QStringLiteral("$new"))) << output.toStdString();
+            EXPECT_GT(output.size(), output.indexOf(QStringLiteral("</body></html>")) + 20)
+                << output.toStdString();
         }
     }
     EXPECT_GE(classes, 6);

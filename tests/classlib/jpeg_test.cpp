@@ -1,6 +1,6 @@
 // The wizard's pictures decoded through libjpeg: a fixture, the delivered pages, broken data.
 #include "classlib/jpeg_picture.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <gtest/gtest.h>
 

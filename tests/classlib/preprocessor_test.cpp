@@ -3,7 +3,7 @@
 // and the object and include lines.
 #include "classlib/class_catalogue.h"
 #include "classlib/template_preprocessor.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <climits>
@@ -247,7 +247,10 @@ TEST(TemplatePreprocessor, SpinSetupAndValues) {
         EXPECT_EQ(s.value, c.expected.value);
     }
     EXPECT_EQ(textValue("abc"), "'abc'");
-    EXPECT_EQ(textValue("it's"), "'it's'"); // written unchanged
+    // A quote or a backslash in the text would end the PHP string early or vanish from it.
+    EXPECT_EQ(textValue("it's"), "'it\\'s'");
+    EXPECT_EQ(textValue("C:\\dane\\"), "'C:\\\\dane\\\\'");
+    EXPECT_EQ(textValue(""), "''");
     EXPECT_EQ(objectLines("$o", "k", {{"a", "'x'"}, {"b", "3"}}),
               (std::vector<std::string>{"$o = new k;", "$o->a='x';", "$o->b=3;"}));
 }

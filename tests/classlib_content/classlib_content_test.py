@@ -744,6 +744,165 @@ class RunTest(unittest.TestCase):
             server.stop()
 
 
+
+# ---------------------------------------------------------------------------------------------
+# Each class inserted with its defaults alone into a page that ends in HTML, as the preprocessing
+# panel inserts it with no project open, and fetched through the built-in server and the
+# delivered router.
+
+PAGE_IN_HTML = ('<HTML>\r\n<HEAD><TITLE>Strona</TITLE></HEAD>\r\n<BODY>\r\n<CENTER>Witaj</CENTER>\r\n'
+                '</BODY>\r\n</HTML>\r\n')
+
+# What each class shows on its own, and what its page needs beside it (the database classes get
+# an SQLite file instead of the default MySQL server, with the table the class reads).
+DEFAULT_VIEWS = {
+    'licznik': dict(expect=['<span class="zk-licznik">odwiedzin: <span class="zk-liczba">000001</span>']),
+    'galeria': dict(expect=['<h2>galeria zdjęć</h2>', 'href="zdjecia/a.jpg"'], files={'zdjecia/a.jpg': b'a'}),
+    'kontakt': dict(expect=['<form', 'name="zk_formularz" value="zk_kontakt"']),
+    'baza': dict(expect=['<p class="zk-info">Połączono z bazą danych (sqlite).</p>']),
+    'tabela': dict(expect=['<td>Towar 1</td>'],
+                   sql=['CREATE TABLE produkty (id INTEGER PRIMARY KEY, nazwa TEXT)',
+                        "INSERT INTO produkty VALUES (1, 'Towar 1')"]),
+    'ksiegagosci': dict(expect=['<h2>księga gości</h2>', 'Księga nie ma jeszcze wpisów.']),
+}
+
+
+def free_port():
+    import socket
+    with socket.socket() as probe:
+        probe.bind(('127.0.0.1', 0))
+        return probe.getsockname()[1]
+
+
+class BuiltInServer:
+    """php -S on a free loopback port over a folder, with the delivered router."""
+
+    def __init__(self, root):
+        import socket
+        self.port = free_port()
+        router = PROGRAM / 'config' / 'httpserv' / 'router.php'
+        self.process = subprocess.Popen(
+            [PHP, '-d', 'error_reporting=-1', '-d', 'display_errors=1', '-d', 'html_errors=0',
+             '-d', 'date.timezone=Europe/Warsaw', '-S', f'127.0.0.1:{self.port}', '-t', str(root), str(router)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        for _ in range(200):
+            try:
+                socket.create_connection(('127.0.0.1', self.port), timeout=1).close()
+                return
+            except OSError:
+                if self.process.poll() is not None:
+                    break
+                time.sleep(0.05)
+        self.stop()
+        raise AssertionError('the built-in PHP server did not start')
+
+    def get(self, path):
+        import urllib.error
+        import urllib.request
+        try:
+            with urllib.request.urlopen(f'http://127.0.0.1:{self.port}{path}', timeout=30) as answer:
+                return answer.status, answer.read()
+        except urllib.error.HTTPError as error:
+            return error.code, error.read()
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.process.stderr.close()
+
+
+def php_single_quoted(text):
+    return "'" + text.replace('\\', '\\\\').replace("'", "\\'") + "'"
+
+
+class InsertedDefaultsTest(unittest.TestCase):
+    def setUp(self):
+        if 'pdo_sqlite' not in php_modules():
+            self.fail('PHP has no pdo_sqlite: install php-sqlite3 (scripts/debian-packages.txt)')
+
+    def inserted_page(self, root, template, dsn):
+        """The page after insertion: the include line first, the object lines wrapped in a PHP
+        block at the end, the template and its attachments copied beside the page."""
+        for _, attached in attachment_chain(template):
+            shutil.copyfile(template.parent / attached, root / attached)
+        shutil.copyfile(template, root / template.name)
+        classes, rows = parse_template(template)
+        lines = ['$' + classes[0].decode() + 'new = new ' + classes[0].decode() + ';']
+        for row in rows:
+            if row.name == b'dsn':
+                value = php_single_quoted(dsn)
+            elif row.kind == 1:
+                value = php_single_quoted(row.text.decode('cp1250'))
+            else:
+                value = default_value(row).decode('cp1250')
+            lines.append('$' + classes[0].decode() + 'new->' + row.name.decode() + '=' + value + ';')
+        text = ("<?php require('" + template.name + "'); ?>\r\n" + PAGE_IN_HTML
+                + '<?php\r\n' + '\r\n'.join(lines) + '\r\n?>\r\n')
+        (root / 'index.php').write_bytes(text.encode('cp1250'))
+
+    def test_each_class_shows_itself_from_its_object_lines(self):
+        import sqlite3
+        for name, template, _, _ in catalogue_entries():
+            view = DEFAULT_VIEWS[name]
+            with self.subTest(cls=name), tempfile.TemporaryDirectory() as tmp:
+                root = Path(os.path.realpath(tmp))
+                site = root / 'strona'
+                site.mkdir()
+                database = root / 'baza.sqlite'
+                with sqlite3.connect(database) as connection:
+                    for statement in view.get('sql', []):
+                        connection.execute(statement)
+                connection.close()
+                self.inserted_page(site, program_file(template), f'sqlite:{database}')
+                for relative, data in view.get('files', {}).items():
+                    (site / relative).parent.mkdir(parents=True, exist_ok=True)
+                    (site / relative).write_bytes(data)
+                server = BuiltInServer(root)
+                try:
+                    status, body = server.get('/strona/index.php')
+                    missing_status, missing = server.get('/strona/brak.php')
+                finally:
+                    server.stop()
+                # A page that is not there gets the router's Polish answer.
+                self.assertEqual(missing_status, 404)
+                self.assertIn('<title>Nie znaleziono strony</title>', missing.decode('utf-8'))
+                self.assertIn('/strona/brak.php', missing.decode('utf-8'))
+                report = body.decode('cp1250', 'replace')
+                self.assertEqual(status, 200, report)
+                self.assertIsNone(PHP_PROBLEM.search(body), report)
+                self.assertNotIn(b'$', body.replace(b'$(', b''), report)
+                self.assertIn(b'</HTML>', body, report)
+                for text in view['expect']:
+                    self.assertIn(text.encode('cp1250'), body, report)
+                # Shown once, after the page's own text.
+                first = view['expect'][0].encode('cp1250')
+                self.assertEqual(body.count(first), 1, report)
+                self.assertGreater(body.find(first), body.find(b'</HTML>'), report)
+
+    def test_shown_once_where_the_page_shows_it(self):
+        template = program_file(dict((n, t) for n, t, _, _ in catalogue_entries())['licznik'])
+        with tempfile.TemporaryDirectory() as tmp:
+            root = Path(os.path.realpath(tmp))
+            for _, attached in attachment_chain(template):
+                shutil.copyfile(template.parent / attached, root / attached)
+            shutil.copyfile(template, root / template.name)
+            (root / 'index.php').write_bytes(
+                b"<?php require('licznik.php'); $l = new ZkLicznik; $l->etykieta = 'x: '; ?>\r\n"
+                b"<HTML><BODY><CENTER><?php $l->pokaz(); ?></CENTER></BODY></HTML>\r\n")
+            server = BuiltInServer(root)
+            try:
+                status, body = server.get('/index.php')
+            finally:
+                server.stop()
+            self.assertEqual(status, 200, body)
+            self.assertEqual(body.count(b'<span class="zk-licznik">'), 1, body)
+            self.assertIn(b'<CENTER><span class="zk-licznik">x: ', body)
+
+
 if __name__ == '__main__':
     if len(sys.argv) > 1:
         PROGRAM = Path(sys.argv.pop(1)).resolve()

@@ -328,5 +328,29 @@ TEST(CodeEditor, DroppedFilesAreReported) {
     EXPECT_EQ(page.text(), QString());
 }
 
+// The error mark of a line: a margin marker and the wavy line under the line's text; it moves
+// with its line while lines are inserted above, and -1 (or a line past the end) clears it.
+TEST(CodeEditor, ErrorLineMarkFollowsItsLineAndClears) {
+    test::EditorWindow page;
+    page.editor->setDocumentBytes("<?php\n$a = 1;\n$b = ;\n");
+    page.editor->setErrorLine(2);
+    EXPECT_EQ(page.editor->errorLine(), 2);
+    const long start = page.editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 2UL);
+    const long marks = page.editor->SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR,
+                                                  static_cast<unsigned long>(start + 1));
+    EXPECT_NE(marks, 0);
+    page.editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "// x\n");
+    EXPECT_EQ(page.editor->errorLine(), 3);
+    page.editor->setErrorLine(0);
+    EXPECT_EQ(page.editor->errorLine(), 0);
+    page.editor->setErrorLine(-1);
+    EXPECT_EQ(page.editor->errorLine(), -1);
+    EXPECT_EQ(page.editor->SendScintilla(QsciScintillaBase::SCI_INDICATORALLONFOR,
+                                         static_cast<unsigned long>(start + 1)),
+              0);
+    page.editor->setErrorLine(99);
+    EXPECT_EQ(page.editor->errorLine(), -1);
+}
+
 } // namespace
 } // namespace wertan

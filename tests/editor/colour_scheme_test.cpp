@@ -27,7 +27,7 @@ TEST(ColourScheme, LanguagesNamesAndStoreKeys) {
          "PHP",
          "PHP",
          {"Comment", "Identifier", "Invalid symbol", "Number", "Reserved word", "Space", "String", "Symbol",
-          "Variable"}},
+          "Text", "Variable"}},
         {SchemeLanguage::Html,
          "HTML Document",
          "HTML",
@@ -40,7 +40,8 @@ TEST(ColourScheme, LanguagesNamesAndStoreKeys) {
         {SchemeLanguage::JavaScript,
          "Javascript",
          "JavaScript",
-         {"Comment", "Identifier", "Number", "Reserved word", "Space", "String", "Symbol"}},
+         {"Comment", "Identifier", "Number", "Regular expression", "Reserved word", "Space", "String",
+          "Symbol"}},
         {SchemeLanguage::Css,
          "Cascading Stylesheets",
          "Css",
@@ -96,6 +97,8 @@ TEST(ColourScheme, StartingValues) {
         {SchemeLanguage::Php, "String", rgbColour(128, 0, 0), none, 0},
         {SchemeLanguage::Php, "Symbol", rgbColour(255, 0, 0), none, 0},
         {SchemeLanguage::Php, "Variable", none, none, 0},
+        {SchemeLanguage::Php, "Text", none, none, 0},
+        {SchemeLanguage::JavaScript, "Regular expression", rgbColour(128, 0, 128), none, 0},
         {SchemeLanguage::Html, "Asp", rgbColour(0, 0, 0), rgbColour(255, 255, 0), 0},
         {SchemeLanguage::Html, "Escape ampersand", rgbColour(0, 255, 0), none, StyleBold},
         {SchemeLanguage::Html, "Identifier", none, none, StyleBold},
@@ -197,6 +200,30 @@ TEST(ColourSchemeStore, MissingAttributeStopsTheLoadThere) {
     for (int i = 0; i < int(php.attributes.size()); ++i)
         EXPECT_EQ(php.attributes[size_t(i)], (i < number ? stored : starting).attributes[size_t(i)])
             << php.attributes[size_t(i)].name;
+}
+
+TEST(ColourSchemeStore, AttributesAddedLaterMayBeMissingFromAnOlderStore) {
+    test::TempDir dir;
+    SettingsStore store(dir.file("store.ini"));
+    const struct {
+        SchemeLanguage language;
+        const char* added;
+    } cases[] = {{SchemeLanguage::Php, "Text"}, {SchemeLanguage::JavaScript, "Regular expression"}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(saveColourScheme(store, recoloured(c.language)));
+        store.removeKey(schemeKey(c.language) + QLatin1Char('\\') + QLatin1String(c.added));
+        ColourScheme loaded = startingScheme(c.language);
+        EXPECT_TRUE(loadColourScheme(store, loaded)) << c.added;
+        // Everything stored is read; the new attribute keeps its starting value.
+        ColourScheme expected = recoloured(c.language);
+        const auto index = size_t(expected.indexOf(c.added));
+        expected.attributes[index] = startingScheme(c.language).attributes[index];
+        EXPECT_EQ(loaded, expected) << c.added;
+    }
+    // Any other missing attribute still makes the load incomplete.
+    store.removeKey(QStringLiteral("\\Software\\Wertan PHP\\Highlighters\\PHP\\Variable"));
+    ColourScheme php = startingScheme(SchemeLanguage::Php);
+    EXPECT_FALSE(loadColourScheme(store, php));
 }
 
 TEST(ColourSchemeStore, MissingValuesOfAPresentAttributeKeepTheirValues) {

@@ -118,7 +118,7 @@ TEST_F(OptionsDialogTest, ChoosingALanguageListsItsAttributesAndBrakDisablesThem
     chooseLanguage("PHP");
     EXPECT_TRUE(attributes()->isEnabled());
     EXPECT_TRUE(field<QGroupBox>("GroupStyle")->isEnabled());
-    ASSERT_EQ(attributes()->count(), 9);
+    ASSERT_EQ(attributes()->count(), 10);
     EXPECT_EQ(attributes()->currentRow(), 0);
     EXPECT_EQ(attributes()->item(0)->text(), QStringLiteral("Comment"));
     EXPECT_EQ(field<ColourSwatch>("SwatchForeground")->colour(), rgbColour(128, 128, 128));

@@ -121,11 +121,11 @@ TEST_F(ColouredPage, StylesOfAPageAreTheLexersTokens) {
         const char* attribute;
     };
     const Case cases[] = {
-        {"<html>", "Symbol"},    {"html>", "Identifier"},   {"\"#FFFFFF\"", "String"},
+        {"<html>", "Text"},      {"html>", "Text"},         {"\"#FFFFFF\"", "Text"},
         {"Nagłówek", "Comment"}, {"strony */", "Comment"},  {"$tytul =", "Variable"},
         {"'Zażółć", "String"},   {"gęślą'", "String"},      {"echo \"", "Reserved word"},
         {"\\\"x", "String"},     {"ł\r\n$q", "Identifier"}, {"SELECT", "String"},
-        {"?>", "Symbol"},        {" = 'Z", "Space"},
+        {"?>", "Symbol"},        {" = 'Z", "Space"},        {"</body>", "Text"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(attributeNameAt(page.editor, php, c.needle), c.attribute) << c.needle;
@@ -243,7 +243,7 @@ TEST_F(ColouredPage, ALoadedTextIsColouredAnew) {
     colourToEnd(page.editor);
     // Lines of the same length, now inside a comment.
     std::string text = kPhpLines;
-    text.replace(0, 2, "/*");
+    text.replace(text.find('$'), 2, "/*");
     page.editor->setDocumentBytes(text);
     settle();
     EXPECT_EQ(firstWrongLine(page.editor, php), -1);
@@ -252,7 +252,7 @@ TEST_F(ColouredPage, ALoadedTextIsColouredAnew) {
 }
 
 TEST_F(ColouredPage, AnEditNearTheTopOfALargeDocumentColoursOnlyWhatIsShown) {
-    std::string text;
+    std::string text = "<?php\r\n";
     for (int i = 0; i < 20000; ++i)
         text += "$x = 'a'; echo $x; // line\r\n";
     page.editor->setColouring(&php);
@@ -292,7 +292,7 @@ TEST_F(ColouredPage, ASchemeChangeReachesEveryPageOfTheLanguage) {
     show("<?php $a = 1; ?>", php);
     test::EditorWindow second;
     second.editor->setColouring(&php);
-    second.setText("$b");
+    second.setText("<?php $b");
     ColouringComponent html(SchemeLanguage::Html);
     test::EditorWindow other;
     other.editor->setColouring(&html);
@@ -321,7 +321,7 @@ TEST_F(ColouredPage, ColouringOffLeavesPlainTextAndOnColoursItAgain) {
     page.editor->setColouring(nullptr);
     settle();
     // Text typed while colouring is off stays plain too.
-    page.editor->SendScintilla(Base::SCI_INSERTTEXT, 0UL, "/* x */ ");
+    page.editor->SendScintilla(Base::SCI_INSERTTEXT, u(positionOf(page.editor, "$a")), "/* x */ ");
     settle();
     colourToEnd(page.editor);
     const std::vector<int> styles = documentStyles(page.editor);

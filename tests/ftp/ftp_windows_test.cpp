@@ -119,8 +119,9 @@ protected:
     QStringList messages() { return prompts.askedTexts(AskedPrompt::Kind::Message); }
     // The bytes a save of the page writes: its text in its own encoding and line ends.
     QByteArray fileOf(DocumentPage* page) {
-        std::string bytes = page->editor()->encodedText(page->format().encoding);
-        if (page->format().encoding == TextEncoding::Utf8 && page->format().byteOrderMark)
+        std::string bytes = page->editor()->encodedText(page->document()->format().encoding);
+        if (page->document()->format().encoding == TextEncoding::Utf8 &&
+            page->document()->format().byteOrderMark)
             bytes.insert(0, kUtf8Mark);
         return QByteArray::fromStdString(bytes);
     }
@@ -138,7 +139,7 @@ private:
 } // namespace
 
 TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
-    const QString path = programDir + QStringLiteral("/data/sftp.dat2");
+    const QString path = userFile(QStringLiteral("data\\sftp.dat2"));
     ASSERT_TRUE(QFile::remove(path));
     run(cmd::FtpSites);
     EXPECT_EQ(messages(), QStringList{ftp::missingSitesMessage()});
@@ -183,7 +184,7 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
 }
 
 TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
-    const QString path = programDir + QStringLiteral("/config/ftp.dat2");
+    const QString path = userFile(QStringLiteral("config\\ftp.dat2"));
     run(cmd::ToolsFtpOptions);
     ASSERT_TRUE(options->isVisible());
     QList<bool> expanded;
@@ -305,31 +306,31 @@ TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
 
     DocumentPage* rootPage = ws().page(1);
     DocumentPage* subPage = ws().page(2);
-    EXPECT_EQ(subPage->caption(), QStringLiteral("index.php"));
-    EXPECT_EQ(subPage->path(), QStringLiteral("[ftp]sub/index.php"));
-    EXPECT_EQ(rootPage->path(), QStringLiteral("[ftp]index.php"));
-    EXPECT_EQ(subPage->mark(), 2);
+    EXPECT_EQ(subPage->document()->caption(), QStringLiteral("index.php"));
+    EXPECT_EQ(subPage->document()->origin().shownPath(), QStringLiteral("[ftp]sub/index.php"));
+    EXPECT_EQ(rootPage->document()->origin().shownPath(), QStringLiteral("[ftp]index.php"));
+    EXPECT_EQ(subPage->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_EQ(text(2), "<?php echo 'sub'; ?>\r\n");
     EXPECT_EQ(text(1), "<?php echo 'korzen'; ?>\r\n");
 
     // Edit both, save the one in the subdirectory first: each goes back to its own folder.
     ws().activate(2);
     type(QStringLiteral("// zmiana w sub\r\n"));
-    EXPECT_EQ(subPage->mark(), 3);
+    EXPECT_EQ(subPage->document()->state(), DocumentState::RemoteChanged);
     ws().activate(1);
     type(QStringLiteral("// zmiana w korzeniu\r\n"));
     ws().activate(2);
     run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
     EXPECT_EQ(served(root, QStringLiteral("index.php")), QByteArray("<?php echo 'korzen'; ?>\r\n"));
-    EXPECT_EQ(subPage->mark(), 2);
+    EXPECT_EQ(subPage->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(subPage->isChanged());
 
     ws().activate(1);
     run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("index.php")), fileOf(rootPage));
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
-    EXPECT_EQ(rootPage->mark(), 2);
+    EXPECT_EQ(rootPage->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("sub/~wertan-index.php"))));
 
     // The local copies live apart, in the private working folder.
@@ -362,14 +363,14 @@ TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact
         enterFolder(QStringLiteral("sub"));
         actOn(QStringLiteral("index.php"));
         DocumentPage* page = ws().activePage();
-        ASSERT_EQ(page->path(), QStringLiteral("[ftp]sub/index.php"));
+        ASSERT_EQ(page->document()->origin().shownPath(), QStringLiteral("[ftp]sub/index.php"));
         // Enough text that the upload is cut off before its end.
         type(QString(300000, QLatin1Char('x')) + QStringLiteral("\r\n"));
         run(cmd::FileSave);
         EXPECT_EQ(messages().last(),
                   QStringLiteral("Nie można zapisać pliku: sub/index.php\nNa serwerze ftp"));
         EXPECT_TRUE(page->isChanged());
-        EXPECT_EQ(page->mark(), 3);
+        EXPECT_EQ(page->document()->state(), DocumentState::RemoteChanged);
         EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")) == QByteArray("<?php echo 'sub'; ?>\r\n"))
             << "the server file was changed";
         browser->client().abort();
@@ -391,9 +392,9 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
     browser->actionButton()->click();
     EXPECT_FALSE(browser->isVisible());
     DocumentPage* page = ws().activePage();
-    EXPECT_EQ(page->caption(), QStringLiteral("nowy.php"));
-    EXPECT_EQ(page->path(), QStringLiteral("[ftp]sub/nowy.php"));
-    EXPECT_EQ(page->mark(), 2);
+    EXPECT_EQ(page->document()->caption(), QStringLiteral("nowy.php"));
+    EXPECT_EQ(page->document()->origin().shownPath(), QStringLiteral("[ftp]sub/nowy.php"));
+    EXPECT_EQ(page->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(page->isChanged());
     EXPECT_EQ(served(root, QStringLiteral("sub/nowy.php")), fileOf(ws().activePage()));
 
@@ -401,7 +402,7 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
     type(QStringLiteral("// jeszcze\r\n"));
     run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/nowy.php")), fileOf(ws().activePage()));
-    EXPECT_EQ(page->mark(), 2);
+    EXPECT_EQ(page->document()->state(), DocumentState::RemoteUnchanged);
 }
 
 TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
@@ -423,7 +424,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     run(cmd::FileSave);
     EXPECT_TRUE(offered);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
-    EXPECT_EQ(ws().activePage()->mark(), 2);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->storeBackDialog()->isVisible());
 
     // Cancelling that dialog keeps the document changed.
@@ -442,7 +443,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     options->okButton()->click();
     run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
-    EXPECT_EQ(ws().activePage()->mark(), 2);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->connected());
 }
 
@@ -511,7 +512,7 @@ TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpenin
     ASSERT_TRUE(browser->connected());
     EXPECT_TRUE(browser->isEnabled());
     actOn(QStringLiteral("notatki.txt"));
-    EXPECT_EQ(ws().activePage()->path(), QStringLiteral("[ftp]notatki.txt"));
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), QStringLiteral("[ftp]notatki.txt"));
     EXPECT_FALSE(browser->connected()) << "disconnected after the file was fetched";
 
     // Without the connect switches, "Anuluj" ends an open connection as it closes the browser.

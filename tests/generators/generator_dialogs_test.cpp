@@ -160,7 +160,7 @@ TEST_F(GeneratorDialogs, FormStartKeepsItsValuesAndPutsItsLineBelowTheCaret) {
     EXPECT_EQ(activeText(), before);
 
     // The form end is written at once, in the tag case of the moment.
-    window->settings().lowerCaseTags = true;
+    window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = true; });
     clickHtmlButton("BtnInserthFormEnd");
     EXPECT_EQ(activeText(), before.substr(0, before.size() - 3) + "\r\n</form>def");
 }
@@ -174,7 +174,7 @@ TEST_F(GeneratorDialogs, TextAreaLinesArriveOneUnderTheOtherWithTheCaretAfterThe
     EXPECT_EQ(area->wrapBox()->currentText(), QStringLiteral("(brak)"));
     area->nameEdit()->setText(QStringLiteral("opis"));
     area->valueEdit()->setPlainText(QStringLiteral("Pierwsza\n\nTrzecia"));
-    window->settings().lowerCaseTags = true;
+    window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = true; });
     area->insertButton()->click();
     EXPECT_EQ(activeText(), "<BODY>\r\n<textarea name=\"opis\" rows=\"10\" cols=\"50\"> \r\nPierwsza\r\n\r\n"
                             "Trzecia\r\n</textarea>\r\n</BODY>");
@@ -365,7 +365,7 @@ TEST_F(GeneratorDialogs, TableUnitsColourPictureAndAttachmentList) {
     EXPECT_EQ(prompts.asked().back().fileRequest.filter,
               QStringLiteral("GIF i JPEG (*.gif,*.jpg,*.jpeg)|*.gif;*.jpg;*.jpeg"));
 
-    window->settings().lowerCaseTags = true;
+    window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = true; });
     documentWithCaret("", 0, 0);
     table->createButton()->click();
     EXPECT_EQ(activeText(),
@@ -419,7 +419,8 @@ TEST_F(GeneratorDialogs, DocumentTypeGoesToTheCaretWithoutALineBreak) {
     EXPECT_EQ(type->versionBox()->count(), 7);
     EXPECT_EQ(type->versionBox()->currentIndex(), 0);
     type->versionBox()->setCurrentIndex(5);
-    window->settings().lowerCaseTags = true; // declarations are never case-changed
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.lowerCaseTags = true; }); // declarations are never case-changed
     type->okButton()->click();
     EXPECT_FALSE(type->isVisible());
     EXPECT_EQ(activeText(), "a<!DOCTYPE HTML PUBLIC  \"-//IETF//DTD HTML 2.0//EN\">");

@@ -24,12 +24,17 @@ class CheckLayers(unittest.TestCase):
             'text/win1250.h': '#include <string>\n#include "text/other.h"\n',
             'shell/ui/main_window.cpp': '#include "shell/snippets.h"\n#include "editor/ui/code_editor.h"\n#include <QWidget>\n',
             'app/main.cpp': '#include "shell/ui/main_window.h"\n',
+            'widgets/ui_helpers.cpp': '#include <QPushButton>\n#include "text/hint_text.h"\n',
+            'ftp/ui/window.cpp': '#include "widgets/ui_helpers.h"\n',
             'ftp/ftp_client.h': '// class TFtpClient was the old name\nclass FtpClient {};\n#include <QTcpSocket>\n',
             # Ids carry their stored names; object names of a window's own buttons are no lookups.
             'shell/commands/command_ids.h': 'inline constexpr CommandId FileNew{"MenuFile_New"};\n',
             'shell/ui/command_menus.cpp': 'menus_.value(MenuId{"MenuFile"});\n',
             'ftp/ui/dialog.cpp': 'ok->setObjectName(QStringLiteral("BtnOK"));\nmain.action(cmd::FileNew);\n',
             'shell/ui/tool.cpp': '// main.action("MenuFile_New") was the old way\n',
+            'documents/document.h': '#include "documents/remote_origin.h"\n#include "text/text_format.h"\n#include <QObject>\n',
+            'editor/ui/code_editor.cpp': 'void f() { SendScintilla(SCI_GETLENGTH); }\n',
+            'shell/ui/workspace.cpp': '// the editor once got SCI_GETLENGTH here\nvoid f() { editor->insertAtCaret(t); }\n',
         })
         self.assertEqual(list(check_layers.breaches(root)), [])
 
@@ -47,12 +52,58 @@ class CheckLayers(unittest.TestCase):
              'looks a command up by its name'),
             ('shell/ui/about.cpp', 'main.setCommandHandler(QStringLiteral("MenuHelp_About"), f);\n',
              'looks a command up by its name'),
+            ('servers/control.cpp', '#include "widgets/ui_helpers.h"\n', 'model file includes a shared view'),
+            ('documents/document.cpp', '#include "editor/editor_options.h"\n', 'document model includes a subsystem'),
+            ('documents/document.h', '#include "ftp/remote_document.h"\n', 'document model includes a subsystem'),
+            ('shell/ui/workspace.cpp', 'long n = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);\n',
+             'sends the editor message SCI_GETLENGTH'),
         ]
         for name, body, expected in cases:
             with self.subTest(name=name):
                 found = list(check_layers.breaches(tree({name: body})))
                 self.assertEqual(len(found), 1, found)
                 self.assertIn(expected, found[0])
+
+
+def body(lines):
+    return ''.join(f'    x += {i};\n' for i in range(lines))
+
+
+class LongFunctions(unittest.TestCase):
+    def test_each_long_function_is_named_with_its_line(self):
+        source = (
+            '// a comment with a brace {\n'
+            'namespace wertan {\n'
+            'int shortOne() {\n' + body(10) + '}\n'
+            'Dialog::Dialog(QWidget* parent)\n'
+            '    : QDialog(parent), rows_{1, 2} {\n' + body(117) +
+            '    auto f = [this] { return "}"; };\n'
+            '}\n'
+            'class Inline {\n'
+            '    void member() const {\n' + body(130) + '    }\n'
+            '};\n'
+            'const int table[] = {\n' + ''.join(f'    {i},\n' for i in range(200)) + '};\n'
+            '} // namespace wertan\n')
+        found = list(check_layers.breaches(tree({'shell/ui/dialog.cpp': source})))
+        self.assertEqual(len(found), 2, found)
+        self.assertIn('shell/ui/dialog.cpp:15: Dialog::Dialog runs 121 lines', found[0])
+        self.assertIn('member runs 132 lines', found[1])
+
+    def test_a_function_of_the_limit_passes(self):
+        source = 'void f() {\n' + body(118) + '}\n'
+        self.assertEqual(list(check_layers.breaches(tree({'ftp/f.cpp': source}))), [])
+
+    def test_lexer_scan_loops_are_exempt_elsewhere_not(self):
+        loop = 'int lexPhpLinePart(int p) {\n' + body(150) + '}\n'
+        other = 'int keywords() {\n' + body(150) + '}\n'
+        found = list(check_layers.breaches(tree({
+            'editor/lexers/php_lexer.cpp': loop + other,
+            'editor/scanner.cpp': loop,
+        })))
+        self.assertEqual(len(found), 2, found)
+        self.assertIn('editor/lexers/php_lexer.cpp', found[0])
+        self.assertIn('keywords', found[0])
+        self.assertIn('editor/scanner.cpp', found[1])
 
 
 if __name__ == '__main__':

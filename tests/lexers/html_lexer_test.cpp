@@ -105,11 +105,18 @@ TEST(HtmlLexer, TextAndEntities) {
         {
             {"Fish &amp; chips", {{Text, "Fish "}, {EscapeAmpersand, "&amp;"}, {Text, " chips"}}},
             {"AT&T", {{Text, "AT&T"}}},
-            {"&divide;", {{EscapeAmpersand, "&divide"}, {Text, ";"}}},
+            {"&divide;", {{EscapeAmpersand, "&divide;"}}},
+            {"&mdash;&hellip;&CounterClockwiseContourIntegral;",
+             {{EscapeAmpersand, "&mdash;"},
+              {EscapeAmpersand, "&hellip;"},
+              {EscapeAmpersand, "&CounterClockwiseContourIntegral;"}}},
+            // Numeric references of either base; no digits or more than seven are text.
+            {"&#x2014;&#;&#12345678;", {{EscapeAmpersand, "&#x2014;"}, {Text, "&#;&#12345678;"}}},
             {"&AMP;&Lt;", {{EscapeAmpersand, "&AMP;"}, {EscapeAmpersand, "&Lt;"}}},
-            {"a&#9;b&#10;", {{Text, "a"}, {EscapeAmpersand, "&#9;"}, {Text, "b&#10;"}}},
+            {"a&#9;b&#10;",
+             {{Text, "a"}, {EscapeAmpersand, "&#9;"}, {Text, "b"}, {EscapeAmpersand, "&#10;"}}},
             {"&amp", {{Text, "&amp"}}},
-            {"&ldots;&hellip;", {{EscapeAmpersand, "&ldots;"}, {Text, "&hellip;"}}},
+            {"&ldots;&hellip;", {{Text, "&ldots;"}, {EscapeAmpersand, "&hellip;"}}},
             {"a\tb", {{Text, "a"}, {Space, "\t"}, {Text, "b"}}},
             // After the first byte of a run of blanks a tab starts a new run.
             {"a\x01\t\tb", {{Text, "a"}, {Space, "\x01"}, {Space, "\t"}, {Space, "\t"}, {Text, "b"}}},
@@ -182,7 +189,7 @@ TEST(HtmlLexer, TagListIsCompleteAndCaseBlind) {
 }
 
 TEST(HtmlLexer, EveryEntityIsFoundAndTheFirstMatchWins) {
-    ASSERT_EQ(htmlEntities().size(), 151u);
+    ASSERT_EQ(htmlEntities().size(), 2125u);
     TokenBuffer tokens;
     for (std::string_view entity : htmlEntities()) {
         std::string upper(entity);
@@ -202,8 +209,28 @@ TEST(HtmlLexer, EveryEntityIsFoundAndTheFirstMatchWins) {
     // Entities that differ only in letter case: the one listed first decides, and both have the
     // length of the text they match.
     EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&aGRAVE;"), 8), 8u);
-    EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&divide;"), 8), 7u);
+    EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&divide;"), 8), 8u);
     EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&#215;"), 6), 6u);
-    EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&#216;"), 6), 0u);
-    EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&#133;"), 6), 0u);
+    EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&#x1F600;"), 9), 9u);
+    EXPECT_EQ(detail::matchHtmlEntity(reinterpret_cast<const unsigned char*>("&#x;"), 4), 0u);
+}
+
+TEST(HtmlLexer, Html5ElementsAndValuesInEitherQuote) {
+    TokenBuffer tokens;
+    const std::string line = "<section title='a b' data-x=\"c 'd'\" id=e><nav></nav>";
+    lexHtmlLine(line, {}, tokens);
+    EXPECT_EQ(ToToks(line, tokens), (std::vector<Tok>{{Symbol, "<"},         {ReservedWord, "section"},
+                                                      {Space, " "},          {Identifier, "title"},
+                                                      {Symbol, "="},         {Value, "'a b'"},
+                                                      {Space, " "},          {Identifier, "data-x"},
+                                                      {Symbol, "="},         {Value, "\"c 'd'\""},
+                                                      {Space, " "},          {Identifier, "id"},
+                                                      {Symbol, "="},         {Value, "e"},
+                                                      {Symbol, ">"},         {Symbol, "<"},
+                                                      {ReservedWord, "nav"}, {Symbol, ">"},
+                                                      {Symbol, "<"},         {ReservedWord, "/nav"},
+                                                      {Symbol, ">"}}));
+    for (std::string_view tag : {"header", "FOOTER", "main", "article", "/video", "template", "source"})
+        EXPECT_TRUE(detail::isHtmlTagName(reinterpret_cast<const unsigned char*>(tag.data()), tag.size()))
+            << tag;
 }

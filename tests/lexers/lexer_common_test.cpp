@@ -26,7 +26,7 @@ TEST(LexerNames, LanguagesHaveTheirSchemeNamesTagsAndSortedAttributeLists) {
          "php",
          "PHP",
          {"Comment", "Identifier", "Invalid symbol", "Number", "Reserved word", "Space", "String", "Symbol",
-          "Variable"}},
+          "Text", "Variable"}},
         {Language::Html,
          "html",
          "HTML Document",
@@ -39,7 +39,8 @@ TEST(LexerNames, LanguagesHaveTheirSchemeNamesTagsAndSortedAttributeLists) {
         {Language::JavaScript,
          "js",
          "Javascript",
-         {"Comment", "Identifier", "Number", "Reserved word", "Space", "String", "Symbol"}},
+         {"Comment", "Identifier", "Number", "Regular expression", "Reserved word", "Space", "String",
+          "Symbol"}},
         {Language::Css,
          "css",
          "Cascading Stylesheets",
@@ -93,7 +94,11 @@ TEST(LineStateCoding, RoundTripsEveryModeAndResetsUnknownValues) {
             const LineState state{std::uint8_t(mode)};
             EXPECT_EQ(LineState::decode(state.encode()), state);
         }
-    for (int value : {-1, LineState::kModeLimit, 255, 1 << 20})
+    // A heredoc's label travels with its mode.
+    const LineState heredoc{std::uint8_t(PhpMode::Heredoc), std::uint16_t(LineState::kLabelLimit - 1)};
+    EXPECT_EQ(LineState::decode(heredoc.encode()), heredoc);
+    EXPECT_LT(heredoc.encode(), LineState::kEncodedLimit);
+    for (int value : {-1, LineState::kEncodedLimit, 1 << 20})
         EXPECT_EQ(LineState::decode(value), LineState{}) << value;
     EXPECT_EQ(LineState{}.encode(), 0);
 }
@@ -101,10 +106,11 @@ TEST(LineStateCoding, RoundTripsEveryModeAndResetsUnknownValues) {
 TEST(TokenBufferReuse, GrowsForLongLinesAndForgetsThePreviousLine) {
     TokenBuffer tokens;
     const std::string longLine(100000, ',');
-    lexPhpLine(longLine, {}, tokens);
+    const LineState code{std::uint8_t(PhpMode::Code)};
+    lexPhpLine(longLine, code, tokens);
     EXPECT_EQ(tokens.size(), longLine.size());
     EXPECT_TRUE(CoversLine(longLine, tokens));
-    lexPhpLine("a b", {}, tokens);
+    lexPhpLine("a b", code, tokens);
     EXPECT_EQ(tokens.size(), 3u);
     lexPhpLine("", {}, tokens);
     EXPECT_TRUE(tokens.empty());
@@ -140,10 +146,11 @@ TEST(TokenDump, WritesOneLinePerTokenWithEscapesAndAnEmptyLineAfterEachInputLine
     } cases[] = {
         {Language::Php, "", ""},
         {Language::Php, "\n", "\n"},
-        {Language::Php, "echo $a;\n\n// x\n",
-         "Reserved word\techo\nSpace\t \nVariable\t$a\nSymbol\t;\n\n\nComment\t// x\n\n"},
-        {Language::Php, "\t'a\\b'", "Space\t\\t\nString\t'a\\\\b'\n\n"},
-        {Language::Php, "'a\r\nb'", "String\t'a\n\nString\tb'\n\n"},
+        {Language::Php, "<?php echo $a;\n\n// x\n",
+         "Symbol\t<?php\nSpace\t \nReserved word\techo\nSpace\t \nVariable\t$a\nSymbol\t;\n\n\nComment\t// "
+         "x\n\n"},
+        {Language::Php, "\t<?php\t'a\\b'", "Text\t\\t\nSymbol\t<?php\nSpace\t\\t\nString\t'a\\\\b'\n\n"},
+        {Language::Php, "<?php 'a\r\nb'", "Symbol\t<?php\nSpace\t \nString\t'a\n\nString\tb'\n\n"},
         {Language::Html, "a &amp;", "Text\ta \nEscape ampersand\t&amp;\n\n"},
         {Language::Sql, "a\x0B", "Identifier\ta\nSymbol\t\x0B\n\n"},
         {Language::Css, "\xB3", "Identifier\t\xB3\n\n"},

@@ -64,4 +64,17 @@ inline void ExpectCases(Language language, const std::vector<LineCase>& cases) {
     }
 }
 
+// Lexes lines one after another, the first from `state`; each line's tokens and the state it leaves.
+using LexedLines = std::vector<std::pair<std::vector<Tok>, LineState>>;
+inline LexedLines LexLines(Language language, const std::vector<std::string>& lines, LineState state = {}) {
+    LexedLines out;
+    TokenBuffer tokens;
+    for (const std::string& line : lines) {
+        state = lexLine(language, line, state, tokens);
+        EXPECT_TRUE(CoversLine(line, tokens)) << line;
+        out.emplace_back(ToToks(line, tokens), state);
+    }
+    return out;
+}
+
 } // namespace wertan::lexers::testing

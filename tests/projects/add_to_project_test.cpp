@@ -168,7 +168,7 @@ TEST_F(AddToProjectTest, WhatCannotStartCopiesNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         prompts.clear();
-        AddToProjectRequest request{c.target, c.source, true, c.projectDir, lib + "/"};
+        AddToProjectRequest request{c.target, c.source, true, c.projectDir, lib + "/", {}};
         const AddToProjectResult result = addToProject(request, prompts);
         EXPECT_FALSE(result.completed);
         EXPECT_TRUE(result.listed.isEmpty());
@@ -195,3 +195,22 @@ TEST(AttachmentNames, OneNamePerMarkedLine) {
 }
 
 } // namespace
+
+// The kept file (the document a template is copied beside) is never replaced, not even asked
+// about; the other files are copied.
+TEST_F(AddToProjectTest, KeptFileIsNeverReplaced) {
+    const QString source = libFile("strona.php", "<?php // #zkfile(w.inc)\r\n");
+    libFile("w.inc", "w");
+    const QString document = dir.write("site/img/strona.php", "moja strona");
+    AddToProjectRequest request;
+    request.dir = site + "/img";
+    request.source = source;
+    request.keepFile = document;
+    const AddToProjectResult result = addToProject(request, prompts);
+    EXPECT_EQ(result.listed, QStringList{inImg("w.inc")});
+    EXPECT_EQ(readAll(document), "moja strona");
+    ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::Error).size(), 1);
+    EXPECT_TRUE(
+        prompts.askedTexts(AskedPrompt::Kind::Error).first().contains(QStringLiteral("edytowany dokument")));
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Confirm).isEmpty());
+}

@@ -33,7 +33,7 @@ protected:
         MainWindowHarness::SetUp();
         root = dir.file("www"); // as the options dialog gives it: no trailing separator
         QDir().mkpath(root);
-        window->settings().documentRoot = root;
+        window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root; });
     }
 
     ProjectWindows& projects() { return *ProjectWindows::of(window.get()); }
@@ -313,7 +313,7 @@ TEST_F(ProjectDialogsTest, FilesWindowModes) {
     // "&Otwórz" opens the entry as a document; Cancel closes without writing the list.
     clickFile(0);
     f.openButton()->click();
-    EXPECT_EQ(ws().activePage()->path(), root + "/p/img/a.php");
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), root + "/p/img/a.php");
     f.cancelButton()->click();
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(readAll(root + "/p/P.phf"), "");
@@ -512,11 +512,11 @@ TEST_F(ProjectDialogsTest, ToDoListIsATextFileBesideTheProjectKeptAcrossOpenings
     const QString list = root + "/p/P.todo.txt";
     run(cmd::ProjectToDo);
     ASSERT_TRUE(QFileInfo::exists(list));
-    EXPECT_EQ(ws().activePage()->path(), list);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), list);
     type(QStringLiteral("- formularz kontaktowy"));
     run(cmd::FileSave);
     run(cmd::FileClose);
     run(cmd::ProjectToDo);
-    EXPECT_EQ(ws().activePage()->path(), list);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), list);
     EXPECT_EQ(activeText(), "- formularz kontaktowy");
 }

@@ -47,7 +47,8 @@ TEST_F(ProjectScreenshots, DialogsForTheDocumentation) {
     const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the pictures";
     const QDir out(folder);
-    window->settings().documentRoot = QStringLiteral("/home/jan/public_html");
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.documentRoot = QStringLiteral("/home/jan/public_html"); });
     ProjectWindows& projects = *ProjectWindows::of(window.get());
 
     run(cmd::FileNewProject);
@@ -66,7 +67,7 @@ TEST_F(ProjectScreenshots, DialogsForTheDocumentation) {
     shortFolder.removeRecursively();
     const QString root = shortFolder.filePath(QStringLiteral("www"));
     QDir().mkpath(root);
-    window->settings().documentRoot = root;
+    window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root; });
     Project& project = projects.project();
     project.directories() = QStringList{"strony", "inc", "img", "css"};
     QString error;

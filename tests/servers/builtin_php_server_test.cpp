@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -199,4 +200,27 @@ TEST_F(BuiltInServer, UnexpectedEndIsSignalled) {
     ASSERT_TRUE(waitFor([&] { return ended.size() == 1; }));
     EXPECT_FALSE(server.isRunning());
     EXPECT_TRUE(ended.first().contains(QStringLiteral("zakończył pracę")));
+}
+
+// A program killed outright (SIGKILL, no chance to clean up) leaves no built-in server behind.
+TEST_F(BuiltInServer, KilledOwnerLeavesNoServer) {
+    QProcess owner;
+    owner.start(
+        QStringLiteral(WERTAN_PHP_SERVER_OWNER),
+        {QStringLiteral("php"), QString::number(freePort()), dir.file(QStringLiteral("public_html")),
+         QString::fromUtf8(WERTAN_PROGRAM_SOURCE_DIR) + QStringLiteral("/config/httpserv/router.php")});
+    ASSERT_TRUE(owner.waitForReadyRead(15000)) << owner.readAllStandardError().toStdString();
+    const qint64 pid = owner.readLine().trimmed().toLongLong();
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(processExists(pid));
+    ::kill(pid_t(owner.processId()), SIGKILL);
+    owner.waitForFinished(5000);
+    // Gone, or a zombie that no one has reaped yet (init in a container may not reap).
+    auto ended = [pid] {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return true;
+        const QByteArray text = stat.readAll();
+        return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+    };
+    EXPECT_TRUE(waitFor(ended, 5000));
 }

@@ -1,8 +1,12 @@
 #include "servers/server_commands.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 using namespace wertan;
+using wertan::test::TempDir;
 
 TEST(ServerCommands, KnownServersRunTheirProgramsInTheFolder) {
     HttpServerSettings http;
@@ -77,4 +81,50 @@ TEST(ServerCommands, MenuShowsThePairsOfTheTypes) {
         data.type = c.data;
         EXPECT_EQ(serverMenuState(http, data), c.expected) << int(c.http) << " " << int(c.data);
     }
+}
+
+// Choosing Apache: the address and folder a Debian Apache serves, from its configuration folder.
+TEST(ServerCommands, ApacheOfferFollowsItsConfiguration) {
+    TempDir dir;
+    const QString etc = dir.file(QStringLiteral("apache2"));
+    dir.write(QStringLiteral("apache2/sites-enabled/000-default.conf"),
+              "<VirtualHost *:80>\n\tServerAdmin webmaster@localhost\n\tDocumentRoot "
+              "\"/srv/www\"\n</VirtualHost>\n");
+    EXPECT_EQ(apacheOffer(etc, dir.file(QStringLiteral("home")), QStringLiteral("ola")).testUrl,
+              QStringLiteral("http://localhost/"));
+    EXPECT_EQ(apacheOffer(etc, dir.file(QStringLiteral("home")), QStringLiteral("ola")).documentRoot,
+              QStringLiteral("/srv/www"));
+    // With userdir enabled and a ~/public_html, the user's own folder.
+    dir.write(QStringLiteral("apache2/mods-enabled/userdir.load"), "LoadModule userdir_module x\n");
+    dir.write(QStringLiteral("home/public_html/index.php"), "");
+    const ApacheOffer offer = apacheOffer(etc, dir.file(QStringLiteral("home")), QStringLiteral("ola"));
+    EXPECT_EQ(offer.testUrl, QStringLiteral("http://localhost/~ola/"));
+    EXPECT_EQ(offer.documentRoot, dir.file(QStringLiteral("home/public_html")));
+    // No configuration: Debian's default.
+    EXPECT_EQ(apacheOffer(dir.file(QStringLiteral("none")), dir.file(QStringLiteral("nohome")),
+                          QStringLiteral("ola"))
+                  .documentRoot,
+              QStringLiteral("/var/www/html"));
+}
+
+TEST(ServerCommands, ProgramFolderFromWhatWasTyped) {
+    TempDir dir;
+    const QString program = dir.write(QStringLiteral("sbin/apachectl"), "#!/bin/sh\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    dir.write(QStringLiteral("other/readme"), "");
+    QString error;
+    EXPECT_EQ(serverProgramFolder(dir.file(QStringLiteral("sbin")), {QStringLiteral("apachectl")}, &error),
+              dir.file(QStringLiteral("sbin")));
+    EXPECT_EQ(serverProgramFolder(program, {QStringLiteral("apachectl")}, &error),
+              dir.file(QStringLiteral("sbin")));
+    EXPECT_TRUE(serverProgramFolder(dir.file(QStringLiteral("other")), {QStringLiteral("apachectl")}, &error)
+                    .isEmpty());
+    EXPECT_EQ(error, QStringLiteral(
+                         "W katalogu %1 nie ma programu apachectl. Podaj katalog, w którym leży apachectl.")
+                         .arg(dir.file(QStringLiteral("other"))));
+    EXPECT_TRUE(serverProgramFolder(dir.file(QStringLiteral("brak")), {QStringLiteral("apachectl")}, &error)
+                    .isEmpty());
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Katalog %1 nie istnieje.").arg(dir.file(QStringLiteral("brak")))));
+    EXPECT_TRUE(serverProgramFolder(QString(), {QStringLiteral("apachectl")}, &error).isEmpty());
 }

@@ -1,8 +1,9 @@
 #include "platform/scripted/scripted_launcher.h"
 #include "platform/scripted/scripted_prompts.h"
-#include "servers/php_server_support.h"
 #include "servers/server_control.h"
-#include "support/temp_dir.h"
+#include "servers/server_fixtures.h"
+
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,34 @@ protected:
     TempDir dir;
     ScriptedLauncher launcher;
     ScriptedPrompts prompts;
-    QString testUrl = QStringLiteral("http://localhost:8000/index.php3");
+    int httpPort = freePort();
+    int dataPort = freePort();
+    QString testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(httpPort);
+    QString dataFolder = dir.file(QStringLiteral("mysql"));
     std::unique_ptr<ServerControl> control = make();
+    QStringList notes;
+
+    void SetUp() override {
+        // The database server's address, as its configuration gives it: a port of the test's own.
+        writeScript(dir, QStringLiteral("mysql/my_print_defaults"),
+                    QStringLiteral("echo --port=%1\necho --socket=%2")
+                        .arg(dataPort)
+                        .arg(dir.file(QStringLiteral("mysql/none.sock"))));
+        control->data().mysqlFolder = dataFolder.toStdString();
+        control->applySettings();
+        QObject::connect(control.get(), &ServerControl::note, [this](const QString& n) { notes << n; });
+    }
+    bool settle() {
+        return waitFor([this] { return !control->httpServer().busy() && !control->dataServer().busy(); });
+    }
 
     std::unique_ptr<ServerControl> make() {
         return std::make_unique<ServerControl>(ServerControl::Environment{
             launcher, prompts, dir.file(QStringLiteral("config/httpserv/path.dat")),
             dir.file(QStringLiteral("config/dataserv/path.dat")),
             QString::fromUtf8(WERTAN_PROGRAM_SOURCE_DIR) + QStringLiteral("/config/httpserv/router.php"),
-            [this] { return dir.file(QStringLiteral("public_html")); }, [this] { return testUrl; }});
+            [this] { return dir.file(QStringLiteral("public_html")); }, [this] { return testUrl; },
+            [this](const QString& url) { testUrl = url; }});
     }
     void files(const HttpServerSettings& http, const DataServerSettings& data) {
         dir.write(QStringLiteral("config/httpserv/path.dat"),
@@ -55,43 +75,96 @@ TEST_F(ServerControlTest, MissingFileStopsTheReading) {
     EXPECT_EQ(control->http(), HttpServerSettings());
 }
 
-// Automatic start runs the known servers' start programs whatever the types; the end runs their
-// stop programs when automatic start is on, even after the user stopped them by hand.
-TEST_F(ServerControlTest, AutostartAndStopAtExit) {
+// Automatic start runs the known servers' start programs whatever the types; a failure then goes to
+// the status bar and the log, never into a box that would catch the first keys typed.
+TEST_F(ServerControlTest, AutostartFailuresAreNotes) {
     HttpServerSettings http;
     http.apacheFolder = "/usr/sbin";
     http.apacheAutostart = true;
     DataServerSettings data;
+    data.mysqlFolder = dataFolder.toStdString();
     data.mysqlAutostart = true;
     files(http, data);
     ASSERT_TRUE(control->readSettings());
+    launcher.outcomes[QStringLiteral("/usr/sbin/apachectl")] = {
+        {QStringLiteral(
+            "(98)Address already in use: AH00072: make_sock: could not bind to address 127.0.0.1:80")},
+        1};
+    control->dataServer().setTiming({1, 1, 50});
     control->autostart();
+    EXPECT_EQ(control->httpState(), ServerState::Starting);
+    ASSERT_TRUE(settle());
     EXPECT_EQ(launched(), (QStringList{QStringLiteral("/usr/sbin/apachectl -k start"),
-                                       QStringLiteral("/usr/bin/mysqld_safe")}));
-    EXPECT_TRUE(control->apacheStarted());
-    EXPECT_TRUE(control->mysqlStarted());
-    control->stopApache();
+                                       dataFolder + QStringLiteral("/mysqld_safe")}));
+    EXPECT_EQ(control->httpState(), ServerState::Failed);
+    EXPECT_EQ(control->dataState(), ServerState::Failed);
+    EXPECT_TRUE(prompts.asked().empty());
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(notes.join('\n').contains(
+        QStringLiteral("Apache: port (127.0.0.1:%1) jest już zajęty").arg(httpPort)))
+        << notes.join('\n').toStdString();
+    EXPECT_TRUE(
+        notes.join('\n').contains(QStringLiteral("Serwer MySQL/MariaDB nie odpowiada (%1, localhost:%2) 1 s")
+                                      .arg(dir.file(QStringLiteral("mysql/none.sock")))
+                                      .arg(dataPort)))
+        << notes.join('\n').toStdString();
+    EXPECT_TRUE(control->log().text().contains(QStringLiteral("Address already in use")));
+}
+
+// "Zakończ" for a server the program did not start asks first; at the end such a server is left
+// alone, ours with automatic start stop without a question, ours without it after one.
+TEST_F(ServerControlTest, OnlyOurServersStopWithoutAQuestion) {
+    control->data().mysqlFolder = dataFolder.toStdString();
+    QTcpServer outsideHttp;
+    ASSERT_TRUE(outsideHttp.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(httpPort)));
+    control->refreshStates();
+    ASSERT_TRUE(waitFor([&] { return control->httpState() == ServerState::Running; }));
     EXPECT_FALSE(control->apacheStarted());
+    prompts.queueAnswer(Answer::No);
+    control->stopApache();
+    EXPECT_TRUE(launcher.launches().empty());
+    ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::Confirm).size(), 1);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Confirm)[0].contains(
+        QStringLiteral("Serwer Apache (127.0.0.1:%1) nie został uruchomiony przez Wertana PHP")
+            .arg(httpPort)));
+
+    // The database server is started by the program: its port answers after the start.
+    QTcpServer database;
+    control->startMysql();
+    ASSERT_TRUE(waitFor([&] { return launcher.launches().size() == 1; }));
+    ASSERT_TRUE(database.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(dataPort)));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(control->dataState(), ServerState::Running);
+    EXPECT_TRUE(control->mysqlStarted());
+
+    // The end with automatic start off: one question for our server, nothing for Apache.
+    prompts.queueAnswer(Answer::Yes);
     control->stopAtExit();
-    EXPECT_EQ(launched().mid(2), (QStringList{QStringLiteral("/usr/sbin/apachectl -k stop"),
-                                              QStringLiteral("/usr/sbin/apachectl -k stop"),
-                                              QStringLiteral("/usr/bin/mysqladmin -u root shutdown")}));
-    // Started by hand without automatic start: left running at the end.
-    launcher = ScriptedLauncher();
-    control->http().apacheAutostart = false;
-    control->data().mysqlAutostart = false;
-    control->startApache();
+    const QStringList questions = prompts.askedTexts(AskedPrompt::Kind::Confirm);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(questions[1], QStringLiteral("Wertan PHP uruchomił serwer: MySQL/MariaDB. Zatrzymać go przed "
+                                           "zakończeniem programu?"));
+    EXPECT_EQ(launched().mid(1), QStringList{dataFolder + QStringLiteral("/mysqladmin -u root shutdown")});
+    // With automatic start on, ours stop without a question.
+    control->data().mysqlAutostart = true;
     control->stopAtExit();
-    EXPECT_EQ(launched(), QStringList{QStringLiteral("/usr/sbin/apachectl -k start")});
+    EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Confirm).size(), 2);
+    EXPECT_EQ(launched().mid(2), QStringList{dataFolder + QStringLiteral("/mysqladmin -u root shutdown")});
 }
 
 TEST_F(ServerControlTest, CustomServersRunTheirOwnPrograms) {
     control->http().custom = {"/opt/web/start", "-c \"a b\"", "/opt/web/stop", ""};
     control->data().custom = {"/opt/db/up", "", "/opt/db/down", "--fast"};
+    control->httpServer().setTiming({1, 1, 50});
+    control->dataServer().setTiming({1, 1, 50});
     control->startCustomHttp();
+    ASSERT_TRUE(settle());
     control->stopCustomHttp();
+    ASSERT_TRUE(settle());
     control->startCustomData();
+    ASSERT_TRUE(settle());
     control->stopCustomData();
+    ASSERT_TRUE(settle());
     EXPECT_EQ(launched(),
               (QStringList{QStringLiteral("/opt/web/start -c a b"), QStringLiteral("/opt/web/stop"),
                            QStringLiteral("/opt/db/up"), QStringLiteral("/opt/db/down --fast")}));
@@ -102,8 +175,15 @@ TEST_F(ServerControlTest, CustomServersRunTheirOwnPrograms) {
 TEST_F(ServerControlTest, LaunchFailureIsReported) {
     launcher.failWith = QStringLiteral("Nie można uruchomić programu /usr/sbin/apachectl: brak pliku");
     control->startApache();
+    ASSERT_TRUE(settle());
     EXPECT_FALSE(control->apacheStarted());
-    EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Error), QStringList{launcher.failWith});
+    EXPECT_EQ(control->httpState(), ServerState::Failed);
+    const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(
+        errors[0].startsWith(QStringLiteral("Nie można uruchomić serwera Apache: nie da się uruchomić "
+                                            "programu /usr/sbin/apachectl")))
+        << errors[0].toStdString();
 }
 
 TEST_F(ServerControlTest, WritesBothFilesInTheShapesOfTheTypes) {
@@ -126,12 +206,11 @@ TEST_F(ServerControlTest, BuiltInServerAutostartsAndEndsAtExit) {
     ASSERT_TRUE(control->readSettings());
     control->autostart();
     EXPECT_TRUE(launcher.launches().empty());
-    QStringList notes;
-    QObject::connect(control.get(), &ServerControl::note, [&](const QString& n) { notes << n; });
     control->autostartPhpServer();
     ASSERT_TRUE(control->phpServer().isRunning())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
     EXPECT_EQ(notes.size(), 1); // the document root was created
+    EXPECT_EQ(control->httpState(), ServerState::Running);
     EXPECT_TRUE(control->phpServerState().contains(QStringLiteral(":%1/").arg(port)));
     dir.write(QStringLiteral("public_html/index.php3"), "<?php echo 'ok ' . (1 + 1);");
     EXPECT_EQ(httpGet(testUrl).body, QByteArray("ok 2"));
@@ -147,4 +226,36 @@ TEST_F(ServerControlTest, BuiltInServerNeedsAnHttpTestAddress) {
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("ftp://localhost/"))) << errors.first().toStdString();
+}
+
+// At start a taken port moves the built-in server to the next free one, without a box; the test
+// address follows. Asked for by the user, the move is offered first.
+TEST_F(ServerControlTest, BuiltInServerTakesTheNextFreePort) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    files(deliveredHttpServerSettings(), DataServerSettings());
+    ASSERT_TRUE(control->readSettings());
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(httpPort)));
+    control->autostartPhpServer();
+    ASSERT_TRUE(control->phpServer().isRunning()) << notes.join('\n').toStdString();
+    const int moved = control->phpServer().config().address.port;
+    EXPECT_GT(moved, httpPort);
+    EXPECT_EQ(testUrl, QStringLiteral("http://127.0.0.1:%1/index.php3").arg(moved));
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_TRUE(notes.join('\n').contains(
+        QStringLiteral("Port %1 jest zajęty; wbudowany serwer PHP działa na porcie %2")
+            .arg(httpPort)
+            .arg(moved)))
+        << notes.join('\n').toStdString();
+
+    // By hand: the user is asked, and "No" leaves the server stopped with the reason.
+    control->stopPhpServer();
+    testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(httpPort);
+    prompts.queueAnswer(Answer::No);
+    EXPECT_FALSE(control->startPhpServer());
+    const QStringList questions = prompts.askedTexts(AskedPrompt::Kind::Confirm);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("jest już zajęty"))) << questions[0].toStdString();
+    EXPECT_EQ(control->httpState(), ServerState::Failed);
+    EXPECT_EQ(testUrl, QStringLiteral("http://127.0.0.1:%1/index.php3").arg(httpPort));
 }

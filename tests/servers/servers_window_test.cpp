@@ -3,11 +3,13 @@
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
 #include "servers/ui/server_config_dialog.h"
+#include "servers/ui/server_lamp.h"
 #include "servers/ui/servers_tool_window.h"
 #include "shell/main_window_harness.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -25,8 +27,8 @@ protected:
     ServerConfigDialog* dialog() { return window->findChild<ServerConfigDialog*>(); }
     ServersToolWindow* tool() { return window->findChild<ServersToolWindow*>(); }
     QAction* item(CommandId id) { return window->action(id); }
-    QString httpFile() { return programDir + QStringLiteral("/config/httpserv/path.dat"); }
-    QString dataFile() { return programDir + QStringLiteral("/config/dataserv/path.dat"); }
+    QString httpFile() { return userFile(QStringLiteral("config\\httpserv\\path.dat")); }
+    QString dataFile() { return userFile(QStringLiteral("config\\dataserv\\path.dat")); }
     // The visible items of the "Serwery" menu after its FTP entries, separators as "-".
     QStringList menuItems() {
         QStringList out;
@@ -42,8 +44,10 @@ protected:
     int port = 0;
     void useFreePort() {
         port = freePort();
-        window->settings().documentRoot = dir.file(QStringLiteral("public_html"));
-        window->settings().testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port);
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("public_html")); });
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
     }
 };
 
@@ -52,13 +56,13 @@ protected:
 // The delivered settings choose the built-in server: its pair shows with the mySQL pair, each group
 // after a separator.
 TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
-    EXPECT_EQ(menuItems(),
-              (QStringList{QStringLiteral("Serwery FTP..."), QStringLiteral("-"),
-                           QStringLiteral("Uruchom wbudowany serwer PHP"),
-                           QStringLiteral("Zakończ wbudowany serwer PHP"), QStringLiteral("-"),
-                           QStringLiteral("Uruchom mySQL Server"), QStringLiteral("Zakończ mySQL Server"),
-                           QStringLiteral("-"), QStringLiteral("Opcje..."), QStringLiteral("-"),
-                           QStringLiteral("&Pasek narzędzi")}));
+    EXPECT_EQ(menuItems(), (QStringList{QStringLiteral("Serwery FTP..."), QStringLiteral("-"),
+                                        QStringLiteral("Uruchom wbudowany serwer PHP"),
+                                        QStringLiteral("Zakończ wbudowany serwer PHP"), QStringLiteral("-"),
+                                        QStringLiteral("Uruchom serwer MySQL/MariaDB"),
+                                        QStringLiteral("Zakończ serwer MySQL/MariaDB"), QStringLiteral("-"),
+                                        QStringLiteral("Opcje..."), QStringLiteral("-"),
+                                        QStringLiteral("&Pasek narzędzi")}));
     EXPECT_TRUE(item(cmd::ServersToolBar)->isEnabled());
     EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
     EXPECT_FALSE(item(cmd::PhpServerStop)->isEnabled());
@@ -69,7 +73,7 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
 }
 
 // "Inny" and "OK": an eleven-line HTTP file with 1 on line 3, the custom pair in the menu, the tool
-// bar disabled. "Anuluj" keeps what was typed in the fields but writes nothing.
+// bar disabled. "Anuluj" writes nothing, and the next opening shows the settings in force.
 TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
     run(cmd::ServerOptions);
     ASSERT_TRUE(dialog()->isVisible());
@@ -88,7 +92,7 @@ TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
     EXPECT_FALSE(menuItems().contains(QStringLiteral("Uruchom wbudowany serwer PHP")));
     EXPECT_FALSE(item(cmd::ServersToolBar)->isEnabled());
     run(cmd::HttpStart);
-    ASSERT_EQ(launcher.launches().size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return launcher.launches().size() == 1u; }));
     EXPECT_EQ(launcher.launches()[0].program, QStringLiteral("/opt/web/start"));
     EXPECT_EQ(launcher.launches()[0].arguments, (QStringList{QStringLiteral("-c"), QStringLiteral("a b")}));
 
@@ -99,8 +103,8 @@ TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
     EXPECT_FALSE(dialog()->isVisible());
     EXPECT_EQ(readAll(httpFile()), http);
     run(cmd::ServerOptions);
-    EXPECT_EQ(dialog()->httpTypeBox()->currentIndex(), 0);
-    EXPECT_EQ(dialog()->field(QStringLiteral("EditPath2"))->text(), QStringLiteral("/opt/apache/bin"));
+    EXPECT_EQ(dialog()->httpTypeBox()->currentIndex(), 1);
+    EXPECT_EQ(dialog()->field(QStringLiteral("EditPath2"))->text(), QStringLiteral("/usr/sbin"));
     EXPECT_TRUE(menuItems().contains(QStringLiteral("Uruchom HTTP Serwer"))); // the menu waits for "OK"
 }
 
@@ -149,7 +153,8 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
     run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
-    EXPECT_TRUE(window->statusPanelText(6).startsWith(QStringLiteral("Utworzono główny katalog serwera")));
+    EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint)
+                    .startsWith(QStringLiteral("Utworzono główny katalog serwera")));
     EXPECT_FALSE(item(cmd::PhpServerStart)->isEnabled());
     EXPECT_TRUE(item(cmd::PhpServerStop)->isEnabled());
     EXPECT_FALSE(tool()->button(QStringLiteral("BtnApacheStart"))->isEnabled());
@@ -191,24 +196,87 @@ TEST_F(ServersWindows, BuiltInServerFollowsTheSettingsBeforeAPreview) {
     run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning());
     useFreePort();
-    window->settings().documentRoot = dir.file(QStringLiteral("inny_katalog"));
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("inny_katalog")); });
     window->mainPageControl()->setCurrentIndex(1);
     ASSERT_TRUE(control()->phpServer().isRunning());
     EXPECT_EQ(control()->phpServer().config().address.port, port);
     EXPECT_EQ(control()->phpServer().config().documentRoot, dir.file(QStringLiteral("inny_katalog")));
 }
 
+// A start by hand on a taken port says why and offers the next free port; "Yes" moves the server
+// and the test address there.
 TEST_F(ServersWindows, TakenPortIsReportedInPolish) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     useFreePort();
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(port)));
+    prompts.queueAnswer(Answer::No);
     run(cmd::PhpServerStart);
     EXPECT_FALSE(control()->phpServer().isRunning());
-    const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
+    QStringList questions = prompts.askedTexts(AskedPrompt::Kind::Confirm);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.first().contains(QStringLiteral("port %1 na localhost jest już zajęty").arg(port)))
+        << questions.first().toStdString();
+    EXPECT_EQ(window->findChild<ServerLamp*>(QStringLiteral("LampHttpServer"))->state(), ServerState::Failed);
+
+    prompts.queueAnswer(Answer::Yes);
+    run(cmd::PhpServerStart);
+    ASSERT_TRUE(control()->phpServer().isRunning());
+    const int moved = control()->phpServer().config().address.port;
+    EXPECT_NE(moved, port);
+    EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost:%1/index.php3").arg(moved));
+    EXPECT_EQ(window->findChild<ServerLamp*>(QStringLiteral("LampHttpServer"))->state(),
+              ServerState::Running);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
+}
+
+// "OK" checks that the folders hold the control programs; a path to the program itself gives its
+// folder.
+TEST_F(ServersWindows, ConfigurationChecksTheFolders) {
+    dir.write(QStringLiteral("apache/sbin/apachectl"), "#!/bin/sh\n");
+    QFile::setPermissions(dir.file(QStringLiteral("apache/sbin/apachectl")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    run(cmd::ServerOptions);
+    dialog()->httpTypeBox()->setCurrentIndex(0);
+    dialog()->field(QStringLiteral("EditPath2"))->setText(dir.file(QStringLiteral("apache")));
+    dialog()->confirm();
+    EXPECT_TRUE(dialog()->isVisible());
+    QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains(QStringLiteral("port %1 na localhost jest już zajęty").arg(port)))
-        << errors.first().toStdString();
+    EXPECT_EQ(errors[0],
+              QStringLiteral("Serwer Apache: W katalogu %1 nie ma programu apachectl. Podaj katalog, w "
+                             "którym leży apachectl.")
+                  .arg(dir.file(QStringLiteral("apache"))));
+    dialog()->field(QStringLiteral("EditPath2"))->setText(dir.file(QStringLiteral("apache/sbin/apachectl")));
+    dialog()->confirm();
+    EXPECT_FALSE(dialog()->isVisible());
+    EXPECT_EQ(control()->http().apacheFolder, dir.file(QStringLiteral("apache/sbin")).toStdString());
+    EXPECT_TRUE(readAll(httpFile()).contains(dir.file(QStringLiteral("apache/sbin")).toUtf8() + "\r\n"));
+}
+
+// The servers window's lamps and log follow a start and stop of the built-in server; the log is
+// saved where the user says.
+TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    window->show();
+    useFreePort();
+    run(cmd::ServersToolBar);
+    EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
+    run(cmd::PhpServerStart);
+    ASSERT_TRUE(control()->phpServer().isRunning());
+    EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Running);
+    EXPECT_TRUE(tool()->httpLamp()->toolTip().contains(QStringLiteral("localhost:%1").arg(port)));
+    run(cmd::PhpServerStop);
+    EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -q -S localhost:%1").arg(port)))
+        << tool()->logText().toStdString();
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: Zatrzymano serwer.")));
+    const QString saved = dir.file(QStringLiteral("dziennik.txt"));
+    prompts.queueFiles({saved});
+    tool()->findChild<QPushButton*>(QStringLiteral("BtnSaveServerLog"))->click();
+    EXPECT_EQ(QString::fromUtf8(readAll(saved)), control()->log().text());
+    EXPECT_TRUE(QString::fromUtf8(readAll(saved)).contains(QStringLiteral("Zatrzymano serwer.\n")));
 }
 
 // With automatic start on, the server starts once the windows are made, at the test address as it is
@@ -225,4 +293,34 @@ TEST_F(ServersWindows, BuiltInServerStartsWithTheProgram) {
     const qint64 pid = control()->phpServer().processId();
     window.reset(); // the program ends without the closing step: the server still goes
     EXPECT_FALSE(processExists(pid));
+}
+
+// The test address set in "Opcje..." and the open servers window are the next run's; choosing
+// Apache puts Apache's address in the field.
+TEST_F(ServersWindows, TestAddressAndWindowAreKeptAcrossRuns) {
+    window->show();
+    run(cmd::ServersToolBar);
+    run(cmd::ServerOptions);
+    EXPECT_EQ(dialog()->field(QStringLiteral("EditTestUrl"))->text(), window->settings().testUrl);
+    dialog()
+        ->field(QStringLiteral("EditTestUrl"))
+        ->setText(QStringLiteral("http://localhost:8080/start.php"));
+    dialog()->confirm();
+    EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost:8080/start.php"));
+    window->close();
+    start({});
+    EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost:8080/start.php"));
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(item(cmd::ServersToolBar)->isChecked());
+    EXPECT_TRUE(tool()->isVisible());
+
+    run(cmd::ServerOptions);
+    dialog()->httpTypeBox()->setCurrentIndex(0);
+    const QString offered = dialog()->field(QStringLiteral("EditTestUrl"))->text();
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("http://localhost/"))) << offered.toStdString();
+    EXPECT_TRUE(dialog()
+                    ->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"))
+                    ->text()
+                    .startsWith(QStringLiteral("Apache udostępnia katalog")));
 }

@@ -32,8 +32,8 @@ TEST_F(CodingCommands, TheActiveDocumentConvertsBothWaysWithoutBecomingChanged) 
     EXPECT_EQ(activeText(), kIso + "\r\n" + kIso);
     EXPECT_FALSE(ws().activePage()->isChanged());
     EXPECT_FALSE(e->isUndoAvailable()) << "the conversion leaves no undo record";
-    EXPECT_EQ(ws().activePage()->mark(), 0);
-    EXPECT_EQ(window->statusPanelText(2), QString());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     EXPECT_EQ(e->caretLine(), 2) << "the caret stays where it was";
     EXPECT_EQ(e->caretColumn(), 4);
     run(cmd::CodingWin1250);
@@ -58,7 +58,7 @@ TEST_F(CodingCommands, AChangedDocumentStaysChangedAndItsEditsStillUndo) {
     run(cmd::CodingIso88592);
     EXPECT_EQ(activeText(), "x" + kIso);
     EXPECT_TRUE(ws().activePage()->isChanged());
-    EXPECT_EQ(ws().activePage()->mark(), 1);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
     e->undo();
     EXPECT_EQ(activeText(), kIso) << "undo takes back the typing, not the conversion";
 }
@@ -102,7 +102,7 @@ TEST_F(CodingCommands, SavingConvertsAsTheSaveOptionSays) {
     for (const auto& row : table) {
         const QString path = fileIn(QStringLiteral("page%1.php").arg(n++), bytes(row.before + "\r\n"));
         ASSERT_NE(ws().openDocument(path, QStringLiteral(".PHP")), nullptr);
-        window->settings().saveConversion = row.option;
+        window->currentSettings().change([&](UserSettings& s) { s.saveConversion = row.option; });
         run(cmd::FileSave);
         EXPECT_EQ(readAll(path), bytes(row.after + "\r\n")) << "option " << row.option << ", row " << n;
         EXPECT_EQ(activeText(), row.after + "\r\n") << "the converted text stays in the editor";

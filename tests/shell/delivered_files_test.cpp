@@ -1,12 +1,9 @@
 // Every file the program reads at start-up is in the staged program directory and can be read by
 // the reader that reads it. One row per file; a new delivered file is one more row.
-#include "ftp/ftp_options.h"
-#include "ftp/ftp_sites.h"
 #include "platform/program_paths.h"
 #include "servers/server_settings.h"
-#include "settings/program_options.h"
 #include "shell/tag_menus.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>
@@ -161,29 +158,6 @@ QString htmlPage(const QString&, const std::string& bytes) {
     return {};
 }
 
-QString programOptions(const QString& path, const std::string& bytes) {
-    ProgramOptionsRecord record;
-    QString error;
-    if (!readProgramOptions(path, &record, &error)) return error;
-    return encodeProgramOptions(record) == bytes ? QString()
-                                                 : QStringLiteral("rekord opcji nie taki jak zapisany");
-}
-
-QString ftpOptions(const QString&, const std::string& bytes) {
-    ftp::FtpOptions options;
-    if (!ftp::decodeOptions(bytes, &options)) return QStringLiteral("to nie rekord opcji FTP");
-    return ftp::encodeOptions(options) == bytes ? QString()
-                                                : QStringLiteral("rekord opcji FTP nie taki jak zapisany");
-}
-
-// The site list may be empty; what it holds is whole records, and it is private to its owner.
-QString ftpSites(const QString& path, const std::string& bytes) {
-    if (bytes.size() % ftp::kSiteRecordSize != 0) return QStringLiteral("niepełny rekord");
-    if (QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
-        return QStringLiteral("plik czytelny dla innych");
-    return {};
-}
-
 QString httpServer(const QString& path, const std::string& bytes) {
     HttpServerSettings settings;
     QString error;
@@ -203,7 +177,6 @@ QString phpScript(const QString&, const std::string& bytes) {
 struct DeliveredFile {
     const char* relativePath;
     Check check;
-    bool mayBeEmpty = false; // a list that may hold nothing
 };
 
 const DeliveredFile kDeliveredFiles[] = {
@@ -228,10 +201,6 @@ const DeliveredFile kDeliveredFiles[] = {
     {"pomoc\\pomoc\\pomoc.htm", htmlPage},
     {"pomoc\\pomoc\\indeks.htm", htmlPage},
     {"pomoc\\manual\\manual.html", htmlPage},
-    // The options of a first start, written by the build where they are missing.
-    {"config\\prog.dat2", programOptions},
-    {"config\\ftp.dat2", ftpOptions},
-    {"data\\sftp.dat2", ftpSites, true},
     // The servers: the built-in PHP web server with its router, the database server.
     {"config\\httpserv\\path.dat", httpServer},
     {"config\\httpserv\\router.php", phpScript},
@@ -245,9 +214,7 @@ TEST(DeliveredFiles, EveryFileReadAtStartUpIsStagedAndValid) {
         std::string bytes;
         QString error;
         ASSERT_TRUE(readFileBytes(path, &bytes, &error)) << error.toStdString();
-        if (!file.mayBeEmpty) {
-            EXPECT_FALSE(bytes.empty());
-        }
+        EXPECT_FALSE(bytes.empty());
         EXPECT_EQ(file.check(path, bytes), QString());
     }
 }

@@ -124,8 +124,9 @@ TEST_F(DocumentFormats, CharactersOutsideWindows1250OfferUtf8) {
         SCOPED_TRACE(c.name);
         const QString path = fileIn(QStringLiteral("w.php"), "x\r\n");
         DocumentPage* page = ws().openDocument(path, QStringLiteral(".PHP"));
-        ASSERT_EQ(page->format().encoding, TextEncoding::Utf8); // ASCII takes the new-document encoding
-        page->setFormat({TextEncoding::Windows1250, false, LineEnd::CrLf});
+        ASSERT_EQ(page->document()->format().encoding,
+                  TextEncoding::Utf8); // ASCII takes the new-document encoding
+        page->document()->setFormat({TextEncoding::Windows1250, false, LineEnd::CrLf});
         type(c.pasted);
         prompts.clear();
         for (Answer a : c.answers)
@@ -135,7 +136,7 @@ TEST_F(DocumentFormats, CharactersOutsideWindows1250OfferUtf8) {
         EXPECT_EQ(page->isChanged(), !c.saved);
         EXPECT_TRUE(prompts.allAnswersUsed());
         if (c.name == std::string("arrow saved as UTF-8")) {
-            EXPECT_EQ(page->format().encoding, TextEncoding::Utf8);
+            EXPECT_EQ(page->document()->format().encoding, TextEncoding::Utf8);
         }
         ws().page(ws().activeIndex())->markSaved();
         ws().closeActive();
@@ -143,7 +144,8 @@ TEST_F(DocumentFormats, CharactersOutsideWindows1250OfferUtf8) {
 }
 
 TEST_F(DocumentFormats, CodePageConversionsLeaveUtf8DocumentsAlone) {
-    window->settings().saveConversion = 1; // to Windows-1250 before every save
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.saveConversion = 1; }); // to Windows-1250 before every save
     const QByteArray utf8 = "\xC5\xBC\xC3\xB3\xC5\x82w <meta charset=\"windows-1250\">\n";
     const QString path = fileIn(QStringLiteral("c.php"), utf8);
     ws().openDocument(path, QStringLiteral(".PHP"));
@@ -196,7 +198,7 @@ TEST_F(DocumentFormats, EnterWritesTheDocumentsOwnLineEnd) {
 TEST_F(DocumentFormats, NewDocumentsAreUtf8WithLfUnlessTheUserChose) {
     run(cmd::FileNew);
     DocumentPage* page = ws().activePage();
-    EXPECT_EQ(page->format(), (TextFormat{TextEncoding::Utf8, false, LineEnd::Lf}));
+    EXPECT_EQ(page->document()->format(), (TextFormat{TextEncoding::Utf8, false, LineEnd::Lf}));
     EXPECT_EQ(ws().activeEditor()->documentUtf8(), "<?php \n \n \n?>");
     // Inserted lines take the document's line end.
     ws().insertLine(QStringLiteral("echo 'ą';"));
@@ -207,10 +209,10 @@ TEST_F(DocumentFormats, NewDocumentsAreUtf8WithLfUnlessTheUserChose) {
                               QStringLiteral("NewDocumentEncoding")),
               QStringLiteral("Windows-1250"));
     run(cmd::FileNew);
-    EXPECT_EQ(ws().activePage()->format().encoding, TextEncoding::Windows1250);
+    EXPECT_EQ(ws().activePage()->document()->format().encoding, TextEncoding::Windows1250);
     start({}); // a new run reads the choice back
     run(cmd::FileNew);
-    EXPECT_EQ(ws().activePage()->format().encoding, TextEncoding::Windows1250);
+    EXPECT_EQ(ws().activePage()->document()->format().encoding, TextEncoding::Windows1250);
 }
 
 TEST_F(DocumentFormats, BinaryFilesAskFirstAndSurviveAnUneditedSave) {

@@ -4,6 +4,8 @@
 
 #include "editor/ui/editor_environment.h"
 #include "ftp/ui/store_back_dialog.h"
+#include "projects/ui/project_windows.h"
+#include "shell/dialog_folder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,15 +27,15 @@ using Workspace = MainWindowHarness;
 TEST_F(Workspace, StartsWithTheUntitledPhpDocument) {
     ASSERT_EQ(ws().count(), 1);
     DocumentPage* p = ws().page(0);
-    EXPECT_EQ(p->caption(), QStringLiteral("Beznazwy"));
-    EXPECT_EQ(p->path(), QString());
-    EXPECT_EQ(p->mark(), 0);
+    EXPECT_EQ(p->document()->caption(), QStringLiteral("Beznazwy"));
+    EXPECT_EQ(p->document()->origin().shownPath(), QString());
+    EXPECT_EQ(p->document()->state(), DocumentState::LocalUnchanged);
     EXPECT_FALSE(p->isChanged());
     EXPECT_EQ(text(0), kTemplate);
     ASSERT_NE(p->keywordBar(), nullptr);
     EXPECT_EQ(p->keywordBarKind(), DocumentKind::Php);
     EXPECT_EQ(window->editorEnvironment().colouringOf(p->editor()), ColouringKind::Php);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Wertan PHP"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Beznazwy — Wertan PHP"));
     EXPECT_TRUE(prompts.asked().empty());
 }
 
@@ -42,7 +44,7 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     run(cmd::FileNewSql);
     run(cmd::PopupNewClean);
     EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy1", "Beznazwy2", "Beznazwy3"}));
-    EXPECT_EQ(ws().page(1)->path(), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(ws().page(1)->document()->origin().shownPath(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(text(1), kTemplate);
     EXPECT_EQ(text(2), "");
     EXPECT_EQ(ws().page(2)->keywordBarKind(), DocumentKind::Sql);
@@ -54,7 +56,7 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     ws().activate(3);
     run(cmd::FileClose);
     run(cmd::FileNew);
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("Beznazwy4"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy4"));
     // The list behind "Z" follows every new and closed document.
     const auto items = ws().documentList()->actions();
     ASSERT_EQ(items.size(), 4);
@@ -74,7 +76,7 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
     prompts.queueFiles({php3, upper, php, sql, html, txt, dir.file("missing.php")});
     run(cmd::FileOpen);
     const auto& request = prompts.asked().at(0).fileRequest;
-    EXPECT_EQ(request.defaultExtension, QStringLiteral("php3"));
+    EXPECT_EQ(request.defaultExtension, QStringLiteral("php"));
     EXPECT_TRUE(request.multiple);
     EXPECT_TRUE(request.filter.startsWith(QStringLiteral("Pliki PHP|*.php4;*.php;*.php3;*.phtml;*.inc|")));
     EXPECT_TRUE(request.filter.endsWith(QStringLiteral("|Wszystkie pliki (*.*)|*.*")));
@@ -98,9 +100,9 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
         }
         EXPECT_EQ(window->editorEnvironment().colouringOf(p->editor()), e.colouring) << e.tab;
         EXPECT_FALSE(p->isChanged());
-        EXPECT_EQ(p->mark(), 0);
+        EXPECT_EQ(p->document()->state(), DocumentState::LocalUnchanged);
     }
-    EXPECT_EQ(ws().page(1)->path(), php3);
+    EXPECT_EQ(ws().page(1)->document()->origin().shownPath(), php3);
     EXPECT_EQ(text(4), "select 1;\r\n");
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Error), QStringList{})
         << "a missing file opens nothing, silently";
@@ -137,9 +139,11 @@ TEST_F(Workspace, SaveOfAnUntitledDocumentAsksForANameOnce) {
     prompts.queueFiles({target});
     run(cmd::FileSave);
     ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
-    EXPECT_EQ(prompts.asked().back().fileRequest.defaultExtension, QStringLiteral("php3"));
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("a.php"));
-    EXPECT_EQ(ws().activePage()->path(), target);
+    EXPECT_EQ(prompts.asked().back().fileRequest.defaultExtension, QStringLiteral("php"));
+    EXPECT_TRUE(prompts.asked().back().fileRequest.filter.startsWith(
+        QStringLiteral("Pliki PHP (*.PHP)|*.php|Pliki PHP3 (*.PHP3)|*.php3|")));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("a.php"));
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), target);
     EXPECT_FALSE(ws().activePage()->isChanged());
     EXPECT_EQ(readAll(target), QByteArray("x<?php \n \n \n?>"));
     type(QStringLiteral("y"));
@@ -155,7 +159,7 @@ TEST_F(Workspace, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
     ws().openDocument(path, QStringLiteral(".PHP"));
     type(QString(3000, QLatin1Char('n')));
     ASSERT_TRUE(ws().activePage()->isChanged());
-    const int mark = ws().activePage()->mark();
+    const DocumentState mark = ws().activePage()->document()->state();
     {
         FileSizeLimit limit(1024);
         run(cmd::FileSave);
@@ -166,10 +170,10 @@ TEST_F(Workspace, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
     EXPECT_EQ(readAll(path), QByteArray("old\r\n"));
     DocumentPage* p = ws().activePage();
     EXPECT_TRUE(p->isChanged());
-    EXPECT_EQ(p->caption(), QStringLiteral("keep.php"));
-    EXPECT_EQ(p->path(), path);
-    EXPECT_EQ(p->mark(), mark);
-    EXPECT_EQ(window->statusPanelText(2), QStringLiteral("Zmieniony"));
+    EXPECT_EQ(p->document()->caption(), QStringLiteral("keep.php"));
+    EXPECT_EQ(p->document()->origin().shownPath(), path);
+    EXPECT_EQ(p->document()->state(), mark);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
 }
 
 TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
@@ -177,32 +181,65 @@ TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
     const QString path = fileIn("m.php", "abc\r\n");
     ws().openDocument(path, QStringLiteral(".PHP"));
     type(QStringLiteral("1"));
-    EXPECT_EQ(ws().activePage()->mark(), 1);
-    EXPECT_EQ(window->statusPanelText(2), QStringLiteral("Zmieniony"));
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
     type(QStringLiteral("2"));
-    EXPECT_EQ(ws().activePage()->mark(), 1);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
     run(cmd::FileSave);
-    EXPECT_EQ(ws().activePage()->mark(), 0);
-    EXPECT_EQ(window->statusPanelText(2), QString());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     // Undo back to the saved text and edit again: still the changed picture, never the remote one.
     ws().activeEditor()->undo();
     type(QStringLiteral("3"));
-    EXPECT_EQ(ws().activePage()->mark(), 1);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
     // A caption that ends with "*" never gets the changed picture.
     run(cmd::FileNew);
-    ws().activePage()->setCaption(QStringLiteral("szkic*"));
+    ws().activePage()->document()->setCaption(QStringLiteral("szkic*"));
     type(QStringLiteral("x"));
-    EXPECT_EQ(ws().activePage()->mark(), 0);
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+}
+
+TEST_F(Workspace, UndoBackToTheSavedTextTakesTheChangedPictureOff) {
+    window->show();
+    ws().openDocument(fileIn("u.php", "abc\r\n"), QStringLiteral(".PHP"));
+    type(QStringLiteral("1"));
+    ASSERT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    ws().activeEditor()->undo();
+    EXPECT_FALSE(ws().activePage()->isChanged());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
+    // A new encoding is no edit the undo can take back: the document stays changed.
+    type(QStringLiteral("2"));
+    run(cmd::CodingDocumentWin1250);
+    ws().activeEditor()->undo();
+    EXPECT_TRUE(ws().activePage()->isChanged());
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
+}
+
+TEST_F(Workspace, AnUntitledDocumentNeverWritesOverAFileOfItsNameInTheWorkingFolder) {
+    const QString stranger = fileIn("Beznazwy1", "keep");
+    const QString wasCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    run(cmd::FileNew);
+    ASSERT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
+    type(QStringLiteral("x"));
+    prompts.queueFiles({}); // the save dialog is cancelled
+    run(cmd::FileSave);
+    QDir::setCurrent(wasCurrent);
+    EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
+    EXPECT_EQ(readAll(stranger), QByteArray("keep"));
+    EXPECT_TRUE(ws().activePage()->isChanged());
 }
 
 TEST_F(Workspace, ARemoteDocumentWhoseStoreBackIsCancelledStaysChanged) {
     const QString local = fileIn("r.php", "abc\r\n");
     DocumentPage* p = ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/r.php"), true);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->path(), QStringLiteral("[ftp]/www/r.php"));
-    EXPECT_EQ(p->mark(), 2);
+    EXPECT_EQ(p->document()->origin().shownPath(), QStringLiteral("[ftp]/www/r.php"));
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteUnchanged);
     type(QStringLiteral("x"));
-    EXPECT_EQ(p->mark(), 3);
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteChanged);
     // No connection is open: the store-back dialog offers one, and the user cancels.
     auto* storeBack = window->findChild<StoreBackDialog*>();
     ASSERT_NE(storeBack, nullptr);
@@ -210,7 +247,7 @@ TEST_F(Workspace, ARemoteDocumentWhoseStoreBackIsCancelledStaysChanged) {
     run(cmd::FileSave);
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     EXPECT_TRUE(p->isChanged());
-    EXPECT_EQ(p->mark(), 3);
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteChanged);
 }
 
 TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
@@ -232,7 +269,7 @@ TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
     run(cmd::FileSave);
     EXPECT_EQ(stored, (QStringList{"/www/site/index.php", "/www/site/index.php"}));
     EXPECT_FALSE(p->isChanged());
-    EXPECT_EQ(p->mark(), 2);
+    EXPECT_EQ(p->document()->state(), DocumentState::RemoteUnchanged);
 }
 
 TEST_F(Workspace, CloseKeepsTheLastTabAndStepsBack) {
@@ -302,7 +339,7 @@ TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
 TEST_F(Workspace, PasteIntoANewDocumentReplacesTheTemplate) {
     QApplication::clipboard()->setText(QStringLiteral("wklejony tekst"));
     run(cmd::EditPasteNew);
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(activeText(), "wklejony tekst");
 }
 
@@ -316,7 +353,7 @@ TEST_F(Workspace, OpenTheFileNamedByTheSelection) {
     window->idleStep();
     EXPECT_TRUE(window->action(cmd::PopupOpenAtCursor)->isEnabled());
     run(cmd::PopupOpenAtCursor);
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("menu.inc"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("menu.inc"));
     EXPECT_EQ(ws().activePage()->keywordBarKind(), DocumentKind::Php);
     // A name that does not exist opens nothing.
     ws().activeEditor()->setSelection(0, 0, 0, 4);
@@ -424,4 +461,31 @@ TEST_F(Insertion, DocumentContainsSearchesEveryLineIgnoringAsciiCase) {
     EXPECT_TRUE(ws().documentContains("?>"));
     EXPECT_FALSE(ws().documentContains("include"));
     EXPECT_FALSE(ws().documentContains(""));
+}
+
+// The dialogs start where the work is: the active document's folder, else the open project's,
+// else the document root.
+TEST_F(Workspace, DialogsStartWhereTheWorkIs) {
+    const QString root = dir.file("www");
+    const QString project = dir.file("www/sklep");
+    QDir().mkpath(project);
+    window->currentSettings().change([&root](UserSettings& s) { s.documentRoot = root; });
+    run(cmd::FileNew);
+    prompts.queueCancel();
+    run(cmd::FileOpen);
+    EXPECT_EQ(prompts.asked().back().fileRequest.directory, root);
+    ProjectState& projectState = ProjectWindows::of(window.get())->state();
+    projectState.projectOpen = true;
+    projectState.projectDir = project;
+    prompts.queueCancel();
+    run(cmd::FileSaveAs);
+    EXPECT_EQ(prompts.asked().back().fileRequest.directory, project);
+    ws().openDocument(fileIn("inne/a.php", "x"), QStringLiteral(".PHP"));
+    prompts.queueCancel();
+    run(cmd::FileOpen);
+    EXPECT_EQ(prompts.asked().back().fileRequest.directory, dir.file("inne"));
+    // A folder that is not there is passed over.
+    projectState.projectOpen = false;
+    EXPECT_EQ(dialogStartFolder(QString(), QString(), dir.file("brak")), QString());
+    EXPECT_EQ(dialogStartFolder(dir.file("x/a.php"), project, root), project);
 }

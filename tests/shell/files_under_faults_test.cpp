@@ -2,7 +2,7 @@
 // place of stored files and documents, damaged and absurd settings, very large files.
 #include "main_window_harness.h"
 
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QScreen>
 #include <QSplitter>
@@ -60,7 +60,7 @@ TEST_F(FilesUnderFaults, AFileOfUnknownSizeOnTheCommandLineIsReadToItsEnd) {
     start({QStringLiteral("/proc/self/status")});
     EXPECT_EQ(errorsOf(prompts), QStringList());
     ASSERT_EQ(ws().count(), 2);
-    EXPECT_EQ(ws().page(1)->caption(), QStringLiteral("status"));
+    EXPECT_EQ(ws().page(1)->document()->caption(), QStringLiteral("status"));
     EXPECT_NE(text(1).find("Pid:"), std::string::npos);
 }
 
@@ -72,11 +72,12 @@ TEST_F(FilesUnderFaults, AMissingFileOnTheCommandLineStillOpensNothingQuietly) {
 
 // FIFOs where the stored files and the data files read at start should be: the program starts,
 // says which file and why, and leaves the FIFO as it is.
-const char* const kStoredFiles[] = {"config/prog.dat2", "config/reloaddoc.dat2", "data/styltags.dat"};
+const char* const kStoredFiles[] = {"config\\prog.dat2", "config\\reloaddoc.dat2", "data\\styltags.dat"};
 
 TEST_F(FilesUnderFaults, AFifoInPlaceOfAStoredFileDoesNotHangTheStart) {
     for (const char* stored : kStoredFiles) {
-        const QString path = programDir + QLatin1Char('/') + QString::fromLatin1(stored);
+        const QString path = paths().file(QString::fromLatin1(stored));
+        const QByteArray before = readAll(path);
         QFile::remove(path);
         ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0) << stored;
         prompts.clear();
@@ -97,9 +98,7 @@ TEST_F(FilesUnderFaults, AFifoInPlaceOfAStoredFileDoesNotHangTheStart) {
         EXPECT_EQ(readAll(document), QByteArray("new old\r\n")) << stored;
         window.reset();
         QFile::remove(path);
-        QFile::copy(QString::fromUtf8(WERTAN_BUILD_PROGRAM_DIR) + QLatin1Char('/') +
-                        QString::fromLatin1(stored),
-                    path);
+        if (!before.isEmpty()) dir.write(QDir(dir.path()).relativeFilePath(path), before);
     }
 }
 

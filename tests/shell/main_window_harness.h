@@ -10,9 +10,10 @@
 #include "platform/settings_store.h"
 #include "servers/server_settings.h"
 #include "settings/program_options.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
+#include "shell/user_files.h"
 #include "support/temp_dir.h"
 
 #include <QAction>
@@ -24,20 +25,46 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace wertan::test {
+
+// Points the XDG folders of this process at a test's own folders while it runs.
+class PrivateXdgFolders {
+public:
+    explicit PrivateXdgFolders(const QString& base) {
+        for (const char* name : kNames) {
+            saved_.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qputenv(name, (base + QLatin1Char('/') + QString::fromLatin1(name).toLower()).toUtf8());
+        }
+    }
+    ~PrivateXdgFolders() {
+        for (const Saved& s : saved_)
+            s.set ? qputenv(s.name, s.value) : qunsetenv(s.name);
+    }
+
+private:
+    static constexpr const char* kNames[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    std::vector<Saved> saved_;
+};
 
 class MainWindowHarness : public ::testing::Test {
 protected:
     TempDir dir;
+    // Each case is a new user of the program: his settings go to folders of its own.
+    PrivateXdgFolders xdg{dir.path()};
     ScriptedPrompts prompts;
     std::unique_ptr<SettingsStore> store =
         std::make_unique<SettingsStore>(dir.file(QStringLiteral("settings.ini")));
     ScriptedLauncher launcher;
     ScriptedKeyboardToggles keyboard;
     std::unique_ptr<MainWindow> window;
-    // A private copy of the staged program tree, so that what a test writes under config stays its
-    // own; the option files are there as the build delivers them.
+    // A private copy of the staged program tree, so that a test may take delivered files away.
     QString programDir = privateProgramTree();
 
     // What the window asks through instead of `prompts` (a wrapper around them), when set before start().
@@ -45,10 +72,18 @@ protected:
 
     void SetUp() override { start({}); }
 
+    // The program directory with this user's folders, as the program finds them.
+    ProgramPaths paths() const { return ProgramPaths::forCurrentUser(programDir); }
+    // Where the program keeps a settings file or an addition of this user.
+    QString userFile(const QString& relativePath) const { return paths().userFile(relativePath); }
+
+    // Starts the program as it starts: the user's files first (made at his first start), then the
+    // main window with its other windows.
     void start(const QStringList& arguments) {
         window.reset();
-        window = std::make_unique<MainWindow>(ShellServices{promptsInUse ? *promptsInUse : prompts, *store,
-                                                            launcher, keyboard, ProgramPaths(programDir)});
+        prepareUserFiles(paths());
+        window = std::make_unique<MainWindow>(
+            ShellServices{promptsInUse ? *promptsInUse : prompts, *store, launcher, keyboard, paths()});
         window->createOtherWindows(arguments);
     }
 
@@ -61,7 +96,7 @@ protected:
     QStringList captions() {
         QStringList result;
         for (int i = 0; i < ws().count(); ++i)
-            result << ws().page(i)->caption();
+            result << ws().page(i)->document()->caption();
         return result;
     }
     std::string text(int index) { return ws().page(index)->editor()->documentBytes(); }

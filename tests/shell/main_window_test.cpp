@@ -1,5 +1,6 @@
 // The main window: command set, status bar, view options, layout store and the closing check.
 #include "main_window_harness.h"
+#include "projects/ui/project_windows.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -179,16 +180,16 @@ TEST_F(MainWindowTest, StatusBarHasSevenPanelsAndShowsKeyboardToggles) {
     keyboard.caps = true;
     keyboard.num = false;
     window->idleStep();
-    EXPECT_EQ(window->statusPanelText(3), QStringLiteral("Wst."));
-    EXPECT_EQ(window->statusPanelText(4), QStringLiteral("CAP"));
-    EXPECT_EQ(window->statusPanelText(5), QString());
+    EXPECT_EQ(window->statusPanelText(StatusPanel::InsertMode), QStringLiteral("Wst."));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::CapsLock), QStringLiteral("CAP"));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::NumLock), QString());
     keyboard.insert = false;
     keyboard.caps = false;
     keyboard.num = true;
     window->refreshKeyboardPanels();
-    EXPECT_EQ(window->statusPanelText(3), QStringLiteral("Nadp."));
-    EXPECT_EQ(window->statusPanelText(4), QString());
-    EXPECT_EQ(window->statusPanelText(5), QStringLiteral("NUM"));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::InsertMode), QStringLiteral("Nadp."));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::CapsLock), QString());
+    EXPECT_EQ(window->statusPanelText(StatusPanel::NumLock), QStringLiteral("NUM"));
     const auto panels = window->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^StatusPanel\\d$")));
     EXPECT_EQ(panels.size(), 7);
 }
@@ -196,7 +197,7 @@ TEST_F(MainWindowTest, StatusBarHasSevenPanelsAndShowsKeyboardToggles) {
 TEST_F(MainWindowTest, LongHintsGoToTheLastPanel) {
     QStatusTipEvent tip(window->action(cmd::FileNew)->statusTip());
     QApplication::sendEvent(window.get(), &tip);
-    EXPECT_EQ(window->statusPanelText(6), QStringLiteral("Tworzy nowy plik edycji."));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Tworzy nowy plik edycji."));
     QToolButton* save = window->findChild<QToolButton*>(QStringLiteral("BtnSave"));
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->toolTip(), QStringLiteral("Zapisz"));
@@ -207,7 +208,7 @@ TEST_F(MainWindowTest, ProjectCommandsFollowTheProjectStateOnActivation) {
     window->activationStep();
     EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("BtnAddFile"))->isEnabled());
     EXPECT_TRUE(window->findChild<QToolButton*>(QStringLiteral("BtnFunctions"))->isEnabled());
-    window->settings().project.projectOpen = true;
+    ProjectWindows::of(window.get())->state().projectOpen = true;
     window->activationStep();
     EXPECT_TRUE(window->menu(menus::Project)->menuAction()->isEnabled());
     EXPECT_TRUE(window->action(cmd::FileCloseProject)->isEnabled());
@@ -409,8 +410,7 @@ TEST_F(MainWindowTest, EveryCommandHasItsAction) {
 TEST_F(MainWindowTest, CommandWhoseWindowIsMissingSaysSo) {
     // The main window alone, before the windows that answer its commands are created.
     window.reset();
-    window = std::make_unique<MainWindow>(
-        ShellServices{prompts, *store, launcher, keyboard, ProgramPaths(programDir)});
+    window = std::make_unique<MainWindow>(ShellServices{prompts, *store, launcher, keyboard, paths()});
     prompts.clear();
     run(cmd::ClassesRefresh);
     const QStringList messages = prompts.askedTexts(AskedPrompt::Kind::Message);
@@ -453,11 +453,11 @@ TEST_F(MainWindowTest, AMissingStyleFileEndsTheCreationStep) {
     prompts.clear();
     start({});
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
-    // The server settings files and the function catalogue are missing from this folder too; they
-    // are reported after.
+    // The function catalogue is missing from this folder too; it is reported after. (The server
+    // settings are the user's own and stay where they are.)
     ASSERT_GE(errors.size(), 2);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("styltags.dat"))) << errors[0].toStdString();
-    EXPECT_TRUE(errors.filter(QStringLiteral("path.dat")).size() == 1)
+    EXPECT_TRUE(errors.filter(QStringLiteral("path.dat")).isEmpty())
         << errors.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(window->menu(menus::Styles)->actions().isEmpty());
     EXPECT_TRUE(window->menu(menus::InsertTagTemplates)->actions().isEmpty());
@@ -487,7 +487,7 @@ TEST_F(MainWindowTest, SaveAllWritesEveryChangedDocumentAndStopsWhereOneIsNotWri
     EXPECT_EQ(readAll(b), "b\n");
     EXPECT_EQ(readAll(c), "3c\n");
     EXPECT_EQ(readAll(named).toStdString(), newText);
-    EXPECT_EQ(ws().activePage()->path(), b);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), b);
     for (int i = 0; i < ws().count(); ++i)
         EXPECT_FALSE(ws().page(i)->isChanged()) << i;
 

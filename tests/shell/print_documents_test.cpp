@@ -54,7 +54,7 @@ TEST_F(Printing, TheStartUpDocumentPrintsTheHeaderWithoutAFileLine) {
     EXPECT_FALSE(text.contains(QStringLiteral("Plik:")));
     EXPECT_TRUE(text.contains(QStringLiteral("<?php"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("?>")));
-    EXPECT_EQ(window->statusPanelText(6), QStringLiteral("Drukuje "));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Drukuje "));
 }
 
 TEST_F(Printing, ASavedDocumentPrintsItsPathAndEveryLineInOrder) {
@@ -74,7 +74,7 @@ TEST_F(Printing, ASavedDocumentPrintsItsPathAndEveryLineInOrder) {
     EXPECT_GE(header, 0);
     EXPECT_GT(polish, header);
     EXPECT_GT(end, polish) << "a line wider than the page is printed to its end";
-    EXPECT_EQ(window->statusPanelText(6), QStringLiteral("Drukuje ") + path);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Drukuje ") + path);
     EXPECT_TRUE(prompts.asked().empty());
 }
 
@@ -84,7 +84,7 @@ TEST_F(Printing, ACancelledDialogPrintsNothing) {
     run(cmd::FilePrintAll);
     EXPECT_EQ(dialogs, 2);
     EXPECT_FALSE(QFile::exists(pdf));
-    EXPECT_EQ(window->statusPanelText(6), QString());
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QString());
 }
 
 TEST_F(Printing, PrintAllAsksOnceAndPrintsEveryDocumentInTabOrder) {
@@ -107,7 +107,7 @@ TEST_F(Printing, PrintAllAsksOnceAndPrintsEveryDocumentInTabOrder) {
     EXPECT_GT(third, second);
     EXPECT_GT(text.indexOf(QStringLiteral("trzeci")), third);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << "each document starts its own page";
-    EXPECT_EQ(window->statusPanelText(6), QStringLiteral("Drukuje Beznazwy2"));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Drukuje Beznazwy2"));
 }
 
 TEST_F(Printing, AJobThatCannotStartIsReported) {

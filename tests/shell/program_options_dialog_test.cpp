@@ -1,4 +1,5 @@
 // The options dialog and config/prog.dat2: start-up, showing, "&OK", "&Anuluj" and the failures.
+#include "ftp/ftp_sites.h"
 #include "main_window_harness.h"
 #include "settings/program_options.h"
 #include "settings/ui/program_options_dialog.h"
@@ -33,12 +34,12 @@ QByteArray record(const QByteArray& browser, const QByteArray& root, char tagCas
 
 class ProgramOptionsDialogTest : public MainWindowHarness {
 protected:
-    QString file() { return programDir + QStringLiteral("/config/prog.dat2"); }
+    QString file() { return userFile(QStringLiteral("config\\prog.dat2")); }
     ProgramOptionsDialog* dialog() { return window->findChild<ProgramOptionsDialog*>(); }
     // Starts the program with the options file holding these bytes (or missing).
     void startWith(const std::optional<QByteArray>& bytes) {
         QFile::remove(file());
-        if (bytes) dir.write(QStringLiteral("program/config/prog.dat2"), *bytes);
+        if (bytes) dir.write(QDir(dir.path()).relativeFilePath(file()), *bytes);
         prompts.clear();
         start({});
     }
@@ -55,7 +56,7 @@ TEST_F(ProgramOptionsDialogTest, AMissingFileIsReportedOnceAndWrittenWithTheDefa
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     const QByteArray root = (home() + QStringLiteral("/public_html")).toUtf8();
     EXPECT_EQ(readAll(file()), record("/usr/bin/xdg-open", root, 0, 2, 2));
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/usr/bin/xdg-open"));
     EXPECT_EQ(s.documentRoot, QString::fromUtf8(root));
     EXPECT_FALSE(s.lowerCaseTags);
@@ -66,7 +67,7 @@ TEST_F(ProgramOptionsDialogTest, AMissingFileIsReportedOnceAndWrittenWithTheDefa
 TEST_F(ProgramOptionsDialogTest, TheFileIsPublishedAtStartUp) {
     startWith(record("/usr/bin/firefox", "/srv/www", 1, 0, 1));
     EXPECT_TRUE(prompts.asked().empty());
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/usr/bin/firefox"));
     EXPECT_EQ(s.documentRoot, QStringLiteral("/srv/www"));
     EXPECT_TRUE(s.lowerCaseTags);
@@ -86,7 +87,7 @@ TEST_F(ProgramOptionsDialogTest, AShortFileIsReportedAndNothingIsApplied) {
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("prog.dat2"))) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Odczyt poza końcem pliku."))) << errors[0].toStdString();
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.documentRoot, defaultDocumentRoot());
     EXPECT_TRUE(s.browserPath.isEmpty());
     EXPECT_FALSE(s.lowerCaseTags);
@@ -138,7 +139,7 @@ TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
     const QByteArray browser = QByteArray::fromStdString(toWin1250(QStringLiteral("/opt/przeglądarka")));
     EXPECT_EQ(readAll(file()), record(browser, QByteArray(255, 'r'), 1, 0, 1))
         << "a text of 300 characters is stored as its first 255";
-    const ShellSettings& s = window->settings();
+    const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/opt/przeglądarka"));
     EXPECT_EQ(s.documentRoot, QString(300, QLatin1Char('r'))) << "the fields are published as typed";
     EXPECT_TRUE(s.lowerCaseTags);
@@ -153,7 +154,7 @@ TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
 }
 
 TEST_F(ProgramOptionsDialogTest, CancelDiscardsTheEditsAndLeavesTheSettings) {
-    const ShellSettings before = window->settings();
+    const UserSettings before = window->settings();
     run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     const QString saved = d->documentRootField()->text();
@@ -202,7 +203,7 @@ TEST_F(ProgramOptionsDialogTest, AFailedWriteKeepsTheDialogOpenWithTheValuesPubl
     run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     d->documentRootField()->setText(QStringLiteral("/nowy"));
-    QDir(programDir + QStringLiteral("/config")).removeRecursively();
+    QDir(paths().configDirectory()).removeRecursively();
     d->okButton()->click();
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Error).size(), 1);
     EXPECT_TRUE(d->isVisible());
@@ -240,18 +241,27 @@ TEST_F(ProgramOptionsDialogTest, BrowseButtonsFillTheirFields) {
 }
 
 TEST_F(ProgramOptionsDialogTest, AFileThatCannotBeCreatedAtStartUpIsReportedAfterTheMessage) {
-    QDir(programDir + QStringLiteral("/config")).removeRecursively();
+    // A file stands where the user's settings folder should be: nothing can be made in it.
+    window.reset();
+    QDir(paths().configDirectory()).removeRecursively();
+    dir.write(QDir(dir.path()).relativeFilePath(QDir::cleanPath(paths().configDirectory())), "plik");
     prompts.clear();
     start({});
-    // The missing server settings (read earlier in the start-up) are reported first; the FTP
-    // options file of the same missing folder after the program options, the same way.
-    ASSERT_EQ(prompts.asked().size(), 5u);
+    // The missing server settings (read earlier in the start-up) are reported first; then each
+    // missing file of the same folder after its message: the program options, the FTP sites and
+    // the FTP options.
+    QStringList asked;
+    for (const AskedPrompt& a : prompts.asked())
+        asked << a.text;
+    ASSERT_EQ(prompts.asked().size(), 7u) << asked.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts.asked()[0].kind, AskedPrompt::Kind::Error);
     EXPECT_TRUE(prompts.asked()[0].text.contains(QStringLiteral("path.dat")));
     EXPECT_EQ(prompts.asked()[1].kind, AskedPrompt::Kind::Message);
     EXPECT_EQ(prompts.asked()[2].kind, AskedPrompt::Kind::Error);
-    EXPECT_EQ(prompts.asked()[3].text, ftp::missingOptionsMessage());
+    EXPECT_EQ(prompts.asked()[3].text, ftp::missingSitesMessage());
     EXPECT_EQ(prompts.asked()[4].kind, AskedPrompt::Kind::Error);
+    EXPECT_EQ(prompts.asked()[5].text, ftp::missingOptionsMessage());
+    EXPECT_EQ(prompts.asked()[6].kind, AskedPrompt::Kind::Error);
     EXPECT_EQ(window->settings().documentRoot, defaultDocumentRoot())
         << "the settings keep their starting values";
     EXPECT_TRUE(window->settings().browserPath.isEmpty());

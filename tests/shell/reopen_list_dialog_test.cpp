@@ -33,7 +33,7 @@ constexpr double kMarch5th2001At090507 = 36955.37855324074;
 
 class ReopenListDialogTest : public MainWindowHarness {
 protected:
-    QString list() { return programDir + QStringLiteral("/config/reloaddoc.dat2"); }
+    QString list() { return userFile(QStringLiteral("config\\reloaddoc.dat2")); }
     QMenu* submenu() { return window->menu(menus::FileReopen); }
     ReopenListDialog* dialog() { return window->findChild<ReopenListDialog*>(); }
     // The submenu as captions, the separator as "-".
@@ -59,7 +59,7 @@ protected:
         return path;
     }
     void restartWith(const QByteArray& bytes) {
-        dir.write(QStringLiteral("program/config/reloaddoc.dat2"), bytes);
+        dir.write(QDir(dir.path()).relativeFilePath(list()), bytes);
         prompts.clear();
         start({});
     }
@@ -169,7 +169,7 @@ TEST_F(ReopenListDialogTest, AFailedListWriteIsReportedButTheDocumentIsStillSave
     const QString path = fileIn(QStringLiteral("a.php"), "stary\r\n");
     ws().openDocument(path, QStringLiteral(".PHP"));
     type(QStringLiteral("nowy "));
-    QDir(programDir + QStringLiteral("/config")).removeRecursively();
+    QDir(paths().configDirectory()).removeRecursively();
     run(cmd::FileSave);
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
@@ -206,7 +206,7 @@ TEST_F(ReopenListDialogTest, SubmenuItemsAndTheDialogOpenTheirDocuments) {
                 recordBytes(b.toUtf8(), kMarch5th2001At090507) +
                 recordBytes("/nie/ma/takiego.php", kMarch5th2001At090507));
     submenu()->actions().at(1)->trigger();
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("b.sql"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("b.sql"));
     EXPECT_EQ(ws().activePage()->keywordBarKind(), DocumentKind::Sql);
 
     run(cmd::FileReopenMore);
@@ -222,7 +222,7 @@ TEST_F(ReopenListDialogTest, SubmenuItemsAndTheDialogOpenTheirDocuments) {
     dialog()->grid()->setCurrentCell(0, 1);
     dialog()->openButton()->click();
     EXPECT_FALSE(dialog()->isVisible());
-    EXPECT_EQ(ws().activePage()->caption(), QStringLiteral("a.php3"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("a.php3"));
     // A double-click opens and keeps the dialog open; a missing file opens nothing.
     run(cmd::FileReopenMore);
     dialog()->grid()->setCurrentCell(1, 1);
@@ -257,5 +257,5 @@ TEST_F(ReopenListDialogTest, APathWithAnAmpersandShowsAsWritten) {
     QAction* item = submenu()->actions().first();
     EXPECT_EQ(item->text(), QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->trigger();
-    EXPECT_EQ(ws().activePage()->path(), path);
+    EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), path);
 }

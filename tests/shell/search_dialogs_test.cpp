@@ -110,7 +110,7 @@ TEST_F(FindAndReplace, ReplaceTurnsTheDirectionUpAndReplacesTheOccurrenceFindSel
     EXPECT_EQ(editor()->text(), QStringLiteral("a = 1; $b = 2; a = 3;"));
     EXPECT_TRUE(replace()->directionUp()) << "the direction stays up for later uses";
     EXPECT_TRUE(ws().activePage()->isChanged());
-    EXPECT_EQ(window->statusPanelText(2), QStringLiteral("Zmieniony"));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
     editor()->undo();
     EXPECT_EQ(editor()->text(), QStringLiteral("a = 1; a = 2; a = 3;"))
         << "the replacement is an undoable edit";
@@ -163,7 +163,7 @@ TEST_F(FindAndReplace, ReplaceAllReplacesEveryOccurrenceInOnePassWithABusyCursor
         click(replace()->replaceAllButton());
         EXPECT_EQ(editor()->text(), QString::fromUtf8(row.becomes)) << row.text;
         EXPECT_EQ(note(replace()), QString::fromUtf8(row.note)) << row.text;
-        EXPECT_EQ(window->statusPanelText(6), QString::fromUtf8(row.note)) << row.text;
+        EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QString::fromUtf8(row.note)) << row.text;
         EXPECT_EQ(replace()->directionUp(), row.up) << "replace-all leaves the direction as it was";
         if (std::string_view(row.text) != row.becomes) {
             editor()->undo();
@@ -235,7 +235,7 @@ TEST_F(FindAndReplace, ASearchThatFindsNothingSaysSoAndF3RepeatsTheLastSearch) {
             EXPECT_EQ(caret(), press.selEnd);
         }
         EXPECT_EQ(note(find()), QString::fromUtf8(press.note));
-        EXPECT_EQ(window->statusPanelText(6), QString::fromUtf8(press.note));
+        EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QString::fromUtf8(press.note));
     }
     // Going up, F3 follows the dialog's direction; a find in the replace dialog becomes the last search.
     find()->setDirectionUp(true);

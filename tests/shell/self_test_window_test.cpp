@@ -36,7 +36,7 @@ protected:
                     QFile::link(source.filePath(entry), target + QLatin1Char('/') + entry);
         }
     }
-    QString programFile(const QString& relative) { return ProgramPaths(programDir).file(relative); }
+    QString programFile(const QString& relative) { return paths().file(relative); }
 };
 
 TEST_F(SelfTestWindowTest, FreshBuildPassesTheSelfTestWithoutAnyMessage) {
@@ -56,9 +56,9 @@ TEST_F(SelfTestWindowTest, FreshBuildPassesTheSelfTestWithoutAnyMessage) {
               programFile(QStringLiteral("pomoc\\main.htm")));
 }
 
-TEST_F(SelfTestWindowTest, FirstStartWithoutTheOptionsFileAsksOnlyAboutTheOptions) {
-    // The options file lost since the build wrote it: the options dialog says so and writes the defaults;
-    // that is the only message, and the self-test finds the file.
+TEST_F(SelfTestWindowTest, AnOptionsFileLostAfterTheFirstStartAsksOnlyAboutTheOptions) {
+    // The options file lost since the first start wrote it: the options dialog says so and writes
+    // the defaults; that is the only message, and the self-test finds the file.
     ASSERT_TRUE(QFile::remove(programFile(QStringLiteral("config\\prog.dat2"))));
     prompts.clear();
     start({});

@@ -103,7 +103,7 @@ TEST_F(SnippetCommands, AKeywordButtonInsertsItsCaptionAndASpaceAtTheCaret) {
     EXPECT_EQ(activeText(), "awhile b");
     EXPECT_TRUE(ws().activePage()->isChanged());
     // A selection is replaced; SQL captions go in upper case whatever the tag case.
-    window->settings().lowerCaseTags = true;
+    window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = true; });
     run(cmd::FileNewSql);
     ws().activeEditor()->setDocumentBytes("one two");
     ws().activeEditor()->setSelection(0, 4, 0, 7);
@@ -172,7 +172,7 @@ TEST_F(SnippetCommands, EveryTemplateInsertsItsLinesInBothTagCases) {
          {"<noscript>", " ", "</noscript>"}},
     };
     for (const bool lower : {false, true}) {
-        window->settings().lowerCaseTags = lower;
+        window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = lower; });
         for (const auto& row : table) {
             ws().activeEditor()->setDocumentBytes("");
             QAction* a = !row.menu.isNone() ? menuItem(window->menu(row.menu), QString::fromUtf8(row.item))

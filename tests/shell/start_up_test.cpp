@@ -92,9 +92,9 @@ TEST_F(StartUp, NoMessageOfTheStartUpOpensUnderTheWelcomeWindow) {
         std::function<QStringList()> prepare; // returns the command-line arguments
         AskedPrompt::Kind kind;
     } rows[] = {
-        {"first start: the options file is missing",
+        {"the options file went missing after the first start",
          [&] {
-             QFile::remove(programDir + QStringLiteral("/config/prog.dat2"));
+             QFile::remove(userFile(QStringLiteral("config\\prog.dat2")));
              return QStringList{};
          },
          AskedPrompt::Kind::Message},

@@ -97,9 +97,10 @@ TEST_F(WorkingWindow, TheStatusBarFollowsTheCaretAndTheChangedStateOnEveryStep) 
     for (const auto& step : steps) {
         step.act();
         settle();
-        EXPECT_EQ(window->statusPanelText(0), QString::fromUtf8(step.line)) << step.what;
-        EXPECT_EQ(window->statusPanelText(1), QString::fromUtf8(step.column)) << step.what;
-        EXPECT_EQ(window->statusPanelText(2), QString::fromUtf8(step.changed)) << step.what;
+        EXPECT_EQ(window->statusPanelText(StatusPanel::Line), QString::fromUtf8(step.line)) << step.what;
+        EXPECT_EQ(window->statusPanelText(StatusPanel::Column), QString::fromUtf8(step.column)) << step.what;
+        EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString::fromUtf8(step.changed))
+            << step.what;
         for (int i = 0; i < 3; ++i)
             EXPECT_LE(panel(i)->fontMetrics().horizontalAdvance(panel(i)->text()),
                       panel(i)->contentsRect().width())
@@ -165,7 +166,8 @@ TEST_F(WorkingWindow, DocumentsWithTheSameNameFromDifferentFoldersAreToldApart) 
         EXPECT_EQ(list->actions().value(row.tab)->text(), QString::fromUtf8(row.text));
         EXPECT_EQ(list->actions().value(row.tab)->toolTip(),
                   row.path.isEmpty() ? QString::fromUtf8(row.text) : row.path);
-        EXPECT_EQ(ws().page(row.tab)->caption(), QString::fromUtf8(row.text).section(QLatin1Char(' '), 0, 0))
+        EXPECT_EQ(ws().page(row.tab)->document()->caption(),
+                  QString::fromUtf8(row.text).section(QLatin1Char(' '), 0, 0))
             << "the caption itself stays the file's name";
     }
     // Once one of them is closed (Ctrl+F4 is not bound: the menu command), the other is alone again.

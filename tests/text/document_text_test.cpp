@@ -1,19 +1,15 @@
 #include "text/document_text.h"
-#include "support/temp_dir.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
-#include <QDir>
 
 using namespace wertan;
-using wertan::test::TempDir;
 
 TEST(CrLfLines, JoinsLinesWithCrLfAndEndsTheLastLine) {
     const struct {
         std::string in, out;
     } cases[] = {
         {"", ""},
-        {"a\r\nb\r\n", "a\r\nb\r\n"},  // already in form: unchanged
+        {"a\r\nb\r\n", "a\r\nb\r\n"}, // already in form: unchanged
         {"a\nb", "a\r\nb\r\n"},
         {"a\rb\r", "a\r\nb\r\n"},
         {"a\r\n\r\n", "a\r\n\r\n"},
@@ -39,14 +35,12 @@ TEST(DocumentKinds, FollowTheExtensionInAnyCase) {
     EXPECT_EQ(upperExtension(QStringLiteral("/a/b.c/README")), QString());
 }
 
-TEST(DocumentRules, RemoteUntitledAndMarks) {
+TEST(DocumentRules, RemoteAndUntitledNames) {
     EXPECT_TRUE(isRemotePath(QStringLiteral("[ftp]/www/a.php")));
     EXPECT_TRUE(isRemotePath(QStringLiteral("[FTP]/www/a.php")));
     EXPECT_FALSE(isRemotePath(QStringLiteral("/home/[ftp]/a.php")));
     EXPECT_FALSE(isRemotePath(QStringLiteral("[ftp")));
     EXPECT_EQ(untitledName(1), QStringLiteral("Beznazwy1"));
-    EXPECT_EQ(unchangedMark(false), 0);
-    EXPECT_EQ(unchangedMark(true), 2);
 }
 
 TEST(DocumentRules, OpenDialogCountIsKeptInEightBits) {
@@ -64,44 +58,10 @@ TEST(DocumentRules, OpenDialogCountIsKeptInEightBits) {
 }
 
 TEST(DocumentRules, SelectionNamesAFileBesideTheActiveDocument) {
-    EXPECT_EQ(pathNamedBySelection(QStringLiteral("/etc/hosts"), QStringLiteral("/w/a.php")), QStringLiteral("/etc/hosts"));
+    EXPECT_EQ(pathNamedBySelection(QStringLiteral("/etc/hosts"), QStringLiteral("/w/a.php")),
+              QStringLiteral("/etc/hosts"));
     EXPECT_EQ(pathNamedBySelection(QStringLiteral("inc/menu.inc"), QStringLiteral("/w/a.php")),
               QStringLiteral("/w//inc/menu.inc"));
-    EXPECT_EQ(pathNamedBySelection(QStringLiteral("menu.inc"), QStringLiteral("Beznazwy1")), QStringLiteral("/menu.inc"));
-}
-
-TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {
-    TempDir dir;
-    const QString path = dir.write(QStringLiteral("a.php"), "old");
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QString error;
-    ASSERT_TRUE(writeFileAtomically(path, "new\r\n", &error)) << error.toStdString();
-    EXPECT_EQ(test::readAll(path), QByteArray("new\r\n"));
-    EXPECT_TRUE(QFile::permissions(path) & QFile::ExeOwner);
-    std::string back;
-    ASSERT_TRUE(readFileBytes(path, &back, &error));
-    EXPECT_EQ(back, "new\r\n");
-}
-
-TEST(AtomicWrite, AFailedWriteLeavesTheOldFileAndSaysWhy) {
-    TempDir dir;
-    const QString path = dir.write(QStringLiteral("a.php"), "old");
-    QString error;
-    {
-        test::FileSizeLimit limit(1024); // the write of 4096 bytes fails, even for root
-        EXPECT_FALSE(writeFileAtomically(path, std::string(4096, 'n'), &error));
-    }
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Nie można zapisać pliku"))) << error.toStdString();
-    EXPECT_EQ(test::readAll(path), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file is left behind";
-}
-
-TEST(AtomicWrite, AMissingFolderIsReported) {
-    TempDir dir;
-    QString error;
-    EXPECT_FALSE(writeFileAtomically(dir.file(QStringLiteral("none/a.php")), "x", &error));
-    EXPECT_FALSE(error.isEmpty());
-    std::string bytes;
-    EXPECT_FALSE(readFileBytes(dir.file(QStringLiteral("none/a.php")), &bytes, &error));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Nie można otworzyć pliku")));
+    EXPECT_EQ(pathNamedBySelection(QStringLiteral("menu.inc"), QStringLiteral("Beznazwy1")),
+              QStringLiteral("/menu.inc"));
 }

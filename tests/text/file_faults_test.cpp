@@ -4,6 +4,7 @@
 #include "support/temp_dir.h"
 #include "text/document_text.h"
 #include "text/error_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QDir>

@@ -2,11 +2,16 @@
 // One session: connect, the given commands in order, quit. The client's display lines go to
 // standard error; listings, directories and sizes go to standard output.
 #include "ftp/ftp_client.h"
+#include "ftp/ftp_session.h"
+#include "ftp/known_servers.h"
 #include "ftp/local_names.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -19,17 +24,23 @@ namespace {
 using wertan::ftp::FtpClient;
 
 const char* const kHelp =
-    "Użycie: wertan-ftp --host H [--port P] --user U [--password W] [--active|--passive] POLECENIE...\n"
+    "Użycie: wertan-ftp --host H [--port P] --user U [--password W] [--active|--passive]\n"
+    "                  [--protocol ftp|ftpes|ftps] [--accept-new] POLECENIE...\n"
     "\n"
     "Łączy się z serwerem FTP, wykonuje po kolei podane polecenia i kończy sesję.\n"
     "\n"
     "Opcje:\n"
     "  --host H            nazwa lub adres serwera\n"
-    "  --port P            numer portu lub nazwa usługi (domyślnie ftp, czyli 21)\n"
+    "  --port P            numer portu lub nazwa usługi (domyślnie 21, dla ftps 990)\n"
     "  --user U            nazwa użytkownika\n"
     "  --password W        hasło, wysyłane tylko wtedy, gdy serwer o nie poprosi\n"
     "  --active            połączenia danych nawiązuje serwer (PORT); tak jest domyślnie\n"
     "  --passive           połączenia danych nawiązuje klient (EPSV, a gdy serwer go nie zna, PASV)\n"
+    "  --protocol P        ftp (domyślnie, bez szyfrowania), ftpes (FTP z szyfrowaniem TLS po\n"
+    "                      AUTH TLS) albo ftps (TLS od początku połączenia, port 990); przy\n"
+    "                      szyfrowaniu połączenia danych nawiązuje zawsze klient\n"
+    "  --accept-new        ufa certyfikatowi serwera widzianemu po raz pierwszy i zapamiętuje go;\n"
+    "                      certyfikat inny niż zapamiętany jest zawsze odrzucany\n"
     "  -h, --help          ten opis\n"
     "\n"
     "Polecenia:\n"
@@ -48,8 +59,12 @@ const char* const kHelp =
     "jest brany, gdy następne słowo nie jest nazwą polecenia. Po pierwszym nieudanym poleceniu\n"
     "następne nie są wykonywane, a sesja jest kończona.\n"
     "\n"
-    "Kod wyjścia: 0, gdy wszystkie żądania się powiodły; 1, gdy któreś zawiodło; 2 przy błędnym\n"
-    "wywołaniu.\n";
+    "Certyfikat, który nie przechodzi weryfikacji w systemowym magazynie certyfikatów i dla nazwy\n"
+    "serwera, jest przyjmowany tylko z opcją --accept-new albo gdy jego odcisk SHA-256 jest już\n"
+    "zapamiętany (plik wertan/znane-serwery w katalogu konfiguracji użytkownika).\n"
+    "\n"
+    "Kod wyjścia: 0, gdy wszystkie żądania się powiodły; 1, gdy któreś zawiodło (także gdy serwer\n"
+    "nie jest zaufany); 2 przy błędnym wywołaniu.\n";
 
 struct Command {
     std::string name;
@@ -58,10 +73,12 @@ struct Command {
 
 struct Options {
     std::string host;
-    std::string port = "ftp";
+    std::string port;
     std::string user;
     std::string password;
+    std::string protocol = "ftp";
     bool passive = false;
+    bool acceptNew = false;
     bool help = false;
     std::vector<Command> commands;
 };
@@ -94,18 +111,22 @@ bool parse(const std::vector<std::string>& args, Options& options, std::string& 
             arg = arg.substr(0, eq);
             hasValue = true;
         }
-        if (arg == "--active" || arg == "--passive") {
+        if (arg == "--active" || arg == "--passive" || arg == "--accept-new") {
             if (hasValue) {
                 error = "opcja " + arg + " nie przyjmuje wartości";
                 return false;
             }
-            options.passive = arg == "--passive";
+            if (arg == "--accept-new")
+                options.acceptNew = true;
+            else
+                options.passive = arg == "--passive";
             continue;
         }
         std::string* target = arg == "--host"       ? &options.host
                               : arg == "--port"     ? &options.port
                               : arg == "--user"     ? &options.user
                               : arg == "--password" ? &options.password
+                              : arg == "--protocol" ? &options.protocol
                                                     : nullptr;
         if (!target) {
             error = "nieznana opcja: " + arg;
@@ -139,7 +160,12 @@ bool parse(const std::vector<std::string>& args, Options& options, std::string& 
         }
         options.commands.push_back(std::move(command));
     }
-    if (options.host.empty())
+    const auto protocol = wertan::ftp::protocolFromName(options.protocol);
+    if (!protocol)
+        error = "nieznany protokół: " + options.protocol + " (dozwolone: ftp, ftpes, ftps)";
+    else if (*protocol == wertan::ftp::RemoteProtocol::Sftp)
+        error = "protokół sftp nie jest obsługiwany przez to narzędzie";
+    else if (options.host.empty())
         error = "brak opcji --host";
     else if (options.user.empty())
         error = "brak opcji --user";
@@ -238,16 +264,57 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    using namespace wertan::ftp;
+    const RemoteProtocol protocol = *protocolFromName(options.protocol);
     FtpClient client;
     client.hostName = options.host;
-    client.port = options.port;
+    client.port = options.port.empty() ? std::to_string(defaultPort(protocol)) : options.port;
+    client.security = protocol == RemoteProtocol::FtpExplicitTls   ? FtpSecurity::Explicit
+                      : protocol == RemoteProtocol::FtpImplicitTls ? FtpSecurity::Implicit
+                                                                   : FtpSecurity::None;
+
+    // Certificates that do not verify are trusted only when seen before, or on --accept-new.
+    KnownServers known(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       QStringLiteral("/wertan/znane-serwery"));
+    QString knownError;
+    if (client.security != FtpSecurity::None && !known.load(&knownError)) {
+        writeErr("wertan-ftp: " + knownError.toStdString() + "\n");
+        return 1;
+    }
+    bool numericPort = false;
+    const uint portNumber = QString::fromStdString(client.port).toUInt(&numericPort);
+    const quint16 knownPort =
+        numericPort && portNumber <= 65535 ? quint16(portNumber) : defaultPort(protocol);
+    std::string refusal;
+    client.onUntrustedCertificate = [&](const QSslCertificate& certificate, const QList<QSslError>& errors) {
+        const ServerIdentity identity = certificateIdentity(certificate, errors);
+        const std::string remembered = known.fingerprint(options.host, knownPort);
+        if (!remembered.empty() && remembered == identity.fingerprint) return true;
+        if (!remembered.empty()) {
+            refusal = "certyfikat serwera różni się od zapamiętanego (odcisk SHA-256 " +
+                      identity.fingerprint + ", zapamiętany " + remembered + "); połączenie odrzucone";
+            return false;
+        }
+        if (!options.acceptNew) {
+            refusal = "certyfikat serwera nie jest zaufany (" + identity.problems.toStdString() +
+                      "; odcisk SHA-256 " + identity.fingerprint +
+                      "); aby mu zaufać, użyj opcji --accept-new";
+            return false;
+        }
+        QString saveError;
+        if (!known.remember(options.host, knownPort, identity.fingerprint, &saveError))
+            writeErr("wertan-ftp: nie zapamiętano certyfikatu: " + saveError.toStdString() + "\n");
+        writeErr("wertan-ftp: zaufano nowemu certyfikatowi serwera, odcisk SHA-256 " + identity.fingerprint +
+                 "\n");
+        return true;
+    };
     client.userName = options.user;
     client.password = options.password;
     client.passive = options.passive;
     client.onDisplay = [](const std::string& line) { writeErr(line + "\n"); };
 
     if (!client.connectToServer()) {
-        writeErr("wertan-ftp: połączenie: " + client.errorMessage() + "\n");
+        writeErr("wertan-ftp: połączenie: " + (refusal.empty() ? client.errorMessage() : refusal) + "\n");
         return 1;
     }
     bool allOk = true;

@@ -49,10 +49,42 @@ function wertan_router_target()
     return null;
 }
 
+// A page that is not there: a Polish answer that names the address and says where pages are
+// looked for, instead of the server's bare English one.
+function wertan_router_not_found()
+{
+    $path = (string)parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH);
+    $root = (string)$_SERVER['DOCUMENT_ROOT'];
+    $html = function ($text) {
+        return htmlspecialchars($text, ENT_QUOTES | ENT_SUBSTITUTE, 'UTF-8');
+    };
+    http_response_code(404);
+    header('Content-Type: text/html; charset=UTF-8');
+    echo "<!DOCTYPE html>\n<html lang=\"pl\"><head><meta charset=\"UTF-8\"><title>Nie znaleziono strony</title></head>\n"
+        . "<body>\n<h1>Nie znaleziono strony</h1>\n"
+        . '<p>Serwer nie ma strony pod adresem <code>' . $html(rawurldecode($path)) . "</code>.</p>\n"
+        . '<p>Strony są szukane w głównym katalogu serwera: <code>' . $html($root) . "</code>. "
+        . "Sprawdź, czy plik jest zapisany w tym katalogu i czy jego nazwa w adresie jest poprawna "
+        . "(wielkość liter ma znaczenie).</p>\n</body></html>\n";
+}
+
+// A file of the document root that the server sends as it is.
+function wertan_router_plain_file()
+{
+    $root = realpath($_SERVER['DOCUMENT_ROOT']);
+    $path = rawurldecode((string)parse_url($_SERVER['REQUEST_URI'], PHP_URL_PATH));
+    $file = $root === false ? false : realpath($root . $path);
+    return $file !== false && is_file($file) && wertan_router_inside_root($file, $root);
+}
+
 $wertan_router_target = wertan_router_target();
 if ($wertan_router_target === null) {
     unset($wertan_router_target);
-    return false; // the server answers: a file as it is, or "404 Not Found"
+    if (wertan_router_plain_file()) {
+        return false; // the server sends the file as it is
+    }
+    wertan_router_not_found();
+    return true;
 }
 if (isset($wertan_router_target['redirected'])) {
     unset($wertan_router_target);

@@ -127,7 +127,7 @@ class ZkGaleria extends ZkObiekt
     /** Rozszerzenia plików uznawanych za zdjêcia. */
     private const ROZSZERZENIA = ['jpg', 'jpeg', 'png', 'gif', 'webp'];
 
-    public function zbuduj(): string
+    protected function tresc(): string
     {
         try {
             $zdjecia = $this->zdjecia();

@@ -90,7 +90,7 @@ class ZkKontakt extends ZkObiekt
     /** Pola odes³ane do formularza po nieudanej wysy³ce. */
     private array $wartosci = ['imie' => '', 'email' => '', 'tresc' => ''];
 
-    public function zbuduj(): string
+    protected function tresc(): string
     {
         try {
             if ($this->wyslanoFormularz('zk_kontakt')) {

@@ -82,6 +82,7 @@ class ZkBaza extends ZkObiekt
      */
     public function polaczenie(): PDO
     {
+        $this->uzyj();
         $dsn = $this->dsnZKodowaniem();
         $klucz = hash('sha256', $dsn . "\0" . $this->uzytkownik . "\0" . $this->haslo);
         if (!isset(self::$polaczenia[$klucz])) {
@@ -229,10 +230,16 @@ class ZkBaza extends ZkObiekt
     }
 
     /**
-     * Sama klasa po³¹czenia niczego nie wypisuje.
+     * Stan po³¹czenia: obiekt wstawiony bez ¿adnego zapytania pokazuje, czy ³¹czy siê z baz¹.
      */
-    public function zbuduj(): string
+    protected function tresc(): string
     {
-        return '';
+        try {
+            $sterownik = $this->sterownik();
+        } catch (Throwable $wyjatek) {
+            return $this->blad($wyjatek);
+        }
+        return '<p class="zk-info">' . $this->napisHtml('Po³¹czono z baz¹ danych') . ' ('
+            . $this->html($sterownik) . ').</p>';
     }
 }

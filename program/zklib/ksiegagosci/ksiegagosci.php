@@ -124,7 +124,7 @@ class ZkKsiegaGosci extends ZkBaza
     private string $autor = '';
     private string $tresc = '';
 
-    public function zbuduj(): string
+    protected function tresc(): string
     {
         try {
             if ($this->utworz_tabele) {

@@ -104,6 +104,7 @@ class ZkLicznik extends ZkObiekt
      */
     public function zlicz(): int
     {
+        $this->uzyj();
         if ($this->stan === null) {
             $ciasteczko = 'zk_licznik_' . substr(hash('sha256', $this->sciezka()), 0, 12);
             $liczyc = !$this->unikalne || !isset($_COOKIE[$ciasteczko]);
@@ -120,7 +121,7 @@ class ZkLicznik extends ZkObiekt
         return $this->stan;
     }
 
-    public function zbuduj(): string
+    protected function tresc(): string
     {
         try {
             $stan = $this->zlicz();

@@ -137,7 +137,7 @@ class ZkTabela extends ZkBaza
     /** @var array<string, mixed> Warunki kolumna => wartoœæ; pokazywane s¹ tylko pasuj¹ce wiersze. */
     public array $filtr = [];
 
-    public function zbuduj(): string
+    protected function tresc(): string
     {
         try {
             $tabela = $this->nazwaSql($this->nazwa_tabeli);

@@ -238,6 +238,33 @@ abstract class ZkObiekt
         return $html . '</p>';
     }
 
+    /** Czy obiekt pokazano albo u¿yto go w kodzie strony; inaczej pokazuje siê sam na koñcu. */
+    private bool $uzyty = false;
+
+    /**
+     * Obiekt ustawiony samymi wierszami w³aœciwoœci (tak wstawia go Wertan PHP) pokazuje siê
+     * sam raz, na koñcu strony. Wywo³anie pokaz(), zbuduj() albo innej metody obiektu w kodzie
+     * strony oznacza, ¿e o miejscu i sposobie pokazania decyduje strona.
+     */
+    public function __construct()
+    {
+        register_shutdown_function(function (): void {
+            $blad = error_get_last();
+            $krytyczny = E_ERROR | E_PARSE | E_CORE_ERROR | E_COMPILE_ERROR | E_USER_ERROR;
+            if (!$this->uzyty && ($blad === null || ($blad['type'] & $krytyczny) === 0)) {
+                $this->pokaz();
+            }
+        });
+    }
+
+    /**
+     * Zaznacza, ¿e strona sama u¿ywa obiektu (wtedy nie pokazuje siê on na koñcu strony).
+     */
+    protected function uzyj(): void
+    {
+        $this->uzyty = true;
+    }
+
     /**
      * Wypisuje kod HTML obiektu.
      */
@@ -249,5 +276,14 @@ abstract class ZkObiekt
     /**
      * Kod HTML obiektu.
      */
-    abstract public function zbuduj(): string;
+    final public function zbuduj(): string
+    {
+        $this->uzyj();
+        return $this->tresc();
+    }
+
+    /**
+     * Kod HTML obiektu, budowany przez ka¿d¹ klasê biblioteki.
+     */
+    abstract protected function tresc(): string;
 }

@@ -1,4 +1,5 @@
 #include "browser/ui/browser_frame.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWebEngineNewWindowRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -65,9 +67,7 @@ QAction* frameAction(QObject* parent, const char* name, const QString& caption, 
                      QStyle::StandardPixmap icon) {
     auto* a = new QAction(QApplication::style()->standardIcon(icon), caption, parent);
     a->setObjectName(QString::fromLatin1(name));
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    a->setToolTip(bar < 0 ? hint : hint.left(bar));
-    a->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
+    setHint(a, hint);
     return a;
 }
 } // namespace
@@ -80,6 +80,26 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
     column->setSpacing(0);
 
     const bool page = layout == Layout::Page;
+    buildActions(page);
+    buildStrip(column, page);
+    body_ = new QVBoxLayout;
+    body_->setContentsMargins(0, 0, 0, 0);
+    placeholder_ = new QWidget(this);
+    placeholder_->setObjectName(QStringLiteral("BrowserPlaceholder"));
+    placeholder_->setAutoFillBackground(true);
+    QPalette white = placeholder_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    placeholder_->setPalette(white);
+    body_->addWidget(placeholder_);
+    column->addLayout(body_, 1);
+
+    buildStatusRow(column, page);
+
+    refreshCommands();
+}
+
+// The commands of the strip, the address list and the Help button.
+void BrowserFrame::buildActions(bool page) {
     back_ = frameAction(this, "ActBack", QStringLiteral("Wstecz"),
                         page ? QStringLiteral("Wstecz|Wyświetla poprzednią stronę.")
                              : QStringLiteral("Wyświetla poprzednią stronę."),
@@ -125,7 +145,10 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
     connect(help_, &QToolButton::clicked, this, [this] {
         if (helpPage_) navigateTo(helpPage_());
     });
+}
 
+// The strip of buttons: one row on the page, two in the docking area.
+void BrowserFrame::buildStrip(QVBoxLayout* column, bool page) {
     tools_ = new QToolBar(this);
     tools_->setObjectName(page ? QStringLiteral("ToolBarBrowser") : QStringLiteral("ToolBarMiniBrowser"));
     tools_->setIconSize(QSize(16, 16));
@@ -173,18 +196,10 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
         menu.exec(tools_->mapToGlobal(at));
     });
     column->addWidget(tools_);
+}
 
-    body_ = new QVBoxLayout;
-    body_->setContentsMargins(0, 0, 0, 0);
-    placeholder_ = new QWidget(this);
-    placeholder_->setObjectName(QStringLiteral("BrowserPlaceholder"));
-    placeholder_->setAutoFillBackground(true);
-    QPalette white = placeholder_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    placeholder_->setPalette(white);
-    body_->addWidget(placeholder_);
-    column->addLayout(body_, 1);
-
+// The row under the page: the progress bar and the page's title.
+void BrowserFrame::buildStatusRow(QVBoxLayout* column, bool page) {
     auto* status = new QWidget(this);
     status->setObjectName(page ? QStringLiteral("StatusBarBrowser") : QStringLiteral("StatusBarMiniBrowser"));
     auto* statusRow = new QHBoxLayout(status);
@@ -208,8 +223,6 @@ BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), la
     statusRow->addWidget(progress_);
     statusRow->addWidget(title_, 1);
     column->addWidget(status);
-
-    refreshCommands();
 }
 
 BrowserFrame::~BrowserFrame() {
@@ -244,6 +257,15 @@ QWebEngineView* BrowserFrame::view() {
         progress_->setValue(percent);
     });
     connect(page_, &QWebEnginePage::loadFinished, this, &BrowserFrame::onLoadFinished);
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+        // An aborted load (another navigation began) is no failure of the server.
+        if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3) return;
+        // An HTTP error status came with the server's own page (the router's Polish 404, PHP's
+        // output of a failed script): that page is what the user needs to see.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) return;
+        onLoadFailed(info.url(), info.errorString(), 0);
+    });
     connect(page_, &QWebEnginePage::titleChanged, this, &BrowserFrame::onTitleChanged);
     body_->replaceWidget(placeholder_, view_);
     placeholder_->hide();
@@ -312,6 +334,7 @@ void BrowserFrame::stop() {
 }
 
 void BrowserFrame::onBeforeNavigate(const QUrl& url) {
+    if (showingErrorPage_) return; // the error page stands in for the address already recorded
     const QString address = addressText(url);
     history_.beforeNavigate(address);
     showInAddressBox(address);
@@ -338,7 +361,17 @@ void BrowserFrame::onLoadStarted() {
     refreshCommands();
 }
 
+void BrowserFrame::onLoadFailed(const QUrl& url, const QString& reason, int httpStatus) {
+    if (!errorPage_ || !url.scheme().startsWith(QLatin1String("http"))) return;
+    const QString html = errorPage_(addressText(url), reason, httpStatus);
+    if (html.isEmpty()) return;
+    showingErrorPage_ = true;
+    // Given the failed address as its base, "Odśwież" tries the address again.
+    page_->setHtml(html, url);
+}
+
 void BrowserFrame::onLoadFinished(bool ok) {
+    if (ok) showingErrorPage_ = false;
     loading_ = false;
     progress_->setValue(0);
     refreshCommands();

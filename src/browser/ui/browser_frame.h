@@ -64,6 +64,12 @@ public:
     // The page the Help button loads (a click on the button itself).
     void setHelpPage(std::function<QString()> page) { helpPage_ = std::move(page); }
 
+    // Builds the page shown in place of the browser's own error page when an http address does
+    // not load (the address, the browser's reason, the server's HTTP status or 0); an empty text
+    // keeps the browser's page.
+    using ErrorPageBuilder = std::function<QString(const QString& address, const QString& reason, int httpStatus)>;
+    void setErrorPage(ErrorPageBuilder builder) { errorPage_ = std::move(builder); }
+
     bool hasView() const { return view_ != nullptr; }
     // The web view, created now if it was not yet.
     QWebEngineView* view();
@@ -81,9 +87,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void buildActions(bool page);
+    void buildStrip(QVBoxLayout* column, bool page);
+    void buildStatusRow(QVBoxLayout* column, bool page);
     void onBeforeNavigate(const QUrl& url);
     void onLoadStarted();
     void onLoadFinished(bool ok);
+    void onLoadFailed(const QUrl& url, const QString& reason, int httpStatus);
     void onTitleChanged(const QString& title);
     void refreshCommands();
     void showInAddressBox(const QString& address);
@@ -106,6 +116,8 @@ private:
     QProgressBar* progress_ = nullptr;
     QLabel* title_ = nullptr;
     QString pending_;
+    ErrorPageBuilder errorPage_;
+    bool showingErrorPage_ = false; // the error page's own load is under way
     bool loading_ = false;
     std::function<QString()> helpPage_;
 };

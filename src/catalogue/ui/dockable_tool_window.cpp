@@ -26,6 +26,7 @@ DockableToolWindow::DockableToolWindow(const QString& caption, QWidget* dockingA
     titleRow->addWidget(title_, 1);
     pin_ = new QToolButton(this);
     pin_->setObjectName(QStringLiteral("BtnPin"));
+    pin_->setAccessibleName(QStringLiteral("Przypnij"));
     pin_->setAutoRaise(true);
     pin_->setCheckable(true);
     pin_->setChecked(true);
@@ -34,6 +35,7 @@ DockableToolWindow::DockableToolWindow(const QString& caption, QWidget* dockingA
     titleRow->addWidget(pin_);
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("BtnClose"));
+    close_->setAccessibleName(QStringLiteral("Zamknij"));
     close_->setAutoRaise(true);
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setToolTip(QStringLiteral("Zamyka okno."));

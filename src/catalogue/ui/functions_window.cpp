@@ -2,7 +2,9 @@
 
 #include "platform/program_paths.h"
 #include "platform/prompts.h"
+#include "text/hint_text.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -71,15 +73,16 @@ FunctionsWindow::FunctionsWindow(const ProgramPaths& paths, Prompts& prompts, QS
     refresh_->setToolTip(QStringLiteral("Ośwież|Wczytuje ponownie bieżącą listę funkcji."));
     for (QPushButton* b : {php3_, php4_, refresh_}) {
         // The short part names the button; the tool tip and the status panel show the long part.
-        const QString hint = b->toolTip();
-        b->setToolTip(hint.section(QLatin1Char('|'), 1));
-        b->setStatusTip(hint.section(QLatin1Char('|'), 1));
+        const QString hint = longHint(b->toolTip());
+        b->setToolTip(hint);
+        b->setStatusTip(hint);
         buttons->addWidget(b);
     }
     body()->addLayout(buttons);
 
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("TreeFunctions"));
+    tree_->setAccessibleName(QStringLiteral("Funkcje PHP"));
     tree_->setHeaderHidden(true);
     tree_->setColumnCount(1);
     tree_->setToolTip(QStringLiteral("Dwukrotne kliknięcie lub Enter wstawia funkcję do dokumentu."));
@@ -131,7 +134,7 @@ bool FunctionsWindow::loadCatalogue(PhpVersion version) {
         prompts_.error(QStringLiteral("Nie można otworzyć pliku %1.\n%2").arg(path, file.errorString()));
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor busy;
     const QByteArray bytes = file.readAll();
     const Catalogue catalogue =
         parseCatalogue(splitCatalogueLines(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
@@ -159,7 +162,6 @@ bool FunctionsWindow::loadCatalogue(PhpVersion version) {
     completion_.clear();
     for (const std::string& entry : mergeCompletionEntries(present, catalogue))
         completion_.append(text(entry));
-    QApplication::restoreOverrideCursor();
     return true;
 }
 

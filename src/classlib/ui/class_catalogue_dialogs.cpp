@@ -2,8 +2,9 @@
 
 #include "classlib/class_installer.h"
 #include "platform/prompts.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,15 +64,6 @@ QPushButton* pushButton(const QString& text, const QString& hint, QWidget* paren
     return button;
 }
 
-// The dialog's confirm and cancel buttons, at the right of their row.
-QHBoxLayout* buttonRow(QPushButton* confirm, QPushButton* cancel) {
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(confirm);
-    row->addWidget(cancel);
-    return row;
-}
-
 QString homeDirectory() {
     return QDir::homePath();
 }
@@ -108,6 +100,7 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
     groupLayout->addStretch();
 
     grid_ = new QTableWidget(0, 4, this);
+    grid_->setAccessibleName(QStringLiteral("Klasy zakładki"));
     grid_->setToolTip(QStringLiteral("Tabela klas i ich danych."));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), QStringLiteral("Plik główny"),
                                       QStringLiteral("Plik ikony"), QStringLiteral("Typ")});
@@ -141,44 +134,14 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
         buttonLayout->addWidget(button);
     buttonLayout->addStretch();
 
-    addTabPanel_ = new QFrame(this);
-    addTabPanel_->setFrameShape(QFrame::StyledPanel);
-    auto* addLayout = new QHBoxLayout(addTabPanel_);
-    addLayout->addWidget(new QLabel(QStringLiteral("Podaj nazwę:"), addTabPanel_));
-    tabName_ = new QLineEdit(QStringLiteral("Nowa Zakładka"), addTabPanel_);
-    tabName_->setToolTip(QStringLiteral("Nazwa nowej zakładki klas."));
-    addLayout->addWidget(tabName_, 1);
-    confirmTab_ = new QPushButton(addTabPanel_);
-    confirmTab_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    confirmTab_->setAutoDefault(false);
-    cancelTab_ = new QPushButton(addTabPanel_);
-    cancelTab_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    cancelTab_->setAutoDefault(false);
-    addLayout->addWidget(confirmTab_);
-    addLayout->addWidget(cancelTab_);
-    addTabPanel_->hide();
-
-    removeTabPanel_ = new QFrame(this);
-    removeTabPanel_->setFrameShape(QFrame::StyledPanel);
-    auto* removeLayout = new QHBoxLayout(removeTabPanel_);
-    removeLayout->addWidget(new QLabel(QStringLiteral("Czy na pewno?"), removeTabPanel_));
-    yes_ = pushButton(QStringLiteral("Tak"), QString(), removeTabPanel_);
-    no_ = pushButton(QStringLiteral("Nie"), QString(), removeTabPanel_);
-    removeLayout->addWidget(yes_);
-    removeLayout->addWidget(no_);
-    removeLayout->addStretch();
-    removeTabPanel_->hide();
+    buildTabPanels();
 
     auto* bottomRow = new QWidget(this);
-    auto* bottomLayout = new QHBoxLayout(bottomRow);
-    bottomLayout->setContentsMargins(0, 0, 0, 0);
     ok_ = pushButton(QStringLiteral("&OK"),
                      QStringLiteral("Potwierdza wprowadzone zmiany i zapisuje dane klas"), bottomRow);
     cancel_ = pushButton(QStringLiteral("&Anuluj"),
                          QStringLiteral("Anuluje wprowadzone zmiany i zamyka okno."), bottomRow);
-    bottomLayout->addStretch();
-    bottomLayout->addWidget(ok_);
-    bottomLayout->addWidget(cancel_);
+    closingButtonRow({ok_, cancel_}, bottomRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
@@ -218,6 +181,41 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
     });
     fillTabList();
     fillGrid();
+}
+
+// The panels under the buttons: the new tab's name with its confirm and cancel, and the question
+// before a tab goes. Both start hidden.
+void ClassManagerDialog::buildTabPanels() {
+    addTabPanel_ = new QFrame(this);
+    addTabPanel_->setFrameShape(QFrame::StyledPanel);
+    auto* addLayout = new QHBoxLayout(addTabPanel_);
+    addLayout->addWidget(new QLabel(QStringLiteral("Podaj nazwę:"), addTabPanel_));
+    tabName_ = new QLineEdit(QStringLiteral("Nowa Zakładka"), addTabPanel_);
+    tabName_->setAccessibleName(QStringLiteral("Nazwa nowej zakładki"));
+    tabName_->setToolTip(QStringLiteral("Nazwa nowej zakładki klas."));
+    addLayout->addWidget(tabName_, 1);
+    confirmTab_ = new QPushButton(addTabPanel_);
+    confirmTab_->setAccessibleName(QStringLiteral("Dodaj zakładkę"));
+    confirmTab_->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    confirmTab_->setAutoDefault(false);
+    cancelTab_ = new QPushButton(addTabPanel_);
+    cancelTab_->setAccessibleName(QStringLiteral("Nie dodawaj zakładki"));
+    cancelTab_->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    cancelTab_->setAutoDefault(false);
+    addLayout->addWidget(confirmTab_);
+    addLayout->addWidget(cancelTab_);
+    addTabPanel_->hide();
+
+    removeTabPanel_ = new QFrame(this);
+    removeTabPanel_->setFrameShape(QFrame::StyledPanel);
+    auto* removeLayout = new QHBoxLayout(removeTabPanel_);
+    removeLayout->addWidget(new QLabel(QStringLiteral("Czy na pewno?"), removeTabPanel_));
+    yes_ = pushButton(QStringLiteral("Tak"), QString(), removeTabPanel_);
+    no_ = pushButton(QStringLiteral("Nie"), QString(), removeTabPanel_);
+    removeLayout->addWidget(yes_);
+    removeLayout->addWidget(no_);
+    removeLayout->addStretch();
+    removeTabPanel_->hide();
 }
 
 bool ClassManagerDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -372,10 +370,9 @@ void ClassManagerDialog::confirm() {
 // ---------------------------------------------------------------------------------------------
 // Add-class dialog
 
-AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString programDirectory, Prompts& prompts,
+AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString libraryRoot, Prompts& prompts,
                                QWidget* parent)
-    : QDialog(parent), catalogue_(catalogue), programDirectory_(std::move(programDirectory)),
-      prompts_(prompts) {
+    : QDialog(parent), catalogue_(catalogue), libraryRoot_(std::move(libraryRoot)), prompts_(prompts) {
     setObjectName(QStringLiteral("AddClassDialog"));
     setWindowTitle(QStringLiteral("Dodaj nową klase"));
     setModal(true);
@@ -411,7 +408,7 @@ AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString program
                       QStringLiteral("Dodaje klase z wskazanego pliku inincjującego."), this);
     add_->setDefault(true);
     auto* cancel = pushButton(QStringLiteral("&Anuluj"), QString(), this);
-    QHBoxLayout* buttons = buttonRow(add_, cancel);
+    QHBoxLayout* buttons = closingButtonRow({add_, cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(location);
@@ -444,8 +441,7 @@ void AddClassDialog::chooseFile() {
 void AddClassDialog::add() {
     std::optional<int> chosen;
     if (!automatic_->isChecked()) chosen = tabList_->currentIndex();
-    const AddClassOutcome outcome =
-        addClassFromInitFile(catalogue_, programDirectory_, file_->text(), chosen);
+    const AddClassOutcome outcome = addClassFromInitFile(catalogue_, libraryRoot_, file_->text(), chosen);
     if (!outcome.ok) {
         prompts_.error(outcome.error);
         return;
@@ -505,7 +501,7 @@ CreateInitFileDialog::CreateInitFileDialog(Prompts& prompts,
                      QStringLiteral("Potwierdza wprowadzone zmiany i tworzy plik inincjujący."), this);
     ok_->setDefault(true);
     auto* cancel = pushButton(QStringLiteral("&Anuluj"), QString(), this);
-    QHBoxLayout* buttons = buttonRow(ok_, cancel);
+    QHBoxLayout* buttons = closingButtonRow({ok_, cancel});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -550,15 +546,11 @@ void CreateInitFileDialog::create() {
     request.picture = picture_->text();
     request.templateFile = template_->text();
     request.target = target_->text();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     InitFileOutcome outcome;
-    try {
+    {
+        BusyCursor busy;
         outcome = createClassInitFile(request, addToProject_);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     if (!outcome.ok) {
         // The dialog stays open so that the user can correct the inputs.
         prompts_.error(outcome.error);

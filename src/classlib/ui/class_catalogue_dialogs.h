@@ -52,6 +52,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildTabPanels();
     void fillTabList();
     void fillGrid();
     void hidePanels();
@@ -86,7 +87,7 @@ private:
 class AddClassDialog : public QDialog {
     Q_OBJECT
 public:
-    AddClassDialog(std::vector<ClassTab>& catalogue, QString programDirectory, Prompts& prompts,
+    AddClassDialog(std::vector<ClassTab>& catalogue, QString libraryRoot, Prompts& prompts,
                    QWidget* parent = nullptr);
 
     // Fills the tab list from the catalogue (the first tab chosen) and shows the dialog (modal).
@@ -103,7 +104,7 @@ public:
 
 private:
     std::vector<ClassTab>& catalogue_;
-    QString programDirectory_;
+    QString libraryRoot_; // where the added classes' files go
     Prompts& prompts_;
     QLineEdit* file_;
     QComboBox* tabList_;

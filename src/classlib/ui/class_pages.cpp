@@ -3,7 +3,9 @@
 #include "platform/prompts.h"
 #include "text/win1250.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
 #include <QScrollArea>
@@ -12,20 +14,33 @@
 
 namespace wertan {
 
-ClassPages::ClassPages(QTabWidget* toolPages, int fixedPages, QString programDirectory, Prompts& prompts,
+ClassPages::ClassPages(QTabWidget* toolPages, int fixedPages,
+                       std::function<QString(const QString&)> programFile, Prompts& prompts,
                        std::function<void(const QString&)> openTemplate, QObject* parent)
-    : QObject(parent), toolPages_(toolPages), fixedPages_(fixedPages),
-      programDirectory_(std::move(programDirectory)), prompts_(prompts),
-      openTemplate_(std::move(openTemplate)) {
-    if (!programDirectory_.isEmpty() && !programDirectory_.endsWith(QLatin1Char('/')))
-        programDirectory_ += QLatin1Char('/');
+    : QObject(parent), toolPages_(toolPages), fixedPages_(fixedPages), programFile_(std::move(programFile)),
+      prompts_(prompts), openTemplate_(std::move(openTemplate)) {}
+
+QIcon buttonIcon(const QString& picturePath, const QImage& picture) {
+    QIcon icon(QPixmap::fromImage(picture));
+    // A picture drawn at twice the size beside it ("baza@2x.bmp") keeps the button sharp on a
+    // screen at twice the scale; without it the picture is enlarged.
+    const QFileInfo info(picturePath);
+    const QImage doubled(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral("@2x.") +
+                         info.suffix());
+    if (doubled.size() == picture.size() * 2) {
+        QPixmap sharp = QPixmap::fromImage(doubled);
+        sharp.setDevicePixelRatio(2);
+        icon.addPixmap(sharp);
+    }
+    return icon;
 }
 
 QString ClassPages::resolve(const std::string& path) const {
     QString text = fromWin1250(path);
+    const QString relative = text;
     text.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (hasDriveLetter(path) || text.startsWith(QLatin1Char('/'))) return text;
-    return programDirectory_ + text;
+    return programFile_(relative);
 }
 
 void ClassPages::build() {
@@ -46,7 +61,10 @@ void ClassPages::build() {
             const QString templatePath = resolve(entry.file);
             button->setObjectName(fromWin1250(entry.name));
             button->setToolTip(fromWin1250(entry.name));
-            button->setStatusTip(fromWin1250(entry.file));
+            button->setAccessibleName(fromWin1250(entry.name)); // a picture alone says nothing
+            // The catalogue stores "zklib\\name\\file"; shown with this system's separators.
+            button->setStatusTip(QDir::toNativeSeparators(
+                QString(fromWin1250(entry.file)).replace(QLatin1Char('\\'), QLatin1Char('/'))));
             QImageReader reader(resolve(entry.icon));
             const QImage picture = reader.read();
             if (picture.isNull()) {
@@ -54,7 +72,7 @@ void ClassPages::build() {
                 unreadable << QStringLiteral("%1 (%2)").arg(resolve(entry.icon), reader.errorString());
                 button->setText(fromWin1250(entry.name).left(3));
             } else {
-                button->setIcon(QPixmap::fromImage(picture));
+                button->setIcon(buttonIcon(resolve(entry.icon), picture));
                 button->setIconSize(picture.size().boundedTo(QSize(26, 26)));
             }
             connect(button, &QToolButton::clicked, this, [this, templatePath] {

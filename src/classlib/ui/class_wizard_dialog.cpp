@@ -2,8 +2,9 @@
 
 #include "classlib/jpeg_picture.h"
 #include "platform/prompts.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -39,9 +40,10 @@ QCheckBox* checkBox(const QString& caption, const QString& name, bool checked) {
     return box;
 }
 
-QTableWidget* grid(const QString& name, const QString& valueColumn) {
+QTableWidget* grid(const QString& name, const QString& valueColumn, const QString& accessibleName) {
     auto* table = new QTableWidget(1, 2);
     table->setObjectName(name);
+    table->setAccessibleName(accessibleName);
     table->setHorizontalHeaderLabels({QStringLiteral("Nazwa"), valueColumn});
     table->horizontalHeader()->setStretchLastSection(true);
     table->verticalHeader()->setSectionsMovable(true); // rows are dragged to a new order
@@ -72,6 +74,8 @@ TwoListChooser::TwoListChooser(QWidget* parent) : QDialog(parent) {
     chosen_ = new QListWidget(this);
     for (QListWidget* list : {available_, chosen_})
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    available_->setAccessibleName(QStringLiteral("Zmienne klasy"));
+    chosen_->setAccessibleName(QStringLiteral("Zmienne w funkcji tworzącej"));
     layout->addWidget(new QLabel(QStringLiteral("Zmienne klasy.")), 0, 0);
     layout->addWidget(new QLabel(QStringLiteral("Zmienne w funkcji tworzącej.")), 0, 2);
     layout->addWidget(available_, 1, 0);
@@ -147,117 +151,16 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
                  text(QStringLiteral("Kreator ten pomoże Ci utworzyć Class'ę PHP. Krotk po kroku "
                                      "przeprowadzi Ciebie poprzez całą procedurę tworzebnia nowej "
                                      "Class'y."))));
-    // 1
-    {
-        auto* body = new QWidget;
-        auto* form = new QGridLayout(body);
-        form->addWidget(text(QStringLiteral("W tym kroku możesz określić nazwę klasy, wersję:")), 0, 0, 1, 2);
-        form->addWidget(new QLabel(QStringLiteral("Nazwa klasy:")), 1, 0);
-        className_ = new QLineEdit(QStringLiteral("nazwaklasy"));
-        className_->setObjectName(QStringLiteral("ClassName"));
-        className_->setToolTip(QStringLiteral("Wpisz tu nazwę klasy"));
-        form->addWidget(className_, 1, 1);
-        version_ = new QLineEdit(QStringLiteral("1.0"));
-        author_ = new QLineEdit;
-        email_ = new QLineEdit;
-        description_ = new QPlainTextEdit;
-        description_->setObjectName(QStringLiteral("Description"));
-        description_->setMaximumHeight(70);
-        baseClass_ = new QLineEdit;
-        baseClass_->setObjectName(QStringLiteral("BaseClass"));
-        struct Optional {
-            const char* caption;
-            const char* name;
-            QWidget* input;
-        } optional[] = {{"Wersja:", "WithVersion", version_},
-                        {"Autor:", "WithAuthor", author_},
-                        {"E-mail:", "WithEmail", email_},
-                        {"Opis:", "WithDescription", description_},
-                        {"Klasa bazowa", "WithBaseClass", baseClass_}};
-        int row = 2;
-        for (const Optional& o : optional) {
-            QCheckBox* box = checkBox(QString::fromUtf8(o.caption), QString::fromLatin1(o.name), false);
-            o.input->setEnabled(false);
-            connect(box, &QCheckBox::toggled, o.input, &QWidget::setEnabled);
-            form->addWidget(box, row, 0, Qt::AlignTop);
-            form->addWidget(o.input, row, 1);
-            if (o.input == baseClass_) box->setToolTip(QStringLiteral("W PHP - extends."));
-            ++row;
-        }
-        form->setRowStretch(row, 1);
-        pages_->addWidget(makePage(QStringLiteral("Informace ogólne Class'y"), body));
-    }
-    // 2
-    {
-        auto* body = new QWidget;
-        auto* box = new QVBoxLayout(body);
-        box->addWidget(
-            text(QStringLiteral("W tym kroku, możesz wybrać jakie elemety będą wchodzić w skład nowo "
-                                "tworzonej klasy:")));
-        box->addWidget(text(QStringLiteral("Wybór należy do Ciebie:")));
-        box->addWidget(checkBox(QStringLiteral("Zmienne (VAR)"), QStringLiteral("Variables"), true));
-        box->addWidget(checkBox(QStringLiteral("Funkcje"), QStringLiteral("Functions"), true));
-        box->addWidget(checkBox(QStringLiteral("Funkcja tworząca - tzw. kreator klasy."),
-                                QStringLiteral("Constructor"), true));
-        box->addWidget(
-            checkBox(QStringLiteral("Funkcja ustawiająca wartości."), QStringLiteral("Setter"), false));
-        box->addStretch(1);
-        pages_->addWidget(makePage(QStringLiteral("Elementy Class'y."), body));
-    }
-    // 3 and 5: the grids.
-    auto gridPage = [this](const QString& heading, const QString& intro, const QString& group,
-                           QTableWidget* table, QCheckBox* comments) {
-        auto* body = new QWidget;
-        auto* box = new QVBoxLayout(body);
-        box->addWidget(text(intro));
-        box->addWidget(text(QStringLiteral("Uwaga: Niezapomnij o znaku\"$\" przy zmiennych!")));
-        auto* frame = new QGroupBox(group);
-        auto* inner = new QVBoxLayout(frame);
-        inner->addWidget(table);
-        auto* buttons = new QHBoxLayout;
-        struct Button {
-            const char *caption, *hint;
-            void (*run)(QTableWidget*);
-        } rowButtons[] = {{"Dodaj rząd", "Dodaje rząd do tabeli.", &ClassWizardDialog::addGridRow},
-                          {"Usuń rząd", "Usuwa rząd z tabeli", &ClassWizardDialog::removeGridRow},
-                          {"Wyczyść rzędy", "Czyści zawartość tabeli.", &ClassWizardDialog::clearGridRows}};
-        for (const Button& b : rowButtons) {
-            auto* button = new QPushButton(QString::fromUtf8(b.caption));
-            button->setObjectName(table->objectName() + QString::fromUtf8(b.caption));
-            button->setToolTip(QString::fromUtf8(b.caption) + QLatin1Char('|') + QString::fromUtf8(b.hint));
-            auto run = b.run;
-            connect(button, &QPushButton::clicked, table, [table, run] { run(table); });
-            buttons->addWidget(button);
-        }
-        inner->addLayout(buttons);
-        box->addWidget(frame, 1);
-        box->addWidget(comments);
-        connect(comments, &QCheckBox::toggled, table, [table](bool on) { setCommentColumn(table, on); });
-        return makePage(heading, body);
-    };
-    variables_ = grid(QStringLiteral("VariableGrid"), QStringLiteral("Wartość"));
+    pages_->addWidget(generalPage());
+    pages_->addWidget(elementsPage());
+    variables_ = grid(QStringLiteral("VariableGrid"), QStringLiteral("Wartość"), QStringLiteral("Zmienne"));
     pages_->addWidget(gridPage(
         QStringLiteral("Wartości Class'y - VAR"),
         QStringLiteral("W tym kroku możesz określić jakie wartości będzie posiadała Class'a:"),
         QStringLiteral("Zmienne - wartości"), variables_,
         checkBox(QStringLiteral("Komentarze zmiennych Class'y"), QStringLiteral("VariableComments"), false)));
-    // 4
-    {
-        auto* body = new QWidget;
-        auto* box = new QVBoxLayout(body);
-        box->addWidget(
-            text(QStringLiteral("W tym kroku możesz zbudować funkcję tworzącą. Funkcja tworząca Class'y "
-                                "w PHP wywoływana jest przy inicjowaniu Class'y.")));
-        box->addWidget(
-            text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inincjowaniu  Class'y.")));
-        auto* choose = new QPushButton(QStringLiteral("Wybierz zmienne"));
-        choose->setObjectName(QStringLiteral("ChooseVariables"));
-        connect(choose, &QPushButton::clicked, this, &ClassWizardDialog::chooseVariables);
-        box->addWidget(choose, 0, Qt::AlignLeft);
-        box->addStretch(1);
-        pages_->addWidget(makePage(QStringLiteral("Funkcja tworząca Class'y."), body));
-    }
-    functions_ = grid(QStringLiteral("FunctionGrid"), QStringLiteral("Wartości"));
+    pages_->addWidget(constructorPage());
+    functions_ = grid(QStringLiteral("FunctionGrid"), QStringLiteral("Wartości"), QStringLiteral("Funkcje"));
     pages_->addWidget(gridPage(
         QStringLiteral("Funkcje"),
         QStringLiteral(
@@ -265,48 +168,8 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
             "Class'ie."),
         QStringLiteral("Funkcje"), functions_,
         checkBox(QStringLiteral("Komentarze funkcji Class'y"), QStringLiteral("FunctionComments"), false)));
-    // 6
-    {
-        auto* body = new QWidget;
-        auto* box = new QVBoxLayout(body);
-        box->addWidget(text(QStringLiteral("W tym kroku możesz określić ")));
-        box->addWidget(
-            text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inincjowaniu  Class'y.")));
-        for (int i = 0; i < 2; ++i) {
-            auto* choose = new QPushButton(QStringLiteral("Wybierz zmienne"));
-            connect(choose, &QPushButton::clicked, this, &ClassWizardDialog::chooseVariables);
-            box->addWidget(choose, 0, Qt::AlignLeft);
-        }
-        box->addStretch(1);
-        pages_->addWidget(makePage(QStringLiteral("Funkcje ustawiające  Class'y"), body));
-    }
-    // 7
-    {
-        auto* body = new QWidget;
-        auto* box = new QVBoxLayout(body);
-        box->addWidget(
-            text(QStringLiteral("W tym kroku możesz określić, czy w nowa Class'a ma zostać utworzona w "
-                                "nowym dokumencie, czy może ma zostać wstawiona do aktualnego "
-                                "dokumentu. \n\nMoże w tym kroku także skonfigurować komentarze.")));
-        auto* target = new QGroupBox(QStringLiteral("Utwórz jako:"));
-        auto* targetLayout = new QVBoxLayout(target);
-        intoNew_ = new QRadioButton(QStringLiteral("w nowym dokumencie"));
-        intoNew_->setChecked(true);
-        intoCurrent_ = new QRadioButton(QStringLiteral("wstaw do aktualnego dokumentu"));
-        targetLayout->addWidget(intoNew_);
-        targetLayout->addWidget(intoCurrent_);
-        box->addWidget(target);
-        auto* comments = new QGroupBox(QStringLiteral("Komentarze:"));
-        auto* commentsLayout = new QVBoxLayout(comments);
-        commentsLayout->addWidget(
-            checkBox(QStringLiteral("Elementy Class'y."), QStringLiteral("ElementComments"), false));
-        commentsLayout->addWidget(
-            checkBox(QStringLiteral("Odzielające funkcje."), QStringLiteral("SeparatorLines"), false));
-        box->addWidget(comments);
-        box->addStretch(1);
-        pages_->addWidget(makePage(QStringLiteral("Dodatkowe ustawienia Class'y"), body));
-    }
-
+    pages_->addWidget(setterPage());
+    pages_->addWidget(targetPage());
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     close_ = new QPushButton(QStringLiteral("&Zamknij"), this);
@@ -328,6 +191,159 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
     });
     resize(620, 400);
     showPage(0);
+}
+
+// The class's name and the optional facts about it.
+QWidget* ClassWizardDialog::generalPage() {
+    auto* body = new QWidget;
+    auto* form = new QGridLayout(body);
+    form->addWidget(text(QStringLiteral("W tym kroku możesz określić nazwę klasy, wersję:")), 0, 0, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("Nazwa klasy:")), 1, 0);
+    className_ = new QLineEdit(QStringLiteral("nazwaklasy"));
+    className_->setObjectName(QStringLiteral("ClassName"));
+    className_->setAccessibleName(QStringLiteral("Nazwa klasy"));
+    className_->setToolTip(QStringLiteral("Wpisz tu nazwę klasy"));
+    form->addWidget(className_, 1, 1);
+    version_ = new QLineEdit(QStringLiteral("1.0"));
+    author_ = new QLineEdit;
+    email_ = new QLineEdit;
+    description_ = new QPlainTextEdit;
+    description_->setObjectName(QStringLiteral("Description"));
+    description_->setMaximumHeight(70);
+    baseClass_ = new QLineEdit;
+    baseClass_->setObjectName(QStringLiteral("BaseClass"));
+    struct Optional {
+        const char* caption;
+        const char* name;
+        QWidget* input;
+    } optional[] = {{"Wersja:", "WithVersion", version_},
+                    {"Autor:", "WithAuthor", author_},
+                    {"E-mail:", "WithEmail", email_},
+                    {"Opis:", "WithDescription", description_},
+                    {"Klasa bazowa", "WithBaseClass", baseClass_}};
+    int row = 2;
+    for (const Optional& o : optional) {
+        QCheckBox* box = checkBox(QString::fromUtf8(o.caption), QString::fromLatin1(o.name), false);
+        o.input->setEnabled(false);
+        connect(box, &QCheckBox::toggled, o.input, &QWidget::setEnabled);
+        form->addWidget(box, row, 0, Qt::AlignTop);
+        form->addWidget(o.input, row, 1);
+        // The check box in front of the field is its caption.
+        o.input->setAccessibleName(QString::fromUtf8(o.caption).remove(QLatin1Char(':')));
+        if (o.input == baseClass_) box->setToolTip(QStringLiteral("W PHP - extends."));
+        ++row;
+    }
+    form->setRowStretch(row, 1);
+    return makePage(QStringLiteral("Informace ogólne Class'y"), body);
+}
+
+// Which elements the class gets.
+QWidget* ClassWizardDialog::elementsPage() {
+    auto* body = new QWidget;
+    auto* box = new QVBoxLayout(body);
+    box->addWidget(text(QStringLiteral("W tym kroku, możesz wybrać jakie elemety będą wchodzić w skład nowo "
+                                       "tworzonej klasy:")));
+    box->addWidget(text(QStringLiteral("Wybór należy do Ciebie:")));
+    box->addWidget(checkBox(QStringLiteral("Zmienne (VAR)"), QStringLiteral("Variables"), true));
+    box->addWidget(checkBox(QStringLiteral("Funkcje"), QStringLiteral("Functions"), true));
+    box->addWidget(checkBox(QStringLiteral("Funkcja tworząca - tzw. kreator klasy."),
+                            QStringLiteral("Constructor"), true));
+    box->addWidget(
+        checkBox(QStringLiteral("Funkcja ustawiająca wartości."), QStringLiteral("Setter"), false));
+    box->addStretch(1);
+    return makePage(QStringLiteral("Elementy Class'y."), body);
+}
+
+// A page of a grid (the variables, the functions) with its row buttons and its comments box.
+QWidget* ClassWizardDialog::gridPage(const QString& heading, const QString& intro, const QString& group,
+                                     QTableWidget* table, QCheckBox* comments) {
+    auto* body = new QWidget;
+    auto* box = new QVBoxLayout(body);
+    box->addWidget(text(intro));
+    box->addWidget(text(QStringLiteral("Uwaga: Niezapomnij o znaku\"$\" przy zmiennych!")));
+    auto* frame = new QGroupBox(group);
+    auto* inner = new QVBoxLayout(frame);
+    inner->addWidget(table);
+    auto* buttons = new QHBoxLayout;
+    struct Button {
+        const char *caption, *hint;
+        void (*run)(QTableWidget*);
+    } rowButtons[] = {{"Dodaj rząd", "Dodaje rząd do tabeli.", &ClassWizardDialog::addGridRow},
+                      {"Usuń rząd", "Usuwa rząd z tabeli", &ClassWizardDialog::removeGridRow},
+                      {"Wyczyść rzędy", "Czyści zawartość tabeli.", &ClassWizardDialog::clearGridRows}};
+    for (const Button& b : rowButtons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.caption));
+        button->setObjectName(table->objectName() + QString::fromUtf8(b.caption));
+        setHint(button, QString::fromUtf8(b.caption) + QLatin1Char('|') + QString::fromUtf8(b.hint));
+        auto run = b.run;
+        connect(button, &QPushButton::clicked, table, [table, run] { run(table); });
+        buttons->addWidget(button);
+    }
+    inner->addLayout(buttons);
+    box->addWidget(frame, 1);
+    box->addWidget(comments);
+    connect(comments, &QCheckBox::toggled, table, [table](bool on) { setCommentColumn(table, on); });
+    return makePage(heading, body);
+}
+
+// The variables the constructor sets.
+QWidget* ClassWizardDialog::constructorPage() {
+    auto* body = new QWidget;
+    auto* box = new QVBoxLayout(body);
+    box->addWidget(
+        text(QStringLiteral("W tym kroku możesz zbudować funkcję tworzącą. Funkcja tworząca Class'y "
+                            "w PHP wywoływana jest przy inicjowaniu Class'y.")));
+    box->addWidget(
+        text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inincjowaniu  Class'y.")));
+    auto* choose = new QPushButton(QStringLiteral("Wybierz zmienne"));
+    choose->setObjectName(QStringLiteral("ChooseVariables"));
+    connect(choose, &QPushButton::clicked, this, &ClassWizardDialog::chooseVariables);
+    box->addWidget(choose, 0, Qt::AlignLeft);
+    box->addStretch(1);
+    return makePage(QStringLiteral("Funkcja tworząca Class'y."), body);
+}
+
+// The setter functions.
+QWidget* ClassWizardDialog::setterPage() {
+    auto* body = new QWidget;
+    auto* box = new QVBoxLayout(body);
+    box->addWidget(text(QStringLiteral("W tym kroku możesz określić ")));
+    box->addWidget(
+        text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inincjowaniu  Class'y.")));
+    for (int i = 0; i < 2; ++i) {
+        auto* choose = new QPushButton(QStringLiteral("Wybierz zmienne"));
+        connect(choose, &QPushButton::clicked, this, &ClassWizardDialog::chooseVariables);
+        box->addWidget(choose, 0, Qt::AlignLeft);
+    }
+    box->addStretch(1);
+    return makePage(QStringLiteral("Funkcje ustawiające  Class'y"), body);
+}
+
+// Where the class goes and its comments.
+QWidget* ClassWizardDialog::targetPage() {
+    auto* body = new QWidget;
+    auto* box = new QVBoxLayout(body);
+    box->addWidget(
+        text(QStringLiteral("W tym kroku możesz określić, czy w nowa Class'a ma zostać utworzona w "
+                            "nowym dokumencie, czy może ma zostać wstawiona do aktualnego "
+                            "dokumentu. \n\nMoże w tym kroku także skonfigurować komentarze.")));
+    auto* target = new QGroupBox(QStringLiteral("Utwórz jako:"));
+    auto* targetLayout = new QVBoxLayout(target);
+    intoNew_ = new QRadioButton(QStringLiteral("w nowym dokumencie"));
+    intoNew_->setChecked(true);
+    intoCurrent_ = new QRadioButton(QStringLiteral("wstaw do aktualnego dokumentu"));
+    targetLayout->addWidget(intoNew_);
+    targetLayout->addWidget(intoCurrent_);
+    box->addWidget(target);
+    auto* comments = new QGroupBox(QStringLiteral("Komentarze:"));
+    auto* commentsLayout = new QVBoxLayout(comments);
+    commentsLayout->addWidget(
+        checkBox(QStringLiteral("Elementy Class'y."), QStringLiteral("ElementComments"), false));
+    commentsLayout->addWidget(
+        checkBox(QStringLiteral("Odzielające funkcje."), QStringLiteral("SeparatorLines"), false));
+    box->addWidget(comments);
+    box->addStretch(1);
+    return makePage(QStringLiteral("Dodatkowe ustawienia Class'y"), body);
 }
 
 QWidget* ClassWizardDialog::makePage(const QString& heading, QWidget* body) {

@@ -79,6 +79,14 @@ public:
 private:
     void showPage(int page);
     QWidget* makePage(const QString& heading, QWidget* body);
+    // The pages in their order (the grid pages third and sixth).
+    QWidget* generalPage();
+    QWidget* elementsPage();
+    QWidget* gridPage(const QString& heading, const QString& intro, const QString& group, QTableWidget* table,
+                      QCheckBox* comments);
+    QWidget* constructorPage();
+    QWidget* setterPage();
+    QWidget* targetPage();
 
     Prompts& prompts_;
     QString pictureDirectory_;

@@ -1,8 +1,9 @@
 #include "classlib/ui/template_panel.h"
 
 #include "classlib/class_catalogue.h"
+#include "classlib/class_insertion.h"
 #include "platform/prompts.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 #include "text/win1250.h"
 
 #include <QComboBox>
@@ -46,6 +47,7 @@ TemplatePanel::TemplatePanel(Prompts& prompts, QWidget* parent) : QWidget(parent
     layout->setContentsMargins(4, 4, 4, 4);
     classList_ = new QComboBox(this);
     classList_->setObjectName(QStringLiteral("ClassList"));
+    classList_->setAccessibleName(QStringLiteral("Klasa"));
     classList_->setToolTip(QStringLiteral("Dostęne klasy."));
     layout->addWidget(classList_);
 
@@ -207,8 +209,9 @@ void TemplatePanel::insert() {
         closePanel();
         return;
     }
-    // Class mode: the object and its properties, appended to the end of the document. A file that
-    // names no class gives no object line (it would not be PHP).
+    if (prepareTarget && !prepareTarget()) return;
+    // Class mode: the object and its properties, appended to the end of the document inside PHP.
+    // A file that names no class gives no object line (it would not be PHP).
     if (form_.classMode && !form_.selectedClass.empty()) {
         std::vector<RowValue> values;
         for (int i = 1; i + 2 < inputs_.size(); ++i) {
@@ -223,7 +226,9 @@ void TemplatePanel::insert() {
             values.push_back({toWin1250(input->toolTip()), value});
         }
         const std::string object = toWin1250(objectNameInput()->text());
-        for (const std::string& line : objectLines(object, form_.selectedClass, values))
+        const bool endsInPhp = documentBytes && endsInsidePhp(documentBytes());
+        for (const std::string& line :
+             objectBlock(objectLines(object, form_.selectedClass, values), endsInPhp))
             insertAtLine(line, -1);
     }
     // The include line at the top unless the document already has it. "(brak)" writes nothing.

@@ -25,6 +25,11 @@ public:
     // and its line search (letter case ignored); texts are Windows-1250 bytes.
     std::function<void(const std::string& line, int index)> insertAtLine;
     std::function<bool(const std::string& line)> documentContains;
+    // The active document's bytes: its end decides whether the object lines need their own PHP block.
+    std::function<std::string()> documentBytes;
+    // Asked before anything is written: false leaves the document and the panel as they are (the
+    // copy beside an untitled document needs it saved first, and the user declined).
+    std::function<bool()> prepareTarget;
     // The open project's directories (relative to the project directory) and the copying of the
     // template with its "#zkfile" attachments into one of them. Empty while no project subsystem
     // is connected; addToProject returns false (after telling the user) when nothing was copied.
@@ -35,7 +40,8 @@ public:
 
     // Loads the template and builds its rows; the panel is shown.
     void open(const QString& templatePath);
-    // "&Wstaw": the object lines, the include line, the project copy; then the panel closes.
+    // "&Wstaw": the object lines (in a PHP block of their own when the document ends outside PHP),
+    // the include line, the copy of the template; then the panel closes.
     void insert();
     // "&Anuluj".
     void cancel();

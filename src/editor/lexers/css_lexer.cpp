@@ -3,7 +3,6 @@
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace wertan::lexers {
 
@@ -11,74 +10,85 @@ using namespace detail;
 
 namespace {
 
-// clang-format off
-constexpr std::string_view kKeyWords[] = {
-    "align", "background", "bottom", "color", "em", "face", "family", "font", "height", "horizontal", "left",
-    "line", "margin", "overflow", "padding", "position", "pt", "px", "right", "shape", "size", "text", "top",
-    "vertical", "weight", "width",
-};
-// clang-format on
-static_assert(std::size(kKeyWords) == 26);
+constexpr std::size_t npos = std::string_view::npos;
+constexpr int kMaxDepth = 255;
 
-const KeywordSet& KeyWords() {
-    static const KeywordSet set{kKeyWords};
-    return set;
+// Name characters: ASCII letters, digits, "-", "_" and every byte from 0x80.
+constexpr auto kNameStart = makeByteSet([](int c) { return isAsciiLetter(c) || c == '_' || c >= 0x80; });
+constexpr auto kNameChar =
+    makeByteSet([](int c) { return isAsciiLetter(c) || isDigit(c) || c == '_' || c == '-' || c >= 0x80; });
+
+// The end of a name from `pos`; a backslash takes the next byte into the name.
+std::size_t NameEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    while (pos < n) {
+        if (kNameChar[s[pos]])
+            ++pos;
+        else if (s[pos] == '\\' && pos + 1 < n)
+            pos += 2;
+        else
+            break;
+    }
+    return pos;
 }
 
-enum Class : Byte {
-    kNul,
-    kLf,
-    kCr,
-    kBlank,
-    kWord,
-    kDigitStart,
-    kHexStart, // # $
-    kQuote,
-    kBrace,
-    kParen,
-    kSlash,
-    kOther,
-};
+// Whether a name starts at `pos`: a name-start byte or an escape, after at most two hyphens
+// ("-webkit-box", "--main-color").
+bool NameStartsAt(const Byte* s, std::size_t n, std::size_t pos) {
+    if (pos < n && s[pos] == '-') ++pos;
+    if (pos < n && s[pos] == '-') return true;
+    return pos < n && (kNameStart[s[pos]] || (s[pos] == '\\' && pos + 1 < n));
+}
 
-constexpr auto kClass = [] {
-    std::array<Byte, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        Class k = kOther;
-        if (c == 0)
-            k = kNul;
-        else if (c == '\n')
-            k = kLf;
-        else if (c == '\r')
-            k = kCr;
-        else if (c <= 32)
-            k = kBlank;
-        else if (isAsciiLetter(c) || c == '_')
-            k = kWord;
-        else if (isDigit(c))
-            k = kDigitStart;
-        else if (c == '#' || c == '$')
-            k = kHexStart;
-        else if (c == '\'')
-            k = kQuote;
-        else if (c == '{' || c == '}')
-            k = kBrace;
-        else if (c == '(' || c == ')')
-            k = kParen;
-        else if (c == '/')
-            k = kSlash;
-        table[std::size_t(c)] = k;
+bool StartsNumber(const Byte* s, std::size_t n, std::size_t pos) {
+    if (pos < n && (s[pos] == '+' || s[pos] == '-')) ++pos;
+    if (pos < n && s[pos] == '.') ++pos;
+    return pos < n && isDigit(s[pos]);
+}
+
+// A number from `pos` with its sign, decimals, exponent and unit ("1.5em", "-2px", "100%").
+std::size_t NumberEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    if (s[pos] == '+' || s[pos] == '-') ++pos;
+    while (pos < n && isDigit(s[pos]))
+        ++pos;
+    if (pos + 1 < n && s[pos] == '.' && isDigit(s[pos + 1])) {
+        pos += 2;
+        while (pos < n && isDigit(s[pos]))
+            ++pos;
     }
-    return table;
-}();
+    if (pos + 1 < n && (s[pos] == 'e' || s[pos] == 'E')) {
+        std::size_t exponent = pos + 1;
+        if (exponent + 1 < n && (s[exponent] == '+' || s[exponent] == '-')) ++exponent;
+        if (exponent < n && isDigit(s[exponent])) {
+            pos = exponent;
+            while (pos < n && isDigit(s[pos]))
+                ++pos;
+        }
+    }
+    if (pos < n && s[pos] == '%') return pos + 1;
+    if (NameStartsAt(s, n, pos)) pos = NameEnd(s, n, pos);
+    return pos;
+}
 
-constexpr auto kNumberChar =
-    makeByteSet([](int c) { return isDigit(c) || c == '.' || c == 'E' || c == 'e'; });
+// Whether the next byte after blanks is ":" (looked for at most kLookahead bytes on).
+bool ColonFollows(const Byte* s, std::size_t n, std::size_t pos) {
+    const std::size_t limit = std::min(n, pos + 8);
+    while (pos < limit && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
+    return pos < limit && s[pos] == ':';
+}
+
+bool IsHexColour(const Byte* s, std::size_t length) {
+    if (length != 3 && length != 4 && length != 6 && length != 8) return false;
+    for (std::size_t i = 0; i < length; ++i)
+        if (!isHexDigit(s[i])) return false;
+    return true;
+}
+
+bool IsUrl(const Byte* s, std::size_t length) {
+    return length == 3 && kFoldLower[s[0]] == 'u' && kFoldLower[s[1]] == 'r' && kFoldLower[s[2]] == 'l';
+}
 
 } // namespace
-
-std::span<const std::string_view> cssKeyWords() {
-    return kKeyWords;
-}
 
 LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
                          std::size_t* stoppedAt) {
@@ -86,97 +96,133 @@ LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& to
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
-    constexpr auto npos = std::string_view::npos;
     TokenWriter out(tokens, n);
-    CssMode mode = state.mode == 1 ? CssMode::BlockComment : CssMode::Code;
+    const bool known = state.mode < kCssModeCount;
+    CssMode mode = known ? CssMode(state.mode) : CssMode::Code;
+    int depth = known ? std::min<int>(state.label, kMaxDepth) : 0;
     std::size_t pos = 0;
 
-    if (mode == CssMode::BlockComment && n > 0) {
+    if (mode == CssMode::BlockComment) {
         const std::size_t end = findCommentEnd(s, n, 0);
         if (end == npos) {
-            out.add(0, n, Attribute::Comment);
-            return LineState{Byte(mode)};
+            if (n > 0) out.add(0, n, Attribute::Comment);
+            return LineState{Byte(mode), std::uint16_t(depth)};
         }
         pos = end + 2;
         out.add(0, pos, Attribute::Comment);
-        mode = CssMode::Code;
+    } else if (mode != CssMode::Code) {
+        bool continued = false;
+        const std::size_t end =
+            quotedEndOrContinued(s, n, 0, mode == CssMode::SingleQuoted ? '\'' : '"', continued);
+        if (end == npos) {
+            if (n > 0) out.add(0, n, Attribute::String);
+            return LineState{Byte(continued ? mode : CssMode::Code), std::uint16_t(depth)};
+        }
+        pos = end;
+        out.add(0, pos, Attribute::String);
     }
+    mode = CssMode::Code;
 
-    const KeywordSet& keys = KeyWords();
     const std::size_t limit = std::min(n, stopAt);
     while (pos < limit) {
         const std::size_t start = pos;
         const Byte c = s[pos++];
-        const Byte next = pos < n ? s[pos] : 0;
-        Attribute attribute = Attribute::Identifier;
-        switch (Class(kClass[c])) {
-        case kNul:
-        case kLf:
-            attribute = Attribute::Space;
-            break;
-        case kCr:
-            pos += next == '\n';
-            attribute = Attribute::Space;
-            break;
-        case kBlank:
-            while (pos < n && kBlankRun[s[pos]])
+        Attribute attribute = Attribute::Symbol;
+        if (c <= 32) {
+            if (c == '\r' && pos < n && s[pos] == '\n') {
                 ++pos;
-            attribute = Attribute::Space;
-            break;
-        case kWord:
-            while (pos < n && kIdentChar[s[pos]])
-                ++pos;
-            attribute = keys.contains(s + start, pos - start) ? Attribute::Key : Attribute::Identifier;
-            break;
-        case kDigitStart:
-            while (pos < n && kNumberChar[s[pos]]) {
-                if (s[pos] == '.' && pos + 1 < n && s[pos + 1] == '.') break;
-                ++pos;
+            } else if (c != 0 && c != '\n' && c != '\r') {
+                while (pos < n && kBlankRun[s[pos]])
+                    ++pos;
             }
+            attribute = Attribute::Space;
+        } else if (StartsNumber(s, n, start)) {
+            pos = NumberEnd(s, n, start);
             attribute = Attribute::Number;
-            break;
-        case kHexStart:
-            while (pos < n && kHexDigit[s[pos]])
-                ++pos;
-            attribute = Attribute::Number;
-            break;
-        case kQuote: {
-            attribute = Attribute::String;
-            // Three single quotes open the string together.
-            if (next == '\'' && pos + 1 < n && s[pos + 1] == '\'') pos += 2;
-            const void* hit = pos < n ? std::memchr(s + pos, '\'', n - pos) : nullptr;
-            pos = hit ? std::size_t(static_cast<const Byte*>(hit) - s) + 1 : n;
-            break;
-        }
-        case kBrace:
-            while (pos < n && kDigit[s[pos]])
-                ++pos;
-            attribute = Attribute::String;
-            break;
-        case kParen:
-            attribute = Attribute::Symbol;
-            break;
-        case kSlash:
-            if (next == '*') {
-                attribute = Attribute::Comment;
-                const std::size_t end = findCommentEnd(s, n, pos + 1);
+        } else if (NameStartsAt(s, n, start)) {
+            pos = NameEnd(s, n, start);
+            // A property name (custom properties too) stands before ":" inside a block.
+            attribute = depth > 0 && ColonFollows(s, n, pos) ? Attribute::Key : Attribute::Identifier;
+            if (IsUrl(s + start, pos - start) && pos < n && s[pos] == '(') {
+                // url(...) without quotes: its address is a string up to ")".
+                std::size_t inner = pos + 1;
+                while (inner < n && (s[inner] == ' ' || s[inner] == '\t'))
+                    ++inner;
+                if (inner < n && s[inner] != '\'' && s[inner] != '"' && s[inner] != ')') {
+                    out.add(start, pos, attribute);
+                    out.add(pos, pos + 1, Attribute::Symbol);
+                    std::size_t end = inner;
+                    while (end < n && s[end] != ')')
+                        end += s[end] == '\\' && end + 1 < n ? 2 : 1;
+                    if (inner > pos + 1) out.add(pos + 1, inner, Attribute::Space);
+                    out.add(inner, end, Attribute::String);
+                    pos = end;
+                    continue;
+                }
+            }
+        } else {
+            switch (c) {
+            case '\'':
+            case '"': {
+                attribute = Attribute::String;
+                bool continued = false;
+                const std::size_t end = quotedEndOrContinued(s, n, pos, c, continued);
                 if (end == npos) {
                     pos = n;
-                    mode = CssMode::BlockComment;
+                    if (continued) mode = c == '\'' ? CssMode::SingleQuoted : CssMode::DoubleQuoted;
                 } else {
-                    pos = end + 2;
+                    pos = end;
                 }
-            } else {
-                attribute = Attribute::Symbol;
+                break;
             }
-            break;
-        case kOther:
-            break;
+            case '/':
+                if (pos < n && s[pos] == '*') {
+                    attribute = Attribute::Comment;
+                    const std::size_t end = findCommentEnd(s, n, pos + 1);
+                    if (end == npos) {
+                        pos = n;
+                        mode = CssMode::BlockComment;
+                    } else {
+                        pos = end + 2;
+                    }
+                }
+                break;
+            case '#':
+                // "#id" in a selector, "#fff" a colour.
+                if (pos < n && (kNameChar[s[pos]] || s[pos] == '\\')) {
+                    pos = NameEnd(s, n, pos);
+                    attribute = IsHexColour(s + start + 1, pos - start - 1) ? Attribute::Number
+                                                                            : Attribute::Identifier;
+                }
+                break;
+            case '.':
+                if (NameStartsAt(s, n, pos)) {
+                    pos = NameEnd(s, n, pos);
+                    attribute = Attribute::Identifier; // a class selector
+                }
+                break;
+            case '@':
+            case '!':
+                // At-rules ("@media") and "!important".
+                if (NameStartsAt(s, n, pos)) {
+                    pos = NameEnd(s, n, pos);
+                    attribute = Attribute::Key;
+                }
+                break;
+            case '{':
+                depth = std::min(depth + 1, kMaxDepth);
+                break;
+            case '}':
+                depth = std::max(depth - 1, 0);
+                break;
+            default:
+                break;
+            }
         }
         out.add(start, pos, attribute);
     }
     if (stoppedAt) *stoppedAt = pos;
-    return LineState{Byte(mode)};
+    return LineState{Byte(mode), std::uint16_t(depth)};
 }
 
 LineState lexCssLine(std::string_view line, LineState state, TokenBuffer& tokens) {

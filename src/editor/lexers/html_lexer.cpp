@@ -22,7 +22,8 @@ constexpr auto kTagNameChar = makeByteSet([](int c) { return isAsciiLetter(c) ||
 // Bytes that end an unquoted value: blanks, control characters and ">".
 constexpr auto kValueStop = makeByteSet([](int c) { return c <= 32 || c == '>'; });
 // Bytes that end an attribute name.
-constexpr auto kNameStop = makeByteSet([](int c) { return c <= 32 || c == '"' || c == '=' || c == '>'; });
+constexpr auto kNameStop =
+    makeByteSet([](int c) { return c <= 32 || c == '"' || c == '\'' || c == '=' || c == '>'; });
 
 enum Class : Byte {
     kByState, // chosen by the scan state
@@ -55,7 +56,7 @@ constexpr auto kClass = [] {
             k = kGreater;
         else if (c == '=')
             k = kEqual;
-        else if (c == '"')
+        else if (c == '"' || c == '\'')
             k = kQuote;
         else if (c == '&')
             k = kAmp;
@@ -170,7 +171,8 @@ LineState lexHtmlLinePart(std::string_view line, LineState state, TokenBuffer& t
             out.add(start, pos, Attribute::Symbol);
             break;
         case kQuote: {
-            const void* hit = std::memchr(s + pos, '"', n - pos);
+            // A value in double or single quotes, up to the same quote.
+            const void* hit = std::memchr(s + pos, c, n - pos);
             pos = hit ? std::size_t(static_cast<const Byte*>(hit) - s) + 1 : n;
             if (mode == HtmlMode::ValueExpected) mode = HtmlMode::InsideTag;
             out.add(start, pos, Attribute::Value);

@@ -21,6 +21,9 @@ constexpr std::string_view kTagNames[] = {
     "SCRIPT", "SELECT", "SERVER", "SMALL", "SPACER", "SPAN", "STRIKE", "STRONG", "STYLE", "SUB", "SUP",
     "TABLE", "TBODY", "TD", "TEXTAREA", "TFOOT", "TH", "THEAD", "TITLE", "TR", "TT", "U", "UL", "VAR", "WBR",
     "XMP",
+    // HTML5.
+    "ARTICLE", "ASIDE", "AUDIO", "BDI", "BDO", "CANVAS", "DATA", "DATALIST", "DETAILS", "DIALOG", "FIGCAPTION", "FIGURE", "FOOTER", "HEADER", "HGROUP", "MAIN", "MARK", "MATH", "METER", "NAV", "OPTGROUP", "OUTPUT", "PICTURE", "PROGRESS", "RP", "RT", "RUBY", "SEARCH", "SECTION", "SLOT", "SOURCE", "SUMMARY", "SVG", "TEMPLATE", "TIME", "TRACK", "VIDEO",
+    "/ARTICLE", "/ASIDE", "/AUDIO", "/BDI", "/BDO", "/CANVAS", "/DATA", "/DATALIST", "/DETAILS", "/DIALOG", "/FIGCAPTION", "/FIGURE", "/FOOTER", "/HEADER", "/HGROUP", "/MAIN", "/MARK", "/MATH", "/METER", "/NAV", "/OPTGROUP", "/OUTPUT", "/PICTURE", "/PROGRESS", "/RP", "/RT", "/RUBY", "/SEARCH", "/SECTION", "/SLOT", "/SUMMARY", "/SVG", "/TEMPLATE", "/TIME", "/VIDEO",
     // Closing forms exist only for these names.
     "/A", "/ABBR", "/ACRONYM", "/ADDRESS", "/APPLET", "/B", "/BIG", "/BLINK", "/BLOCKQUOTE", "/BODY",
     "/BUTTON", "/CAPTION", "/CENTER", "/CITE", "/CODE", "/COLGROUP", "/COMMENT", "/DD", "/DEL", "/DFN",
@@ -34,24 +37,8 @@ constexpr std::string_view kTagNames[] = {
 };
 // clang-format on
 
-// clang-format off
 constexpr std::string_view kEntities[] = {
-    "&amp;", "&lt;", "&gt;", "&quot;", "&trade;", "&nbsp;", "&copy;", "&reg;", "&Agrave;", "&Aacute;",
-    "&Acirc;", "&Atilde;", "&Auml;", "&Aring;", "&AElig;", "&Ccedil;", "&Egrave;", "&Eacute;", "&Ecirc;",
-    "&Euml;", "&Igrave;", "&Iacute;", "&Icirc;", "&Iuml;", "&ETH;", "&Ntilde;", "&Ograve;", "&Oacute;",
-    "&Ocirc;", "&Otilde;", "&Ouml;", "&Oslash;", "&Ugrave;", "&Uacute;", "&Ucirc;", "&Uuml;", "&Yacute;",
-    "&THORN;", "&szlig;", "&agrave;", "&aacute;", "&acirc;", "&atilde;", "&auml;", "&aring;", "&aelig;",
-    "&ccedil;", "&egrave;", "&eacute;", "&ecirc;", "&euml;", "&igrave;", "&iacute;", "&icirc;", "&iuml;",
-    "&eth;", "&ntilde;", "&ograve;", "&oacute;", "&ocirc;", "&otilde;", "&ouml;", "&oslash;", "&ugrave;",
-    "&uacute;", "&ucirc;", "&uuml;", "&yacute;", "&thorn;", "&yuml;", "&iexcl;", "&cent;", "&pound;",
-    "&curren;", "&yen;", "&brvbar;", "&sect;", "&uml;", "&ordf;", "&laquo;", "&shy;", "&macr;", "&deg;",
-    "&plusmn;", "&sup2;", "&sup3;", "&acute;", "&micro;", "&middot;", "&cedil;", "&sup1;", "&ordm;",
-    "&raquo;", "&frac14;", "&frac12;", "&frac34;", "&iquest;", "&times;", "&divide", "&euro;", "&#9;",
-    "&#127;", "&#128;", "&#129;", "&#130;", "&#131;", "&#132;", "&ldots;", "&#134;", "&#135;", "&#136;",
-    "&#137;", "&#138;", "&#139;", "&#140;", "&#141;", "&#142;", "&#143;", "&#144;", "&#152;", "&#153;",
-    "&#154;", "&#155;", "&#156;", "&#157;", "&#158;", "&#159;", "&#161;", "&#162;", "&#163;", "&#164;",
-    "&#165;", "&#166;", "&#167;", "&#168;", "&#170;", "&#175;", "&#176;", "&#177;", "&#178;", "&#180;",
-    "&#181;", "&#183;", "&#184;", "&#185;", "&#186;", "&#188;", "&#189;", "&#190;", "&#191;", "&#215;",
+#include "editor/lexers/html_entities.inc"
 };
 // clang-format on
 
@@ -71,7 +58,7 @@ constexpr std::size_t BucketOf(Byte first, Byte second) {
 
 struct EntityIndex {
     std::array<std::uint16_t, kBucketCount + 1> begin{};
-    std::array<std::uint8_t, kEntityCount> entries{};
+    std::array<std::uint16_t, kEntityCount> entries{};
 };
 
 constexpr EntityIndex kEntityIndex = [] {
@@ -85,13 +72,13 @@ constexpr EntityIndex kEntityIndex = [] {
     std::array<std::uint16_t, kBucketCount + 1> fill = count;
     for (std::size_t i = 0; i < kEntityCount; ++i) {
         const std::size_t bucket = BucketOf(Byte(kEntities[i][1]), Byte(kEntities[i][2]));
-        index.entries[fill[bucket]++] = std::uint8_t(i);
+        index.entries[fill[bucket]++] = std::uint16_t(i);
     }
     return index;
 }();
 
-static_assert(std::size(kTagNames) == 198);
-static_assert(kEntityCount == 151);
+static_assert(std::size(kTagNames) == 270);
+static_assert(kEntityCount == 2125);
 
 } // namespace
 
@@ -106,6 +93,16 @@ namespace detail {
 
 std::size_t matchHtmlEntity(const Byte* text, std::size_t available) noexcept {
     if (available < 3) return 0;
+    if (text[1] == '#') {
+        // A numeric reference, "&#8212;" or "&#x2014;", of at most seven digits.
+        const bool hex = text[2] == 'x' || text[2] == 'X';
+        std::size_t k = hex ? 3 : 2;
+        const std::size_t digitsStart = k;
+        while (k < available && k - digitsStart < 7 &&
+               (hex ? detail::isHexDigit(text[k]) : detail::isDigit(text[k])))
+            ++k;
+        return k > digitsStart && k < available && text[k] == ';' ? k + 1 : 0;
+    }
     const std::size_t bucket = BucketOf(text[1], text[2]);
     for (std::size_t i = kEntityIndex.begin[bucket]; i < kEntityIndex.begin[bucket + 1]; ++i) {
         const std::string_view entity = kEntities[kEntityIndex.entries[i]];

@@ -3,6 +3,7 @@
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace wertan::lexers {
@@ -13,130 +14,176 @@ namespace {
 
 // clang-format off
 constexpr std::string_view kReservedWords[] = {
-    "abs", "acos", "action", "alert", "alinkColor", "Anchor", "anchors", "appCodeName", "Applet", "applets",
-    "appName", "appVersion", "Area", "arguments", "Array", "asin", "atan", "atan2", "back", "bgColor", "big",
-    "blink", "blur", "bold", "Boolean", "border", "break", "Button", "caller", "ceil", "charAt", "Checkbox",
-    "checked", "clearTimeout", "click", "close", "closed", "comment", "complete", "confirm", "constructor",
-    "continue", "cookie", "cos", "current", "Date", "defaultChecked", "defaultSelected", "defaultStatus",
-    "defaultValue", "description", "document", "domain", "E", "elements", "else", "embeds", "enabledPlugin",
-    "encoding", "escape", "eval", "exp", "fgColor", "filename", "FileUpload", "fixed", "floor", "focus",
-    "fontcolor", "fontsize", "for", "Form", "forms", "forward", "Frame", "frames", "Function", "getDate",
-    "getDay", "getHours", "getMinutes", "getMonth", "getSeconds", "getTime", "getTimezoneOffset", "getYear",
-    "go", "hash", "height", "Hidden", "history", "host", "hostname", "href", "hspace", "if", "Image",
-    "images", "in", "index", "indexOf", "isNaN", "italics", "javaEnabled", "join", "lastIndexOf",
-    "lastModified", "length", "Link", "linkColor", "links", "LN10", "LN2", "location", "log", "LOG10E",
-    "LOG2E", "loop", "lowsrc", "Math", "max", "MAX_VALUE", "method", "MimeType", "mimeTypes", "min",
-    "MIN_VALUE", "name", "NaN", "navigator", "NEGATIVE_INFINITY", "new", "next", "Number", "object",
-    "onAbort", "onBlur", "onChange", "onClick", "onError", "onFocus", "onLoad", "onMouseOut", "onMouseOver",
-    "onReset", "onSelect", "onSubmit", "onUnload", "open", "opener", "Option", "options", "parent", "parse",
-    "parseFloat", "parseInt", "Password", "pathname", "PI", "Plugin", "plugins", "port", "POSITIVE_INFINITY",
-    "pow", "previous", "prompt", "property", "protocol", "prototype", "Radio", "random", "referrer",
-    "refresh", "reload", "replace", "reset", "return", "reverse", "round", "scroll", "search", "Select",
-    "selected", "selectedIndex", "self", "setDate", "setHours", "setMinutes", "setMonth", "setSeconds",
-    "setTime", "setTimeout", "setYear", "sin", "small", "sort", "split", "sqrt", "SQRT1_2", "SQRT2", "src",
-    "status", "strike", "String", "sub", "submit", "substring", "suffixes", "sup", "taint", "taintEnabled",
-    "tan", "target", "Text", "Textarea", "this", "title", "toGMTString", "toLocaleString", "toLowerCase",
-    "top", "toString", "toUpperCase", "type", "unescape", "untaint", "URL", "userAgent", "UTC", "value",
-    "valueOf", "var", "vlinkColor", "vspace", "while", "width", "window", "with", "write", "writeln",
+    "async", "await", "break", "case", "catch", "class", "const", "continue", "debugger", "default",
+    "delete", "do", "else", "enum", "export", "extends", "false", "finally", "for", "function", "if",
+    "import", "in", "instanceof", "let", "new", "null", "of", "return", "static", "super", "switch",
+    "this", "throw", "true", "try", "typeof", "var", "void", "while", "with", "yield",
+};
+// Keywords after which an expression starts, so that "/" opens a regular expression.
+constexpr std::string_view kExpressionKeywords[] = {
+    "await", "case", "delete", "do", "else", "extends", "in", "instanceof", "new", "of", "return", "throw",
+    "typeof", "void", "yield",
 };
 // clang-format on
-static_assert(std::size(kReservedWords) == 240);
+
+// JavaScript is case-sensitive, the keyword sets are not: a word is a keyword only in lower case.
+bool AllLower(const Byte* s, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i)
+        if (s[i] >= 'A' && s[i] <= 'Z') return false;
+    return true;
+}
 
 const KeywordSet& ReservedWords() {
     static const KeywordSet set{kReservedWords};
     return set;
 }
+const KeywordSet& ExpressionKeywords() {
+    static const KeywordSet set{kExpressionKeywords};
+    return set;
+}
 
-enum Class : Byte {
-    kNul,
-    kLf,
-    kCr,
-    kBlank,
-    kWord,
-    kDigitStart,
-    kDollar,
-    kHash,
-    kQuote,
-    kSlash,
-    kDot,
-    kAmp,   // & : "&&", "&="
-    kPipe,  // | : "||", "|="
-    kPlus,  // + : "++", "+="
-    kMinus, // - : "--", "-=", "->"
-    kOpEq,  // % * : doubled by "="
-    kPunct, // ( ) , { } ~
-    kOther, // ! : ; < = > ? @ [ \ ] ^ ` and 127 to 255, drawn as strings
-};
+// Names: ASCII letters, "$", "_" and every byte from 0x80 (letters beyond ASCII in UTF-8), then digits.
+constexpr bool isNameStartByte(int c) {
+    return isAsciiLetter(c) || c == '$' || c == '_' || c >= 0x80;
+}
+constexpr auto kNameStart = makeByteSet([](int c) { return isNameStartByte(c); });
+constexpr auto kNameChar = makeByteSet([](int c) { return isNameStartByte(c) || isDigit(c); });
 
-constexpr auto kClass = [] {
-    std::array<Byte, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        Class k = kOther;
-        if (c == 0)
-            k = kNul;
-        else if (c == '\n')
-            k = kLf;
-        else if (c == '\r')
-            k = kCr;
-        else if (c <= 32)
-            k = kBlank;
-        else if (isAsciiLetter(c) || c == '_')
-            k = kWord;
-        else if (isDigit(c))
-            k = kDigitStart;
-        else
-            switch (c) {
-            case '$':
-                k = kDollar;
-                break;
-            case '#':
-                k = kHash;
-                break;
-            case '"':
-            case '\'':
-                k = kQuote;
-                break;
-            case '/':
-                k = kSlash;
-                break;
-            case '.':
-                k = kDot;
-                break;
-            case '&':
-                k = kAmp;
-                break;
-            case '|':
-                k = kPipe;
-                break;
-            case '+':
-                k = kPlus;
-                break;
-            case '-':
-                k = kMinus;
-                break;
-            case '%':
-            case '*':
-                k = kOpEq;
-                break;
-            case '(':
-            case ')':
-            case ',':
-            case '{':
-            case '}':
-            case '~':
-                k = kPunct;
-                break;
-            default:
-                k = kOther;
-                break;
-            }
-        table[std::size_t(c)] = k;
+constexpr std::size_t npos = std::string_view::npos;
+
+std::size_t NameEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    while (pos < n && kNameChar[s[pos]])
+        ++pos;
+    return pos;
+}
+
+// A number from `pos` (a digit, or a point before a digit), with an "n" of a BigInt.
+std::size_t NumberEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    if (s[pos] == '0' && pos + 1 < n) {
+        const Byte base = kFoldLower[s[pos + 1]];
+        const std::array<bool, 256>* digits = base == 'x'   ? &kHexDigit
+                                              : base == 'b' ? &kBinaryDigit
+                                              : base == 'o' ? &kOctalDigit
+                                                            : nullptr;
+        if (digits) {
+            std::size_t end = digitRunEnd(s, n, pos + 2, *digits);
+            if (end == pos + 2) return pos + 1;
+            if (end < n && s[end] == 'n') ++end;
+            return end;
+        }
     }
-    return table;
-}();
+    const std::size_t integerStart = pos;
+    pos = digitRunEnd(s, n, pos, kDigit);
+    if (pos > integerStart && pos < n && s[pos] == 'n') return pos + 1;
+    if (pos < n && s[pos] == '.') pos = digitRunEnd(s, n, pos + 1, kDigit);
+    if (pos < n && (s[pos] == 'e' || s[pos] == 'E')) {
+        std::size_t exponent = pos + 1;
+        if (exponent < n && (s[exponent] == '+' || s[exponent] == '-')) ++exponent;
+        const std::size_t end = digitRunEnd(s, n, exponent, kDigit);
+        if (end > exponent) pos = end;
+    }
+    return pos;
+}
 
-constexpr auto kNumberChar =
-    makeByteSet([](int c) { return isDigit(c) || c == '.' || c == 'E' || c == 'e'; });
+// The length of the operator at `pos`, longest first.
+std::size_t OperatorLength(const Byte* s, std::size_t n, std::size_t pos) {
+    const Byte a = s[pos];
+    const Byte b = pos + 1 < n ? s[pos + 1] : 0;
+    const Byte c = pos + 2 < n ? s[pos + 2] : 0;
+    const Byte d = pos + 3 < n ? s[pos + 3] : 0;
+    switch (a) {
+    case '=':
+    case '!':
+        if (b == '=') return c == '=' ? 3 : 2;
+        return a == '=' && b == '>' ? 2 : 1;
+    case '<':
+        if (b == '<') return c == '=' ? 3 : 2;
+        return b == '=' ? 2 : 1;
+    case '>':
+        if (b == '>') {
+            if (c == '>') return d == '=' ? 4 : 3;
+            return c == '=' ? 3 : 2;
+        }
+        return b == '=' ? 2 : 1;
+    case '&':
+    case '|':
+        if (b == a) return c == '=' ? 3 : 2;
+        return b == '=' ? 2 : 1;
+    case '?':
+        if (b == '?') return c == '=' ? 3 : 2;
+        return b == '.' && !isDigit(c) ? 2 : 1;
+    case '*':
+        if (b == '*') return c == '=' ? 3 : 2;
+        return b == '=' ? 2 : 1;
+    case '+':
+    case '-':
+        return b == a || b == '=' ? 2 : 1;
+    case '%':
+    case '^':
+    case '/':
+        return b == '=' ? 2 : 1;
+    case '.':
+        return b == '.' && c == '.' ? 3 : 1;
+    default:
+        return 1;
+    }
+}
+
+// The end of a regular expression literal from `from` (after its "/"), flags included, or npos
+// when the line ends first: a "/" inside a class ("[...]") or after a backslash does not end it.
+std::size_t RegexEnd(const Byte* s, std::size_t n, std::size_t from) {
+    bool inClass = false;
+    for (std::size_t pos = from; pos < n; ++pos) {
+        const Byte c = s[pos];
+        if (c == '\\') {
+            ++pos;
+        } else if (c == '[') {
+            inClass = true;
+        } else if (c == ']') {
+            inClass = false;
+        } else if (c == '/' && !inClass) {
+            return NameEnd(s, n, pos + 1);
+        }
+    }
+    return npos;
+}
+
+// Template literals and their substitutions, innermost last: `depth` templates are open; each open
+// substitution has its count of unclosed "{". Kept in the line state's label: two bits of depth,
+// then three bits of brace count per substitution (deeper nesting and more braces are clamped).
+struct TemplateStack {
+    static constexpr int kMaxDepth = 3;
+    static constexpr int kMaxBraces = 7;
+    int depth = 0;
+    std::array<int, kMaxDepth> braces{};
+
+    static TemplateStack decode(std::uint16_t label) {
+        TemplateStack stack;
+        stack.depth = label & 3;
+        for (int i = 0; i < kMaxDepth; ++i)
+            stack.braces[std::size_t(i)] = (label >> (2 + 3 * i)) & 7;
+        return stack;
+    }
+    std::uint16_t encode() const {
+        int label = depth;
+        for (int i = 0; i < depth; ++i)
+            label |= braces[std::size_t(i)] << (2 + 3 * i);
+        return std::uint16_t(label);
+    }
+};
+static_assert(2 + 3 * TemplateStack::kMaxDepth <= LineState::kLabelBits);
+
+// The end of a template's text from `from`: at the backtick that closes it or at a "${", which are
+// not part of the text; n when the line ends first.
+std::size_t TemplateTextEnd(const Byte* s, std::size_t n, std::size_t from) {
+    std::size_t pos = from;
+    while (pos < n) {
+        const Byte c = s[pos];
+        if (c == '`' || (c == '$' && pos + 1 < n && s[pos + 1] == '{')) return pos;
+        pos += c == '\\' ? 2 : 1;
+    }
+    return n;
+}
 
 } // namespace
 
@@ -150,119 +197,196 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
-    constexpr auto npos = std::string_view::npos;
     TokenWriter out(tokens, n);
-    JsMode mode = state.mode == 1 ? JsMode::BlockComment : JsMode::Code;
+    JsMode mode = state.mode < kJsModeCount ? JsMode(state.mode) : JsMode::Code;
+    TemplateStack stack = state.mode < kJsModeCount ? TemplateStack::decode(state.label) : TemplateStack{};
+    if (stack.depth == 0 && mode == JsMode::TemplateText) mode = JsMode::Code;
     std::size_t pos = 0;
 
-    if (mode == JsMode::BlockComment && n > 0) {
+    // Whether "/" may open a regular expression, and whether a name is a property.
+    bool regexAllowed = mode == JsMode::Code || mode == JsMode::BlockComment;
+    bool afterDot = mode == JsMode::AfterDot;
+    bool inTemplateText = mode == JsMode::TemplateText;
+
+    switch (mode) {
+    case JsMode::BlockComment:
+    case JsMode::BlockCommentAfterOperand: {
         const std::size_t end = findCommentEnd(s, n, 0);
         if (end == npos) {
-            out.add(0, n, Attribute::Comment);
-            return LineState{Byte(mode)};
+            if (n > 0) out.add(0, n, Attribute::Comment);
+            return LineState{Byte(mode), stack.encode()};
         }
         pos = end + 2;
         out.add(0, pos, Attribute::Comment);
-        mode = JsMode::Code;
+        break;
+    }
+    case JsMode::SingleQuoted:
+    case JsMode::DoubleQuoted: {
+        bool continued = false;
+        const std::size_t end =
+            quotedEndOrContinued(s, n, 0, mode == JsMode::SingleQuoted ? '\'' : '"', continued);
+        if (end == npos) {
+            if (n > 0) out.add(0, n, Attribute::String);
+            return LineState{Byte(continued ? mode : JsMode::AfterOperand), stack.encode()};
+        }
+        pos = end;
+        out.add(0, pos, Attribute::String);
+        regexAllowed = false;
+        break;
+    }
+    default:
+        break;
     }
 
     const KeywordSet& reserved = ReservedWords();
     const std::size_t limit = std::min(n, stopAt);
+    JsMode openString = JsMode::Code; // a string the line's end leaves open, if any
+    JsMode openComment = JsMode::Code;
     while (pos < limit) {
         const std::size_t start = pos;
+        if (inTemplateText) {
+            if (s[pos] == '`') {
+                // The end of the template.
+                ++pos;
+                --stack.depth;
+                inTemplateText = false;
+                regexAllowed = false;
+                afterDot = false;
+                out.add(start, pos, Attribute::String);
+            } else if (s[pos] == '$') {
+                // "${": a substitution, code up to its "}".
+                pos += 2;
+                inTemplateText = false;
+                stack.braces[std::size_t(std::min(stack.depth, TemplateStack::kMaxDepth) - 1)] = 0;
+                regexAllowed = true;
+                afterDot = false;
+                out.add(start, pos, Attribute::Symbol);
+            } else {
+                pos = TemplateTextEnd(s, n, pos);
+                out.add(start, pos, Attribute::String);
+            }
+            continue;
+        }
         const Byte c = s[pos++];
         const Byte next = pos < n ? s[pos] : 0;
         Attribute attribute = Attribute::Symbol;
-        switch (Class(kClass[c])) {
-        case kNul:
-        case kLf:
-            attribute = Attribute::Space;
-            break;
-        case kCr:
-            pos += next == '\n';
-            attribute = Attribute::Space;
-            break;
-        case kBlank:
-            while (pos < n && kBlankRun[s[pos]])
-                ++pos;
-            attribute = Attribute::Space;
-            break;
-        case kWord:
-            while (pos < n && kIdentChar[s[pos]])
-                ++pos;
-            attribute =
-                reserved.contains(s + start, pos - start) ? Attribute::ReservedWord : Attribute::Identifier;
-            break;
-        case kDigitStart:
-            while (pos < n && kNumberChar[s[pos]]) {
-                if (s[pos] == '.' && pos + 1 < n && s[pos + 1] == '.') break;
-                ++pos;
-            }
+        bool operand = false; // whether the token ends an operand, so that "/" after it divides
+        bool dot = false;
+        if (kNameStart[c]) {
+            pos = NameEnd(s, n, pos);
+            const bool keyword =
+                !afterDot && AllLower(s + start, pos - start) && reserved.contains(s + start, pos - start);
+            attribute = keyword ? Attribute::ReservedWord : Attribute::Identifier;
+            operand = !keyword || !ExpressionKeywords().contains(s + start, pos - start);
+        } else if (isDigit(c) || (c == '.' && isDigit(next))) {
+            pos = NumberEnd(s, n, start);
             attribute = Attribute::Number;
-            break;
-        case kDollar:
-            while (pos < n && kHexDigit[s[pos]])
-                ++pos;
-            attribute = Attribute::Number;
-            break;
-        case kHash:
-            while (pos < n && kDigit[s[pos]])
-                ++pos;
-            attribute = Attribute::String;
-            break;
-        case kQuote: {
-            attribute = Attribute::String;
-            // Three quotes of a kind open the string together.
-            if (next == c && pos + 1 < n && s[pos + 1] == c) pos += 2;
-            const void* hit = pos < n ? std::memchr(s + pos, c, n - pos) : nullptr;
-            pos = hit ? std::size_t(static_cast<const Byte*>(hit) - s) + 1 : n;
-            break;
-        }
-        case kSlash:
-            if (next == '*') {
-                attribute = Attribute::Comment;
-                const std::size_t end = findCommentEnd(s, n, pos + 1);
+            operand = true;
+        } else {
+            switch (c) {
+            case 0:
+            case '\n':
+                attribute = Attribute::Space;
+                break;
+            case '\r':
+                if (next == '\n') ++pos;
+                attribute = Attribute::Space;
+                break;
+            case '#':
+                // A private name, "#count"; a lone "#" is a symbol.
+                if (kNameStart[next]) {
+                    pos = NameEnd(s, n, pos);
+                    attribute = Attribute::Identifier;
+                    operand = true;
+                }
+                break;
+            case '\'':
+            case '"': {
+                attribute = Attribute::String;
+                operand = true;
+                bool continued = false;
+                const std::size_t end = quotedEndOrContinued(s, n, pos, c, continued);
                 if (end == npos) {
                     pos = n;
-                    mode = JsMode::BlockComment;
+                    if (continued) openString = c == '\'' ? JsMode::SingleQuoted : JsMode::DoubleQuoted;
                 } else {
-                    pos = end + 2;
+                    pos = end;
                 }
-            } else if (next == '/') {
-                pos = n;
-                attribute = Attribute::Comment;
-            } else {
-                pos += next == '=';
+                break;
             }
-            break;
-        case kDot:
-            if (next == '.' && pos + 1 < n && s[pos + 1] == '.') pos += 2;
-            break;
-        case kAmp:
-            pos += next == '&' || next == '=';
-            break;
-        case kPipe:
-            pos += next == '|' || next == '=';
-            break;
-        case kPlus:
-            pos += next == '+' || next == '=';
-            break;
-        case kMinus:
-            pos += next == '-' || next == '=' || next == '>';
-            break;
-        case kOpEq:
-            pos += next == '=';
-            break;
-        case kPunct:
-            break;
-        case kOther:
-            attribute = Attribute::String;
-            break;
+            case '`':
+                attribute = Attribute::String;
+                stack.depth = std::min(stack.depth + 1, TemplateStack::kMaxDepth);
+                inTemplateText = true;
+                break;
+            case '/':
+                if (next == '*') {
+                    attribute = Attribute::Comment;
+                    const std::size_t end = findCommentEnd(s, n, pos + 1);
+                    if (end == npos) {
+                        pos = n;
+                        openComment = regexAllowed ? JsMode::BlockComment : JsMode::BlockCommentAfterOperand;
+                    } else {
+                        pos = end + 2;
+                    }
+                } else if (next == '/') {
+                    pos = n;
+                    attribute = Attribute::Comment;
+                } else if (regexAllowed) {
+                    // A regular expression left open runs to the line's end, as a string does.
+                    const std::size_t end = RegexEnd(s, n, pos);
+                    pos = end == npos ? n : end;
+                    attribute = Attribute::RegularExpression;
+                    operand = true;
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                }
+                break;
+            case '{':
+                if (stack.depth > 0 && stack.braces[std::size_t(stack.depth - 1)] < TemplateStack::kMaxBraces)
+                    ++stack.braces[std::size_t(stack.depth - 1)];
+                break;
+            case '}':
+                if (stack.depth > 0) {
+                    int& braces = stack.braces[std::size_t(stack.depth - 1)];
+                    if (braces == 0)
+                        inTemplateText = true; // the end of a substitution
+                    else
+                        --braces;
+                }
+                break;
+            case ')':
+            case ']':
+                operand = true;
+                break;
+            default:
+                if (c <= 32) {
+                    while (pos < n && kBlankRun[s[pos]])
+                        ++pos;
+                    attribute = Attribute::Space;
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                    dot = (c == '.' && pos == start + 1) || (c == '?' && pos == start + 2 && next == '.');
+                    // "++" and "--" after an operand end it again.
+                    operand = (c == '+' || c == '-') && pos == start + 2 && next == c && !regexAllowed;
+                }
+                break;
+            }
+        }
+        if (attribute != Attribute::Space && attribute != Attribute::Comment) {
+            regexAllowed = !operand;
+            afterDot = dot;
         }
         out.add(start, pos, attribute);
     }
     if (stoppedAt) *stoppedAt = pos;
-    return LineState{Byte(mode)};
+    if (pos >= n) {
+        if (openString != JsMode::Code) return LineState{Byte(openString), stack.encode()};
+        if (openComment != JsMode::Code) return LineState{Byte(openComment), stack.encode()};
+    }
+    if (inTemplateText) return LineState{Byte(JsMode::TemplateText), stack.encode()};
+    const JsMode code = afterDot ? JsMode::AfterDot : regexAllowed ? JsMode::Code : JsMode::AfterOperand;
+    return LineState{Byte(code), stack.encode()};
 }
 
 LineState lexJsLine(std::string_view line, LineState state, TokenBuffer& tokens) {

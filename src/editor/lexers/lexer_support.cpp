@@ -45,4 +45,34 @@ std::size_t findCommentEnd(const Byte* text, std::size_t length, std::size_t fro
     return std::string_view::npos;
 }
 
+std::size_t digitRunEnd(const Byte* text, std::size_t length, std::size_t pos,
+                        const std::array<bool, 256>& digits) noexcept {
+    if (pos >= length || !digits[text[pos]]) return pos;
+    ++pos;
+    for (;;) {
+        while (pos < length && digits[text[pos]])
+            ++pos;
+        if (pos + 1 < length && text[pos] == '_' && digits[text[pos + 1]])
+            pos += 2;
+        else
+            return pos;
+    }
+}
+
+std::size_t quotedEndOrContinued(const Byte* text, std::size_t length, std::size_t from, Byte quote,
+                                 bool& continued) noexcept {
+    continued = false;
+    for (std::size_t pos = from; pos < length; ++pos) {
+        if (text[pos] == quote) return pos + 1;
+        if (text[pos] == '\\') {
+            if (pos + 1 == length) {
+                continued = true;
+                return std::string_view::npos;
+            }
+            ++pos;
+        }
+    }
+    return std::string_view::npos;
+}
+
 } // namespace wertan::lexers::detail

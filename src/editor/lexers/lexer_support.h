@@ -122,6 +122,20 @@ private:
     Token* next_;
 };
 
+inline constexpr auto kBinaryDigit = makeByteSet([](int c) { return c == '0' || c == '1'; });
+inline constexpr auto kOctalDigit = makeByteSet([](int c) { return c >= '0' && c <= '7'; });
+
+// The end of a run of digits of the set with single underscores between them ("1_000"), from
+// `pos`; pos itself when no digit is there.
+std::size_t digitRunEnd(const Byte* text, std::size_t length, std::size_t pos,
+                        const std::array<bool, 256>& digits) noexcept;
+
+// The end of a quoted string from `from` (the first byte inside it), where a backslash takes the
+// next byte along: the position after the closing quote, or npos when the line ends first, with
+// `continued` set when the line ends in a backslash that carries the string on to the next line.
+std::size_t quotedEndOrContinued(const Byte* text, std::size_t length, std::size_t from, Byte quote,
+                                 bool& continued) noexcept;
+
 // Throws std::length_error for a line too long for 32-bit token offsets.
 void checkLineLength(std::size_t length);
 

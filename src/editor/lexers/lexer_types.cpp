@@ -6,9 +6,22 @@ namespace wertan::lexers {
 
 std::string_view attributeName(Attribute attribute) {
     static constexpr std::array<std::string_view, kAttributeCount> names = {
-        "Asp",    "Comment", "Escape ampersand", "Identifier", "Invalid symbol",
-        "Key",    "Number",  "Reserved word",    "Space",      "String",
-        "Symbol", "Text",    "Unknown word",     "Value",      "Variable",
+        "Asp",
+        "Comment",
+        "Escape ampersand",
+        "Identifier",
+        "Invalid symbol",
+        "Key",
+        "Number",
+        "Reserved word",
+        "Space",
+        "String",
+        "Symbol",
+        "Text",
+        "Unknown word",
+        "Value",
+        "Variable",
+        "Regular expression",
     };
     const auto index = std::size_t(attribute);
     return index < names.size() ? names[index] : std::string_view{};
@@ -32,14 +45,14 @@ std::string_view languageName(Language language) {
 
 std::span<const Attribute> languageAttributes(Language language) {
     using A = Attribute;
-    static constexpr A php[] = {A::Comment, A::Identifier, A::InvalidSymbol, A::Number,  A::ReservedWord,
-                                A::Space,   A::String,     A::Symbol,        A::Variable};
+    static constexpr A php[] = {A::Comment, A::Identifier, A::InvalidSymbol, A::Number, A::ReservedWord,
+                                A::Space,   A::String,     A::Symbol,        A::Text,   A::Variable};
     static constexpr A html[] = {A::Asp,          A::Comment, A::EscapeAmpersand, A::Identifier,
                                  A::ReservedWord, A::Space,   A::Symbol,          A::Text,
                                  A::UnknownWord,  A::Value};
     static constexpr A sql[] = {A::Comment, A::Identifier, A::Number, A::ReservedWord, A::String, A::Symbol};
-    static constexpr A js[] = {A::Comment, A::Identifier, A::Number, A::ReservedWord,
-                               A::Space,   A::String,     A::Symbol};
+    static constexpr A js[] = {A::Comment,      A::Identifier, A::Number, A::RegularExpression,
+                               A::ReservedWord, A::Space,      A::String, A::Symbol};
     static constexpr A css[] = {A::Comment, A::Identifier, A::Key, A::Number, A::Space, A::String, A::Symbol};
     switch (language) {
     case Language::Php:

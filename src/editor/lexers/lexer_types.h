@@ -40,8 +40,9 @@ enum class Attribute : std::uint8_t {
     UnknownWord,
     Value,
     Variable,
+    RegularExpression,
 };
-inline constexpr int kAttributeCount = 15;
+inline constexpr int kAttributeCount = 16;
 
 // The attribute's name as colour schemes store and list it ("Reserved word", "Escape ampersand").
 std::string_view attributeName(Attribute attribute);
@@ -68,18 +69,29 @@ struct Token {
 
 // The state carried from the end of one line to the start of the next. `mode` holds the language's
 // own scan state (PhpMode, HtmlMode, ... in the lexer headers); 0 is the state of a new text.
+// `label` names what an open construct waits for: in PHP the closing label of a heredoc or nowdoc
+// (an id of phpHeredocLabelId), 0 in every other language and mode.
 struct LineState {
     std::uint8_t mode = 0;
+    std::uint16_t label = 0;
 
     friend bool operator==(const LineState&, const LineState&) = default;
 
+    static constexpr int kModeBits = 4;
+    static constexpr int kLabelBits = 11;
+    // One more than the highest mode of any language, and than the highest label id.
+    static constexpr int kModeLimit = 1 << kModeBits;
+    static constexpr int kLabelLimit = 1 << kLabelBits;
+    // Every encoded state is below this value (so two fit in Scintilla's integer line state).
+    static constexpr int kEncodedLimit = 1 << (kModeBits + kLabelBits);
+
     // Scintilla's integer line state. Values that no lexer produces decode to the start state.
-    constexpr int encode() const noexcept { return mode; }
+    constexpr int encode() const noexcept { return mode | label << kModeBits; }
     static constexpr LineState decode(int value) noexcept {
-        return value >= 0 && value < kModeLimit ? LineState{static_cast<std::uint8_t>(value)} : LineState{};
+        if (value < 0 || value >= kEncodedLimit) return LineState{};
+        return LineState{static_cast<std::uint8_t>(value & (kModeLimit - 1)),
+                         static_cast<std::uint16_t>(value >> kModeBits)};
     }
-    // One more than the highest mode of any language.
-    static constexpr int kModeLimit = 8;
 };
 
 // The tokens of one line. The buffer is reused from line to line and only ever grows, so a scan

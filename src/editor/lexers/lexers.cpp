@@ -34,15 +34,21 @@ LinePartLexer partLexerFor(Language language) {
     return &lexPhpLinePart;
 }
 
+LineState codeStartState(Language language) {
+    return language == Language::Php ? LineState{std::uint8_t(PhpMode::Code)} : LineState{};
+}
+
 int modeCount(Language language) {
     switch (language) {
     case Language::Php:
-        return 4;
+        return kPhpModeCount;
     case Language::Html:
         return 7;
-    case Language::Css:
-    case Language::Sql:
     case Language::JavaScript:
+        return kJsModeCount;
+    case Language::Css:
+        return kCssModeCount;
+    case Language::Sql:
         return 2;
     }
     return 1;

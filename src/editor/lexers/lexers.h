@@ -37,8 +37,13 @@ inline LineState lexLinePart(Language language, std::string_view line, LineState
                              std::size_t stopAt, std::size_t* stoppedAt) {
     return partLexerFor(language)(line, state, tokens, stopAt, stoppedAt);
 }
-// The most bytes past its end that a token's scan reads (an entity after HTML text is the longest).
-inline constexpr std::size_t kLookahead = 16;
+// The most bytes past its end that a token's scan reads (an entity after HTML text is the longest:
+// "&CounterClockwiseContourIntegral;" has 33 bytes).
+inline constexpr std::size_t kLookahead = 40;
+
+// The state a piece of code starts in, as opposed to a whole page: for PHP inside a PHP block (a page
+// starts outside one), for the other languages the start state.
+LineState codeStartState(Language language);
 
 // One more than the highest line state mode of the language.
 int modeCount(Language language);

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace wertan::lexers {
 
@@ -13,146 +17,247 @@ namespace {
 
 // clang-format off
 constexpr std::string_view kReservedWords[] = {
-    "__FILE__", "__LINE__", "and", "array", "break", "case", "cfunction", "class", "const", "continue",
-    "default", "die", "do", "double", "echo", "else", "elseif", "empty", "endfor", "endif", "endswitch",
-    "endwhile", "eval", "exit", "extends", "false", "float", "for", "function", "global", "highlight_file",
-    "highlight_string", "if", "include", "int", "integer", "isset", "list", "new", "object", "old_function",
-    "or", "print", "real", "require", "return", "show_source", "static", "string", "switch", "true", "unset",
-    "var", "while", "xor",
+    // Keywords.
+    "__halt_compiler", "abstract", "and", "array", "as", "break", "callable", "case", "catch", "class",
+    "clone", "const", "continue", "declare", "default", "die", "do", "echo", "else", "elseif", "empty",
+    "enddeclare", "endfor", "endforeach", "endif", "endswitch", "endwhile", "enum", "eval", "exit",
+    "extends", "final", "finally", "fn", "for", "foreach", "function", "global", "goto", "if",
+    "implements", "include", "include_once", "instanceof", "insteadof", "interface", "isset", "list",
+    "match", "namespace", "new", "or", "print", "private", "protected", "public", "readonly", "require",
+    "require_once", "return", "static", "switch", "throw", "trait", "try", "unset", "use", "var", "while",
+    "xor", "yield",
+    // Types and literals.
+    "bool", "false", "float", "int", "iterable", "mixed", "never", "null", "object", "parent", "self",
+    "string", "true", "void",
+    // Magic constants.
+    "__CLASS__", "__DIR__", "__FILE__", "__FUNCTION__", "__LINE__", "__METHOD__", "__NAMESPACE__",
+    "__TRAIT__",
 };
 // clang-format on
-static_assert(std::size(kReservedWords) == 55);
 
 const KeywordSet& ReservedWords() {
     static const KeywordSet set{kReservedWords};
     return set;
 }
 
-enum Class : Byte {
-    kNul,
-    kLf,
-    kCr,
-    kBlank,
-    kWord,
-    kDigitStart,
-    kDollar,
-    kHash,
-    kSlash,
-    kSingleQuote,
-    kDoubleQuote,
-    kAt,
-    kOpEq,    // ! % * ^ : doubled by "="
-    kAmp,     // & : "&&", "&="
-    kPipe,    // | : "||", "|="
-    kPlus,    // + : "++", "+="
-    kMinus,   // - : "--", "-=", "->"
-    kEqual,   // = : "==", "=>"
-    kGreater, // > : ">=", ">>"
-    kLess,    // < : "<<", "<<=", "<="
-    kPunct,   // ( ) , . : ; ? [ ] { } ~
-    kOther,   // \ ` and 127 to 255
+// PHP's names: ASCII letters, the underscore and every byte from 0x80 on (so UTF-8 and
+// Windows-1250 letters alike), then digits too.
+constexpr bool isLabelStartByte(int c) {
+    return isAsciiLetter(c) || c == '_' || c >= 0x80;
+}
+constexpr auto kLabelStart = makeByteSet([](int c) { return isLabelStartByte(c); });
+constexpr auto kLabelChar = makeByteSet([](int c) { return isLabelStartByte(c) || isDigit(c); });
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Heredoc labels by id. A deque keeps each label where it is as the table grows, so the views
+// handed out stay valid.
+struct LabelTable {
+    std::mutex mutex;
+    std::deque<std::string> labels{std::string()};
+    std::unordered_map<std::string, std::uint16_t> ids;
 };
 
-constexpr auto kClass = [] {
-    std::array<Byte, 256> table{};
-    for (int c = 0; c < 256; ++c) {
-        Class k = kOther;
-        if (c == 0)
-            k = kNul;
-        else if (c == '\n')
-            k = kLf;
-        else if (c == '\r')
-            k = kCr;
-        else if (c <= 32)
-            k = kBlank;
-        else if (isAsciiLetter(c) || c == '_')
-            k = kWord;
-        else if (isDigit(c))
-            k = kDigitStart;
-        else if (c >= 127)
-            k = kOther;
-        else
-            switch (c) {
-            case '$':
-                k = kDollar;
-                break;
-            case '#':
-                k = kHash;
-                break;
-            case '/':
-                k = kSlash;
-                break;
-            case '\'':
-                k = kSingleQuote;
-                break;
-            case '"':
-                k = kDoubleQuote;
-                break;
-            case '@':
-                k = kAt;
-                break;
-            case '!':
-            case '%':
-            case '*':
-            case '^':
-                k = kOpEq;
-                break;
-            case '&':
-                k = kAmp;
-                break;
-            case '|':
-                k = kPipe;
-                break;
-            case '+':
-                k = kPlus;
-                break;
-            case '-':
-                k = kMinus;
-                break;
-            case '=':
-                k = kEqual;
-                break;
-            case '>':
-                k = kGreater;
-                break;
-            case '<':
-                k = kLess;
-                break;
-            case '\\':
-            case '`':
-                k = kOther;
-                break;
-            default:
-                k = kPunct;
-                break;
-            }
-        table[std::size_t(c)] = k;
-    }
+LabelTable& Labels() {
+    static LabelTable table;
     return table;
-}();
-
-// Characters that continue a number: - . 0-9 A-F a-f L l X x.
-constexpr auto kNumberChar = makeByteSet([](int c) {
-    return c == '-' || c == '.' || isHexDigit(c) || c == 'L' || c == 'l' || c == 'X' || c == 'x';
-});
-
-// End of a double-quoted string: the position after its closing quote, or npos. A quote directly
-// after a backslash does not close it; `from` is the first byte inside the string.
-std::size_t DoubleQuoteEnd(const Byte* s, std::size_t n, std::size_t from) {
-    std::size_t pos = from;
-    while (pos < n) {
-        const void* hit = std::memchr(s + pos, '"', n - pos);
-        if (!hit) return std::string_view::npos;
-        const std::size_t at = std::size_t(static_cast<const Byte*>(hit) - s);
-        if (at == from || s[at - 1] != '\\') return at + 1;
-        pos = at + 1;
-    }
-    return std::string_view::npos;
 }
 
-std::size_t SingleQuoteEnd(const Byte* s, std::size_t n, std::size_t from) {
-    const void* hit = from < n ? std::memchr(s + from, '\'', n - from) : nullptr;
-    return hit ? std::size_t(static_cast<const Byte*>(hit) - s) + 1 : std::string_view::npos;
+std::size_t LabelEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    while (pos < n && kLabelChar[s[pos]])
+        ++pos;
+    return pos;
+}
+
+// A number from `pos` (a digit, or a point before a digit): integers in four bases, decimals and
+// exponents, with underscores between digits.
+std::size_t NumberEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    if (s[pos] == '0' && pos + 1 < n) {
+        const Byte base = kFoldLower[s[pos + 1]];
+        const std::array<bool, 256>* digits = base == 'x'   ? &kHexDigit
+                                              : base == 'b' ? &kBinaryDigit
+                                              : base == 'o' ? &kOctalDigit
+                                                            : nullptr;
+        if (digits) {
+            const std::size_t end = digitRunEnd(s, n, pos + 2, *digits);
+            return end > pos + 2 ? end : pos + 1;
+        }
+    }
+    pos = digitRunEnd(s, n, pos, kDigit);
+    if (pos < n && s[pos] == '.') pos = digitRunEnd(s, n, pos + 1, kDigit);
+    if (pos < n && (s[pos] == 'e' || s[pos] == 'E')) {
+        std::size_t exponent = pos + 1;
+        if (exponent < n && (s[exponent] == '+' || s[exponent] == '-')) ++exponent;
+        const std::size_t end = digitRunEnd(s, n, exponent, kDigit);
+        if (end > exponent) pos = end;
+    }
+    return pos;
+}
+
+// The length of the operator starting at `pos`, longest first: "===", "<=>", "**=", "?->", ...
+std::size_t OperatorLength(const Byte* s, std::size_t n, std::size_t pos) {
+    const Byte a = s[pos];
+    const Byte b = pos + 1 < n ? s[pos + 1] : 0;
+    const Byte c = pos + 2 < n ? s[pos + 2] : 0;
+    switch (a) {
+    case '!':
+        return b == '=' ? (c == '=' ? 3 : 2) : 1;
+    case '=':
+        return b == '=' ? (c == '=' ? 3 : 2) : b == '>' ? 2 : 1;
+    case '%':
+    case '^':
+    case '/':
+        return b == '=' ? 2 : 1;
+    case '&':
+        return b == '&' || b == '=' ? 2 : 1;
+    case '|':
+        return b == '|' || b == '=' ? 2 : 1;
+    case '+':
+        return b == '+' || b == '=' ? 2 : 1;
+    case '-':
+        return b == '-' || b == '=' || b == '>' ? 2 : 1;
+    case '*':
+        return b == '*' ? (c == '=' ? 3 : 2) : b == '=' ? 2 : 1;
+    case '.':
+        return b == '.' && c == '.' ? 3 : b == '=' ? 2 : 1;
+    case ':':
+        return b == ':' ? 2 : 1;
+    case '<':
+        if (b == '=') return c == '>' ? 3 : 2;
+        if (b == '<') return c == '=' ? 3 : 2;
+        return b == '>' ? 2 : 1;
+    case '>':
+        if (b == '>') return c == '=' ? 3 : 2;
+        return b == '=' ? 2 : 1;
+    case '?':
+        if (b == '-' && c == '>') return 3;
+        if (b == '?') return c == '=' ? 3 : 2;
+        return 1;
+    default:
+        return 1;
+    }
+}
+
+std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote, int depth);
+
+// Code interpolated into a string, "{$...}" or "${...}", from its opening brace: the position after
+// the matching closing brace, or npos when it runs past the line. Strings inside are skipped whole,
+// so their braces and quotes do not count.
+std::size_t InterpolationEnd(const Byte* s, std::size_t n, std::size_t brace, int depth) {
+    int level = 0;
+    for (std::size_t pos = brace; pos < n; ++pos) {
+        const Byte c = s[pos];
+        if (c == '{') {
+            ++level;
+        } else if (c == '}') {
+            if (--level == 0) return pos + 1;
+        } else if (c == '\'' || c == '"' || c == '`') {
+            const std::size_t end = QuotedEnd(s, n, pos + 1, c, depth + 1);
+            if (end == npos) return npos;
+            pos = end - 1;
+        }
+    }
+    return npos;
+}
+
+// The end of a quoted string from `from`, the first byte inside it: the position after the closing
+// quote, or npos. A backslash takes the next byte along; in double quotes and backticks the code of
+// "{$...}" and "${...}" is skipped as a whole.
+std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote, int depth) {
+    const bool interpolates = quote != '\'' && depth < 8;
+    std::size_t pos = from;
+    while (pos < n) {
+        const Byte c = s[pos];
+        if (c == quote) return pos + 1;
+        if (c == '\\') {
+            pos += 2;
+        } else if (interpolates && pos + 1 < n &&
+                   ((c == '{' && s[pos + 1] == '$') || (c == '$' && s[pos + 1] == '{'))) {
+            const std::size_t end = InterpolationEnd(s, n, c == '{' ? pos : pos + 1, depth);
+            if (end == npos) return npos;
+            pos = end;
+        } else {
+            ++pos;
+        }
+    }
+    return npos;
+}
+
+std::size_t SingleQuotedEnd(const Byte* s, std::size_t n, std::size_t from) {
+    // Most strings hold no backslash: the closing quote is found with memchr.
+    std::size_t pos = from;
+    while (pos < n) {
+        const void* hit = std::memchr(s + pos, '\'', n - pos);
+        const std::size_t quote = hit ? std::size_t(static_cast<const Byte*>(hit) - s) : n;
+        const void* slash = std::memchr(s + pos, '\\', quote - pos);
+        if (!slash) return hit ? quote + 1 : npos;
+        pos = std::size_t(static_cast<const Byte*>(slash) - s) + 2;
+    }
+    return npos;
+}
+
+// A heredoc or nowdoc opener from `pos` (at "<<<"): spaces or tabs, the label bare or in double
+// quotes (heredoc) or single quotes (nowdoc), and nothing after it on the line.
+bool HeredocOpener(const Byte* s, std::size_t n, std::size_t pos, std::string_view& label, bool& nowdoc) {
+    pos += 3;
+    while (pos < n && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
+    Byte quote = 0;
+    if (pos < n && (s[pos] == '"' || s[pos] == '\'')) quote = s[pos++];
+    if (pos >= n || !kLabelStart[s[pos]]) return false;
+    const std::size_t labelStart = pos;
+    pos = LabelEnd(s, n, pos);
+    label = std::string_view(reinterpret_cast<const char*>(s + labelStart), pos - labelStart);
+    if (quote) {
+        if (pos >= n || s[pos] != quote) return false;
+        ++pos;
+    }
+    nowdoc = quote == '\'';
+    return pos == n;
+}
+
+// The end of a heredoc's closing label at the start of a line (after spaces or tabs), or npos when
+// the line does not close the heredoc. Label id 0 (the table was full) accepts any name that stands
+// alone on its line.
+std::size_t HeredocCloserEnd(const Byte* s, std::size_t n, std::uint16_t labelId) {
+    std::size_t pos = 0;
+    while (pos < n && (s[pos] == ' ' || s[pos] == '\t'))
+        ++pos;
+    if (pos >= n || !kLabelStart[s[pos]]) return npos;
+    const std::size_t labelStart = pos;
+    pos = LabelEnd(s, n, pos);
+    const std::string_view name(reinterpret_cast<const char*>(s + labelStart), pos - labelStart);
+    const std::string_view label = phpHeredocLabel(labelId);
+    if (!label.empty()) return name == label ? pos : npos;
+    std::size_t rest = pos;
+    if (rest < n && (s[rest] == ';' || s[rest] == ',' || s[rest] == ')')) ++rest;
+    while (rest < n && (s[rest] == ' ' || s[rest] == '\t'))
+        ++rest;
+    return rest == n ? pos : npos;
+}
+
+// "<?php" followed by a blank or the line's end, or "<?=", at `pos`: the mark's length, else 0.
+// A bare "<?" opens nothing (short open tags are off, as php.ini recommends).
+std::size_t OpenTagLength(const Byte* s, std::size_t n, std::size_t pos) {
+    if (pos + 2 > n || s[pos + 1] != '?') return 0;
+    if (pos + 2 < n && s[pos + 2] == '=') return 3;
+    if (pos + 5 <= n && kFoldLower[s[pos + 2]] == 'p' && kFoldLower[s[pos + 3]] == 'h' &&
+        kFoldLower[s[pos + 4]] == 'p' &&
+        (pos + 5 == n || s[pos + 5] == ' ' || s[pos + 5] == '\t' || s[pos + 5] == '\r' || s[pos + 5] == '\n'))
+        return 5;
+    return 0;
+}
+
+// The end of a one-line comment from `pos`: the line's end or the "?>" that closes the block.
+std::size_t LineCommentEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    while (pos + 1 < n) {
+        const void* hit = std::memchr(s + pos, '?', n - 1 - pos);
+        if (!hit) return n;
+        const std::size_t at = std::size_t(static_cast<const Byte*>(hit) - s);
+        if (s[at + 1] == '>') return at;
+        pos = at + 1;
+    }
+    return n;
 }
 
 } // namespace
@@ -161,165 +266,257 @@ std::span<const std::string_view> phpReservedWords() {
     return kReservedWords;
 }
 
+std::uint16_t phpHeredocLabelId(std::string_view label) {
+    LabelTable& table = Labels();
+    const std::lock_guard lock(table.mutex);
+    std::string key(label);
+    if (const auto it = table.ids.find(key); it != table.ids.end()) return it->second;
+    if (table.labels.size() >= std::size_t(LineState::kLabelLimit)) return 0;
+    const auto id = std::uint16_t(table.labels.size());
+    table.labels.push_back(key);
+    table.ids.emplace(std::move(key), id);
+    return id;
+}
+
+std::string_view phpHeredocLabel(std::uint16_t id) {
+    LabelTable& table = Labels();
+    const std::lock_guard lock(table.mutex);
+    return id < table.labels.size() ? std::string_view(table.labels[id]) : std::string_view();
+}
+
 LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
                          std::size_t* stoppedAt) {
     if (stoppedAt) *stoppedAt = line.size();
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
-    constexpr auto npos = std::string_view::npos;
     TokenWriter out(tokens, n);
-    PhpMode mode = state.mode <= 3 ? PhpMode(state.mode) : PhpMode::Code;
+    PhpMode mode = state.mode < kPhpModeCount ? PhpMode(state.mode) : PhpMode::Html;
+    std::uint16_t label = mode == PhpMode::Heredoc || mode == PhpMode::Nowdoc ? state.label : 0;
+    // Right after "->" or "?->" a name is a property or method, never a keyword; kept across lines
+    // and checkpoints as a mode of its own.
+    bool member = mode == PhpMode::Member;
+    if (member) mode = PhpMode::Code;
     std::size_t pos = 0;
 
-    if (n == 0) return LineState{Byte(mode)};
-
-    // A string or comment left open by the previous line.
-    if (mode != PhpMode::Code) {
+    // A string, comment or heredoc left open by the previous line.
+    switch (mode) {
+    case PhpMode::SingleQuoted:
+    case PhpMode::DoubleQuoted:
+    case PhpMode::Backtick:
+    case PhpMode::BlockComment: {
         std::size_t end = npos;
         Attribute attribute = Attribute::String;
         if (mode == PhpMode::SingleQuoted) {
-            end = SingleQuoteEnd(s, n, 0);
-        } else if (mode == PhpMode::DoubleQuoted) {
-            end = DoubleQuoteEnd(s, n, 0);
-        } else {
+            end = SingleQuotedEnd(s, n, 0);
+        } else if (mode == PhpMode::BlockComment) {
             attribute = Attribute::Comment;
             end = findCommentEnd(s, n, 0);
             if (end != npos) end += 2;
+        } else {
+            end = QuotedEnd(s, n, 0, mode == PhpMode::Backtick ? '`' : '"', 0);
         }
         if (end == npos) {
-            out.add(0, n, attribute);
+            if (n > 0) out.add(0, n, attribute);
             return LineState{Byte(mode)};
         }
         out.add(0, end, attribute);
         pos = end;
         mode = PhpMode::Code;
+        break;
+    }
+    case PhpMode::Heredoc:
+    case PhpMode::Nowdoc: {
+        const std::size_t end = HeredocCloserEnd(s, n, label);
+        if (end == npos) {
+            if (n > 0) out.add(0, n, Attribute::String);
+            return LineState{Byte(mode), label};
+        }
+        out.add(0, end, Attribute::String);
+        pos = end;
+        mode = PhpMode::Code;
+        label = 0;
+        break;
+    }
+    default:
+        break;
     }
 
     const KeywordSet& reserved = ReservedWords();
     const std::size_t limit = std::min(n, stopAt);
     while (pos < limit) {
         const std::size_t start = pos;
+        if (mode == PhpMode::Html) {
+            if (const std::size_t mark = OpenTagLength(s, n, pos)) {
+                pos += mark;
+                mode = PhpMode::Code;
+                member = false;
+                out.add(start, pos, Attribute::Symbol);
+                continue;
+            }
+            // Text up to the next "<", which may open a block.
+            const void* hit = pos + 1 < n ? std::memchr(s + pos + 1, '<', n - pos - 1) : nullptr;
+            pos = hit ? std::size_t(static_cast<const Byte*>(hit) - s) : n;
+            out.add(start, pos, Attribute::Text);
+            continue;
+        }
         const Byte c = s[pos++];
         const Byte next = pos < n ? s[pos] : 0;
         Attribute attribute = Attribute::Symbol;
-        switch (Class(kClass[c])) {
-        case kNul:
-        case kLf:
-            attribute = Attribute::Space;
-            break;
-        case kCr:
-            if (next == '\n') ++pos;
-            attribute = Attribute::Space;
-            break;
-        case kBlank:
-            while (pos < n && kBlankRun[s[pos]])
-                ++pos;
-            attribute = Attribute::Space;
-            break;
-        case kWord:
-            while (pos < n && kIdentChar[s[pos]])
-                ++pos;
-            attribute =
-                reserved.contains(s + start, pos - start) ? Attribute::ReservedWord : Attribute::Identifier;
-            break;
-        case kDigitStart:
-            while (pos < n && kNumberChar[s[pos]]) {
-                if (s[pos] == '.' && pos + 1 < n && s[pos + 1] == '.') break;
-                ++pos;
+        bool arrow = false;
+        if (kLabelStart[c]) {
+            pos = LabelEnd(s, n, pos);
+            bool qualified = false;
+            while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
+                pos = LabelEnd(s, n, pos + 1);
+                qualified = true;
             }
-            attribute = Attribute::Number;
-            break;
-        case kDollar:
-            while (pos < n && kIdentChar[s[pos]])
-                ++pos;
-            attribute = Attribute::Variable;
-            break;
-        case kHash:
-            pos = n;
-            attribute = Attribute::Comment;
-            break;
-        case kSlash:
-            if (next == '*') {
-                attribute = Attribute::Comment;
-                const std::size_t end = findCommentEnd(s, n, pos + 1);
+            const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
+            std::string_view heredocLabel;
+            bool nowdoc = false;
+            if (binaryPrefix && (next == '\'' || next == '"')) {
+                // b'...' and b"...": the strings of old binary-safe code.
+                attribute = Attribute::String;
+                const std::size_t end =
+                    next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
                 if (end == npos) {
                     pos = n;
-                    mode = PhpMode::BlockComment;
+                    mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
                 } else {
-                    pos = end + 2;
+                    pos = end;
                 }
-            } else if (next == '/') {
+            } else if (binaryPrefix && next == '<' && pos + 2 < n && s[pos + 1] == '<' && s[pos + 2] == '<' &&
+                       HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
+                attribute = Attribute::String;
                 pos = n;
-                attribute = Attribute::Comment;
-            } else if (next == '=') {
-                ++pos;
-            }
-            break;
-        case kSingleQuote: {
-            attribute = Attribute::String;
-            const std::size_t end = SingleQuoteEnd(s, n, pos);
-            if (end == npos) {
-                pos = n;
-                mode = PhpMode::SingleQuoted;
+                mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
+                label = phpHeredocLabelId(heredocLabel);
             } else {
-                pos = end;
+                attribute = !qualified && !member && reserved.contains(s + start, pos - start)
+                                ? Attribute::ReservedWord
+                                : Attribute::Identifier;
             }
-            break;
-        }
-        case kDoubleQuote: {
-            attribute = Attribute::String;
-            const std::size_t end = DoubleQuoteEnd(s, n, pos);
-            if (end == npos) {
-                pos = n;
-                mode = PhpMode::DoubleQuoted;
-            } else {
-                pos = end;
+        } else {
+            switch (c) {
+            case 0:
+            case '\n':
+                attribute = Attribute::Space;
+                break;
+            case '\r':
+                if (next == '\n') ++pos;
+                attribute = Attribute::Space;
+                break;
+            case '$':
+                if (kLabelStart[next]) pos = LabelEnd(s, n, pos);
+                attribute = Attribute::Variable;
+                break;
+            case '\\':
+                // A fully qualified name, "\Foo\bar"; a lone backslash is a symbol.
+                if (kLabelStart[next]) {
+                    pos = LabelEnd(s, n, pos);
+                    while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]])
+                        pos = LabelEnd(s, n, pos + 1);
+                    attribute = Attribute::Identifier;
+                }
+                break;
+            case '#':
+                if (next == '[') {
+                    ++pos; // an attribute, "#[Attr]", is code
+                } else {
+                    pos = LineCommentEnd(s, n, pos);
+                    attribute = Attribute::Comment;
+                }
+                break;
+            case '/':
+                if (next == '*') {
+                    attribute = Attribute::Comment;
+                    const std::size_t end = findCommentEnd(s, n, pos + 1);
+                    if (end == npos) {
+                        pos = n;
+                        mode = PhpMode::BlockComment;
+                    } else {
+                        pos = end + 2;
+                    }
+                } else if (next == '/') {
+                    pos = LineCommentEnd(s, n, pos + 1);
+                    attribute = Attribute::Comment;
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                }
+                break;
+            case '\'':
+            case '"':
+            case '`': {
+                attribute = Attribute::String;
+                const std::size_t end = c == '\'' ? SingleQuotedEnd(s, n, pos) : QuotedEnd(s, n, pos, c, 0);
+                if (end == npos) {
+                    pos = n;
+                    mode = c == '\''  ? PhpMode::SingleQuoted
+                           : c == '"' ? PhpMode::DoubleQuoted
+                                      : PhpMode::Backtick;
+                } else {
+                    pos = end;
+                }
+                break;
             }
-            break;
-        }
-        case kAt:
-            attribute = Attribute::InvalidSymbol;
-            break;
-        case kOpEq:
-            pos += next == '=';
-            break;
-        case kAmp:
-            pos += next == '&' || next == '=';
-            break;
-        case kPipe:
-            pos += next == '|' || next == '=';
-            break;
-        case kPlus:
-            pos += next == '+' || next == '=';
-            break;
-        case kMinus:
-            pos += next == '-' || next == '=' || next == '>';
-            break;
-        case kEqual:
-            pos += next == '=' || next == '>';
-            break;
-        case kGreater:
-            pos += next == '=' || next == '>';
-            break;
-        case kLess:
-            if (next == '<') {
-                ++pos;
-                pos += pos < n && s[pos] == '=';
-            } else {
-                pos += next == '=';
+            case '@':
+                attribute = Attribute::InvalidSymbol;
+                break;
+            case '?':
+                if (next == '>') {
+                    ++pos; // the end of the block
+                    mode = PhpMode::Html;
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                    arrow = next == '-' && pos - start == 3;
+                }
+                break;
+            case '<': {
+                std::string_view heredocLabel;
+                bool nowdoc = false;
+                if (next == '<' && pos + 1 < n && s[pos + 1] == '<' &&
+                    HeredocOpener(s, n, start, heredocLabel, nowdoc)) {
+                    attribute = Attribute::String;
+                    pos = n;
+                    mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
+                    label = phpHeredocLabelId(heredocLabel);
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                }
+                break;
             }
-            break;
-        case kPunct:
-            break;
-        case kOther:
-            attribute = Attribute::Identifier;
-            break;
+            case '.':
+                if (isDigit(next)) {
+                    pos = NumberEnd(s, n, start);
+                    attribute = Attribute::Number;
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                }
+                break;
+            case '-':
+                pos = start + OperatorLength(s, n, start);
+                arrow = next == '>';
+                break;
+            default:
+                if (isDigit(c)) {
+                    pos = NumberEnd(s, n, start);
+                    attribute = Attribute::Number;
+                } else if (c <= 32) {
+                    while (pos < n && kBlankRun[s[pos]])
+                        ++pos;
+                    attribute = Attribute::Space;
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                }
+                break;
+            }
         }
+        if (attribute != Attribute::Space) member = arrow;
         out.add(start, pos, attribute);
     }
     if (stoppedAt) *stoppedAt = pos;
-    return LineState{Byte(mode)};
+    if (mode == PhpMode::Code && member) return LineState{Byte(PhpMode::Member)};
+    return LineState{Byte(mode), label};
 }
 
 LineState lexPhpLine(std::string_view line, LineState state, TokenBuffer& tokens) {

@@ -33,6 +33,9 @@ constexpr int kNumberMargin = 0;
 constexpr int kBookmarkMargin = 1;
 // The caret line's text colour in the options preview.
 constexpr int kCaretLineIndicator = 8;
+// The error mark of a line: a marker after the ten bookmarks, and an indicator of its own.
+constexpr int kErrorMarker = 10;
+constexpr int kErrorIndicator = 9;
 // Lines indented by block indent and unindent.
 constexpr int kBlockIndentStep = 2;
 
@@ -164,6 +167,11 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
         SendScintilla(SCI_MARKERDEFINE, u(n), long(SC_MARK_CHARACTER + '0' + n));
     SendScintilla(SCI_INDICSETSTYLE, u(kCaretLineIndicator), long(INDIC_TEXTFORE));
     SendScintilla(SCI_INDICSETFORE, u(kCaretLineIndicator), QColor(Qt::white));
+    SendScintilla(SCI_MARKERDEFINE, u(kErrorMarker), long(SC_MARK_CIRCLE));
+    SendScintilla(SCI_MARKERSETFORE, u(kErrorMarker), QColor(Qt::darkRed));
+    SendScintilla(SCI_MARKERSETBACK, u(kErrorMarker), QColor(Qt::red));
+    SendScintilla(SCI_INDICSETSTYLE, u(kErrorIndicator), long(INDIC_SQUIGGLE));
+    SendScintilla(SCI_INDICSETFORE, u(kErrorIndicator), QColor(Qt::red));
 
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::onUpdateUi);
     connect(this, &QsciScintilla::modificationChanged, this, [this](bool) {
@@ -451,7 +459,7 @@ void CodeEditor::updateGutter() {
     const int bookmarkWidth = g.visible && b.glyphsVisible ? b.leftMargin + b.xOffset : 0;
     SendScintilla(SCI_SETMARGINTYPEN, u(kBookmarkMargin), long(SC_MARGIN_COLOUR));
     SendScintilla(SCI_SETMARGINBACKN, u(kBookmarkMargin), gutterColour());
-    SendScintilla(SCI_SETMARGINMASKN, u(kBookmarkMargin), long(kBookmarkMask));
+    SendScintilla(SCI_SETMARGINMASKN, u(kBookmarkMargin), long(kBookmarkMask | (1 << kErrorMarker)));
     SendScintilla(SCI_SETMARGINWIDTHN, u(kBookmarkMargin), long(bookmarkWidth));
     const bool plainNumbers = g.showLineNumbers && !g.leadingZeros && !g.zeroStart;
     SendScintilla(SCI_SETMARGINTYPEN, u(kNumberMargin),
@@ -832,6 +840,24 @@ void CodeEditor::matchBracket() {
     if (from < 0) return;
     const long match = SendScintilla(SCI_BRACEMATCH, u(from));
     if (match >= 0) SendScintilla(SCI_GOTOPOS, u(match));
+}
+
+void CodeEditor::setErrorLine(int line) {
+    SendScintilla(SCI_MARKERDELETEALL, u(kErrorMarker));
+    SendScintilla(SCI_SETINDICATORCURRENT, u(kErrorIndicator));
+    SendScintilla(SCI_INDICATORCLEARRANGE, 0UL, SendScintilla(SCI_GETLENGTH));
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    if (line < 0 || line >= lines) return;
+    SendScintilla(SCI_MARKERADD, u(line), long(kErrorMarker));
+    const long start = SendScintilla(SCI_POSITIONFROMLINE, u(line));
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, u(line));
+    // An empty line gets the wavy line under its line break, so the mark is still seen.
+    const long length = end > start ? end - start : std::min(1L, SendScintilla(SCI_GETLENGTH) - start);
+    if (length > 0) SendScintilla(SCI_INDICATORFILLRANGE, u(start), length);
+}
+
+int CodeEditor::errorLine() const {
+    return int(SendScintilla(SCI_MARKERNEXT, 0UL, long(1 << kErrorMarker)));
 }
 
 void CodeEditor::clearBookmarks() {

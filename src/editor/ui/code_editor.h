@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class QMenu;
 
@@ -45,6 +46,34 @@ public:
     std::string_view documentUtf8() const;
     // The caret's line without its line break, as Windows-1250 bytes.
     std::string caretLineBytes() const;
+
+    // Inserting and replacing text; callers outside the editor use these, never raw messages.
+    // Replaces the selection, or inserts at the caret (a caret past the end of its line fills the
+    // line with spaces up to it first), as one undo step; the caret ends after the text. Line
+    // breaks in the text become the editor's line end.
+    void insertAtCaret(const QString& text);
+    // Inserts a line before the 0-based line `index`, or after the last line for -1 or an index at
+    // or past the end. The insertion is not an edit: no undo step records it, and the undo steps
+    // recorded before are dropped, because replaying them over the new line would corrupt the text.
+    void insertLineWithoutUndo(const QString& text, int index);
+    // Whether some line holds the Windows-1250 text, compared without regard to ASCII case.
+    bool anyLineContains(std::string_view win1250) const;
+    // A replacement of the UTF-8 bytes [start, start + length) by new bytes.
+    struct ByteReplacement {
+        long start = 0;
+        long length = 0;
+        QByteArray utf8;
+    };
+    // Replaces ranges given in text order, not as an edit (no undo step). When every replacement
+    // keeps its length, the caret, the selection and the view stay where they were; otherwise the
+    // undo history is dropped. Returns whether the lengths were kept.
+    bool replaceWithoutUndo(const std::vector<ByteReplacement>& replacements);
+    // The caret's byte position in the UTF-8 text.
+    long caretByte() const;
+    // Selects a byte range; the caret goes to `caret` (scrolled into view), the anchor to `anchor`.
+    void selectBytes(long anchor, long caret);
+    // Replaces a byte range as one undo step; the caret goes after the new text.
+    void replaceBytes(long start, long end, std::string_view utf8);
 
     // Caret line and column counted from 1; the column includes virtual space past the line end.
     int caretLine() const;
@@ -93,6 +122,7 @@ public:
     void recolour();
     // What colours the text from the colouring component's lexer.
     const LexerAdapter& lexerAdapter() const { return *lexer_; }
+    LexerAdapter& lexerAdapter() { return *lexer_; }
 
     // Runs an editor command as its key would; false for commands that need no action here
     // (None, typed characters) or that cannot run.
@@ -103,6 +133,11 @@ public:
     void setSelectionMode(SelectionMode mode);
     // Moves the caret to a 1-based line and column, extending the selection when asked.
     void gotoLineColumn(int line, int column, bool select = false);
+    // Marks a line (0-based) as holding an error: a red wavy line under its text and a marker in
+    // the bookmark margin; -1 clears the mark. The mark moves with the line while the text is edited.
+    void setErrorLine(int line);
+    // The marked line, or -1.
+    int errorLine() const;
 
     // Bookmark 0 to 9: its 1-based line and column when set.
     struct BookmarkPlace {

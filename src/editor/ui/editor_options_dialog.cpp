@@ -3,6 +3,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/colouring_component.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/lexer_adapter.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
 
@@ -413,6 +414,8 @@ QWidget* EditorOptionsDialog::buildPreviewBand() {
     preview_->setObjectName(QStringLiteral("FmwEdit"));
     preview_->setMinimumHeight(160);
     preview_->setText(sampleText());
+    // The sample is code: in PHP it is coloured as the inside of a PHP block.
+    preview_->lexerAdapter().setTextIsCode(true);
     preview_->setModified(false);
     layout->addWidget(note);
     layout->addWidget(preview_);

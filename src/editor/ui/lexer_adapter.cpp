@@ -44,6 +44,15 @@ void LexerAdapter::setComponent(const ColouringComponent* component) {
     invalidate();
 }
 
+void LexerAdapter::setTextIsCode(bool code) {
+    textIsCode_ = code;
+    invalidate();
+}
+
+lexers::LineState LexerAdapter::firstLineState() const {
+    return textIsCode_ && language_ ? lexers::codeStartState(*language_) : lexers::LineState{};
+}
+
 void LexerAdapter::invalidate() {
     modifiedEnd_ = -1;
     styledEnd_ = 0;
@@ -233,7 +242,7 @@ void LexerAdapter::colourTo(long wanted) {
         return;
     }
     const lexers::LineLexer lex = lexers::lexerFor(*language_);
-    lexers::LineState state = line > 0 ? endStateOf(line - 1) : lexers::LineState{};
+    lexers::LineState state = line > 0 ? endStateOf(line - 1) : firstLineState();
     // A long line is taken up at its last checkpoint before the styled end.
     lexers::LineState lineStartState = state;
     if (const Checkpoint* c = checkpointBefore(pos, endStyled)) {
@@ -325,7 +334,7 @@ void LexerAdapter::colourTo(long wanted) {
             // The earlier colouring ends at a line start; should it not, its line is lexed again.
             line = send(Base::SCI_LINEFROMPOSITION, static_cast<unsigned long>(pos));
             pos = send(Base::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-            state = line > 0 ? endStateOf(line - 1) : lexers::LineState{};
+            state = line > 0 ? endStateOf(line - 1) : firstLineState();
             lineStartState = state;
         }
     }
@@ -385,7 +394,7 @@ std::optional<ColouredToken> LexerAdapter::tokenAt(long position) {
     if (position >= end) return std::nullopt;
     // The line starts in the state the line before left, once that line is coloured.
     if (line > 0 && send(Base::SCI_GETENDSTYLED) < start) colourTo(start);
-    const lexers::LineState state = line > 0 ? endStateOf(line - 1) : lexers::LineState{};
+    const lexers::LineState state = line > 0 ? endStateOf(line - 1) : firstLineState();
     const char* text = reinterpret_cast<const char*>(
         send(Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(start), end - start));
     lexers::lexLine(*language_, std::string_view(text, std::size_t(end - start)), state, tokens_);

@@ -36,13 +36,17 @@ struct LexedLineState {
 
     friend bool operator==(const LexedLineState&, const LexedLineState&) = default;
 
-    static constexpr int kEndUnknown = 1 << 16;
+    // The two states side by side, then the flag; all of it fits a non-negative int.
+    static constexpr int kStateBits = lexers::LineState::kModeBits + lexers::LineState::kLabelBits;
+    static constexpr int kStateMask = (1 << kStateBits) - 1;
+    static constexpr int kEndUnknown = 1 << (2 * kStateBits);
+    static_assert(2 * kStateBits + 1 <= 31);
     constexpr int encode() const noexcept {
-        return start.encode() << 8 | end.encode() | (endKnown ? 0 : kEndUnknown);
+        return start.encode() << kStateBits | end.encode() | (endKnown ? 0 : kEndUnknown);
     }
     static constexpr LexedLineState decode(int value) noexcept {
-        return {lexers::LineState::decode(value >> 8 & 0xFF), lexers::LineState::decode(value & 0xFF),
-                (value & kEndUnknown) == 0};
+        return {lexers::LineState::decode(value >> kStateBits & kStateMask),
+                lexers::LineState::decode(value & kStateMask), (value & kEndUnknown) == 0};
     }
 };
 
@@ -62,6 +66,9 @@ public:
     // The component whose language and styles colour the text; null leaves the text plain. The
     // whole text is coloured anew as Scintilla asks for it.
     void setComponent(const ColouringComponent* component);
+    // Whether the text is a piece of code rather than a page: a PHP text then starts inside a PHP
+    // block (the options preview shows code with no "<?php" before it). Colours the text anew.
+    void setTextIsCode(bool code);
     // Forgets all colouring done so far: the next request lexes from the first line.
     void invalidate();
     // Colours what the view shows now. A new text is coloured so before the control first lays out
@@ -112,6 +119,8 @@ private:
     LexedLineState storedState(long line) const;
     // The state a line leaves; a long line coloured only part of the way is lexed to its end first.
     lexers::LineState endStateOf(long line);
+    // The state the first line starts in.
+    lexers::LineState firstLineState() const;
     // Lexes a long line from `pos` (its start or a checkpoint) in state `state`: styles are written up
     // to `styleTo`, lexing goes on to `lexTo` (at most the line's end). Returns where it stopped and
     // the state there.
@@ -135,6 +144,7 @@ private:
     QsciScintillaBase* editor_;
     const ColouringComponent* component_ = nullptr;
     std::optional<lexers::Language> language_;
+    bool textIsCode_ = false;
     // Style of each lexer attribute, and of line breaks.
     std::array<char, lexers::kAttributeCount> styles_{};
     char lineEndStyle_ = 0;

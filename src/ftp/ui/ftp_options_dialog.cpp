@@ -5,6 +5,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,6 +74,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     auto* tempBand = new FtpOptionsBand(QStringLiteral("Tymczasowe pliki FTP"), false, this);
     workingFolder_ = new QLineEdit(QDir::toNativeSeparators(workingFolder), tempBand->body());
     workingFolder_->setObjectName(QStringLiteral("DirectoryEditTemp"));
+    workingFolder_->setAccessibleName(QStringLiteral("Katalog tymczasowych plików FTP"));
     workingFolder_->setReadOnly(true); // the working folder is the program's own private folder
     auto* tempColumn = new QVBoxLayout(tempBand->body());
     tempColumn->addWidget(
@@ -227,10 +229,12 @@ void FtpOptionsDialog::confirm() {
     settings_ = ftp::optionsFromForm(f);
     passive_ = passiveBox_->isChecked();
     ftp::writePassiveMode(store_, passive_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool written = ftp::writeOptionsFile(filePath_, ftp::recordToStore(f), &error);
-    QApplication::restoreOverrideCursor();
+    bool written = false;
+    {
+        BusyCursor busy;
+        written = ftp::writeOptionsFile(filePath_, ftp::recordToStore(f), &error);
+    }
     if (!written) prompts_.error(error);
     done(QDialog::Accepted);
     emit confirmed();

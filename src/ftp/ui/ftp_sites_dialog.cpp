@@ -11,10 +11,19 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+
 namespace wertan {
+
+namespace {
+constexpr ftp::RemoteProtocol kProtocols[] = {ftp::RemoteProtocol::Ftp, ftp::RemoteProtocol::FtpExplicitTls,
+                                              ftp::RemoteProtocol::FtpImplicitTls, ftp::RemoteProtocol::Sftp};
+} // namespace
 
 FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* parent)
     : QDialog(parent), prompts_(prompts), filePath_(std::move(filePath)) {
@@ -33,9 +42,18 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     name_->setObjectName(QStringLiteral("EditSerName"));
     address_ = new QLineEdit(siteGroup);
     address_->setObjectName(QStringLiteral("EditSerAdres"));
+    protocol_ = new QComboBox(siteGroup);
+    protocol_->setObjectName(QStringLiteral("ComboBoxProtocol"));
+    for (ftp::RemoteProtocol protocol : kProtocols)
+        protocol_->addItem(ftp::protocolLabel(protocol));
+    port_ = new QSpinBox(siteGroup);
+    port_->setObjectName(QStringLiteral("SpinPort"));
+    port_->setRange(1, 65535);
     auto* siteForm = new QFormLayout(siteGroup);
     siteForm->addRow(QStringLiteral("Nazwa:"), name_);
     siteForm->addRow(QStringLiteral("Adres:"), address_);
+    siteForm->addRow(QStringLiteral("Protokół:"), protocol_);
+    siteForm->addRow(QStringLiteral("Port:"), port_);
 
     auto* loginGroup = new QGroupBox(QStringLiteral("Logowanie"), this);
     login_ = new QLineEdit(loginGroup);
@@ -80,6 +98,13 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
         field->installEventFilter(this);
     connect(siteCombo_, &QComboBox::activated, this, &FtpSitesDialog::chooseSite);
     connect(anonymous_, &QCheckBox::clicked, this, &FtpSitesDialog::anonymousToggled);
+    connect(protocol_, &QComboBox::activated, this, &FtpSitesDialog::protocolChosen);
+    connect(port_, &QSpinBox::valueChanged, this, [this](int port) {
+        if (refilling_ || list_.currentIndex() < 0) return;
+        const ftp::FtpSite& site = list_.site(list_.currentIndex());
+        // The protocol's own port is stored as "no port", so the site follows its protocol.
+        list_.setPort(port == ftp::defaultPort(site.protocol) ? 0 : quint16(port));
+    });
     connect(add_, &QPushButton::clicked, this, &FtpSitesDialog::addSite);
     connect(remove_, &QPushButton::clicked, this, &FtpSitesDialog::removeSite);
     connect(setCurrent_, &QPushButton::clicked, this, [this] { currentSite_->setText(name_->text()); });
@@ -141,6 +166,9 @@ void FtpSitesDialog::showSite(int index) {
         address_->setText(fromWin1250(site.address));
         login_->setText(fromWin1250(site.login));
         password_->setText(fromWin1250(site.password));
+        protocol_->setCurrentIndex(int(
+            std::find(std::begin(kProtocols), std::end(kProtocols), site.protocol) - std::begin(kProtocols)));
+        port_->setValue(site.port != 0 ? site.port : ftp::defaultPort(site.protocol));
     }
     refilling_ = false;
 }
@@ -186,6 +214,18 @@ bool FtpSitesDialog::storeField(QLineEdit* field) {
         showStored(list_.site(list_.currentIndex()).password);
     }
     return true;
+}
+
+void FtpSitesDialog::protocolChosen(int index) {
+    if (list_.currentIndex() < 0 || index < 0 || index >= int(std::size(kProtocols))) return;
+    const ftp::FtpSite& site = list_.site(list_.currentIndex());
+    const ftp::RemoteProtocol protocol = kProtocols[index];
+    if (protocol == site.protocol) return;
+    // Another protocol speaks with another server program: the trust given to the old one's
+    // certificate or key does not carry over.
+    list_.setTrustedFingerprint({});
+    list_.setProtocol(protocol);
+    showSite(list_.currentIndex());
 }
 
 void FtpSitesDialog::anonymousToggled(bool on) {

@@ -1,7 +1,7 @@
 #pragma once
-// "Serwery FTP": the list of stored FTP sites (name, address, login, password), kept in
-// data\sftp.dat2. Created once at start-up (when the file is read); only shown and hidden
-// afterwards. The list lives for the whole run and is written when the program ends.
+// "Serwery FTP": the list of stored FTP sites (name, address, protocol, port, login, password),
+// kept in data\sftp.dat2 and the file beside it. Created once at start-up (when the file is read); only shown
+// and hidden afterwards. The list lives for the whole run and is written when the program ends.
 #include "ftp/ftp_sites.h"
 
 #include <QDialog>
@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 namespace wertan {
 
@@ -46,6 +47,8 @@ public:
     QLineEdit* loginField() const { return login_; }
     QLineEdit* passwordField() const { return password_; }
     QCheckBox* anonymousBox() const { return anonymous_; }
+    QComboBox* protocolList() const { return protocol_; }
+    QSpinBox* portField() const { return port_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* removeButton() const { return remove_; }
     QPushButton* setCurrentButton() const { return setCurrent_; }
@@ -66,6 +69,7 @@ private:
     // Stores a field into the current site as it loses the focus; false when refused.
     bool storeField(QLineEdit* field);
     void anonymousToggled(bool on);
+    void protocolChosen(int index);
     void addSite();
     void removeSite();
 
@@ -80,6 +84,8 @@ private:
     QLineEdit* login_;
     QLineEdit* password_;
     QCheckBox* anonymous_;
+    QComboBox* protocol_;
+    QSpinBox* port_;
     QPushButton* add_;
     QPushButton* remove_;
     QPushButton* setCurrent_;

@@ -17,6 +17,7 @@ FtpStatusWindow::FtpStatusWindow(Prompts& prompts, QWidget* parent)
     setWindowTitle(QStringLiteral("Status połączenia z serwerem FTP"));
     log_ = new QTextEdit(this);
     log_->setObjectName(QStringLiteral("RichEditStatus"));
+    log_->setAccessibleName(QStringLiteral("Przebieg połączenia"));
     log_->setReadOnly(true);
     log_->setLineWrapMode(QTextEdit::NoWrap);
     save_ = new QPushButton(QStringLiteral("Zapisz jako..."), this);

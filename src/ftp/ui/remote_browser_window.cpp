@@ -1,5 +1,6 @@
 #include "ftp/ui/remote_browser_window.h"
 
+#include "ftp/ftp_session.h"
 #include "ftp/private_files.h"
 #include "ftp/replacing_upload.h"
 #include "ftp/ui/ftp_options_dialog.h"
@@ -9,6 +10,7 @@
 #include "ftp/ui/store_back_dialog.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,21 +44,6 @@ namespace {
 constexpr int kRawNameRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 constexpr qint64 kProgressIntervalMs = 200;
-
-// A hint as "short|long": the short part as the tool tip, the long part for the status bar.
-void setHint(QWidget* widget, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The pictures of the file view: folders, the parent folder, and a sheet with the kind's label.
 QIcon itemIcon(RemoteItemKind kind) {
@@ -161,6 +148,10 @@ RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& opt
     };
     client_.onRequestDone = [this](FtpRequest kind, int error) { onRequestDone(kind, error); };
     client_.onProgress = [this](std::int64_t bytes, bool& abort) { onProgress(bytes, abort); };
+    client_.onUntrustedCertificate = [this](const QSslCertificate& certificate,
+                                            const QList<QSslError>& errors) {
+        return trustCertificate(certificate, errors);
+    };
 
     connect(storeBack_, &StoreBackDialog::cancelRequested, this, [this] {
         if (busy_) requestAbort();
@@ -188,13 +179,16 @@ void RemoteBrowserWindow::buildWindow() {
     pathLabel_ = new QLabel(QStringLiteral("Aktualna scieżka:"), this);
     path_ = new QLineEdit(QStringLiteral("(Brak ścieżki)"), this);
     path_->setObjectName(QStringLiteral("EditPath"));
+    pathLabel_->setBuddy(path_);
     path_->setReadOnly(true);
     lookInLabel_ = new QLabel(QStringLiteral("Szukaj w:"), this);
     lookIn_ = new QComboBox(this);
     lookIn_->setObjectName(QStringLiteral("ComboBoxDirs"));
+    lookIn_->setAccessibleName(QStringLiteral("Szukaj w"));
     lookIn_->setMinimumWidth(180);
     up_ = new QToolButton(this);
     up_->setObjectName(QStringLiteral("BtnUp"));
+    up_->setAccessibleName(QStringLiteral("Katalog wyżej"));
     up_->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
     setHint(up_, QStringLiteral("Przenosi o jeden poziom wyżej w hierarchi katalogów serwera."));
     refresh_ = new QToolButton(this);
@@ -210,29 +204,11 @@ void RemoteBrowserWindow::buildWindow() {
     setHint(disconnect_, QStringLiteral("Kończy połączenie z serwerem FTP."));
     lamps_ = new SignalLamps(this);
 
-    files_ = new QListWidget(this);
-    files_->setObjectName(QStringLiteral("ListViewFiles"));
-    files_->setViewMode(QListView::IconMode);
-    files_->setIconSize(QSize(32, 32));
-    files_->setGridSize(QSize(104, 64));
-    files_->setResizeMode(QListView::Adjust);
-    files_->setMovement(QListView::Static);
-    files_->setWordWrap(true);
-    files_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    files_->setMinimumSize(460, 260);
-    files_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* openAction = new QAction(QStringLiteral("Otwórz"), files_);
-    openAction->setStatusTip(QStringLiteral("Otwiera wskazany folder lub plik."));
-    QFont bold = openAction->font();
-    bold.setBold(true);
-    openAction->setFont(bold);
-    auto* refreshAction = new QAction(QStringLiteral("Odśwież"), files_);
-    refreshAction->setStatusTip(QStringLiteral("Odświerza widok katalogu."));
-    files_->addAction(openAction);
-    files_->addAction(refreshAction);
+    buildFileList();
 
     fileName_ = new QLineEdit(this);
     fileName_->setObjectName(QStringLiteral("EditFileName"));
+    fileName_->setAccessibleName(QStringLiteral("Nazwa pliku"));
     action_ = new QPushButton(QStringLiteral("Otwórz"), this);
     action_->setObjectName(QStringLiteral("BtnAction"));
     action_->setEnabled(false);
@@ -240,6 +216,7 @@ void RemoteBrowserWindow::buildWindow() {
 
     sites_ = new QComboBox(this);
     sites_->setObjectName(QStringLiteral("ComboBoxServers"));
+    sites_->setAccessibleName(QStringLiteral("Serwer FTP"));
     sites_->setMinimumWidth(160);
     optionsButton_ = new QPushButton(QStringLiteral("Opcje"), this);
     optionsButton_->setObjectName(QStringLiteral("BtnOptions"));
@@ -268,6 +245,46 @@ void RemoteBrowserWindow::buildWindow() {
     setHint(abort_, QStringLiteral("Przerywa przesyłanie pliku."));
     abort_->setEnabled(false);
 
+    layOutWindow();
+
+    setConnectedControls(false);
+    lamps_->setLamps(true, false, false);
+    setState(ConnectionState::NotConnected);
+
+    connectControls();
+    resize(720, 520);
+}
+
+// The folder's files as icons, with "Otwórz" and "Odśwież" in their context menu.
+void RemoteBrowserWindow::buildFileList() {
+    files_ = new QListWidget(this);
+    files_->setObjectName(QStringLiteral("ListViewFiles"));
+    files_->setAccessibleName(QStringLiteral("Pliki na serwerze"));
+    files_->setViewMode(QListView::IconMode);
+    files_->setIconSize(QSize(32, 32));
+    files_->setGridSize(QSize(104, 64));
+    files_->setResizeMode(QListView::Adjust);
+    files_->setMovement(QListView::Static);
+    files_->setWordWrap(true);
+    files_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    files_->setMinimumSize(460, 260);
+    files_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* openAction = new QAction(QStringLiteral("Otwórz"), files_);
+    openAction->setStatusTip(QStringLiteral("Otwiera wskazany folder lub plik."));
+    QFont bold = openAction->font();
+    bold.setBold(true);
+    openAction->setFont(bold);
+    auto* refreshAction = new QAction(QStringLiteral("Odśwież"), files_);
+    refreshAction->setStatusTip(QStringLiteral("Odświerza widok katalogu."));
+    files_->addAction(openAction);
+    files_->addAction(refreshAction);
+    connect(refreshAction, &QAction::triggered, this, &RemoteBrowserWindow::refresh);
+    connect(openAction, &QAction::triggered, this, [this] { openItem(files_->currentItem()); });
+}
+
+// The path row on top, the connection buttons and the files in the middle, the site row and
+// the transfer's progress below.
+void RemoteBrowserWindow::layOutWindow() {
     auto* top = new QHBoxLayout;
     top->addWidget(pathLabel_);
     top->addWidget(path_, 1);
@@ -318,17 +335,13 @@ void RemoteBrowserWindow::buildWindow() {
     column->addLayout(centre, 1);
     column->addLayout(bottom);
     column->addLayout(statusBar);
+}
 
-    setConnectedControls(false);
-    lamps_->setLamps(true, false, false);
-    setState(ConnectionState::NotConnected);
-
+void RemoteBrowserWindow::connectControls() {
     connect(connect_, &QPushButton::clicked, this, &RemoteBrowserWindow::connectToServer);
     connect(disconnect_, &QPushButton::clicked, this, &RemoteBrowserWindow::disconnectFromServer);
     connect(up_, &QToolButton::clicked, this, &RemoteBrowserWindow::goUp);
     connect(refresh_, &QToolButton::clicked, this, &RemoteBrowserWindow::refresh);
-    connect(refreshAction, &QAction::triggered, this, &RemoteBrowserWindow::refresh);
-    connect(openAction, &QAction::triggered, this, [this] { openItem(files_->currentItem()); });
     connect(files_, &QListWidget::itemDoubleClicked, this, &RemoteBrowserWindow::openItem);
     connect(files_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
         if (item && !ftp::RemoteItem{{}, RemoteItemKind(item->data(kKindRole).toInt())}.isFolder())
@@ -356,7 +369,6 @@ void RemoteBrowserWindow::buildWindow() {
     });
     connect(cancel_, &QPushButton::clicked, this, &RemoteBrowserWindow::cancel);
     connect(abort_, &QPushButton::clicked, this, &RemoteBrowserWindow::requestAbort);
-    resize(720, 520);
 }
 
 void RemoteBrowserWindow::buildDeleteDialog() {
@@ -365,6 +377,7 @@ void RemoteBrowserWindow::buildDeleteDialog() {
     deleteDialog_->setWindowTitle(QStringLiteral("Skasuj plik z serwera ftp"));
     deleteList_ = new QListWidget(deleteDialog_);
     deleteList_->setObjectName(QStringLiteral("ListFiles"));
+    deleteList_->setAccessibleName(QStringLiteral("Pliki bieżącego katalogu"));
     auto* ok = new QPushButton(QStringLiteral("OK"), deleteDialog_);
     ok->setObjectName(QStringLiteral("BtnOK"));
     auto* cancel = new QPushButton(QStringLiteral("Anuluj"), deleteDialog_);
@@ -470,16 +483,62 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
 
 // ---- Requests ---------------------------------------------------------------------------------------
 
-void RemoteBrowserWindow::setClientParameters() {
+bool RemoteBrowserWindow::trustCertificate(const QSslCertificate& certificate,
+                                           const QList<QSslError>& errors) {
+    ftp::ServerIdentity identity = ftp::certificateIdentity(certificate, errors);
+    const bool known = connectionSite_ >= 0 && connectionSite_ < siteDialog_.sites().count();
+    const std::string trusted =
+        known ? siteDialog_.sites().site(connectionSite_).trustedFingerprint : std::string();
+    if (!trusted.empty() && trusted == identity.fingerprint) return true;
+    identity.changed = !trusted.empty();
+    identity.previousFingerprint = trusted;
+    const bool accepted = prompts_.confirm(ftp::trustQuestion(fromWin1250(client_.hostName), identity),
+                                           Buttons::YesNo) == Answer::Yes;
+    log((accepted ? QStringLiteral("Zaufano certyfikatowi serwera, odcisk SHA-256 %1")
+                  : QStringLiteral("Odrzucono certyfikat serwera, odcisk SHA-256 %1"))
+            .arg(QString::fromStdString(identity.fingerprint)),
+        accepted ? Qt::black : Qt::red);
+    if (accepted && known) {
+        // Remembered for the site: the next connection is not asked again.
+        ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
+        site.trustedFingerprint = identity.fingerprint;
+        siteDialog_.writeFile();
+    }
+    return accepted;
+}
+
+bool RemoteBrowserWindow::setClientParameters() {
     const ftp::FtpOptions& settings = options_.connectionSettings();
     client_.hostName = settings.host;
     client_.port = settings.port;
     client_.userName = settings.login;
     client_.password = settings.password;
     client_.passive = options_.passive();
+    // A stored site with this address and login brings its protocol and port.
+    connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login);
+    client_.security = ftp::FtpSecurity::None;
+    if (connectionSite_ >= 0) {
+        const ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
+        client_.security = site.protocol == ftp::RemoteProtocol::FtpExplicitTls   ? ftp::FtpSecurity::Explicit
+                           : site.protocol == ftp::RemoteProtocol::FtpImplicitTls ? ftp::FtpSecurity::Implicit
+                                                                                  : ftp::FtpSecurity::None;
+        const bool defaultPort = settings.port == "ftp" || settings.port == "21";
+        if (defaultPort && (site.port != 0 || site.protocol != ftp::RemoteProtocol::Ftp))
+            client_.port = std::to_string(site.port != 0 ? site.port : ftp::defaultPort(site.protocol));
+        if (site.protocol == ftp::RemoteProtocol::Sftp) {
+            const QString refusal =
+                QStringLiteral("Witryna „%1” używa protokołu SFTP (SSH), którego przeglądarka "
+                               "serwera jeszcze nie obsługuje; wybierz dla niej FTP lub FTPS.")
+                    .arg(fromWin1250(site.name));
+            log(refusal, Qt::red);
+            prompts_.error(refusal);
+            return false;
+        }
+    }
     client_.hostDirName.clear();
     client_.hostFileName.clear();
     client_.localFileName.clear();
+    return true;
 }
 
 bool RemoteBrowserWindow::run(FtpRequest kind) {
@@ -519,6 +578,9 @@ bool RemoteBrowserWindow::run(FtpRequest kind) {
         break;
     case FtpRequest::Rename:
         ok = client_.rename();
+        break;
+    case FtpRequest::Noop:
+        ok = client_.noop();
         break;
     case FtpRequest::Dir:
         ok = client_.dir();
@@ -608,11 +670,12 @@ void RemoteBrowserWindow::connectToServer() {
     if (busy_ || client_.connected()) return;
     connect_->setEnabled(false);
     lamps_->setLamps(true, true, false);
-    setClientParameters();
-    setState(ConnectionState::Connecting);
-    if (run(FtpRequest::Connect)) {
-        refresh();
-        return;
+    if (setClientParameters()) {
+        setState(ConnectionState::Connecting);
+        if (run(FtpRequest::Connect)) {
+            refresh();
+            return;
+        }
     }
     lamps_->setLamps(true, false, false);
     connect_->setEnabled(true);
@@ -888,7 +951,12 @@ bool RemoteBrowserWindow::connectForStoreBack() {
     storeBack_->lamps()->setLamps(true, true, false);
     storeBack_->setStatus(QStringLiteral("Łącze..."));
     lamps_->setLamps(true, true, false);
-    setClientParameters();
+    if (!setClientParameters()) {
+        lamps_->setLamps(true, false, false);
+        storeBack_->lamps()->setLamps(true, false, false);
+        storeBack_->setStatus(QStringLiteral("Niepołączony"));
+        return false;
+    }
     setState(ConnectionState::Connecting);
     if (run(FtpRequest::Connect)) {
         storeBack_->lamps()->setLamps(false, false, true);

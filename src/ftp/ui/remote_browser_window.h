@@ -16,6 +16,8 @@
 #include <functional>
 
 class QComboBox;
+class QSslCertificate;
+class QSslError;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -130,6 +132,9 @@ public:
 
 private:
     void buildWindow();
+    void buildFileList();
+    void layOutWindow();
+    void connectControls();
     void buildDeleteDialog();
     void showInMode(Mode mode);
     void setState(ConnectionState state);
@@ -140,7 +145,10 @@ private:
     bool run(ftp::FtpRequest kind);
     void onRequestDone(ftp::FtpRequest kind, int error);
     void onProgress(std::int64_t bytes, bool& abort);
-    void setClientParameters();
+    // False (after telling the user) when the connection cannot be made by this client.
+    bool setClientParameters();
+    // The server's certificate did not verify: trusted when the site trusts it, else asked.
+    bool trustCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors);
     void showListing();
     // The name to send for the file name field: the listed name's bytes when it names a listed
     // item, else the text in the server's apparent coding.
@@ -171,6 +179,7 @@ private:
     bool busy_ = false;
     bool abortRequested_ = false;
     int requestSerial_ = 0;
+    int connectionSite_ = -1; // the stored site of the connection settings, -1 for none
     QElapsedTimer progressClock_;
 
     QLineEdit* path_;

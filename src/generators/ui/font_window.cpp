@@ -45,6 +45,7 @@ FontWindow::FontWindow(GeneratorOutput output, Prompts& prompts, QWidget* parent
     setWindowTitle(QStringLiteral("Wstaw czcionkę"));
 
     face_ = makeComboBox(QStringLiteral("ComboBoxFont"), QFontDatabase::families(), true, this);
+    face_->setAccessibleName(QStringLiteral("Czcionka"));
     face_->setCurrentIndex(-1);
     face_->setEditText(QString());
     face_->setMinimumWidth(200);
@@ -68,6 +69,7 @@ FontWindow::FontWindow(GeneratorOutput output, Prompts& prompts, QWidget* parent
     sizeMode_->setCurrentIndex(1);
     size_ = new QSpinBox(this);
     size_->setObjectName(QStringLiteral("SpinEditSize"));
+    size_->setAccessibleName(QStringLiteral("Rozmiar"));
     size_->setRange(1, 7);
     size_->setValue(7);
     baseFont_ = new QCheckBox(QStringLiteral("Jako czionkę bazowa"), this);
@@ -78,11 +80,13 @@ FontWindow::FontWindow(GeneratorOutput output, Prompts& prompts, QWidget* parent
     insert_->setDefault(true);
     close_ = new QToolButton(this);
     close_->setObjectName(QStringLiteral("BtnClose"));
+    close_->setAccessibleName(QStringLiteral("Zamknij"));
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setToolTip(QStringLiteral("Zamyka okno."));
     close_->setAutoRaise(true);
     switch_ = new QToolButton(this);
     switch_->setObjectName(QStringLiteral("BtnSwitchPresentation"));
+    switch_->setAccessibleName(QStringLiteral("Panel albo okno"));
     switch_->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     switch_->setAutoRaise(true);
 

@@ -62,6 +62,14 @@ QString droppedFile(const QMimeData* data) {
     return {};
 }
 
+// A field after its label, which is the field's buddy.
+void addLabelledField(QHBoxLayout* row, const QString& label, QWidget* field) {
+    auto* caption = new QLabel(label, field->parentWidget());
+    caption->setBuddy(field);
+    row->addWidget(caption);
+    row->addWidget(field);
+}
+
 } // namespace
 
 TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prompts,
@@ -74,8 +82,7 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
 
     columns_ = makeLineEdit(QStringLiteral("EditCol"), QStringLiteral("1"), this);
     rows_ = makeLineEdit(QStringLiteral("EditRow"), QStringLiteral("1"), this);
-    for (QLineEdit* edit : {columns_, rows_})
-        edit->setMaximumWidth(70);
+    for (QLineEdit* edit : {columns_, rows_}) edit->setMaximumWidth(70);
     QStringList positions;
     for (const char* position : kTablePositions)
         positions << fromWin1250(position);
@@ -84,12 +91,11 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
     padding_ = makeSpinBox(QStringLiteral("hmGrubMar"), 100, this);
     spacing_ = makeSpinBox(QStringLiteral("hmOdsKom"), 100, this);
 
+    // Each count's label is its field's buddy: a screen reader names the field by it.
     auto* counts = new QHBoxLayout;
-    counts->addWidget(new QLabel(QStringLiteral("Kolumn:"), this));
-    counts->addWidget(columns_);
+    addLabelledField(counts, QStringLiteral("Kolumn:"), columns_);
     counts->addSpacing(16);
-    counts->addWidget(new QLabel(QStringLiteral("Rzędów:"), this));
-    counts->addWidget(rows_);
+    addLabelledField(counts, QStringLiteral("Rzędów:"), rows_);
     counts->addStretch(1);
 
     auto* form = new QFormLayout;
@@ -130,6 +136,9 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
 
     width_ = makeSpinBox(QStringLiteral("hmWidth"), INT_MAX, this);
     height_ = makeSpinBox(QStringLiteral("hmHeigth"), INT_MAX, this);
+    // Each sits in a row with its unit button, so the row's label does not reach it.
+    width_->setAccessibleName(QStringLiteral("Szerokość tabeli"));
+    height_->setAccessibleName(QStringLiteral("Wysokość tabeli"));
     widthUnit_ = makeUnitButton(QStringLiteral("BtnPiks_Proc1"), this);
     heightUnit_ = makeUnitButton(QStringLiteral("BtnPiks_Proc2"), this);
     auto* widthRow = new QHBoxLayout;

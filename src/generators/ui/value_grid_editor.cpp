@@ -1,6 +1,7 @@
 #include "generators/ui/value_grid_editor.h"
 
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,8 +16,7 @@ namespace {
 QPushButton* gridButton(const QString& caption, const QString& hint, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    button->setToolTip(hint.section(QLatin1Char('|'), 0, 0));
-    button->setStatusTip(hint.section(QLatin1Char('|'), 1));
+    setHint(button, hint); // every hint of the grid's buttons has both parts
     button->setAutoDefault(false);
     return button;
 }
@@ -26,6 +26,7 @@ ValueGridEditor::ValueGridEditor(const QStringList& headers, const QString& obje
     : QWidget(parent), grid_(int(headers.size())) {
     table_ = new QTableWidget(1, int(headers.size()), this);
     table_->setObjectName(objectName);
+    table_->setAccessibleName(QStringLiteral("Wartości"));
     table_->setHorizontalHeaderLabels(headers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     table_->verticalHeader()->setSectionsMovable(true);

@@ -8,6 +8,7 @@ public:
     bool startProgram(const QString& program, const QStringList& arguments, const QString& workingDirectory,
                       QString* error) override;
     bool openDocument(const QString& pathOrUrl, QString* error) override;
+    ProgramRun* runProgram(const QString& program, const QStringList& arguments, QObject* parent) override;
 };
 
 } // namespace wertan

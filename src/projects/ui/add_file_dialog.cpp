@@ -4,6 +4,7 @@
 #include "projects/project.h"
 #include "projects/ui/dialog_parts.h"
 #include "projects/ui/project_dirs_dialog.h"
+#include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +18,6 @@
 #include <QVBoxLayout>
 
 namespace wertan {
-
-using projects_ui::button;
-using projects_ui::setHint;
 
 namespace {
 // "*" rather than "*.*" for all files: names without a dot are files too.
@@ -36,6 +34,7 @@ AddFileDialog::AddFileDialog(const Project& project, Prompts& prompts, ProjectDi
 
     source_ = new QLineEdit(QDir::homePath() + QLatin1Char('/'), this);
     source_->setObjectName(QStringLiteral("EditSource"));
+    source_->setAccessibleName(QStringLiteral("Lokalizacja pliku"));
     source_->setMinimumWidth(320);
     setHint(source_, QStringLiteral("Określa lokazlizacje pliku, który ma zostać dodany do projektu."));
     browse_ = new QToolButton(this);
@@ -53,12 +52,13 @@ AddFileDialog::AddFileDialog(const Project& project, Prompts& prompts, ProjectDi
     derived_->setObjectName(QStringLiteral("CheckFollowDerived"));
     derived_->setChecked(true);
 
-    directories_ = button(QStringLiteral("&Katalogii projektu..."), "BtnDirs",
-                          QStringLiteral("Otwiera okno, w którym można edytować katalogi projektu."), this);
-    cancel_ = button(QStringLiteral("&Anuluj"), "BtnCancel", QString(), this);
-    add_ =
-        button(QStringLiteral("&Dodaj"), "BtnAdd",
-               QStringLiteral("Potwierdza wprowadzone zmiany i dodaje plik do aktualnego projektu."), this);
+    directories_ =
+        hintedButton(QStringLiteral("&Katalogii projektu..."), "BtnDirs",
+                     QStringLiteral("Otwiera okno, w którym można edytować katalogi projektu."), this);
+    cancel_ = hintedButton(QStringLiteral("&Anuluj"), "BtnCancel", QString(), this);
+    add_ = hintedButton(QStringLiteral("&Dodaj"), "BtnAdd",
+                        QStringLiteral("Potwierdza wprowadzone zmiany i dodaje plik do aktualnego projektu."),
+                        this);
     add_->setDefault(true);
 
     auto* sourceRow = new QHBoxLayout;

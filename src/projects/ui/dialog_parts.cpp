@@ -1,23 +1,9 @@
 #include "projects/ui/dialog_parts.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace wertan::projects_ui {
-
-void setHint(QWidget* widget, const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    widget->setToolTip(bar < 0 ? hint : hint.left(bar));
-    widget->setStatusTip(bar < 0 ? hint : hint.mid(bar + 1));
-}
-
-QPushButton* button(const QString& caption, const char* name, const QString& hint, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) setHint(b, hint);
-    return b;
-}
 
 QWidget* redNote(const QString& text, QWidget* parent) {
     auto* note = new QWidget(parent);

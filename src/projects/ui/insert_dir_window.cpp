@@ -2,6 +2,7 @@
 
 #include "projects/project.h"
 #include "projects/ui/dialog_parts.h"
+#include "widgets/ui_helpers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,11 +18,12 @@ InsertDirWindow::InsertDirWindow(const Project& project, std::function<void(cons
     setWindowTitle(QStringLiteral("Wstaw katalog"));
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("ComboDirs"));
+    list_->setAccessibleName(QStringLiteral("Katalog"));
     list_->setEditable(true);
     list_->setInsertPolicy(QComboBox::NoInsert);
     list_->setMinimumWidth(180);
-    insert_ = projects_ui::button(QStringLiteral("&Wstaw"), "BtnInsert",
-                                  QStringLiteral("Wstawia katlog do dokumentu"), this);
+    insert_ = hintedButton(QStringLiteral("&Wstaw"), "BtnInsert",
+                           QStringLiteral("Wstawia katlog do dokumentu"), this);
     insert_->setDefault(true);
     auto* row = new QHBoxLayout(this);
     row->addWidget(list_, 1);

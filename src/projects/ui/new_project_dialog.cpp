@@ -3,7 +3,8 @@
 #include "platform/prompts.h"
 #include "projects/ui/dialog_parts.h"
 #include "projects/ui/project_dirs_dialog.h"
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
+#include "widgets/ui_helpers.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,9 +18,6 @@
 
 namespace wertan {
 
-using projects_ui::button;
-using projects_ui::setHint;
-
 QString defaultProjectName() {
     return QStringLiteral("Projekt bez nazwy");
 }
@@ -28,7 +26,7 @@ QString defaultOtherProjectDirectory() {
     return QDir::homePath() + QLatin1Char('/');
 }
 
-NewProjectDialog::NewProjectDialog(Project& project, const ShellSettings& settings, Prompts& prompts,
+NewProjectDialog::NewProjectDialog(Project& project, const CurrentSettings& settings, Prompts& prompts,
                                    ProjectDirsDialog& dirs, std::function<bool()> leaveOpenProject,
                                    std::function<void()> created, QWidget* parent)
     : QDialog(parent, Qt::Dialog), project_(project), settings_(settings), prompts_(prompts), dirs_(dirs),
@@ -59,6 +57,7 @@ NewProjectDialog::NewProjectDialog(Project& project, const ShellSettings& settin
     otherRow_ = new QWidget(this);
     otherDirectory_ = new QLineEdit(defaultOtherProjectDirectory(), otherRow_);
     otherDirectory_->setObjectName(QStringLiteral("EditOtherDir"));
+    otherDirectory_->setAccessibleName(QStringLiteral("Katalog projektu"));
     setHint(otherDirectory_, QStringLiteral("Wpisz albo wybierz katalog projektu."));
     browse_ = new QToolButton(otherRow_);
     browse_->setObjectName(QStringLiteral("BtnBrowseDir"));
@@ -78,12 +77,13 @@ NewProjectDialog::NewProjectDialog(Project& project, const ShellSettings& settin
                              this);
 
     directories_ =
-        button(QStringLiteral("&Inne katalogii projektu..."), "BtnOtherDirs",
-               QStringLiteral("Otwiera okno, w którym można utworzyć inne katalogi projektu."), this);
-    cancel_ = button(QStringLiteral("&Anuluj"), "BtnCancel",
+        hintedButton(QStringLiteral("&Inne katalogii projektu..."), "BtnOtherDirs",
+                     QStringLiteral("Otwiera okno, w którym można utworzyć inne katalogi projektu."), this);
+    cancel_ =
+        hintedButton(QStringLiteral("&Anuluj"), "BtnCancel",
                      QStringLiteral("Anuluje wprowadzone dane i nie rozpoczyna nowego projektu."), this);
-    ok_ = button(QStringLiteral("&OK"), "BtnOK",
-                 QStringLiteral("Potwierdza wprowadzone dane i rozpoczyna nowy projekt."), this);
+    ok_ = hintedButton(QStringLiteral("&OK"), "BtnOK",
+                       QStringLiteral("Potwierdza wprowadzone dane i rozpoczyna nowy projekt."), this);
     ok_->setDefault(true);
 
     auto* form = new QFormLayout;
@@ -135,7 +135,7 @@ void NewProjectDialog::browseDirectory() {
 }
 
 void NewProjectDialog::showDirectories() {
-    dirs_.openFor(&preparedDirs_, newProjectDirectory(input(), settings_.documentRoot));
+    dirs_.openFor(&preparedDirs_, newProjectDirectory(input(), settings_.values().documentRoot));
 }
 
 void NewProjectDialog::confirm() {
@@ -145,17 +145,18 @@ void NewProjectDialog::confirm() {
         prompts_.message(refused);
         return;
     }
-    if (project_.wouldReplaceProject(in, settings_.documentRoot) &&
+    if (project_.wouldReplaceProject(in, settings_.values().documentRoot) &&
         prompts_.confirm(
             QStringLiteral("W katalogu %1 jest już projekt \"%2\". Zastąpić go nowym, pustym projektem?")
-                .arg(QDir::toNativeSeparators(newProjectDirectory(in, settings_.documentRoot)), in.name),
+                .arg(QDir::toNativeSeparators(newProjectDirectory(in, settings_.values().documentRoot)),
+                     in.name),
             Buttons::YesNo) != Answer::Yes)
         return;
     if (leaveOpenProject_ && !leaveOpenProject_()) return;
     const QStringList previousDirs = project_.directories();
     project_.directories() = preparedDirs_;
     QString error;
-    if (!project_.create(in, settings_.documentRoot, &error)) {
+    if (!project_.create(in, settings_.values().documentRoot, &error)) {
         project_.directories() = previousDirs;
         prompts_.error(error);
         return;

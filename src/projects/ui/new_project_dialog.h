@@ -17,14 +17,14 @@ namespace wertan {
 
 class Prompts;
 class ProjectDirsDialog;
-struct ShellSettings;
+class CurrentSettings;
 
 class NewProjectDialog : public QDialog {
     Q_OBJECT
 public:
     // `leaveOpenProject` asks about unsaved changes of the open project; false keeps it open.
     // `created` runs after a new project was made (the project commands are enabled).
-    NewProjectDialog(Project& project, const ShellSettings& settings, Prompts& prompts,
+    NewProjectDialog(Project& project, const CurrentSettings& settings, Prompts& prompts,
                      ProjectDirsDialog& dirs, std::function<bool()> leaveOpenProject,
                      std::function<void()> created, QWidget* parent = nullptr);
 
@@ -52,7 +52,7 @@ private:
     void showDirectoryInput();
 
     Project& project_;
-    const ShellSettings& settings_;
+    const CurrentSettings& settings_;
     Prompts& prompts_;
     ProjectDirsDialog& dirs_;
     std::function<bool()> leaveOpenProject_;

@@ -2,6 +2,7 @@
 
 #include "projects/project.h"
 #include "projects/ui/dialog_parts.h"
+#include "widgets/ui_helpers.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -14,9 +15,6 @@
 #include <QVBoxLayout>
 
 namespace wertan {
-
-using projects_ui::button;
-using projects_ui::setHint;
 
 ProjectDirsDialog::ProjectDirsDialog(Project& project, QWidget* parent)
     : QDialog(parent, Qt::Dialog), project_(project) {
@@ -42,20 +40,22 @@ ProjectDirsDialog::ProjectDirsDialog(Project& project, QWidget* parent)
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListDirs"));
+    list_->setAccessibleName(QStringLiteral("Katalogi projektu"));
     setHint(list_, QStringLiteral("Lista katalogów projektu."));
 
-    add_ = button(QStringLiteral("&Dodaj katalog"), "BtnAddDir",
-                  QStringLiteral("Dodaje nowy katalog do listy katalogów projektu."), this);
-    remove_ = button(QStringLiteral("&Usuń katalog"), "BtnRemoveDir",
-                     QStringLiteral("Usówa wskazany plik z katalogów projektu."), this);
+    add_ = hintedButton(QStringLiteral("&Dodaj katalog"), "BtnAddDir",
+                        QStringLiteral("Dodaje nowy katalog do listy katalogów projektu."), this);
+    remove_ = hintedButton(QStringLiteral("&Usuń katalog"), "BtnRemoveDir",
+                           QStringLiteral("Usówa wskazany plik z katalogów projektu."), this);
     // These two leave the keyboard focus in the input, so that clicking them does not count as
     // finishing an edit of the selected entry.
     add_->setFocusPolicy(Qt::NoFocus);
     remove_->setFocusPolicy(Qt::NoFocus);
-    ok_ = button(QStringLiteral("&OK"), "BtnOK",
-                 QStringLiteral("Potwierdza wprowadzone zmiany i zapisuje dane katalogów projektu."), this);
-    cancel_ = button(QStringLiteral("&Anuluj"), "BtnCancel",
-                     QStringLiteral("Anuluje wprowadzone zmiany i zamyka okno."), this);
+    ok_ = hintedButton(QStringLiteral("&OK"), "BtnOK",
+                       QStringLiteral("Potwierdza wprowadzone zmiany i zapisuje dane katalogów projektu."),
+                       this);
+    cancel_ = hintedButton(QStringLiteral("&Anuluj"), "BtnCancel",
+                           QStringLiteral("Anuluje wprowadzone zmiany i zamyka okno."), this);
 
     auto* grid = new QGridLayout(this);
     auto* captionRow = new QHBoxLayout;

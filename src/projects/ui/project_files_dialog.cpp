@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "projects/project.h"
 #include "projects/ui/dialog_parts.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,9 +17,6 @@
 
 namespace wertan {
 
-using projects_ui::button;
-using projects_ui::setHint;
-
 ProjectFilesDialog::ProjectFilesDialog(Project& project, Prompts& prompts, Actions actions, QWidget* parent)
     : QDialog(parent, Qt::Dialog), project_(project), prompts_(prompts), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("FormProjFiles"));
@@ -28,24 +26,27 @@ ProjectFilesDialog::ProjectFilesDialog(Project& project, Prompts& prompts, Actio
 
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("ListFiles"));
+    list_->setAccessibleName(QStringLiteral("Pliki projektu"));
     setHint(list_, QStringLiteral("Lista plików projektu."));
 
-    add_ = button(QStringLiteral("&Dodaj plik..."), "BtnAddFile",
-                  QStringLiteral("Dodaje nowy plik do projektu."), this);
-    remove_ = button(QStringLiteral("&Usuń plik..."), "BtnRemoveFile",
-                     QStringLiteral("Usuwa plik z projektu."), this);
-    directories_ = button(QStringLiteral("&Katalogii..."), "BtnDirs",
-                          QStringLiteral("Otwiera okno, w którym można edytować katalogi projektu."), this);
-    rename_ = button(QStringLiteral("&Zmień nazwę"), "BtnRename",
-                     QStringLiteral("Umożliwia zmiane nazwy wskazanego pliku."), this);
-    move_ = button(QStringLiteral("&Przenieś..."), "BtnMove",
-                   QStringLiteral("Umożliwa przeniesienie pliku projektu."), this);
-    open_ = button(QStringLiteral("&Otwórz"), "BtnOpen", QStringLiteral("Otwiera wskazany plik do edycji."),
-                   this);
-    ok_ = button(QStringLiteral("&OK"), "BtnOK",
-                 QStringLiteral("Potwierdza wprowadzone zmiany i zapisuje dane o plikach projektu."), this);
-    cancel_ = button(QStringLiteral("&Anuluj"), "BtnCancel",
-                     QStringLiteral("Anuluje wprowadzone zmiany i zamyka okno."), this);
+    add_ = hintedButton(QStringLiteral("&Dodaj plik..."), "BtnAddFile",
+                        QStringLiteral("Dodaje nowy plik do projektu."), this);
+    remove_ = hintedButton(QStringLiteral("&Usuń plik..."), "BtnRemoveFile",
+                           QStringLiteral("Usuwa plik z projektu."), this);
+    directories_ =
+        hintedButton(QStringLiteral("&Katalogii..."), "BtnDirs",
+                     QStringLiteral("Otwiera okno, w którym można edytować katalogi projektu."), this);
+    rename_ = hintedButton(QStringLiteral("&Zmień nazwę"), "BtnRename",
+                           QStringLiteral("Umożliwia zmiane nazwy wskazanego pliku."), this);
+    move_ = hintedButton(QStringLiteral("&Przenieś..."), "BtnMove",
+                         QStringLiteral("Umożliwa przeniesienie pliku projektu."), this);
+    open_ = hintedButton(QStringLiteral("&Otwórz"), "BtnOpen",
+                         QStringLiteral("Otwiera wskazany plik do edycji."), this);
+    ok_ = hintedButton(QStringLiteral("&OK"), "BtnOK",
+                       QStringLiteral("Potwierdza wprowadzone zmiany i zapisuje dane o plikach projektu."),
+                       this);
+    cancel_ = hintedButton(QStringLiteral("&Anuluj"), "BtnCancel",
+                           QStringLiteral("Anuluje wprowadzone zmiany i zamyka okno."), this);
     QStyle* style = QApplication::style();
     rename_->setIcon(style->standardIcon(QStyle::SP_FileDialogDetailedView));
     move_->setIcon(style->standardIcon(QStyle::SP_ArrowRight));

@@ -1,14 +1,14 @@
 #include "projects/ui/project_windows.h"
 
 #include "platform/prompts.h"
-#include "text/document_text.h"
 #include "projects/ui/add_file_dialog.h"
 #include "projects/ui/insert_dir_window.h"
 #include "projects/ui/new_project_dialog.h"
 #include "projects/ui/project_dirs_dialog.h"
 #include "projects/ui/project_files_dialog.h"
 #include "projects/ui/remove_file_dialog.h"
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
+#include "text/file_bytes.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -16,7 +16,7 @@
 namespace wertan {
 
 ProjectWindows::ProjectWindows(ProjectWindowsEnvironment environment)
-    : QObject(environment.parent), env_(std::move(environment)), project_(env_.settings.project) {
+    : QObject(environment.parent), env_(std::move(environment)), project_(state_) {
     setObjectName(QStringLiteral("ProjectWindows"));
     QWidget* parent = env_.parent;
     dirs_ = new ProjectDirsDialog(project_, parent);
@@ -153,7 +153,8 @@ void ProjectWindows::openToDoList() {
     if (!QFileInfo::exists(path)) {
         QString error;
         if (!writeFileAtomically(path, std::string_view(), &error)) {
-            env_.prompts.error(QStringLiteral("Nie można utworzyć listy zadań projektu %1: %2").arg(path, error));
+            env_.prompts.error(
+                QStringLiteral("Nie można utworzyć listy zadań projektu %1: %2").arg(path, error));
             return;
         }
     }

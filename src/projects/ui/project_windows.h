@@ -19,11 +19,11 @@ class ProjectDirsDialog;
 class ProjectFilesDialog;
 class Prompts;
 class RemoveFileDialog;
-struct ShellSettings;
+class CurrentSettings;
 
 // What the project windows need from the rest of the program.
 struct ProjectWindowsEnvironment {
-    ShellSettings& settings;
+    const CurrentSettings& settings;
     Prompts& prompts;
     // The class library folder, the base of a relative file to add (the program directory's "zklib/").
     QString libraryDir;
@@ -49,6 +49,8 @@ public:
     static ProjectWindows* of(QObject* parent);
 
     Project& project() { return project_; }
+    // Whether a project is open and where: the state the project commands follow.
+    ProjectState& state() { return state_; }
     const Project& project() const { return project_; }
 
     // "Nowy &Projekt": the new-project dialog, modal.
@@ -101,6 +103,7 @@ private:
     void afterCommand();
 
     ProjectWindowsEnvironment env_;
+    ProjectState state_;
     Project project_;
     ProjectDirsDialog* dirs_ = nullptr;
     NewProjectDialog* newProject_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "projects/project.h"
 #include "projects/ui/dialog_parts.h"
+#include "widgets/ui_helpers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,9 +12,6 @@
 #include <QVBoxLayout>
 
 namespace wertan {
-
-using projects_ui::button;
-using projects_ui::setHint;
 
 QString RemoveFileDialog::openInTabWarning() {
     return QStringLiteral(
@@ -39,10 +37,10 @@ RemoveFileDialog::RemoveFileDialog(Project& project, Prompts& prompts,
                                                         "to nie zostaną one usunięte ponieważ mogą być\n"
                                                         "wykorzystywane przez inne pliki projektu."),
                                          this);
-    cancel_ = button(QStringLiteral("&Anuluj"), "BtnCancel",
-                     QStringLiteral("Anuluje wprowadzone dane i nie usuwa pliku z projektu."), this);
-    remove_ = button(QStringLiteral("&Usuń"), "BtnRemove",
-                     QStringLiteral("Potwierdza wprowadzone dane i usuwa plik z projektu."), this);
+    cancel_ = hintedButton(QStringLiteral("&Anuluj"), "BtnCancel",
+                           QStringLiteral("Anuluje wprowadzone dane i nie usuwa pliku z projektu."), this);
+    remove_ = hintedButton(QStringLiteral("&Usuń"), "BtnRemove",
+                           QStringLiteral("Potwierdza wprowadzone dane i usuwa plik z projektu."), this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

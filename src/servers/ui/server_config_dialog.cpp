@@ -1,6 +1,7 @@
 #include "servers/ui/server_config_dialog.h"
 
 #include "platform/prompts.h"
+#include "servers/server_commands.h"
 #include "text/win1250.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace wertan {
@@ -24,7 +26,9 @@ const QString kAutostartHint = QStringLiteral(
 }
 
 ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), prompts_(prompts) {
+    : QDialog(parent, Qt::Dialog), prompts_(prompts) {
+    // A window of the main window (kept above it), not above every window: the choosers and
+    // boxes it opens come to the front.
     setObjectName(QStringLiteral("FormConfigServ"));
     setWindowTitle(QStringLiteral("Konfiguracja serwerów HTTP i danych"));
     setModal(false);
@@ -33,17 +37,17 @@ ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
     auto* dataRow = new QFormLayout;
     dataType_ = new QComboBox(this);
     dataType_->setObjectName(QStringLiteral("ComboBoxDataType"));
-    dataType_->addItems({QStringLiteral("mySQL"), QStringLiteral("inny")});
+    dataType_->addItems({QStringLiteral("MySQL/MariaDB"), QStringLiteral("inny")});
     dataType_->setToolTip(QStringLiteral("Wybierz typ serwera danych z rozwijanej listy."));
     dataType_->setStatusTip(dataType_->toolTip());
     dataRow->addRow(QStringLiteral("Typ serwera danych:"), dataType_);
     column->addLayout(dataRow);
     dataPages_ = new QStackedWidget(this);
-    dataPages_->addWidget(folderPage("PageMySQL", QStringLiteral("Ścieżka do mySQL'a:"), "EditPath",
-                                     QStringLiteral("Określ ścieżkę do głównych plików serwera mySQL."),
+    dataPages_->addWidget(folderPage("PageMySQL", QStringLiteral("Katalog MySQL/MariaDB:"), "EditPath",
+                                     QStringLiteral("Określ katalog z programami serwera MySQL/MariaDB."),
                                      {QStringLiteral("mysqld_safe,"), QStringLiteral("mysqladmin.")},
-                                     "CheckBoxMySQLAutostart", QStringLiteral("Automatyczny start - mySQL'a"),
-                                     false));
+                                     "CheckBoxMySQLAutostart",
+                                     QStringLiteral("Automatyczny start - MySQL/MariaDB"), false));
     dataPages_->addWidget(customPage("PageData", QStringLiteral("Ścieżka do serwera danych:"), "Data"));
     column->addWidget(dataPages_);
 
@@ -52,16 +56,21 @@ ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
     httpType_->setObjectName(QStringLiteral("ComboBoxHttpType"));
     httpType_->addItems(
         {QStringLiteral("Apache"), QStringLiteral("Inny"), QStringLiteral("Wbudowany serwer PHP")});
-    httpType_->setToolTip(QStringLiteral("Wybiezr typ serwera HTTP z rozwijanej listy."));
+    httpType_->setToolTip(QStringLiteral("Wybierz typ serwera HTTP z rozwijanej listy."));
     httpType_->setStatusTip(httpType_->toolTip());
     httpRow->addRow(QStringLiteral("Typ serwera HTTP:"), httpType_);
     column->addLayout(httpRow);
     httpPages_ = new QStackedWidget(this);
-    httpPages_->addWidget(folderPage("PageApache", QStringLiteral("Ścieżka do Apache'a:"), "EditPath2",
-                                     QStringLiteral("Określ ścieżkę do głównego plik serwer Apache."),
+    httpPages_->addWidget(folderPage("PageApache", QStringLiteral("Katalog Apache'a:"), "EditPath2",
+                                     QStringLiteral("Określ katalog z programem sterującym serwera Apache."),
                                      {QStringLiteral("apachectl.")}, "CheckBoxApacheAutostart",
-                                     QStringLiteral("Automatyczny start - Apach'a"), false));
+                                     QStringLiteral("Automatyczny start - Apache'a"), false));
     httpPages_->addWidget(customPage("PageHTTP", QStringLiteral("Ścieżka do serwera HTTP:"), "Http"));
+    apacheNote_ = new QLabel(httpPages_->widget(0));
+    apacheNote_->setObjectName(QStringLiteral("LabelApacheOffer"));
+    apacheNote_->setWordWrap(true);
+    apacheNote_->hide();
+    static_cast<QVBoxLayout*>(httpPages_->widget(0)->layout())->insertWidget(2, apacheNote_);
     QWidget* php =
         folderPage("PagePHP", QStringLiteral("Program PHP:"), "EditPhpProgram",
                    QStringLiteral("Program PHP, który uruchamia wbudowany serwer (php -S)."), {},
@@ -76,6 +85,15 @@ ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
     static_cast<QVBoxLayout*>(php->layout())->insertWidget(1, note);
     httpPages_->addWidget(php);
     column->addWidget(httpPages_);
+
+    auto* urlRow = new QFormLayout;
+    testUrl_ = new QLineEdit(this);
+    testUrl_->setObjectName(QStringLiteral("EditTestUrl"));
+    testUrl_->setToolTip(
+        QStringLiteral("Adres, pod którym podgląd otwiera strony przez lokalny serwer HTTP."));
+    testUrl_->setStatusTip(testUrl_->toolTip());
+    urlRow->addRow(QStringLiteral("Adres testowy:"), testUrl_);
+    column->addLayout(urlRow);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -92,10 +110,35 @@ ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 
     connect(dataType_, &QComboBox::currentIndexChanged, this, [this](int i) { switchPage(dataPages_, i); });
-    connect(httpType_, &QComboBox::currentIndexChanged, this, [this](int i) { switchPage(httpPages_, i); });
+    connect(httpType_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        switchPage(httpPages_, i);
+        if (i == int(HttpServerType::Apache)) offerApache();
+    });
     switchPage(dataPages_, 0);
     switchPage(httpPages_, 0);
     setMinimumWidth(460);
+}
+
+void ServerConfigDialog::setTestUrl(const QString& url) {
+    testUrl_->setText(url);
+}
+
+QString ServerConfigDialog::testUrl() const {
+    return testUrl_->text().trimmed();
+}
+
+// Apache serves at port 80: the built-in server's address would not reach it, so choosing Apache
+// puts Apache's address in the field and says which folder it serves.
+void ServerConfigDialog::offerApache() {
+    if (!apacheOffer || !isVisible()) return;
+    const ApacheOffer offer = apacheOffer();
+    const QUrl current(testUrl());
+    if (current.port(80) != 80 || current.host().isEmpty()) testUrl_->setText(offer.testUrl);
+    apacheNote_->setText(
+        QStringLiteral("Apache udostępnia katalog %1 pod adresem %2. Ustaw ten katalog jako główny "
+                       "katalog serwera (Narzędzia > Opcje...), aby podgląd pokazywał twoje pliki.")
+            .arg(offer.documentRoot, offer.testUrl));
+    apacheNote_->setVisible(true);
 }
 
 QLineEdit* ServerConfigDialog::pathField(QWidget* parent, const char* name, bool program, QWidget** row) {
@@ -139,11 +182,13 @@ QWidget* ServerConfigDialog::folderPage(const char* pageName, const QString& lab
     edit->setToolTip(hint);
     edit->setStatusTip(hint);
     form->addRow(label, row);
+    // The field sits in a row with its "..." button, out of its label's reach: it carries the
+    // label's words as its name.
+    edit->setAccessibleName(QString(label).remove(QLatin1Char(':')));
     column->addLayout(form);
     if (!files.isEmpty()) {
-        auto* note = new QLabel(QStringLiteral("Ścieżka musi wskazywać na następujące pliki:\n") +
-                                    files.join(QLatin1Char(' ')),
-                                page);
+        auto* note = new QLabel(
+            QStringLiteral("Katalog, w którym leżą programy:\n") + files.join(QLatin1Char(' ')), page);
         column->addWidget(note);
     }
     auto* check = new QCheckBox(checkCaption, page);
@@ -171,8 +216,10 @@ QWidget* ServerConfigDialog::customPage(const char* pageName, const QString& gro
         const QByteArray name = (QStringLiteral("Edit") + p + QString::fromLatin1(suffix)).toLatin1();
         if (program) {
             QWidget* row = nullptr;
-            pathField(box, name.constData(), true, &row);
+            QLineEdit* edit = pathField(box, name.constData(), true, &row);
             form->addRow(QString::fromUtf8(caption), row);
+            edit->setAccessibleName(group + QStringLiteral(", ") +
+                                    QString::fromUtf8(caption).remove(QLatin1Char(':')));
         } else {
             auto* edit = new QLineEdit(box);
             edit->setObjectName(QString::fromLatin1(name));
@@ -247,6 +294,14 @@ void ServerConfigDialog::confirm() {
     HttpServerSettings http;
     DataServerSettings data;
     readFields(&http, &data);
+    // The folders must hold the control programs; a path to the program itself gives its folder.
+    QString error;
+    if (!checkServerFolders(&http, &data, &error)) {
+        prompts_.error(error);
+        return;
+    }
+    field(QStringLiteral("EditPath"))->setText(fromWin1250(data.mysqlFolder));
+    field(QStringLiteral("EditPath2"))->setText(fromWin1250(http.apacheFolder));
     if (onConfirm && !onConfirm(http, data)) return; // a failed write keeps the dialog open
     hide();
 }

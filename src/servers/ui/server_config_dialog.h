@@ -1,7 +1,9 @@
 #pragma once
 // "Konfiguracja serwerów HTTP i danych": the type of each server and, below it, the page of that
-// type's settings. It is created once and only shown and hidden afterwards, so what was typed
-// stays in its fields; "OK" hands the fields over and "Anuluj" just closes it.
+// type's settings. It is created once and only shown and hidden afterwards; each opening fills the
+// fields with the settings in force, so "Anuluj" drops what was typed. "OK" checks that the folders
+// hold the control programs and hands the fields over.
+#include "servers/server_commands.h"
 #include "servers/server_settings.h"
 
 #include <QDialog>
@@ -9,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QStackedWidget;
 
@@ -25,6 +28,12 @@ public:
     void setFields(const HttpServerSettings& http, const DataServerSettings& data);
     // The fields' values, the types included.
     void readFields(HttpServerSettings* http, DataServerSettings* data) const;
+
+    // The preview's test address, kept with the servers' settings.
+    void setTestUrl(const QString& url);
+    QString testUrl() const;
+    // What choosing Apache offers (test address and the folder it serves).
+    std::function<ApacheOffer()> apacheOffer;
 
     // Runs on "OK" with the fields' values; the dialog closes when it returns true.
     std::function<bool(const HttpServerSettings&, const DataServerSettings&)> onConfirm;
@@ -45,7 +54,11 @@ private:
     QLineEdit* pathField(QWidget* parent, const char* name, bool program, QWidget** row);
     void switchPage(QStackedWidget* pages, int index);
 
+    void offerApache();
+
     Prompts& prompts_;
+    QLineEdit* testUrl_;
+    QLabel* apacheNote_;
     QComboBox* dataType_;
     QStackedWidget* dataPages_;
     QComboBox* httpType_;

@@ -1,13 +1,22 @@
 #include "servers/ui/servers_tool_window.h"
 
+#include "servers/ui/server_lamp.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
 
 namespace wertan {
+
+namespace {
+const QString kApacheStopHint =
+    QStringLiteral("Zamyka serwer HTTP Apache i rozłącza wszystkie połączenia z nim związane.");
+}
 
 ServersToolWindow::ServersToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("FormServers"));
@@ -17,14 +26,12 @@ ServersToolWindow::ServersToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool
     grid->setSpacing(2);
     httpStart_ = makeButton("BtnApacheStart", QStringLiteral("Uruchom Apache"),
                             QStringLiteral("Uruchamia serwer HTTP Apache"));
-    httpStop_ = makeButton(
-        "BtnApacheKill", QStringLiteral("Zakończ Apache"),
-        QStringLiteral("Zamyka serwer HTTP Apache i rozłacza wszystkie połączenia z nim związane."));
+    httpStop_ = makeButton("BtnApacheKill", QStringLiteral("Zakończ Apache"), kApacheStopHint);
     mysqlStop_ = makeButton(
-        "BtnmySQLKill", QStringLiteral("Zakończ mySQL"),
-        QStringLiteral("Zamyka serwer danych mySQL i przerywa wszystkie związane z nim połączenie."));
-    mysqlStart_ = makeButton("BtnmySQLStart", QStringLiteral("Uruchom mySQL"),
-                             QStringLiteral("Uruchamia serwer danych mySQL."));
+        "BtnmySQLKill", QStringLiteral("Zakończ\nMySQL/MariaDB"),
+        QStringLiteral("Zamyka serwer danych MySQL/MariaDB i przerywa wszystkie związane z nim połączenia."));
+    mysqlStart_ = makeButton("BtnmySQLStart", QStringLiteral("Uruchom\nMySQL/MariaDB"),
+                             QStringLiteral("Uruchamia serwer danych MySQL/MariaDB."));
     options_ = makeButton("BtnOptions", QStringLiteral("Opcje..."),
                           QStringLiteral("Otwiera okno ustawień serwerów."));
     httpStart_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
@@ -32,16 +39,47 @@ ServersToolWindow::ServersToolWindow(QWidget* parent) : QWidget(parent, Qt::Tool
     mysqlStart_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     mysqlStop_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
     options_->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+
+    auto stateRow = [this](ServerLamp** lamp, QLabel** label, const char* name) {
+        auto* row = new QWidget(this);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(2, 4, 2, 0);
+        *lamp = new ServerLamp(row);
+        *label = new QLabel(row);
+        (*label)->setObjectName(QString::fromLatin1(name));
+        (*label)->setWordWrap(true);
+        (*label)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        line->addWidget(*lamp, 0, Qt::AlignTop);
+        line->addWidget(*label, 1);
+        return row;
+    };
     // One button a row, so that the captions fit a narrow docking area.
     int row = 0;
-    for (QToolButton* b : {httpStart_, httpStop_, mysqlStart_, mysqlStop_, options_})
-        grid->addWidget(b, row++, 0);
-    state_ = new QLabel(this);
-    state_->setObjectName(QStringLiteral("LabelServerState"));
-    state_->setWordWrap(true);
-    state_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    grid->addWidget(state_, row++, 0);
-    grid->setRowStretch(row, 1);
+    grid->addWidget(stateRow(&httpLamp_, &httpState_, "LabelServerState"), row++, 0);
+    grid->addWidget(httpStart_, row++, 0);
+    grid->addWidget(httpStop_, row++, 0);
+    grid->addWidget(stateRow(&dataLamp_, &dataState_, "LabelDataServerState"), row++, 0);
+    grid->addWidget(mysqlStart_, row++, 0);
+    grid->addWidget(mysqlStop_, row++, 0);
+    grid->addWidget(options_, row++, 0);
+
+    auto* logCaption = new QLabel(QStringLiteral("Dziennik serwerów:"), this);
+    grid->addWidget(logCaption, row++, 0);
+    log_ = new QPlainTextEdit(this);
+    log_->setObjectName(QStringLiteral("MemoServerLog"));
+    log_->setAccessibleName(QStringLiteral("Dziennik serwerów"));
+    log_->setReadOnly(true);
+    log_->setLineWrapMode(QPlainTextEdit::WidgetWidth); // a narrow docking area shows whole lines
+    log_->setMaximumBlockCount(5000);
+    log_->setToolTip(QStringLiteral("Polecenia serwerów, wszystko, co wypisały, i ich kody wyjścia."));
+    grid->addWidget(log_, row, 0);
+    grid->setRowStretch(row++, 1);
+    auto* save = new QPushButton(QStringLiteral("Zapisz dziennik..."), this);
+    save->setObjectName(QStringLiteral("BtnSaveServerLog"));
+    save->setToolTip(QStringLiteral("Zapisuje dziennik serwerów do pliku tekstowego."));
+    save->setStatusTip(save->toolTip());
+    connect(save, &QPushButton::clicked, this, &ServersToolWindow::saveLogRequested);
+    grid->addWidget(save, row++, 0);
 }
 
 QToolButton* ServersToolWindow::makeButton(const char* name, const QString& text, const QString& hint) {
@@ -75,12 +113,10 @@ void ServersToolWindow::setCommands(const Commands& commands, bool builtInPhpSer
         httpStart_->setText(QStringLiteral("Uruchom Apache"));
         httpStart_->setToolTip(QStringLiteral("Uruchamia serwer HTTP Apache"));
         httpStop_->setText(QStringLiteral("Zakończ Apache"));
-        httpStop_->setToolTip(
-            QStringLiteral("Zamyka serwer HTTP Apache i rozłacza wszystkie połączenia z nim związane."));
+        httpStop_->setToolTip(kApacheStopHint);
     }
     httpStart_->setStatusTip(httpStart_->toolTip());
     httpStop_->setStatusTip(httpStop_->toolTip());
-    state_->setVisible(builtInPhpServer);
 }
 
 void ServersToolWindow::setButtonsEnabled(bool httpStart, bool httpStop, bool mysqlStop, bool mysqlStart) {
@@ -90,12 +126,26 @@ void ServersToolWindow::setButtonsEnabled(bool httpStart, bool httpStop, bool my
     mysqlStart_->setEnabled(mysqlStart);
 }
 
-void ServersToolWindow::setStateLine(const QString& text) {
-    state_->setText(text);
+void ServersToolWindow::setHttpState(ServerState state, const QString& line) {
+    httpLamp_->setState(state, line);
+    httpState_->setText(line);
+}
+
+void ServersToolWindow::setDataState(ServerState state, const QString& line) {
+    dataLamp_->setState(state, line);
+    dataState_->setText(line);
+}
+
+void ServersToolWindow::appendLog(const QString& line) {
+    log_->appendPlainText(line);
 }
 
 QString ServersToolWindow::stateLine() const {
-    return state_->text();
+    return httpState_->text() + QLatin1Char('\n') + dataState_->text();
+}
+
+QString ServersToolWindow::logText() const {
+    return log_->toPlainText();
 }
 
 QToolButton* ServersToolWindow::button(const QString& name) const {

@@ -1,14 +1,19 @@
 #pragma once
-// The "Serwery" tool window: buttons that start and stop the HTTP server (Apache, or the built-in
-// PHP server when that is the HTTP server's type) and the mySQL server, a button for the
-// configuration dialog, and a line with the built-in server's state.
+// The "Serwery" tool window: for the HTTP server (Apache, the custom one, or the built-in PHP
+// server) and the database server a lamp with the state and start and stop buttons; a button for
+// the configuration dialog; and the servers' log, which the user can save.
+#include "servers/server_outcome.h"
+
 #include <QWidget>
 
 class QAction;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace wertan {
+
+class ServerLamp;
 
 class ServersToolWindow : public QWidget {
     Q_OBJECT
@@ -26,13 +31,22 @@ public:
     };
     void setCommands(const Commands& commands, bool builtInPhpServer);
     void setButtonsEnabled(bool httpStart, bool httpStop, bool mysqlStop, bool mysqlStart);
-    void setStateLine(const QString& text);
+    // The lamps and their lines ("Apache: działa (localhost:80)").
+    void setHttpState(ServerState state, const QString& line);
+    void setDataState(ServerState state, const QString& line);
+    void appendLog(const QString& line);
 
     QToolButton* button(const QString& name) const;
+    ServerLamp* httpLamp() const { return httpLamp_; }
+    ServerLamp* dataLamp() const { return dataLamp_; }
+    // Both state lines, one under the other.
     QString stateLine() const;
+    QString logText() const;
 
 signals:
     void closed();
+    // "Zapisz dziennik..."
+    void saveLogRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -45,7 +59,11 @@ private:
     QToolButton* mysqlStop_;
     QToolButton* mysqlStart_;
     QToolButton* options_;
-    QLabel* state_;
+    ServerLamp* httpLamp_;
+    ServerLamp* dataLamp_;
+    QLabel* httpState_;
+    QLabel* dataState_;
+    QPlainTextEdit* log_;
     Commands commands_;
 };
 

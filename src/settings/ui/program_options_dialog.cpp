@@ -1,7 +1,7 @@
 #include "settings/ui/program_options_dialog.h"
 
 #include "platform/prompts.h"
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
 #include "text/win1250.h"
 
 #include <QCheckBox>
@@ -76,7 +76,7 @@ QComboBox* conversionList(QWidget* parent, const QString& name) {
 
 } // namespace
 
-ProgramOptionsDialog::ProgramOptionsDialog(ShellSettings& settings, Prompts& prompts, QString filePath,
+ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& prompts, QString filePath,
                                            QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       settings_(settings), prompts_(prompts), filePath_(std::move(filePath)) {
@@ -92,6 +92,9 @@ ProgramOptionsDialog::ProgramOptionsDialog(ShellSettings& settings, Prompts& pro
     browseBrowser->setText(QStringLiteral("..."));
     auto* browserForm = new QFormLayout(browserBand->body());
     browserForm->addRow(QStringLiteral("Ścieżka dostępu:"), pathRow(browser_, browseBrowser));
+    // Both bands label their field "Ścieżka dostępu:"; a screen reader hears which one it is.
+    browser_->setAccessibleName(QStringLiteral("Ścieżka dostępu do przeglądarki"));
+    browseBrowser->setAccessibleName(QStringLiteral("Wybierz przeglądarkę"));
 
     auto* rootBand =
         new OptionsBand(QStringLiteral("Główny katalog serwera lub katalog dokumentów"), true, this);
@@ -102,6 +105,8 @@ ProgramOptionsDialog::ProgramOptionsDialog(ShellSettings& settings, Prompts& pro
     browseRoot->setText(QStringLiteral("..."));
     auto* rootForm = new QFormLayout(rootBand->body());
     rootForm->addRow(QStringLiteral("Ścieżka dostępu:"), pathRow(documentRoot_, browseRoot));
+    documentRoot_->setAccessibleName(QStringLiteral("Główny katalog serwera lub katalog dokumentów"));
+    browseRoot->setAccessibleName(QStringLiteral("Wybierz główny katalog serwera"));
 
     auto* htmlBand = new OptionsBand(QStringLiteral("HTML"), false, this);
     upper_ = new QRadioButton(QStringLiteral("dużę litery (np.: <BR>)"), htmlBand->body());
@@ -200,16 +205,18 @@ ProgramOptionsLoadResult ProgramOptionsDialog::load() {
 
 void ProgramOptionsDialog::publish(const ProgramOptionsForm& f) {
     const PublishedProgramOptions p = publishProgramOptions(f);
-    settings_.browserPath = fromWin1250(p.browserPath);
-    settings_.documentRoot = fromWin1250(p.documentRoot);
-    settings_.lowerCaseTags = p.lowerCaseTags;
-    settings_.openConversion = p.openConversion;
-    settings_.saveConversion = p.saveConversion;
+    settings_.change([&p](UserSettings& s) {
+        s.browserPath = fromWin1250(p.browserPath);
+        s.documentRoot = fromWin1250(p.documentRoot);
+        s.lowerCaseTags = p.lowerCaseTags;
+        s.openConversion = p.openConversion;
+        s.saveConversion = p.saveConversion;
+    });
 }
 
 void ProgramOptionsDialog::createStep() {
     setForm(initialProgramOptionsForm());
-    // A file that cannot be read leaves the shell settings as they were: nothing half-applied.
+    // A file that cannot be read leaves the program's settings as they were: nothing half-applied.
     if (load().ok()) publish(form());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog "Konfiguracja Wertan PHP": the browser program, the document root, the case of
 // inserted tags and the two coding conversions, kept in config\prog.dat2 and published into the
-// shell settings. Created once at start-up; only shown and hidden afterwards.
+// program's settings. Created once at start-up; only shown and hidden afterwards.
 #include "settings/program_options.h"
 
 #include <QDialog>
@@ -15,15 +15,15 @@ class QRadioButton;
 namespace wertan {
 
 class Prompts;
-struct ShellSettings;
+class CurrentSettings;
 
 class ProgramOptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    ProgramOptionsDialog(ShellSettings& settings, Prompts& prompts, QString filePath,
+    ProgramOptionsDialog(CurrentSettings& settings, Prompts& prompts, QString filePath,
                          QWidget* parent = nullptr);
 
-    // The creation step: the file read into the fields and published into the shell settings.
+    // The creation step: the file read into the fields and published into the settings.
     void createStep();
     // "&Opcje...": the fields re-read from the file, then the dialog shown modally. A missing file
     // is written anew after its message, and the dialog stays closed.
@@ -63,7 +63,7 @@ private:
     void browseBrowser();
     void browseDocumentRoot();
 
-    ShellSettings& settings_;
+    CurrentSettings& settings_;
     Prompts& prompts_;
     QString filePath_;
     QList<QWidget*> bands_;

@@ -28,6 +28,7 @@ ReopenListDialog::ReopenListDialog(Prompts& prompts, QString listPath, QMenu* me
 
     grid_ = new QTableWidget(1, 3, this);
     grid_->setObjectName(QStringLiteral("GridDocuments"));
+    grid_->setAccessibleName(QStringLiteral("Ostatnio zapisane dokumenty"));
     QStringList headings;
     for (const std::string& h : recentGridHeadings())
         headings << fromWin1250(h);

@@ -1,7 +1,7 @@
 #include "settings/ui/self_test_window.h"
 
 #include "platform/prompts.h"
-#include "text/document_text.h"
+#include "text/file_bytes.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -20,6 +20,7 @@ SelfTestWindow::SelfTestWindow(ProgramPaths paths, Prompts& prompts, SelfTestSet
     auto* layout = new QVBoxLayout(this);
     report_ = new QPlainTextEdit(this);
     report_->setObjectName(QStringLiteral("MemoReport"));
+    report_->setAccessibleName(QStringLiteral("Raport autotestu"));
     report_->setReadOnly(true);
     report_->setLineWrapMode(QPlainTextEdit::NoWrap);
     report_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -7,8 +7,8 @@
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "shell/ui/docking.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 
@@ -27,7 +27,9 @@ const QString kHomePage = kHelpMainPage;
 class BrowserWiring : public QObject {
 public:
     BrowserWiring(MainWindow& main, BrowserFrame* frame, MiniBrowserWindow* mini)
-        : QObject(&main), main_(main), frame_(frame), mini_(mini) {}
+        : QObject(&main), main_(main), frame_(frame), mini_(mini) {
+        setObjectName(QStringLiteral("BrowserWiring"));
+    }
 
     QAction* action(CommandId id) const { return main_.action(id); }
     QString page(const QString& relative) const {
@@ -46,10 +48,10 @@ public:
     // Shows the browser page without the switch counting as a preview.
     void showBrowserPage() {
         QTabWidget* pages = main_.mainPageControl();
-        main_.settings().helpNavigation = true;
+        helpNavigation_ = true;
         pages->setCurrentIndex(1);
         // Already on the page, the switch did not happen: the flag must not swallow the next preview.
-        main_.settings().helpNavigation = false;
+        helpNavigation_ = false;
     }
 
     void showIn(HelpTarget target, const QString& address) {
@@ -86,36 +88,43 @@ public:
         action(cmd::PreviewNothing)->setChecked(choice == PreviewChoice::Nothing);
     }
 
-    // The address a preview or another browser gets for the current choice; empty for none.
+    // The address a preview or another browser gets for the current choice; empty for none. Why the
+    // document's own page is not the one shown goes to the status bar, or with reportProblem into a
+    // message when there is nothing to show at all.
     QString chosenAddress(bool reportProblem) {
-        ShellSettings& s = main_.settings();
+        const UserSettings& s = main_.settings();
         DocumentPage* p = main_.workspace().activePage();
-        QString error;
-        const auto address = previewAddress(choice_, s.testUrl, p && !p->isRemote() ? p->path() : QString(),
-                                            s.documentRoot, &error);
-        if (!address && !error.isEmpty() && reportProblem) main_.services().prompts.message(error);
-        return address.value_or(QString());
+        const QString path = p && !p->document()->isRemote() ? p->document()->origin().path() : QString();
+        const PreviewTarget target = previewTarget(choice_, s.testUrl, path, s.documentRoot);
+        if (target.address.isEmpty() && !target.note.isEmpty() && reportProblem)
+            main_.services().prompts.message(target.note);
+        else
+            main_.setStatusPanel(StatusPanel::Hint, target.note);
+        return target.address;
     }
 
     // PreviewActiveDocument: the user switched to the "Przeglądaj" page.
     void previewActiveDocument() {
-        ShellSettings& s = main_.settings();
-        if (s.helpNavigation) {
-            s.helpNavigation = false;
+        if (helpNavigation_) {
+            helpNavigation_ = false;
             return;
         }
-        // An untitled or remote document is neither saved nor previewed.
-        if (!main_.workspace().writeActiveForPreview()) return;
+        // A document with a file of its own is written first (a failed write has said why); an
+        // untitled or remote one is not written, and the preview shows the test address instead.
+        DocumentPage* p = main_.workspace().activePage();
+        const QString path = p && !p->document()->isRemote() ? p->document()->origin().path() : QString();
+        const bool onDisk = QFileInfo(path).isAbsolute() && QFileInfo(path).isFile();
+        if (!main_.workspace().writeActiveForPreview() && onDisk) return;
         const QString address = chosenAddress(true);
         if (!address.isEmpty()) frame_->navigateTo(address);
     }
 
     void askForTestAddress() {
-        ShellSettings& s = main_.settings();
+        const QString testUrl = main_.settings().testUrl;
         const auto answer = main_.services().prompts.inputText(
-            QStringLiteral("Plik do przeglądania?"), QStringLiteral("Podaj nazwę pliku:"), s.testUrl);
-        if (answer && *answer != s.testUrl) {
-            s.testUrl = *answer;
+            QStringLiteral("Adres testowy"), QStringLiteral("Podaj adres strony do przeglądania:"), testUrl);
+        if (answer && *answer != testUrl) {
+            main_.currentSettings().change([&answer](UserSettings& s) { s.testUrl = *answer; });
             setChoice(PreviewChoice::TestAddress);
         } else {
             setChoice(choice_); // an unchanged or cancelled answer changes nothing
@@ -123,8 +132,7 @@ public:
     }
 
     void startBrowserProgram() {
-        const ShellSettings& s = main_.settings();
-        const QString program = s.browserPath.trimmed();
+        const QString program = main_.settings().browserPath.trimmed();
         if (program.isEmpty()) {
             main_.services().prompts.message(
                 QStringLiteral("Nie podano przeglądarki internetowej. Podaj ją w oknie \"Konfiguracja Wertan "
@@ -164,10 +172,18 @@ public:
     MainWindow& main_;
     BrowserFrame* frame_;
     MiniBrowserWindow* mini_;
-    PreviewChoice choice_ = PreviewChoice::TestAddress;
+    PreviewChoice choice_ = PreviewChoice::ActiveDocument;
+    // Set while the browser page is shown for help: that switch is no preview of the document.
+    bool helpNavigation_ = false;
 };
 
 } // namespace
+
+bool browserShownForHelp(const MainWindow& main) {
+    const auto* wiring = static_cast<const BrowserWiring*>(
+        main.findChild<QObject*>(QStringLiteral("BrowserWiring"), Qt::FindDirectChildrenOnly));
+    return wiring && wiring->helpNavigation_;
+}
 
 void createBrowserWindows(MainWindow& main) {
     QWidget* browsePage = main.mainPageControl()->widget(1);
@@ -195,7 +211,8 @@ void createBrowserWindows(MainWindow& main) {
     main.commands().setHandler(cmd::PreviewDocument,
                                [wiring] { wiring->setChoice(PreviewChoice::ActiveDocument); });
     main.commands().setHandler(cmd::PreviewNothing, [wiring] { wiring->setChoice(PreviewChoice::Nothing); });
-    wiring->setChoice(PreviewChoice::TestAddress);
+    // The preview follows the active document; the test address stays a choice of its own.
+    wiring->setChoice(PreviewChoice::ActiveDocument);
 
     main.commands().setHandler(cmd::HelpMain, [wiring] { wiring->showHelpPage(kHelpMainPage); });
     main.commands().setHandler(cmd::HelpProgram, [wiring] { wiring->showHelpPage(kHelpProgramPage); });

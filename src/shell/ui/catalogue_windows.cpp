@@ -3,7 +3,7 @@
 #include "catalogue/ui/functions_window.h"
 #include "catalogue/ui/hint_window.h"
 #include "editor/ui/editor_environment.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 

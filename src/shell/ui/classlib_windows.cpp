@@ -9,20 +9,91 @@
 #include "platform/prompts.h"
 #include "projects/add_to_project.h"
 #include "projects/ui/project_windows.h"
-#include "settings/shell_settings.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 #include "text/document_text.h"
 #include "text/win1250.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QTabWidget>
 
 namespace wertan {
+
+namespace {
+
+// Where "&Wstaw" copies a class's template and attachments: into a directory of the open project,
+// else beside the active document (saved first when it is untitled).
+void connectClassTargets(MainWindow& main, TemplatePanel* panel) {
+    DocumentWorkspace& workspace = main.workspace();
+    Prompts& prompts = main.services().prompts;
+    ProjectWindows* projectWindows = ProjectWindows::of(&main);
+    const auto projectOpen = [projectWindows] {
+        return projectWindows && projectWindows->project().isOpen();
+    };
+    // The local file of the active document; empty for an untitled or remote one.
+    const auto documentPath = [&workspace]() -> QString {
+        DocumentPage* page = workspace.activePage();
+        if (!page || page->document()->isRemote()) return QString();
+        const QString path = page->document()->origin().path();
+        return QFileInfo(path).isAbsolute() ? path : QString();
+    };
+    // With no project open the template is copied beside the document, so the include line (a path
+    // relative to the page) finds it; an untitled document has no folder yet.
+    panel->prepareTarget = [&workspace, &prompts, projectOpen, documentPath] {
+        if (projectOpen()) return true;
+        DocumentPage* page = workspace.activePage();
+        if (!page) {
+            prompts.message(QStringLiteral("Nie ma otwartego dokumentu, do którego można wstawić klasę."));
+            return false;
+        }
+        if (page->document()->isRemote()) {
+            prompts.message(
+                QStringLiteral("Dokument jest na serwerze FTP: plik klasy nie może zostać skopiowany "
+                               "obok niego. Otwórz projekt albo zapisz dokument na dysku."));
+            return false;
+        }
+        if (!documentPath().isEmpty()) return true;
+        if (prompts.confirm(
+                QStringLiteral("Dokument nie został jeszcze zapisany. Plik klasy zostanie "
+                               "skopiowany do katalogu dokumentu, więc najpierw trzeba go zapisać. "
+                               "Zapisać dokument teraz?"),
+                Buttons::YesNo) != Answer::Yes)
+            return false;
+        return workspace.saveDocumentAs();
+    };
+    if (projectWindows)
+        panel->projectDirectories = [projectWindows, projectOpen] {
+            return projectOpen() ? projectWindows->project().directories() : QStringList();
+        };
+    const QString libraryDir = main.services().paths.file(QStringLiteral("zklib"));
+    panel->addToProject = [projectWindows, projectOpen, documentPath, &prompts,
+                           libraryDir](const QString& directory, const QString& templatePath) {
+        if (projectOpen())
+            return !projectWindows->addToProjectFunction()(directory, templatePath, true).listed.isEmpty();
+        const QString path = documentPath();
+        if (path.isEmpty()) return false;
+        AddToProjectRequest request;
+        const QString folder = QFileInfo(path).absolutePath();
+        request.dir =
+            directory.trimmed().isEmpty() ? folder : folder + QLatin1Char('/') + directory.trimmed();
+        request.source = templatePath;
+        request.libraryDir = libraryDir;
+        request.keepFile = path;
+        if (!QDir().mkpath(request.dir)) {
+            prompts.error(
+                QStringLiteral("Nie można utworzyć katalogu %1.").arg(QDir::toNativeSeparators(request.dir)));
+            return false;
+        }
+        return !addToProject(request, prompts).listed.isEmpty();
+    };
+}
+
+} // namespace
 
 void createClasslibWindows(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
@@ -39,35 +110,25 @@ void createClasslibWindows(MainWindow& main) {
         return workspace.documentContains(line);
     };
     panel->showDocked = [&main] { main.dockingArea()->show(); };
-    // The template and its attachments go into a directory of the open project.
-    if (ProjectWindows* projects = ProjectWindows::of(&main)) {
-        ShellSettings& settings = main.settings();
-        panel->projectDirectories = [projects, &settings] {
-            return settings.project.projectOpen ? projects->project().directories() : QStringList();
-        };
-        panel->addToProject = [projects, &settings, &prompts](const QString& directory,
-                                                              const QString& templatePath) {
-            if (!settings.project.projectOpen) {
-                prompts.message(QStringLiteral("Nie otwarto projektu: plik klasy %1 nie został skopiowany do "
-                                               "katalogu projektu.")
-                                    .arg(QFileInfo(templatePath).fileName()));
-                return false;
-            }
-            return !projects->addToProjectFunction()(directory, templatePath, true).listed.isEmpty();
-        };
-    }
-
-    const QString programDirectory = main.services().paths.directory();
+    panel->documentBytes = [&workspace] {
+        CodeEditor* editor = workspace.activeEditor();
+        return editor ? editor->documentBytes() : std::string();
+    };
+    connectClassTargets(main, panel);
+    const ProgramPaths& paths = main.services().paths;
     auto* pages = new ClassPages(
-        main.toolPages(), main.toolPages()->count(), programDirectory, prompts,
+        main.toolPages(), main.toolPages()->count(),
+        [&paths](const QString& relative) { return paths.file(relative); }, prompts,
         [panel](const QString& path) { panel->open(path); }, &main);
-    const QString cataloguePath = main.services().paths.file(QStringLiteral("data\\classes\\class.cls"));
+    // The delivered catalogue is read until the user changes it; then his own copy is.
+    const QString catalogueName = QStringLiteral("data\\classes\\class.cls");
+    const QString cataloguePath = paths.file(catalogueName);
     if (!QFileInfo::exists(cataloguePath)) {
         if (QMenu* classes = main.menu(menus::Classes)) classes->setEnabled(false);
     } else {
         // The note stands while the catalogue is read and its pages are built.
         const QString reading = QStringLiteral("Wczytuję tagi zkPHP...");
-        main.setStatusPanel(6, reading);
+        main.setStatusPanel(StatusPanel::Hint, reading);
         std::string bytes;
         QString error;
         if (!readFileBytes(cataloguePath, &bytes, &error)) {
@@ -82,15 +143,17 @@ void createClasslibWindows(MainWindow& main) {
                 pages->build();
             }
         }
-        if (main.statusPanelText(6) == reading) main.setStatusPanel(6, QString());
+        if (main.statusPanelText(StatusPanel::Hint) == reading)
+            main.setStatusPanel(StatusPanel::Hint, QString());
     }
     main.commands().setHandler(cmd::ClassesRefresh, [pages] { pages->refresh(); });
 
     // The class manager, the add-class dialog and the create-init-file dialog edit the catalogue
     // the pages are built from; the manager's "&OK" writes it, "&Odśwież" shows it.
-    auto* manager = new ClassManagerDialog(pages->catalogue(), cataloguePath, prompts, &main);
+    auto* manager = new ClassManagerDialog(pages->catalogue(), paths.userFile(catalogueName), prompts, &main);
     main.commands().setHandler(cmd::ClassesManager, [manager] { manager->showManager(); });
-    auto* addClass = new AddClassDialog(pages->catalogue(), programDirectory, prompts, &main);
+    // Classes the user adds go to his data folder.
+    auto* addClass = new AddClassDialog(pages->catalogue(), paths.dataDirectory(), prompts, &main);
     main.commands().setHandler(cmd::ClassesAdd, [addClass] { addClass->showDialog(); });
     // The new class's template and attachments are copied by the projects' add operation.
     if (ProjectWindows* projects = ProjectWindows::of(&main)) {
@@ -105,8 +168,8 @@ void createClasslibWindows(MainWindow& main) {
     }
 
     // The class wizard.
-    auto* wizard = new ClassWizardDialog(
-        prompts, main.services().paths.file(QStringLiteral("data\\classes\\wizard")), &main);
+    auto* wizard =
+        new ClassWizardDialog(prompts, paths.deliveredFile(QStringLiteral("data\\classes\\wizard")), &main);
     wizard->intoNewDocument = [&workspace](const std::vector<std::string>& lines) {
         DocumentPage* page = workspace.newPhpDocument();
         std::string text;

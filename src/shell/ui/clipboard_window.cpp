@@ -1,6 +1,6 @@
 #include "shell/ui/clipboard_window.h"
 
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 
 #include <QApplication>
@@ -30,6 +30,7 @@ ClipboardWindow::ClipboardWindow(MainWindow& main) : QDialog(&main), main_(main)
     viewer_ = new QStackedWidget(this);
     viewer_->setObjectName(QStringLiteral("ClipboardViewer"));
     text_ = new QPlainTextEdit(viewer_);
+    text_->setAccessibleName(QStringLiteral("Zawartość schowka"));
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* pictureScroll = new QScrollArea(viewer_);

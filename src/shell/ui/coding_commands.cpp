@@ -2,11 +2,12 @@
 // ISO-8859-2 and Windows-1250, and the conversion the save operation runs first.
 #include "editor/ui/code_editor.h"
 #include "platform/settings_store.h"
-#include "settings/shell_settings.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "settings/user_settings.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_commands.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,19 +18,7 @@ namespace wertan {
 
 namespace {
 
-// The busy cursor while a conversion runs; the normal cursor returns however the block is left.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-struct Change {
-    long start = 0;  // byte position in the editor's UTF-8 text
-    long length = 0; // bytes replaced
-    QByteArray text; // UTF-8 replacement
-};
+using Change = CodeEditor::ByteReplacement;
 
 // Bytes of one UTF-16 unit in UTF-8: a surrogate pair takes four, two for each half.
 long utf8Length(QChar c) {
@@ -64,7 +53,7 @@ std::vector<Change> changedRuns(const QString& before, const QString& after) {
 // The code-page conversions rewrite Windows-1250 bytes; a UTF-8 document holds its characters
 // as they are and is left alone.
 bool convertible(const DocumentPage* page) {
-    return page && page->format().encoding == TextEncoding::Windows1250;
+    return page && page->document()->format().encoding == TextEncoding::Windows1250;
 }
 
 void convertDocuments(DocumentWorkspace& workspace, CodePage target, bool all) {
@@ -84,7 +73,7 @@ const QString kNewEncodingValue = QStringLiteral("NewDocumentEncoding");
 // The menu shows how the active document is stored; the conversions are off for UTF-8 documents.
 void refreshCodingMenu(MainWindow& main) {
     const DocumentPage* page = main.workspace().activePage();
-    const bool utf8 = page && page->format().encoding == TextEncoding::Utf8;
+    const bool utf8 = page && page->document()->format().encoding == TextEncoding::Utf8;
     main.action(cmd::CodingDocumentUtf8)->setChecked(page && utf8);
     main.action(cmd::CodingDocumentWin1250)->setChecked(page && !utf8);
     main.action(cmd::CodingWin1250)->setEnabled(!utf8);
@@ -100,49 +89,17 @@ void convertEditorText(CodeEditor* editor, const ByteTable& table) {
     const QString after = convertText(before, table);
     if (after == before || after.size() != before.size()) return;
     const std::vector<Change> runs = changedRuns(before, after);
-    bool lengthsKept = true;
-    for (const Change& c : runs)
-        lengthsKept = lengthsKept && c.length == c.text.size();
     const bool wasChanged = editor->isModified();
-    // Where the caret, the selection and the view stand: a replacement around the caret would move it.
-    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
-    const long caretVirtual =
-        editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0ul);
-    const long anchorVirtual =
-        editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0ul);
-    const long firstLine = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    const long xOffset = editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET);
     // The text is replaced directly, not as an edit: nothing goes to the undo list, and the
-    // changed state stays. Back to front, so the positions of the runs still to come hold.
-    editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(0));
-    for (auto it = runs.rbegin(); it != runs.rend(); ++it) {
-        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(it->start),
-                              it->start + it->length);
-        editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET,
-                              static_cast<unsigned long>(it->text.size()), it->text.constData());
-    }
-    editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(1));
-    if (lengthsKept) {
-        // Every position means what it meant before.
-        editor->SendScintilla(QsciScintillaBase::SCI_SETANCHOR, static_cast<unsigned long>(anchor));
-        editor->SendScintilla(QsciScintillaBase::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0ul, anchorVirtual);
-        editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTIONNCARETVIRTUALSPACE, 0ul, caretVirtual);
-        editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
-                              static_cast<unsigned long>(firstLine));
-        editor->SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>(xOffset));
-    } else {
-        // Every converted letter keeps its length in UTF-8, so undo steps recorded before still
-        // fit the text. Should a length ever change, those steps would corrupt the text on undo:
-        // they are dropped, and the changed state is kept without them.
-        editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
-        auto* page = qobject_cast<DocumentPage*>(editor->parentWidget());
-        if (wasChanged && page)
-            page->setChangedWithoutUndo();
-        else
-            editor->setModified(false);
-    }
+    // changed state stays. Every converted letter keeps its length in UTF-8, so undo steps
+    // recorded before still fit the text; should a length ever change, the editor drops them,
+    // and the changed state is kept without them.
+    if (editor->replaceWithoutUndo(runs)) return;
+    auto* page = qobject_cast<DocumentPage*>(editor->parentWidget());
+    if (wasChanged && page)
+        page->document()->keepChangedWithoutUndo();
+    else
+        editor->setModified(false);
 }
 
 bool storedNewDocumentsInUtf8(const SettingsStore& store) {
@@ -164,7 +121,7 @@ void installCodingCommands(MainWindow& main) {
         main.commands().setHandler(
             c.id, [&workspace, target = c.target, all = c.all] { convertDocuments(workspace, target, all); });
 
-    ShellSettings& settings = main.settings();
+    CurrentSettings& settings = main.currentSettings();
     SettingsStore& store = main.services().settingsStore;
     main.commands().setHandler(cmd::CodingDocumentUtf8, [&main, &workspace] {
         workspace.setActiveEncoding(TextEncoding::Utf8);
@@ -175,10 +132,10 @@ void installCodingCommands(MainWindow& main) {
         refreshCodingMenu(main);
     });
     main.commands().setHandler(cmd::CodingNewUtf8, [&main, &settings, &store] {
-        settings.newDocumentsInUtf8 = !settings.newDocumentsInUtf8;
+        settings.change([](UserSettings& s) { s.newDocumentsInUtf8 = !s.newDocumentsInUtf8; });
         store.writeText(kDocumentsKey, kNewEncodingValue,
-                        settings.newDocumentsInUtf8 ? QStringLiteral("UTF-8")
-                                                    : QStringLiteral("Windows-1250"));
+                        settings.values().newDocumentsInUtf8 ? QStringLiteral("UTF-8")
+                                                             : QStringLiteral("Windows-1250"));
         refreshCodingMenu(main);
     });
     if (QMenu* menu = main.menu(menus::ViewCoding))
@@ -189,7 +146,7 @@ void installCodingCommands(MainWindow& main) {
 
     workspace.hooks().convertBeforeSave = [&settings](CodeEditor* editor) {
         if (!editor) return;
-        if (const auto target = saveConversionFor(settings.saveConversion, editor->text())) {
+        if (const auto target = saveConversionFor(settings.values().saveConversion, editor->text())) {
             BusyCursor busy;
             convertEditorText(editor, tableFor(*target));
         }

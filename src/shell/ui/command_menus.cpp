@@ -1,4 +1,5 @@
 #include "shell/ui/command_menus.h"
+#include "text/hint_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -6,19 +7,6 @@
 #include <QMenuBar>
 
 namespace wertan {
-
-namespace {
-// The long part of a hint: after the first "|", or the whole hint when it has none.
-QString longHint(const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}
-
-QString shortHint(const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.left(bar);
-}
-} // namespace
 
 CommandMenus::CommandMenus(std::span<const CommandEntry> table, CommandRegistry& registry, QWidget* owner,
                            QMenuBar* bar) {

@@ -8,8 +8,8 @@
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/remote_browser_window.h"
 #include "platform/prompts.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 #include "text/document_text.h"
@@ -18,9 +18,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
-
-#include <map>
-#include <memory>
 
 namespace wertan {
 
@@ -31,14 +28,6 @@ void setHint(MainWindow& main, CommandId id, const QString& hint) {
         command->setToolTip(hint);
         command->setStatusTip(hint);
     }
-}
-
-// Shows the page's caption and mark on its tab.
-void refreshTab(DocumentWorkspace& workspace, DocumentPage* page) {
-    const int index = workspace.tabs()->indexOf(page);
-    if (index < 0) return;
-    workspace.tabs()->setTabText(index, page->caption());
-    workspace.tabs()->setTabIcon(index, DocumentWorkspace::markIcon(page->mark()));
 }
 
 } // namespace
@@ -55,69 +44,55 @@ void createFtpWindows(MainWindow& main) {
     }
 
     auto* sites =
-        new FtpSitesDialog(prompts, main.services().paths.file(QStringLiteral("data\\sftp.dat2")), &main);
+        new FtpSitesDialog(prompts, main.services().paths.userFile(QStringLiteral("data\\sftp.dat2")), &main);
     sites->createStep();
     auto* options = new FtpOptionsDialog(prompts, main.services().settingsStore,
-                                         main.services().paths.file(QStringLiteral("config\\ftp.dat2")),
+                                         main.services().paths.userFile(QStringLiteral("config\\ftp.dat2")),
                                          *sites, workingFolder, &main);
     options->createStep();
 
-    // Where each remote document came from; a closed page leaves the map.
-    auto origins = std::make_shared<std::map<DocumentPage*, ftp::RemoteOrigin>>();
-    auto remember = [origins, &main](DocumentPage* page, const ftp::RemoteOrigin& origin) {
-        if (origins->find(page) == origins->end())
-            QObject::connect(page, &QObject::destroyed, &main, [origins, page] { origins->erase(page); });
-        (*origins)[page] = origin;
-    };
-
+    // Each remote document carries its origin (server, remote name, local copy) in its document.
     RemoteDocumentCallbacks documents;
-    documents.openDocument = [&workspace, remember](const ftp::RemoteOrigin& origin,
-                                                    const QString& remotePath) {
+    documents.openDocument = [&workspace](const ftp::RemoteOrigin& origin, const QString& remotePath) {
         DocumentPage* page =
             workspace.openDocument(origin.localCopy, upperExtension(origin.localCopy), remotePath, true);
-        if (page) remember(page, origin);
+        if (page) page->document()->setOrigin(DocumentOrigin::remote(remotePath, origin));
         return page != nullptr;
     };
-    documents.saveActiveDocument = [&workspace, remember](const ftp::RemoteOrigin& origin,
-                                                          const QString& caption, const QString& remotePath) {
+    documents.saveActiveDocument = [&workspace](const ftp::RemoteOrigin& origin, const QString& caption,
+                                                const QString& remotePath) {
         DocumentPage* page = workspace.activePage();
         if (!page) return false;
         if (!workspace.writeActiveDocumentTo(origin.localCopy)) return false;
-        page->setCaption(caption);
-        page->setPath(kRemoteMarker + remotePath);
+        page->document()->setCaption(caption);
+        page->document()->setOrigin(DocumentOrigin::remote(remotePath, origin));
         page->markSaved();
-        page->setMark(2);
-        refreshTab(workspace, page);
         workspace.rebuildDocumentList();
-        emit workspace.statusText(2, QString());
-        remember(page, origin);
         return true;
     };
     documents.activeDocumentNotStored = [&workspace] {
         DocumentPage* page = workspace.activePage();
         if (!page) return;
-        page->setChangedWithoutUndo();
-        page->setMark(3);
-        refreshTab(workspace, page);
-        emit workspace.statusText(2, QStringLiteral("Zmieniony"));
+        page->document()->keepChangedWithoutUndo();
+        page->document()->markEdited();
     };
     documents.activeDocumentName = [&workspace] {
         DocumentPage* page = workspace.activePage();
-        return page ? page->caption() : QString();
+        return page ? page->document()->caption() : QString();
     };
 
     auto* browser = new RemoteBrowserWindow(prompts, *options, *sites, workingFolder, documents, &main);
 
     // The origin of the active remote document: recorded when it was opened or saved, else the
     // current connection and its remote path under the server's root.
-    auto activeOrigin = [&workspace, origins, browser](const QString& remotePath) {
-        const auto found = origins->find(workspace.activePage());
-        return found != origins->end() ? found->second : browser->originOfRemotePath(remotePath);
+    auto activeOrigin = [&workspace, browser](const QString& remotePath) {
+        const DocumentPage* page = workspace.activePage();
+        if (page && page->document()->origin().hasSite()) return page->document()->origin().site();
+        return browser->originOfRemotePath(remotePath);
     };
     workspace.hooks().ftpWorkingFolder = [&workspace, activeOrigin, workingFolder] {
         DocumentPage* page = workspace.activePage();
-        const ftp::RemoteOrigin origin =
-            activeOrigin(page ? page->path().mid(kRemoteMarker.size()) : QString());
+        const ftp::RemoteOrigin origin = activeOrigin(page ? page->document()->origin().path() : QString());
         const QString folder =
             origin.localCopy.isEmpty() ? workingFolder : QFileInfo(origin.localCopy).path();
         QString folderError;

@@ -7,7 +7,7 @@
 #include "generators/ui/table_generator_dialog.h"
 #include "platform/prompts.h"
 #include "projects/ui/project_windows.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 
@@ -19,11 +19,11 @@ namespace wertan {
 
 void createGeneratorsWindows(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
-    ShellSettings& settings = main.settings();
+    const CurrentSettings& settings = main.currentSettings();
     Prompts& prompts = main.services().prompts;
     const GeneratorOutput output{[&workspace](const std::string& line) { workspace.insertLine(line); },
                                  [&workspace](const std::string& text) { workspace.insertText(text); },
-                                 [&settings] { return settings.lowerCaseTags; }};
+                                 [&settings] { return settings.values().lowerCaseTags; }};
 
     // The table's attachment paths: the open project's directories as they are when it is shown.
     auto* table = new TableGeneratorDialog(
@@ -46,8 +46,9 @@ void createGeneratorsWindows(MainWindow& main) {
     };
     for (const auto& [name, dialog] : formDialogs)
         main.commands().setHandler(name, [dialog = dialog] { dialog->showDialog(); });
-    main.commands().setHandler(cmd::HtmlFormEnd,
-                               [output, &settings] { output.lines(formEndLines(settings.lowerCaseTags)); });
+    main.commands().setHandler(cmd::HtmlFormEnd, [output, &settings] {
+        output.lines(formEndLines(settings.values().lowerCaseTags));
+    });
 
     auto* documentType = new DocumentTypeDialog(output, &main);
     main.commands().setHandler(cmd::HtmlVersion, [documentType] { documentType->showDialog(); });

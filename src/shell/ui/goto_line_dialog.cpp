@@ -2,9 +2,9 @@
 
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
-#include "shell/ui/editor_lines.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
+#include "shell/ui/documents/editor_lines.h"
 #include "shell/ui/main_window.h"
 
 #include <QComboBox>
@@ -52,6 +52,7 @@ GotoLineDialog::GotoLineDialog(MainWindow& main)
 
     preview_ = new QTableWidget(kPreviewRows, 2, this);
     preview_->setObjectName(QStringLiteral("GridPreview"));
+    preview_->setAccessibleName(QStringLiteral("Podgląd linii"));
     preview_->horizontalHeader()->hide();
     preview_->verticalHeader()->hide();
     preview_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -110,7 +111,7 @@ void GotoLineDialog::prepare() {
     gate_ = GotoPreviewGate();
     documents_->clear();
     for (int i = 0; i < workspace.count(); ++i)
-        documents_->addItem(workspace.page(i)->caption());
+        documents_->addItem(workspace.page(i)->document()->caption());
     documents_->setCurrentIndex(workspace.activeIndex());
     chosenLines_ = editorLines(workspace.activeEditor());
     const bool fromZero = numberFromZero();

@@ -1,8 +1,8 @@
 // The keyword buttons at the foot of PHP and SQL pages: flat buttons side by side, each inserting
 // its caption and a space at the caret of the active document.
 #include "shell/snippets.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_commands.h"
 #include "text/win1250.h"

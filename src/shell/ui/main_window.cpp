@@ -1,14 +1,17 @@
 #include "shell/ui/main_window.h"
 
+#include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
 #include "platform/keyboard_toggles.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "projects/ui/project_windows.h"
+#include "shell/document_names.h"
 #include "shell/tag_menus.h"
 #include "shell/ui/command_menus.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/shell_commands.h"
 #include "text/win1250.h"
@@ -72,16 +75,14 @@ MainWindow::MainWindow(ShellServices services, QWidget* parent)
 
     // The creation step.
     statusBar()->setStatusTip(QString()); // the single-text line is kept but the bar stays in panel mode
-    settings_.programDir = services_.paths.directory();
-    settings_.documentRoot = defaultDocumentRoot();
-    settings_.testUrl = defaultTestUrl();
     qApp->installEventFilter(this);
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::idleStep);
-    settings_.helpNavigation = false;
-    settings_.phpBarLast = 13;
-    settings_.sqlBarLast = 15;
-    settings_.newDocumentsInUtf8 = storedNewDocumentsInUtf8(services_.settingsStore);
+    settings_.change([this](UserSettings& s) {
+        s.documentRoot = defaultDocumentRoot();
+        s.testUrl = defaultTestUrl();
+        s.newDocumentsInUtf8 = storedNewDocumentsInUtf8(services_.settingsStore);
+    });
     workspace_->createStartupDocument();
     // The tag menus; a missing file ends the creation step here: the menus stay empty, the
     // completion lists unattached and the saved layout is not restored for this run.
@@ -167,6 +168,14 @@ void MainWindow::buildLayout() {
         activateWindow();
     };
     connect(workspace_, &DocumentWorkspace::statusText, this, &MainWindow::setStatusPanel);
+    // The title follows the active document: a tab switch, and a change of any document's name or
+    // of its unsaved state.
+    connect(documentTabs_, &QTabWidget::currentChanged, this, &MainWindow::refreshTitle);
+    connect(&workspace_->documents(), &DocumentManager::activeChanged, this, &MainWindow::refreshTitle);
+    connect(&workspace_->documents(), &DocumentManager::documentAdded, this, [this](Document* document) {
+        connect(document, &Document::changedChanged, this, &MainWindow::refreshTitle);
+        connect(document, &Document::captionChanged, this, &MainWindow::refreshTitle);
+    });
     connect(workspace_, &DocumentWorkspace::colouringApplied, this, &MainWindow::checkHighlighter);
     connect(workspace_, &DocumentWorkspace::userSwitchedTab, this, &MainWindow::syncHighlighterMenu);
     connect(documentListButton_, &QToolButton::clicked, this,
@@ -196,24 +205,27 @@ void MainWindow::buildStatusBar() {
     }
 }
 
-QString MainWindow::statusPanelText(int panel) const {
-    return panel >= 0 && panel < panels_.size() ? panels_[panel]->text() : QString();
+QString MainWindow::statusPanelText(StatusPanel panel) const {
+    const int index = int(panel);
+    return index < panels_.size() ? panels_[index]->text() : QString();
 }
 
-void MainWindow::setStatusPanel(int panel, const QString& text) {
-    if (panel < 0 || panel >= panels_.size()) return;
-    QLabel* label = panels_[panel];
+void MainWindow::setStatusPanel(StatusPanel panel, const QString& text) {
+    const int index = int(panel);
+    if (index >= panels_.size()) return;
+    QLabel* label = panels_[index];
     label->setText(text);
-    // A panel of fixed width widens rather than cut its text (a line number past a million).
+    // A panel of fixed width widens rather than cut its text (a line number past a million); the
+    // hint panel takes the rest of the bar.
     const int needed = label->fontMetrics().horizontalAdvance(text) + 10;
-    if (panel < 6 && needed > label->maximumWidth()) label->setFixedWidth(needed);
+    if (panel != StatusPanel::Hint && needed > label->maximumWidth()) label->setFixedWidth(needed);
 }
 
 bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::StatusTip:
         // The long hint of the control or menu item under the mouse goes to the last panel.
-        setStatusPanel(6, static_cast<QStatusTipEvent*>(event)->tip());
+        setStatusPanel(StatusPanel::Hint, static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     case QEvent::WindowActivate:
         activationStep();
@@ -262,14 +274,24 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::refreshKeyboardPanels() {
-    setStatusPanel(3, services_.keyboard.insertOn() ? QStringLiteral("Wst.") : QStringLiteral("Nadp."));
-    setStatusPanel(4, services_.keyboard.capsLockOn() ? QStringLiteral("CAP") : QString());
-    setStatusPanel(5, services_.keyboard.numLockOn() ? QStringLiteral("NUM") : QString());
+    setStatusPanel(StatusPanel::InsertMode,
+                   services_.keyboard.insertOn() ? QStringLiteral("Wst.") : QStringLiteral("Nadp."));
+    setStatusPanel(StatusPanel::CapsLock,
+                   services_.keyboard.capsLockOn() ? QStringLiteral("CAP") : QString());
+    setStatusPanel(StatusPanel::NumLock, services_.keyboard.numLockOn() ? QStringLiteral("NUM") : QString());
 }
 
 void MainWindow::idleStep() {
     refreshKeyboardPanels();
+    refreshTitle();
     action(cmd::PopupOpenAtCursor)->setEnabled(workspace_->canOpenFileAtSelection());
+}
+
+void MainWindow::refreshTitle() {
+    const DocumentPage* page = workspace_ ? workspace_->activePage() : nullptr;
+    const QString title =
+        page ? mainWindowTitle(page->document()->caption(), page->isChanged()) : mainWindowTitle({}, false);
+    if (title != windowTitle()) setWindowTitle(title);
 }
 
 void MainWindow::activationStep() {
@@ -285,7 +307,8 @@ void MainWindow::deactivationStep() {
 }
 
 void MainWindow::applyProjectCommandState() {
-    const bool open = settings_.project.projectOpen;
+    const ProjectWindows* projects = ProjectWindows::of(this);
+    const bool open = projects && projects->project().isOpen();
     menu(menus::Project)->menuAction()->setEnabled(open);
     for (const CommandId id : {cmd::FileCloseProject, cmd::FileSaveProject})
         action(id)->setEnabled(open);
@@ -316,7 +339,7 @@ bool MainWindow::buildTagMenus() {
             item->setToolTip(fromWin1250(entry.shortHint()));
             item->setStatusTip(fromWin1250(entry.longHint()));
             connect(item, &QAction::triggered, this,
-                    [this, entry] { workspace_->insertText(entry.insertText(settings_.lowerCaseTags)); });
+                    [this, entry] { workspace_->insertText(entry.insertText(settings().lowerCaseTags)); });
         }
     }
     return true;
@@ -442,7 +465,7 @@ bool MainWindow::closingCheck() {
     for (int i = 0; i < workspace_->count(); ++i) {
         DocumentPage* p = workspace_->page(i);
         if (!p->isChanged()) continue;
-        switch (services_.prompts.confirm(DocumentWorkspace::changedQuestion(p->caption()),
+        switch (services_.prompts.confirm(DocumentWorkspace::changedQuestion(p->document()->caption()),
                                           Buttons::YesNoCancel)) {
         case Answer::Yes:
             workspace_->activate(i);

@@ -1,8 +1,9 @@
 #pragma once
 // The main window "Wertan PHP": tool area, docking area, the "Kod" and "Przeglądaj" pages, the
 // status bar, the whole command set, view options, layout persistence and the closing check.
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
 #include "shell/commands/command_registry.h"
+#include "shell/status_panels.h"
 #include "shell/ui/shell_services.h"
 
 #include <QMainWindow>
@@ -32,7 +33,10 @@ public:
     // file named by the first argument (if any) is opened.
     void createOtherWindows(const QStringList& arguments);
 
-    ShellSettings& settings() { return settings_; }
+    // The options the user set, as the current snapshot; `currentSettings()` replaces them and tells
+    // of each change.
+    const UserSettings& settings() const { return settings_.values(); }
+    CurrentSettings& currentSettings() { return settings_; }
     ShellServices& services() { return services_; }
     DocumentWorkspace& workspace() { return *workspace_; }
     EditorEnvironment& editorEnvironment() { return *environment_; }
@@ -42,10 +46,9 @@ public:
     QMenu* menu(MenuId id) const;
     // Where each subsystem gives the handlers of its commands as it is wired in.
     CommandRegistry& commands() { return registry_; }
-    QString statusPanelText(int panel) const;
-    // Writes a status panel (0 line, 1 column, 2 "Zmieniony", 6 notes and hints); a panel widens to
-    // show its whole text.
-    void setStatusPanel(int panel, const QString& text);
+    QString statusPanelText(StatusPanel panel) const;
+    // Writes a status panel; a panel widens to show its whole text.
+    void setStatusPanel(StatusPanel panel, const QString& text);
     QTabWidget* mainPageControl() const { return mainPages_; }
     QTabWidget* documentTabs() const { return documentTabs_; }
     QTabWidget* toolPages() const { return toolPages_; }
@@ -67,6 +70,8 @@ public:
     void refreshKeyboardPanels();
     // Runs what the program does when it is idle.
     void idleStep();
+    // Names the active document and its state in the window's title.
+    void refreshTitle();
 
     void saveLayout();
     void restoreLayout();
@@ -112,7 +117,7 @@ private:
     void keepKeyboardInDocument();
 
     ShellServices services_;
-    ShellSettings settings_;
+    CurrentSettings settings_;
     std::unique_ptr<EditorEnvironment> environment_;
     DocumentWorkspace* workspace_ = nullptr;
 

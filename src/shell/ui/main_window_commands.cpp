@@ -8,7 +8,7 @@
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "shell/ui/command_menus.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"
 

@@ -3,9 +3,9 @@
 #include "editor/ui/code_editor.h"
 #include "platform/prompts.h"
 #include "shell/print_layout.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
-#include "shell/ui/editor_lines.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
+#include "shell/ui/documents/editor_lines.h"
 #include "shell/ui/main_window.h"
 
 #include <QApplication>
@@ -116,8 +116,8 @@ void DocumentPrinting::print(const QList<DocumentPage*>& pages) {
     printer_->setPrintRange(QPrinter::AllPages);
     printer_->setFromTo(0, 0);
     const auto failed = [this](DocumentPage* page) {
-        main_.services().prompts.error(
-            QStringLiteral("Błąd drukarki: nie można wydrukować dokumentu %1.").arg(page->caption()));
+        main_.services().prompts.error(QStringLiteral("Błąd drukarki: nie można wydrukować dokumentu %1.")
+                                           .arg(page->document()->caption()));
     };
     if (!printer_->outputFileName().isEmpty()) {
         // Printing to a file: every document goes into the one file, each from a new page, since
@@ -128,7 +128,7 @@ void DocumentPrinting::print(const QList<DocumentPage*>& pages) {
             return;
         }
         for (int i = 0; i < pages.size(); ++i) {
-            showStatus(printingStatusText(pages[i]->path()));
+            showStatus(printingStatusText(pages[i]->document()->origin().shownPath()));
             if ((i > 0 && !printer_->newPage()) || !printPage(painter, pages[i])) {
                 painter.end();
                 failed(pages[i]);
@@ -139,7 +139,7 @@ void DocumentPrinting::print(const QList<DocumentPage*>& pages) {
         return;
     }
     for (DocumentPage* page : pages) {
-        showStatus(printingStatusText(page->path()));
+        showStatus(printingStatusText(page->document()->origin().shownPath()));
         QPainter painter;
         if (!painter.begin(printer_.get()) || !printPage(painter, page)) {
             if (painter.isActive()) painter.end();
@@ -153,7 +153,7 @@ void DocumentPrinting::print(const QList<DocumentPage*>& pages) {
 bool DocumentPrinting::printPage(QPainter& painter, DocumentPage* page) {
     const CodeEditor* editor = page->editor();
     LinePrinter lines(*printer_, painter);
-    for (const PrintLine& line : printJobLines(page->path(), editorLines(editor))) {
+    for (const PrintLine& line : printJobLines(page->document()->origin().shownPath(), editorLines(editor))) {
         const QFont font = lineFont(editor, line, printer_.get());
         painter.setFont(font);
         if (!lines.print(line.text, font)) return false;

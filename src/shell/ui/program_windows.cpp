@@ -5,8 +5,8 @@
 #include "settings/ui/program_options_dialog.h"
 #include "settings/ui/reopen_list_dialog.h"
 #include "shell/ui/clipboard_window.h"
-#include "shell/ui/document_page.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_page.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/goto_line_dialog.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/print_documents.h"
@@ -26,11 +26,11 @@ void createGotoLine(MainWindow& main) {
     main.commands().setHandler(cmd::EditGoToLine, [window] { window->open(); });
 }
 
-// The options dialog reads config\prog.dat2 and publishes its values into the shell settings.
+// The options dialog reads config\prog.dat2 and publishes its values into the program's settings.
 void createProgramOptions(MainWindow& main) {
     auto* window =
-        new ProgramOptionsDialog(main.settings(), main.services().prompts,
-                                 main.services().paths.file(QStringLiteral("config\\prog.dat2")), &main);
+        new ProgramOptionsDialog(main.currentSettings(), main.services().prompts,
+                                 main.services().paths.userFile(QStringLiteral("config\\prog.dat2")), &main);
     window->createStep();
     if (QAction* command = main.action(cmd::ToolsOptions)) {
         command->setToolTip(QStringLiteral("Opcje umożliwiające skonfigurowanie ogólne programu."));
@@ -63,7 +63,7 @@ void createEditorOptions(MainWindow& main, const QStringList& arguments) {
 void createReopenList(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     auto* window = new ReopenListDialog(
-        main.services().prompts, main.services().paths.file(QStringLiteral("config\\reloaddoc.dat2")),
+        main.services().prompts, main.services().paths.userFile(QStringLiteral("config\\reloaddoc.dat2")),
         main.menu(menus::FileReopen),
         [&workspace](const QString& path) { workspace.openDocument(path, upperExtension(path)); }, &main);
     window->refresh();
@@ -103,6 +103,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createEditorOptions(main, arguments);
     createSelfTestWindows(main);
     createBrowserWindows(main);
+    createSaveCheck(main);
     createFtpWindows(main);
     createReopenList(main);
     createClipboardView(main);

@@ -18,6 +18,11 @@ void createServersWindows(MainWindow& main);
 // The browser of the "Przeglądaj" page with the preview, the browser menu, the mini browser and the
 // help commands.
 void createBrowserWindows(MainWindow& main);
+// Whether the browser page is being shown for help, so that the switch to it is no preview of the
+// active document; false again once the switch is over.
+bool browserShownForHelp(const MainWindow& main);
+// The syntax check of saved PHP documents: its error mark in the editor and its status bar text.
+void createSaveCheck(MainWindow& main);
 
 // The FTP site list and options, the remote browser and its commands; remote documents are
 // stored back through it.

@@ -1,8 +1,8 @@
 // Start-up wiring of the project windows: the project commands of the main window, the workspace's
 // project hooks ("save as", "close all") and the write at the end of the program.
 #include "projects/ui/project_windows.h"
-#include "settings/shell_settings.h"
-#include "shell/ui/document_workspace.h"
+#include "settings/user_settings.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/program_windows.h"
 #include "text/document_text.h"
@@ -12,7 +12,7 @@ namespace wertan {
 void createProjectsWindows(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     ProjectWindowsEnvironment environment{
-        .settings = main.settings(),
+        .settings = main.currentSettings(),
         .prompts = main.services().prompts,
         .libraryDir = main.services().paths.file(QStringLiteral("zklib\\")),
         .parent = &main,
@@ -41,7 +41,12 @@ void createProjectsWindows(MainWindow& main) {
         main.commands().setHandler(name, [windows, command] { (windows->*command)(); });
 
     WorkspaceHooks& hooks = workspace.hooks();
-    hooks.appendToProjectFileList = [windows](const QString& path) { windows->appendSavedFile(path); };
+    hooks.appendToProjectFileList = [windows](const QString& path) {
+        if (windows->project().isOpen()) windows->appendSavedFile(path);
+    };
+    hooks.openProjectFolder = [windows] {
+        return windows->project().isOpen() ? windows->state().projectDir : QString();
+    };
     hooks.projectFileListCheck = [windows] { windows->fileListCheck(); };
     QObject::connect(&main, &MainWindow::closing, windows, &ProjectWindows::writeAtExit);
     main.applyProjectCommandState();

@@ -1,8 +1,9 @@
 #include "shell/ui/search_dialogs.h"
 
 #include "editor/ui/code_editor.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -133,29 +134,21 @@ std::string_view EditorSearchTarget::text() const {
 }
 
 std::size_t EditorSearchTarget::caret() const {
-    return std::size_t(editor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    return std::size_t(editor_->caretByte());
 }
 
 void EditorSearchTarget::select(TextRange range, bool caretAtStart) {
-    const auto start = static_cast<unsigned long>(range.start);
-    const auto end = static_cast<long>(range.end);
-    // The anchor first, then the caret; the editor scrolls the caret into view.
+    const auto start = long(range.start);
+    const auto end = long(range.end);
+    // The editor scrolls the caret into view.
     if (caretAtStart)
-        editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(end), long(start));
+        editor_->selectBytes(end, start);
     else
-        editor_->SendScintilla(QsciScintillaBase::SCI_SETSEL, start, end);
+        editor_->selectBytes(start, end);
 }
 
 void EditorSearchTarget::replace(TextRange range, std::string_view replacement) {
-    const std::string text(replacement);
-    editor_->beginUndoAction();
-    editor_->SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<unsigned long>(range.start),
-                           long(range.end));
-    editor_->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()),
-                           text.c_str());
-    editor_->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                           static_cast<unsigned long>(range.start + text.size()));
-    editor_->endUndoAction();
+    editor_->replaceBytes(long(range.start), long(range.end), replacement);
 }
 
 SearchDialogs::SearchDialogs(MainWindow& main)
@@ -201,7 +194,7 @@ void SearchDialogs::showReplace() {
 
 void SearchDialogs::showNote(SearchDialog* dialog, const QString& note) {
     dialog->setNote(note);
-    main_.setStatusPanel(6, note);
+    main_.setStatusPanel(StatusPanel::Hint, note);
 }
 
 void SearchDialogs::findNext(SearchDialog* dialog) {
@@ -239,9 +232,8 @@ void SearchDialogs::replace(bool all) {
     std::size_t count = 0;
     {
         // One pass over a large document still takes a moment.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor busy;
         count = replaceAll(state, target);
-        QApplication::restoreOverrideCursor();
     }
     showNote(replace_, count > 0 ? replacedNote(count) : notFoundNote(replace_->findField()->text()));
 }

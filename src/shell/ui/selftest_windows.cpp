@@ -28,7 +28,7 @@ void createSelfTestWindows(MainWindow& main) {
     auto* about = new AboutBox(&main);
     main.commands().setHandler(cmd::HelpAbout, [about] { about->open(); });
 
-    const QString optionsPath = main.services().paths.file(kSelfTestOptions);
+    const QString optionsPath = main.services().paths.userFile(kSelfTestOptions);
     // No companion programs are delivered with this build, so their rows are left out.
     auto* selfTest = new SelfTestWindow(
         main.services().paths, main.services().prompts, SelfTestSetup{}, selfTestFilePresent,

@@ -1,6 +1,6 @@
 // The code templates of the "&Wstaw" menu: each item hands its lines one by one to InsertLine.
 #include "shell/snippets.h"
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_commands.h"
 #include "text/win1250.h"

@@ -1,14 +1,17 @@
-#include "shell/ui/document_workspace.h"
+#include "shell/ui/documents/document_workspace.h"
 
+#include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
 #include "platform/prompts.h"
-#include "settings/shell_settings.h"
+#include "settings/user_settings.h"
+#include "shell/dialog_folder.h"
 #include "shell/document_names.h"
-#include "shell/ui/document_page.h"
+#include "shell/ui/documents/document_page.h"
 #include "text/text_format.h"
 #include "text/text_utils.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,37 +31,31 @@ const QString kOpenFilter =
                    "Pliki załączników (*.INC)|*.inc|Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki "
                    "SQL (*.SQL)|*.sql|"
                    "Dokumnet HTML |*.html;*.htm|Dokument tekstowy (*.TXT)|*.txt|Wszystkie pliki (*.*)|*.*");
+// PHP pages are .php today; the older extensions stay listed after it.
 const QString kSaveFilter = QStringLiteral(
-    "Pliki PHP3 (*.PHP3)|*.php3|Pliki PHP4 (*.PHP4)|*.php4|Pliki załączników (*.INC)|*.inc|"
+    "Pliki PHP (*.PHP)|*.php|Pliki PHP3 (*.PHP3)|*.php3|Pliki PHP4 (*.PHP4)|*.php4|Pliki załączników "
+    "(*.INC)|*.inc|"
     "Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki SQL (*.SQL)|*.sql|Dokumnet HTML |*.html;*.htm|"
     "Wszystkie pliki (*.*)|*.*");
 
-// Line breaks inside inserted text become the document's own line end.
-QString withDocumentLineEnds(const QString& text, LineEnd end) {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) return text;
-    return QString::fromUtf8(withLineEnds(text.toUtf8().toStdString(), end));
-}
-
 const char kNewPhpText[] = "<?php \n \n \n?>";
 
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 DocumentWorkspace::DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& environment,
-                                     ShellSettings& settings, Prompts& prompts, QObject* parent)
-    : QObject(parent), tabs_(tabs), environment_(environment), settings_(settings), prompts_(prompts),
-      documentList_(new QMenu(tabs)) {
+                                     const CurrentSettings& settings, Prompts& prompts, QObject* parent)
+    : QObject(parent), tabs_(tabs), documents_(new DocumentManager(this)), environment_(environment),
+      settings_(settings), prompts_(prompts), documentList_(new QMenu(tabs)) {
     documentList_->setObjectName(QStringLiteral("DocumentList"));
     documentList_->setToolTipsVisible(true); // an item's tool tip is its document's path
     connect(tabs_, &QTabWidget::currentChanged, this, &DocumentWorkspace::onCurrentChanged);
+    connect(documents_, &DocumentManager::documentAdded, this, &DocumentWorkspace::onDocumentAdded);
+    connect(documents_, &DocumentManager::documentRemoved, this, &DocumentWorkspace::onDocumentRemoved);
     connect(documentList_, &QMenu::aboutToShow, this, [this] {
-        // Each time the list opens every item shows the picture of its tab's mark.
+        // Each time the list opens every item shows the picture of its document's state.
         const auto items = documentList_->actions();
         for (int i = 0; i < items.size() && i < count(); ++i)
-            items[i]->setIcon(markIcon(page(i)->mark()));
+            items[i]->setIcon(stateIcon(page(i)->document()->state()));
     });
 }
 
@@ -91,48 +88,52 @@ void DocumentWorkspace::activate(int index) {
     programmaticSwitch_ = false;
 }
 
-QIcon DocumentWorkspace::markIcon(int mark) {
+QIcon DocumentWorkspace::stateIcon(DocumentState state) {
     static QIcon icons[4];
-    if (mark < 0 || mark > 3) mark = 0;
-    if (icons[mark].isNull()) {
-        QPixmap pixmap(16, 16);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        // A sheet of paper; remote documents are drawn blue, changed ones carry a red dot.
-        const bool remote = mark >= 2;
-        p.setPen(QColor(80, 80, 80));
-        p.setBrush(remote ? QColor(200, 220, 255) : QColor(255, 255, 255));
-        p.drawRect(QRectF(2.5, 1.5, 10, 13));
-        p.setPen(remote ? QColor(40, 80, 200) : QColor(150, 150, 150));
-        for (int y = 5; y <= 11; y += 3)
-            p.drawLine(QPointF(4.5, y + 0.5), QPointF(10.5, y + 0.5));
-        if (mark % 2 == 1) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(220, 30, 30));
-            p.drawEllipse(QRectF(9, 9, 6.5, 6.5));
+    const int index = int(state);
+    if (icons[index].isNull()) {
+        // Drawn at the screen's scale and at twice it, so the picture stays sharp on either.
+        for (const int scale : {1, 2}) {
+            QPixmap pixmap(16 * scale, 16 * scale);
+            pixmap.setDevicePixelRatio(scale);
+            pixmap.fill(Qt::transparent);
+            QPainter p(&pixmap);
+            p.setRenderHint(QPainter::Antialiasing);
+            // A sheet of paper; remote documents are drawn blue, changed ones carry a red dot.
+            const bool remote = isRemoteState(state);
+            p.setPen(QColor(80, 80, 80));
+            p.setBrush(remote ? QColor(200, 220, 255) : QColor(255, 255, 255));
+            p.drawRect(QRectF(2.5, 1.5, 10, 13));
+            p.setPen(remote ? QColor(40, 80, 200) : QColor(150, 150, 150));
+            for (int y = 5; y <= 11; y += 3)
+                p.drawLine(QPointF(4.5, y + 0.5), QPointF(10.5, y + 0.5));
+            if (isChangedState(state)) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(220, 30, 30));
+                p.drawEllipse(QRectF(9, 9, 6.5, 6.5));
+            }
+            p.end();
+            icons[index].addPixmap(pixmap);
         }
-        icons[mark] = QIcon(pixmap);
     }
-    return icons[mark];
+    return icons[index];
 }
 
 QString DocumentWorkspace::changedQuestion(const QString& caption) {
     return QStringLiteral("Plik: ") + caption + QStringLiteral(", został zmieniony. Zapisać teraz?");
 }
 
-void DocumentWorkspace::refreshTabPicture(DocumentPage* p) {
-    const int index = tabs_->indexOf(p);
-    if (index >= 0) tabs_->setTabIcon(index, markIcon(p->mark()));
-    refreshTabTexts();
+void DocumentWorkspace::refreshTabPicture(Document* document) {
+    const int index = tabs_->indexOf(pageOf(document));
+    if (index >= 0) tabs_->setTabIcon(index, stateIcon(document->state()));
 }
 
 QString DocumentWorkspace::tabText(int index) const {
     QStringList captions;
     QStringList paths;
     for (int i = 0; i < count(); ++i) {
-        captions << page(i)->caption();
-        paths << page(i)->path();
+        captions << page(i)->document()->caption();
+        paths << page(i)->document()->origin().path();
     }
     return distinctTabText(captions, paths, index);
 }
@@ -140,48 +141,78 @@ QString DocumentWorkspace::tabText(int index) const {
 void DocumentWorkspace::refreshTabTexts() {
     for (int i = 0; i < count(); ++i) {
         tabs_->setTabText(i, tabText(i));
-        tabs_->setTabToolTip(i, page(i)->path());
+        tabs_->setTabToolTip(i, page(i)->document()->origin().shownPath());
     }
 }
 
-DocumentPage* DocumentWorkspace::createPage(const QString& caption, const QString& path, int mark) {
-    auto* p = new DocumentPage(caption, path, mark);
+DocumentPage* DocumentWorkspace::createPage(const QString& caption, const DocumentOrigin& origin) {
+    Document* document = documents_->add(caption, origin);
+    activate(documents_->indexOf(document));
+    DocumentPage* p = pageOf(document);
+    p->setEditor(new CodeEditor(p));
+    return p;
+}
+
+void DocumentWorkspace::onDocumentAdded(Document* document, int index) {
+    auto* p = new DocumentPage(document);
+    pages_.insert(document, p);
     // Adding the first tab makes it current at once; that is not the user switching tabs.
     programmaticSwitch_ = true;
-    const int index = tabs_->addTab(p, markIcon(mark), caption);
+    tabs_->insertTab(index, p, stateIcon(document->state()), document->caption());
     programmaticSwitch_ = false;
-    activate(index);
-    auto* editor = new CodeEditor(p);
-    p->setEditor(editor);
-    return p;
+    observeDocument(document);
+}
+
+void DocumentWorkspace::onDocumentRemoved(Document* document) {
+    DocumentPage* p = pages_.take(document);
+    if (!p) return;
+    // Stepping to another tab is the closing code's choice, not the tab widget's.
+    tabs_->blockSignals(true);
+    tabs_->removeTab(tabs_->indexOf(p));
+    tabs_->blockSignals(false);
+    p->deleteLater();
+    p->hide();
+}
+
+void DocumentWorkspace::observeDocument(Document* document) {
+    connect(document, &Document::stateChanged, this, [this, document](DocumentState state) {
+        refreshTabPicture(document);
+        if (documents_->active() == document)
+            emit statusText(StatusPanel::Changed,
+                            isChangedState(state) ? QStringLiteral("Zmieniony") : QString());
+    });
+    connect(document, &Document::saved, this, [this, document] {
+        if (documents_->active() == document) emit statusText(StatusPanel::Changed, QString());
+    });
+    connect(document, &Document::captionChanged, this, &DocumentWorkspace::refreshTabTexts);
+    connect(document, &Document::originChanged, this, &DocumentWorkspace::refreshTabTexts);
 }
 
 void DocumentWorkspace::startNewText(DocumentPage* p, std::string_view text) {
     const TextFormat format = newDocumentFormat();
-    p->setFormat(format);
+    p->document()->setFormat(format);
     p->editor()->setLineEnd(format.lineEnd);
     if (!text.empty()) p->editor()->setDocumentText(withLineEnds(text, format.lineEnd), TextEncoding::Utf8);
 }
 
 TextFormat DocumentWorkspace::newDocumentFormat() const {
     TextFormat format;
-    format.encoding = settings_.newDocumentsInUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250;
+    format.encoding = settings_.values().newDocumentsInUtf8 ? TextEncoding::Utf8 : TextEncoding::Windows1250;
     format.lineEnd = LineEnd::Lf;
     return format;
 }
 
 void DocumentWorkspace::setActiveEncoding(TextEncoding encoding) {
     DocumentPage* p = activePage();
-    if (!p || p->format().encoding == encoding) return;
-    TextFormat format = p->format();
+    if (!p || p->document()->format().encoding == encoding) return;
+    Document* document = p->document();
+    TextFormat format = document->format();
     format.encoding = encoding;
     format.byteOrderMark = false;
-    p->setFormat(format);
+    document->setFormat(format);
     // The file no longer holds what a save would write.
-    p->setChangedWithoutUndo();
-    p->setMark(unchangedMark(p->isRemote()) + 1);
-    refreshTabPicture(p);
-    emit statusText(2, QStringLiteral("Zmieniony"));
+    document->keepChangedWithoutUndo();
+    document->markEdited();
 }
 
 void DocumentWorkspace::focusActiveEditor() {
@@ -206,19 +237,13 @@ void DocumentWorkspace::connectEditor(DocumentPage* p) {
 }
 
 void DocumentWorkspace::onEditorStatus(CodeEditor* editor, bool modifiedChanged) {
-    settings_.currentLine = editor->caretLine();
-    settings_.currentColumn = editor->caretColumn();
-    emit statusText(0, QStringLiteral("Lin ") + QString::number(settings_.currentLine));
-    emit statusText(1, QStringLiteral("Kol ") + QString::number(settings_.currentColumn));
+    emit statusText(StatusPanel::Line, QStringLiteral("Lin ") + QString::number(editor->caretLine()));
+    emit statusText(StatusPanel::Column, QStringLiteral("Kol ") + QString::number(editor->caretColumn()));
     DocumentPage* active = activePage();
+    // A caption that ends with "*" never shows the changed picture.
     if (modifiedChanged && active && active->editor() && active->editor()->isModified() &&
-        !active->caption().endsWith(QLatin1Char('*'))) {
-        // The changed picture is the one after the document's own; it never goes past it, also
-        // when undo returns to the saved text and a later edit changes it again.
-        active->setMark(unchangedMark(active->isRemote()) + 1);
-        refreshTabPicture(active);
-        emit statusText(2, QStringLiteral("Zmieniony"));
-    }
+        !active->document()->caption().endsWith(QLatin1Char('*')))
+        active->document()->markEdited();
 }
 
 void DocumentWorkspace::applyKind(CodeEditor* editor, ColouringKind kind) {
@@ -227,7 +252,7 @@ void DocumentWorkspace::applyKind(CodeEditor* editor, ColouringKind kind) {
 }
 
 DocumentPage* DocumentWorkspace::createStartupDocument() {
-    DocumentPage* p = createPage(QStringLiteral("Beznazwy"), QString(), 0);
+    DocumentPage* p = createPage(QStringLiteral("Beznazwy"), DocumentOrigin::untitled(QString()));
     environment_.setupEditor(p->editor());
     connectEditor(p);
     startNewText(p, kNewPhpText);
@@ -239,9 +264,8 @@ DocumentPage* DocumentWorkspace::createStartupDocument() {
 }
 
 DocumentPage* DocumentWorkspace::newPhpDocument() {
-    ++settings_.untitledCounter;
-    const QString name = untitledName(settings_.untitledCounter);
-    DocumentPage* p = createPage(name, name, 0);
+    const QString name = untitledName(++untitledCounter_);
+    DocumentPage* p = createPage(name, DocumentOrigin::untitled(name));
     environment_.setupEditor(p->editor());
     connectEditor(p);
     startNewText(p, kNewPhpText);
@@ -254,9 +278,8 @@ DocumentPage* DocumentWorkspace::newPhpDocument() {
 }
 
 DocumentPage* DocumentWorkspace::newSqlDocument() {
-    ++settings_.untitledCounter;
-    const QString name = untitledName(settings_.untitledCounter);
-    DocumentPage* p = createPage(name, name, 0);
+    const QString name = untitledName(++untitledCounter_);
+    DocumentPage* p = createPage(name, DocumentOrigin::untitled(name));
     environment_.setupEditor(p->editor());
     connectEditor(p);
     startNewText(p, {});
@@ -270,9 +293,8 @@ DocumentPage* DocumentWorkspace::newSqlDocument() {
 }
 
 DocumentPage* DocumentWorkspace::newCleanDocument() {
-    ++settings_.untitledCounter;
-    const QString name = untitledName(settings_.untitledCounter);
-    DocumentPage* p = createPage(name, name, 0);
+    const QString name = untitledName(++untitledCounter_);
+    DocumentPage* p = createPage(name, DocumentOrigin::untitled(name));
     // The basic set-up only: no pop-up menu, no reporting to the status bar and the mark.
     environment_.basicSetup(p->editor());
     startNewText(p, {});
@@ -284,11 +306,20 @@ DocumentPage* DocumentWorkspace::newCleanDocument() {
     return p;
 }
 
+QString DocumentWorkspace::startFolder() const {
+    DocumentPage* p = activePage();
+    const bool onDisk = p && !p->document()->isRemote();
+    return dialogStartFolder(onDisk ? p->document()->origin().path() : QString(),
+                             hooks_.openProjectFolder ? hooks_.openProjectFolder() : QString(),
+                             settings_.values().documentRoot);
+}
+
 void DocumentWorkspace::openWithDialog() {
     FileDialogRequest request;
     request.filter = kOpenFilter;
-    request.defaultExtension = QStringLiteral("php3");
+    request.defaultExtension = QStringLiteral("php");
     request.multiple = true;
+    request.directory = startFolder();
     const QStringList chosen = prompts_.openFiles(request);
     for (const QString& file : filesToOpen(chosen))
         openDocument(file, upperExtension(file));
@@ -322,8 +353,8 @@ DocumentPage* DocumentWorkspace::openDocument(const QString& path, const QString
         detectTextFormat(bytes, newDocumentFormat().lineEnd, newDocumentFormat().encoding);
     const QString caption = QFileInfo(path).fileName();
     DocumentPage* p =
-        remote ? createPage(caption, kRemoteMarker + remotePath, 2) : createPage(caption, path, 0);
-    p->setFormat(format);
+        createPage(caption, remote ? DocumentOrigin::remote(remotePath) : DocumentOrigin::local(path));
+    p->document()->setFormat(format);
     environment_.setupEditor(p->editor());
     connectEditor(p);
     switch (documentKindForExtension(extension)) {
@@ -375,21 +406,22 @@ bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool
     // was not edited is written byte for byte as it was read), converted and written in pieces so
     // that a large document is not copied whole on the way.
     const std::string_view text = p->editor()->documentUtf8();
+    Document* document = p->document();
     // Counted once in the document's encoding; counted again only if the user switches to UTF-8.
     std::optional<DocumentFileBytes> bytes;
-    bytes.emplace(text, p->format().encoding, p->format().byteOrderMark);
+    bytes.emplace(text, document->format().encoding, document->format().byteOrderMark);
     const std::size_t lost = bytes->unrepresentable();
     if (lost > 0 && askAboutLostCharacters) {
         const QString offer =
             QStringLiteral("Dokument %1 zawiera znaki spoza strony kodowej Windows-1250 (%2).\n\n"
                            "Zapisać go w kodowaniu UTF-8, które zachowa wszystkie znaki?")
-                .arg(p->caption())
+                .arg(document->caption())
                 .arg(lost);
         switch (prompts_.confirm(offer, Buttons::YesNoCancel)) {
         case Answer::Yes: {
-            TextFormat format = p->format();
+            TextFormat format = document->format();
             format.encoding = TextEncoding::Utf8;
-            p->setFormat(format);
+            document->setFormat(format);
             bytes.emplace(text, format.encoding, format.byteOrderMark);
             break;
         }
@@ -397,7 +429,7 @@ bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool
             const QString question =
                 QStringLiteral("Dokument %1 zawiera znaki spoza strony kodowej Windows-1250 (%2), które "
                                "zostaną zapisane jako \"?\". Zapisać mimo to?")
-                    .arg(p->caption())
+                    .arg(document->caption())
                     .arg(lost);
             if (prompts_.confirm(question, Buttons::YesNo) != Answer::Yes) return false;
             break;
@@ -412,6 +444,7 @@ bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool
         prompts_.error(error);
         return false;
     }
+    emit documentWritten(p, path);
     return true;
 }
 
@@ -430,22 +463,23 @@ bool DocumentWorkspace::saveAllDocuments() {
 bool DocumentWorkspace::saveDocument() {
     DocumentPage* p = activePage();
     if (!p) return false;
-    const bool remote = p->isRemote();
-    if (!remote && (p->path().isEmpty() || !QFileInfo(p->path()).isFile())) return saveDocumentAs();
+    const DocumentOrigin& origin = p->document()->origin();
+    // An untitled document, or one whose file is gone, is saved under a name the user chooses.
+    if (!origin.isRemote() &&
+        (!origin.isLocal() || origin.path().isEmpty() || !QFileInfo(origin.path()).isFile()))
+        return saveDocumentAs();
     // The save conversion rewrites Windows-1250 bytes; a UTF-8 document already holds every
     // character as it is, so it is not converted.
-    if (hooks_.convertBeforeSave && p->format().encoding == TextEncoding::Windows1250)
+    if (hooks_.convertBeforeSave && p->document()->format().encoding == TextEncoding::Windows1250)
         hooks_.convertBeforeSave(p->editor());
-    if (!remote) {
-        if (!writeDocument(p, p->path(), true)) return false;
-        if (hooks_.addRecentDocument) hooks_.addRecentDocument(p->path());
+    if (!origin.isRemote()) {
+        const QString path = origin.path();
+        if (!writeDocument(p, path, true)) return false;
+        if (hooks_.addRecentDocument) hooks_.addRecentDocument(path);
         p->markSaved();
-        p->setMark(0);
-        refreshTabPicture(p);
-        emit statusText(2, QString());
         return true;
     }
-    const QString remotePath = p->path().mid(5);
+    const QString remotePath = origin.path();
     if (!hooks_.ftpWorkingFolder || !hooks_.storeBack) {
         prompts_.error(
             QStringLiteral("Nie można zapisać pliku %1 na serwerze FTP: połączenia FTP nie są dostępne.")
@@ -458,21 +492,18 @@ bool DocumentWorkspace::saveDocument() {
     if (!writeDocument(p, localCopy, true)) return false;
     if (!hooks_.storeBack(remotePath)) return false;
     p->markSaved();
-    p->setMark(2);
-    refreshTabPicture(p);
-    emit statusText(2, QString());
     return true;
 }
 
 bool DocumentWorkspace::writeActiveForPreview() {
     DocumentPage* p = activePage();
-    if (!p || p->isRemote()) return false;
-    const QFileInfo file(p->path());
+    if (!p || !p->document()->origin().isLocal()) return false;
+    const QFileInfo file(p->document()->origin().path());
     if (!file.isAbsolute() || !file.isFile()) return false;
-    if (!writeDocument(p, p->path(), true)) return false;
-    p->setCaption(file.fileName());
-    tabs_->setTabText(tabs_->indexOf(p), p->caption());
-    emit statusText(2, QString());
+    if (!writeDocument(p, file.filePath(), true)) return false;
+    // The document keeps its changed state: the written file is a copy for the preview.
+    p->document()->setCaption(file.fileName());
+    emit statusText(StatusPanel::Changed, QString());
     return true;
 }
 
@@ -481,39 +512,32 @@ bool DocumentWorkspace::saveDocumentAs() {
     if (!p) return false;
     FileDialogRequest request;
     request.filter = kSaveFilter;
-    request.defaultExtension = QStringLiteral("php3");
-    if (!p->isRemote() && QFileInfo(p->path()).isAbsolute()) {
-        request.directory = QFileInfo(p->path()).path();
-        request.fileName = QFileInfo(p->path()).fileName();
-    }
+    request.defaultExtension = QStringLiteral("php");
+    request.directory = startFolder();
+    const DocumentOrigin& origin = p->document()->origin();
+    if (!origin.isRemote() && QFileInfo(origin.path()).isAbsolute())
+        request.fileName = QFileInfo(origin.path()).fileName();
     const QString chosen = prompts_.saveFile(request);
     if (chosen.isEmpty()) return false;
     if (!writeDocument(p, chosen, true)) return false;
     if (hooks_.addRecentDocument) hooks_.addRecentDocument(chosen);
     // The project's file list takes the new file only while a project is open.
-    if (settings_.project.projectOpen && hooks_.appendToProjectFileList)
-        hooks_.appendToProjectFileList(chosen);
-    p->setCaption(QFileInfo(chosen).fileName());
-    p->setPath(chosen);
+    if (hooks_.appendToProjectFileList) hooks_.appendToProjectFileList(chosen);
+    p->document()->setCaption(QFileInfo(chosen).fileName());
+    p->document()->setOrigin(DocumentOrigin::local(chosen));
     p->markSaved();
-    p->setMark(0);
-    refreshTabPicture(p);
-    emit statusText(2, QString());
     return true;
 }
 
 void DocumentWorkspace::closePage(int index) {
-    DocumentPage* p = page(index);
-    tabs_->blockSignals(true);
-    tabs_->removeTab(index);
-    tabs_->blockSignals(false);
-    p->deleteLater();
-    p->hide();
+    documents_->remove(page(index)->document());
     // Step back one tab: the one before the closed tab, or the last when the first was closed.
     const int target = index > 0 ? index - 1 : count() - 1;
     programmaticSwitch_ = true;
     tabs_->setCurrentIndex(target);
     programmaticSwitch_ = false;
+    // The tab widget stepped silently when the tab went; the manager learns the active one here.
+    if (DocumentPage* active = activePage()) documents_->setActive(active->document());
     afterUserSwitch();
 }
 
@@ -521,7 +545,7 @@ bool DocumentWorkspace::closeDocument() {
     DocumentPage* p = activePage();
     if (!p) return false;
     if (p->isChanged()) {
-        switch (prompts_.confirm(changedQuestion(p->caption()), Buttons::YesNoCancel)) {
+        switch (prompts_.confirm(changedQuestion(p->document()->caption()), Buttons::YesNoCancel)) {
         case Answer::Yes:
             // A save that was cancelled or failed keeps the document open: closing it would lose the text.
             if (!saveDocument()) return false;
@@ -570,20 +594,23 @@ void DocumentWorkspace::openFileAtSelection() {
     DocumentPage* p = activePage();
     if (!editor || !editor->hasSelectedText()) return;
     const QString selection = editor->selectedText();
-    const QString path = pathNamedBySelection(selection, p->isRemote() ? QString() : p->path());
+    const DocumentOrigin& origin = p->document()->origin();
+    const QString path = pathNamedBySelection(selection, origin.isRemote() ? QString() : origin.path());
     openDocument(path, upperExtension(selection));
 }
 
 int DocumentWorkspace::findDocumentTab(const QString& name) const {
     for (int i = 0; i < count(); ++i)
-        if (page(i)->caption() == name) return i;
+        if (page(i)->document()->caption() == name) return i;
     return -1;
 }
 
 void DocumentWorkspace::onCurrentChanged(int) {
+    DocumentPage* active = activePage();
+    documents_->setActive(active ? active->document() : nullptr);
     if (programmaticSwitch_) {
         // A page made or shown by the program: the status panels show it, not the page before.
-        if (DocumentPage* p = activePage()) showPageStatus(p);
+        if (active) showPageStatus(active);
     } else {
         afterUserSwitch();
     }
@@ -592,12 +619,10 @@ void DocumentWorkspace::onCurrentChanged(int) {
 
 void DocumentWorkspace::showPageStatus(DocumentPage* p) {
     if (CodeEditor* editor = p->editor()) {
-        settings_.currentLine = editor->caretLine();
-        settings_.currentColumn = editor->caretColumn();
-        emit statusText(0, QStringLiteral("Lin ") + QString::number(settings_.currentLine));
-        emit statusText(1, QStringLiteral("Kol ") + QString::number(settings_.currentColumn));
+        emit statusText(StatusPanel::Line, QStringLiteral("Lin ") + QString::number(editor->caretLine()));
+        emit statusText(StatusPanel::Column, QStringLiteral("Kol ") + QString::number(editor->caretColumn()));
     }
-    emit statusText(2, p->isChanged() ? QStringLiteral("Zmieniony") : QString());
+    emit statusText(StatusPanel::Changed, p->isChanged() ? QStringLiteral("Zmieniony") : QString());
 }
 
 void DocumentWorkspace::afterUserSwitch() {
@@ -612,10 +637,10 @@ void DocumentWorkspace::rebuildDocumentList() {
     documentList_->clear();
     refreshTabTexts();
     for (int i = 0; i < count(); ++i) {
-        const QString caption = page(i)->caption();
+        const QString caption = page(i)->document()->caption();
         QString text = tabText(i);
         QAction* item = documentList_->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
-        item->setToolTip(page(i)->path());
+        item->setToolTip(page(i)->document()->origin().shownPath());
         item->setStatusTip(QStringLiteral("Przenosi na zakładkę: ") + caption);
         connect(item, &QAction::triggered, this, [this, i] {
             if (i < count()) activate(i);
@@ -626,22 +651,7 @@ void DocumentWorkspace::rebuildDocumentList() {
 void DocumentWorkspace::insertText(const QString& text) {
     CodeEditor* editor = activeEditor();
     if (!editor) return;
-    const QByteArray utf8 = withDocumentLineEnds(text, editor->lineEnd()).toUtf8();
-    editor->beginUndoAction();
-    if (!editor->hasSelectedText()) {
-        // A caret past the end of its line: fill the line with spaces up to the caret first.
-        const int virtualSpace = editor->caretVirtualSpace();
-        if (virtualSpace > 0) {
-            const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-            const QByteArray spaces(virtualSpace, ' ');
-            editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position),
-                                  spaces.constData());
-            editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                                  static_cast<unsigned long>(position + virtualSpace));
-        }
-    }
-    editor->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, static_cast<unsigned long>(0), utf8.constData());
-    editor->endUndoAction();
+    editor->insertAtCaret(text);
     focusActiveEditor();
 }
 
@@ -662,36 +672,10 @@ void DocumentWorkspace::insertAtLine(const QString& text, int index) {
     CodeEditor* editor = activeEditor();
     if (!editor) return;
     const bool wasChanged = p->isChanged();
-    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const long scintillaLines = editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    // A text that ends with a line break has one line fewer than the editor counts.
-    const long lastStart = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE,
-                                                 static_cast<unsigned long>(scintillaLines - 1));
-    const bool endsWithBreak = length > 0 && lastStart == length;
-    const long lines = length == 0 ? 0 : (endsWithBreak ? scintillaLines - 1 : scintillaLines);
-    if (index < -1) index = 0;
-    QString insertion;
-    long position = 0;
-    const QString eol = QString::fromLatin1(lineEndBytes(editor->lineEnd()));
-    const QString line = withDocumentLineEnds(text, editor->lineEnd());
-    if (index == -1 || index >= lines) {
-        position = length;
-        insertion = (length == 0 || endsWithBreak) ? line + (endsWithBreak ? eol : QString()) : eol + line;
-    } else {
-        position =
-            editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(index));
-        insertion = line + eol;
-    }
-    const QByteArray utf8 = insertion.toUtf8();
-    editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(0));
-    editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position),
-                          utf8.constData());
-    editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, static_cast<unsigned long>(1));
-    // Undo steps recorded before the insertion no longer fit the text; replaying them would
-    // corrupt it, so they are dropped. The changed state stays as it was.
-    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor->insertLineWithoutUndo(text, index);
+    // The insertion is no edit of the user's: the changed state stays as it was.
     if (wasChanged)
-        p->setChangedWithoutUndo();
+        p->document()->keepChangedWithoutUndo();
     else
         editor->setModified(false);
     focusActiveEditor();
@@ -703,17 +687,7 @@ void DocumentWorkspace::insertAtLine(const std::string& win1250, int index) {
 
 bool DocumentWorkspace::documentContains(const std::string& win1250) const {
     CodeEditor* editor = activeEditor();
-    if (!editor) return false;
-    const std::string bytes = editor->documentBytes();
-    std::size_t start = 0;
-    while (start <= bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        if (findTextNoCase(win1250, std::string_view(bytes).substr(start, end - start), 0) >= 0) return true;
-        if (end == bytes.size()) break;
-        start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
-    }
-    return false;
+    return editor && editor->anyLineContains(win1250);
 }
 
 } // namespace wertan

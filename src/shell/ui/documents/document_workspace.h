@@ -1,10 +1,13 @@
 #pragma once
 // The set of open documents on the "Kod" page: creating, opening, saving and closing them, the
 // list behind the "Z" button, and the insertion operations every generator uses.
+#include "documents/document.h"
 #include "editor/colouring_kind.h"
+#include "shell/status_panels.h"
 #include "text/document_text.h"
 #include "text/text_format.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -17,12 +20,13 @@ class QTabWidget;
 namespace wertan {
 
 class CodeEditor;
+class DocumentManager;
 class DocumentPage;
 class EditorEnvironment;
 class KeywordBar;
 class Launcher;
 class Prompts;
-struct ShellSettings;
+class CurrentSettings;
 
 // Where later subsystems plug into the document operations. Each is optional.
 struct WorkspaceHooks {
@@ -34,8 +38,10 @@ struct WorkspaceHooks {
     std::function<QString()> ftpWorkingFolder;
     // Sends a remote document back to its server; true on success.
     std::function<bool(const QString& remotePath)> storeBack;
-    // Appends a path to the open project's file list and writes the list.
+    // Appends a path to the open project's file list and writes the list (nothing while no project is open).
     std::function<void(const QString& path)> appendToProjectFileList;
+    // The open project's folder, for the file dialogs to start in (empty while no project is open).
+    std::function<QString()> openProjectFolder;
     // The project's file-list check after "close all".
     std::function<void()> projectFileListCheck;
     // Puts the keyword buttons on a new page's bar.
@@ -47,11 +53,13 @@ struct WorkspaceHooks {
 class DocumentWorkspace : public QObject {
     Q_OBJECT
 public:
-    DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& environment, ShellSettings& settings,
+    DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& environment, const CurrentSettings& settings,
                       Prompts& prompts, QObject* parent = nullptr);
     ~DocumentWorkspace() override;
 
     WorkspaceHooks& hooks() { return hooks_; }
+    // The open documents in tab order and the active one; pages and tabs follow its signals.
+    DocumentManager& documents() { return *documents_; }
     QTabWidget* tabs() const { return tabs_; }
     QMenu* documentList() const { return documentList_; }
     // The editor pop-up menu every page's editor shows.
@@ -60,6 +68,8 @@ public:
     int count() const;
     DocumentPage* page(int index) const;
     DocumentPage* activePage() const;
+    // The page that shows a document; null for a document without a page.
+    DocumentPage* pageOf(const Document* document) const { return pages_.value(document); }
     CodeEditor* activeEditor() const;
     int activeIndex() const;
     // Makes a tab active without counting as the user switching tabs.
@@ -105,10 +115,13 @@ public:
     void setActiveEncoding(TextEncoding encoding);
 
     // Insertion into the active document.
+    // Replaces the selection or inserts at the caret, as one undo step.
     void insertText(const QString& text);
     void insertText(const std::string& win1250);
     void insertLine(const QString& text);
     void insertLine(const std::string& win1250);
+    // Inserts a line before the 0-based line (after the last for -1) without an undo step; the
+    // document's changed state stays as it was.
     void insertAtLine(const QString& text, int index);
     void insertAtLine(const std::string& win1250, int index);
     bool documentContains(const std::string& win1250) const;
@@ -120,21 +133,28 @@ public:
     // The text of a tab and of its item in the "Z" list: the caption, and the folder when another
     // open document has the same caption.
     QString tabText(int index) const;
-    // The picture of a mark: 0 local, 1 local changed, 2 remote, 3 remote changed.
-    static QIcon markIcon(int mark);
+    // The tab picture of a document state.
+    static QIcon stateIcon(DocumentState state);
     // The question asked before a changed document is closed or the program ends.
     static QString changedQuestion(const QString& caption);
 
 signals:
     // Text for one of the main window's status panels.
-    void statusText(int panel, const QString& text);
+    void statusText(StatusPanel panel, const QString& text);
     // A colouring kind was applied to an editor (its menu item gets the check).
     void colouringApplied(ColouringKind kind);
     // The user switched tabs (or a close stepped back): the colouring menu follows the page.
     void userSwitchedTab();
+    // A document's text was written to a file on disk (a save, a save as, the preview's write).
+    void documentWritten(wertan::DocumentPage* page, const QString& path);
 
 private:
-    DocumentPage* createPage(const QString& caption, const QString& path, int mark);
+    // A new document and its page, made active.
+    DocumentPage* createPage(const QString& caption, const DocumentOrigin& origin);
+    // The page and tab of a document the manager added, and what they observe of it.
+    void onDocumentAdded(Document* document, int index);
+    void onDocumentRemoved(Document* document);
+    void observeDocument(Document* document);
     // A new document's page with its starting text, in the format of new documents.
     void startNewText(DocumentPage* page, std::string_view text);
     void connectEditor(DocumentPage* page);
@@ -143,18 +163,24 @@ private:
     void onEditorStatus(CodeEditor* editor, bool modifiedChanged);
     void onCurrentChanged(int index);
     void afterUserSwitch();
-    void refreshTabPicture(DocumentPage* page);
+    void refreshTabPicture(Document* document);
     void refreshTabTexts();
     // The status panels of the active page: caret line and column, "Zmieniony".
     void showPageStatus(DocumentPage* page);
     bool writeDocument(DocumentPage* page, const QString& path, bool convert);
+    // Where the open and save dialogs start.
+    QString startFolder() const;
     // Above the large-file size the user is asked before the file is read; true to open it.
     bool confirmLargeFile(const QString& path);
     void closePage(int index);
 
     QTabWidget* tabs_;
+    DocumentManager* documents_;
+    QHash<const Document*, DocumentPage*> pages_;
     EditorEnvironment& environment_;
-    ShellSettings& settings_;
+    const CurrentSettings& settings_;
+    // The number of the last untitled document ("Beznazwy1", ...), counted for the whole run.
+    int untitledCounter_ = 0;
     Prompts& prompts_;
     WorkspaceHooks hooks_;
     QMenu* documentList_;

@@ -1,4 +1,4 @@
-#include "shell/ui/document_page.h"
+#include "shell/ui/documents/document_page.h"
 
 #include "editor/ui/code_editor.h"
 
@@ -46,8 +46,7 @@ void KeywordBar::fitHeight() {
         setFixedHeight(30 + extra);
 }
 
-DocumentPage::DocumentPage(const QString& caption, const QString& path, int mark, QWidget* parent)
-    : QWidget(parent), caption_(caption), path_(path), mark_(mark) {
+DocumentPage::DocumentPage(Document* document, QWidget* parent) : QWidget(parent), document_(document) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -57,6 +56,9 @@ void DocumentPage::setEditor(CodeEditor* editor) {
     editor_ = editor;
     // The editor is the page's first child and fills the page above the keyword bar.
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, editor, 1);
+    document_->setTextModified(editor->isModified());
+    connect(editor, &QsciScintilla::modificationChanged, document_, &Document::setTextModified);
+    connect(editor, &QsciScintilla::textChanged, document_, &Document::noteTextChanged);
 }
 
 KeywordBar* DocumentPage::addKeywordBar(DocumentKind kind) {
@@ -66,12 +68,9 @@ KeywordBar* DocumentPage::addKeywordBar(DocumentKind kind) {
     return keywordBar_;
 }
 
-bool DocumentPage::isChanged() const { return changedWithoutUndo_ || (editor_ && editor_->isModified()); }
-
 void DocumentPage::markSaved() {
-    changedWithoutUndo_ = false;
-    if (editor_)
-        editor_->setModified(false);
+    if (editor_) editor_->setModified(false);
+    document_->markSaved();
 }
 
 } // namespace wertan

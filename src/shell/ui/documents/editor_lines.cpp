@@ -1,4 +1,4 @@
-#include "shell/ui/editor_lines.h"
+#include "shell/ui/documents/editor_lines.h"
 
 #include "editor/ui/code_editor.h"
 

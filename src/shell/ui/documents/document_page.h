@@ -1,8 +1,8 @@
 #pragma once
 // One open document: a tab page holding the editor and, for PHP, SQL and HTML documents, the
 // keyword bar at its foot.
+#include "documents/document.h"
 #include "text/document_text.h"
-#include "text/text_format.h"
 
 #include <QWidget>
 
@@ -33,23 +33,17 @@ private:
     QWidget* strip_;
 };
 
+// The view of one document: its editor and keyword bar. What the document is (caption, origin,
+// format, state) lives in its Document, which the tabs and the status bar observe.
 class DocumentPage : public QWidget {
     Q_OBJECT
 public:
-    DocumentPage(const QString& caption, const QString& path, int mark, QWidget* parent = nullptr);
+    explicit DocumentPage(Document* document, QWidget* parent = nullptr);
 
-    QString caption() const { return caption_; }
-    void setCaption(const QString& caption) { caption_ = caption; }
-    QString path() const { return path_; }
-    void setPath(const QString& path) { path_ = path; }
-    int mark() const { return mark_; }
-    void setMark(int mark) { mark_ = mark; }
-    bool isRemote() const { return isRemotePath(path_); }
-    // How the text is stored in its file: encoding, byte order mark, line end of new lines.
-    const TextFormat& format() const { return format_; }
-    void setFormat(const TextFormat& format) { format_ = format; }
+    Document* document() const { return document_; }
 
     CodeEditor* editor() const { return editor_; }
+    // Takes the editor and reports its changed flag and its text changes to the document.
     void setEditor(CodeEditor* editor);
     KeywordBar* keywordBar() const { return keywordBar_; }
     // Adds the (empty) keyword bar; the kind says which buttons the bar gets.
@@ -57,20 +51,15 @@ public:
     DocumentKind keywordBarKind() const { return keywordBarKind_; }
 
     // Unsaved changes: the editor's changed flag, or a change the editor could not record.
-    bool isChanged() const;
-    void setChangedWithoutUndo() { changedWithoutUndo_ = true; }
-    // After a save: the editor is unchanged and nothing else is pending.
+    bool isChanged() const { return document_->isChanged(); }
+    // After a save: the editor is at its saved text and nothing else is pending.
     void markSaved();
 
 private:
-    QString caption_;
-    QString path_;
-    int mark_ = 0;
-    TextFormat format_;
+    Document* document_;
     CodeEditor* editor_ = nullptr;
     KeywordBar* keywordBar_ = nullptr;
     DocumentKind keywordBarKind_ = DocumentKind::Other;
-    bool changedWithoutUndo_ = false;
 };
 
 } // namespace wertan

@@ -1,0 +1,106 @@
+#include "documents/document.h"
+
+#include "text/document_text.h"
+
+namespace wertan {
+
+DocumentOrigin DocumentOrigin::untitled(const QString& name) {
+    DocumentOrigin origin;
+    origin.kind_ = Kind::Untitled;
+    origin.path_ = name;
+    return origin;
+}
+
+DocumentOrigin DocumentOrigin::local(const QString& path) {
+    DocumentOrigin origin;
+    origin.kind_ = Kind::Local;
+    origin.path_ = path;
+    return origin;
+}
+
+DocumentOrigin DocumentOrigin::remote(const QString& remotePath) {
+    DocumentOrigin origin;
+    origin.kind_ = Kind::Remote;
+    origin.path_ = remotePath;
+    return origin;
+}
+
+DocumentOrigin DocumentOrigin::remote(const QString& remotePath, const RemoteOrigin& site) {
+    DocumentOrigin origin = remote(remotePath);
+    origin.site_ = site;
+    origin.hasSite_ = true;
+    return origin;
+}
+
+QString DocumentOrigin::shownPath() const {
+    return isRemote() ? kRemoteMarker + path_ : path_;
+}
+
+bool isRemoteState(DocumentState state) {
+    return state == DocumentState::RemoteUnchanged || state == DocumentState::RemoteChanged;
+}
+
+bool isChangedState(DocumentState state) {
+    return state == DocumentState::LocalChanged || state == DocumentState::RemoteChanged;
+}
+
+Document::Document(const QString& caption, const DocumentOrigin& origin, QObject* parent)
+    : QObject(parent), caption_(caption), origin_(origin) {}
+
+DocumentState Document::state() const {
+    if (origin_.isRemote()) return edited_ ? DocumentState::RemoteChanged : DocumentState::RemoteUnchanged;
+    return edited_ ? DocumentState::LocalChanged : DocumentState::LocalUnchanged;
+}
+
+template <typename Change> void Document::update(Change change) {
+    const DocumentState stateBefore = state();
+    const bool changedBefore = isChanged();
+    change();
+    if (isChanged() != changedBefore) emit changedChanged(isChanged());
+    if (state() != stateBefore) emit stateChanged(state());
+}
+
+void Document::setCaption(const QString& caption) {
+    if (caption == caption_) return;
+    caption_ = caption;
+    emit captionChanged();
+}
+
+void Document::setOrigin(const DocumentOrigin& origin) {
+    if (origin == origin_) return;
+    update([&] { origin_ = origin; });
+    emit originChanged();
+}
+
+void Document::setFormat(const TextFormat& format) {
+    if (format == format_) return;
+    format_ = format;
+    emit formatChanged();
+}
+
+void Document::setTextModified(bool modified) {
+    update([&] {
+        textModified_ = modified;
+        // Back at the saved text with nothing else pending: the document is as its file holds it.
+        if (!modified && !changedWithoutUndo_) edited_ = false;
+    });
+}
+
+void Document::markEdited() {
+    update([&] { edited_ = true; });
+}
+
+void Document::keepChangedWithoutUndo() {
+    update([&] { changedWithoutUndo_ = true; });
+}
+
+void Document::markSaved() {
+    update([&] {
+        textModified_ = false;
+        changedWithoutUndo_ = false;
+        edited_ = false;
+    });
+    emit saved();
+}
+
+} // namespace wertan

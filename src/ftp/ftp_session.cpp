@@ -1,0 +1,492 @@
+#include "ftp/ftp_session.h"
+
+#include "ftp/replacing_upload.h"
+#include "text/win1250.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslError>
+
+namespace wertan::ftp {
+
+namespace {
+
+// A refusal of the temporary name itself, which the target's own name may not meet.
+bool refusedName(int code) {
+    return code == 550 || code == 553;
+}
+
+QString what(RemoteJob::Kind kind) {
+    switch (kind) {
+    case RemoteJob::Kind::Connect:
+        return QStringLiteral("Nie można połączyć się z serwerem ani zalogować");
+    case RemoteJob::Kind::Disconnect:
+        return QStringLiteral("Nie można zakończyć sesji");
+    case RemoteJob::Kind::List:
+        return QStringLiteral("Nie można odczytać zawartości folderu");
+    case RemoteJob::Kind::ChangeFolder:
+        return QStringLiteral("Nie można przejść do folderu");
+    case RemoteJob::Kind::Get:
+        return QStringLiteral("Nie można pobrać pliku");
+    case RemoteJob::Kind::Put:
+        return QStringLiteral("Nie można zapisać pliku na serwerze");
+    case RemoteJob::Kind::Delete:
+        return QStringLiteral("Nie można usunąć pliku");
+    case RemoteJob::Kind::MakeFolder:
+        return QStringLiteral("Nie można utworzyć folderu");
+    case RemoteJob::Kind::KeepAlive:
+        return QStringLiteral("Podtrzymanie połączenia nie powiodło się");
+    }
+    return {};
+}
+
+QString certificateNames(const QStringList& parts) {
+    return parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& message, bool plain) {
+    const QString reason = fromWin1250(message).trimmed();
+    if (message.rfind("426 Abort requested", 0) == 0)
+        return QStringLiteral("Przerwano na życzenie użytkownika.");
+    if (message == "426 Timeout")
+        return what(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
+    static const QRegularExpression wantsTls(QStringLiteral("TLS|SSL|encrypt|cleartext|secure|szyfr"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const bool refusal =
+        code == 421 || code == 522 || code == 530 || code == 533 || code == 534 || code == 550;
+    if (plain && kind == RemoteJob::Kind::Connect && refusal && wantsTls.match(reason).hasMatch())
+        return QStringLiteral("Serwer wymaga połączenia szyfrowanego: wybierz dla tej witryny protokół „%1” "
+                              "lub „%2”. Odpowiedź serwera: %3")
+            .arg(protocolLabel(RemoteProtocol::FtpExplicitTls), protocolLabel(RemoteProtocol::FtpImplicitTls),
+                 reason);
+    if (reason.isEmpty()) return what(kind) + QStringLiteral(" (kod %1).").arg(code);
+    return what(kind) + QStringLiteral(": ") + reason;
+}
+
+ServerIdentity certificateIdentity(const QSslCertificate& certificate, const QList<QSslError>& errors) {
+    ServerIdentity identity;
+    identity.fingerprint = certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
+    identity.subject = certificateNames(certificate.subjectInfo(QSslCertificate::CommonName) +
+                                        certificate.subjectInfo(QSslCertificate::Organization));
+    identity.issuer = certificateNames(certificate.issuerInfo(QSslCertificate::CommonName) +
+                                       certificate.issuerInfo(QSslCertificate::Organization));
+    identity.validFrom = certificate.effectiveDate();
+    identity.validUntil = certificate.expiryDate();
+    QStringList problems;
+    for (const QSslError& error : errors)
+        problems << error.errorString();
+    problems.removeDuplicates();
+    identity.problems = problems.join(QStringLiteral("; "));
+    return identity;
+}
+
+FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
+    client_.onDisplay = [this](const std::string& line) { emit logLine(fromWin1250(line)); };
+    client_.onSessionClosed = [this](int) { emit connectionChanged(false); };
+    client_.onProgress = [this](std::int64_t bytes, bool&) {
+        if (running_) running_->reportProgress(bytes);
+    };
+    client_.onRequestDone = [this](FtpRequest, int error) {
+        Next next = std::move(pending_);
+        pending_ = nullptr;
+        if (!running_) return; // the job was aborted
+        if (next) next(error);
+    };
+    client_.onUntrustedCertificate = [this](const QSslCertificate& certificate,
+                                            const QList<QSslError>& errors) {
+        return acceptCertificate(certificate, errors);
+    };
+    keepAlive_.setSingleShot(false);
+    connect(&keepAlive_, &QTimer::timeout, this, &FtpSession::sendKeepAlive);
+}
+
+FtpSession::~FtpSession() {
+    client_.onDisplay = nullptr;
+    client_.onSessionClosed = nullptr;
+    client_.onProgress = nullptr;
+    client_.onRequestDone = nullptr;
+    client_.onUntrustedCertificate = nullptr;
+}
+
+void FtpSession::setEndpoint(const RemoteEndpoint& endpoint) {
+    endpoint_ = endpoint;
+}
+
+void FtpSession::setKeepAlive(std::chrono::milliseconds interval) {
+    if (interval.count() <= 0)
+        keepAlive_.stop();
+    else
+        keepAlive_.start(int(interval.count()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The queue.
+
+RemoteJob* FtpSession::enqueue(RemoteJob::Kind kind, std::function<void()> start) {
+    auto* job = new RemoteJob(kind, this);
+    queue_.push_back({job, std::move(start)});
+    // Never started inside the call that made it: the caller connects to the job first.
+    QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
+    return job;
+}
+
+void FtpSession::startNext() {
+    if (running_ || queue_.empty()) return;
+    Queued next = std::move(queue_.front());
+    queue_.pop_front();
+    if (!next.job) {
+        startNext();
+        return;
+    }
+    running_ = next.job;
+    next.start();
+}
+
+void FtpSession::request(FtpRequest kind, Next next) {
+    pending_ = std::move(next);
+    if (!client_.startRequest(kind)) {
+        pending_ = nullptr;
+        fail(500, client_.errorMessage());
+    }
+}
+
+void FtpSession::succeed() {
+    failWith({});
+}
+
+void FtpSession::fail(int code, const std::string& message) {
+    if (!running_) return;
+    if (!certificateRefusal_.isEmpty()) {
+        failWith(what(running_->kind()) + QStringLiteral(": ") + certificateRefusal_);
+        return;
+    }
+    failWith(polishFtpFailure(running_->kind(), code, message, endpoint_.protocol == RemoteProtocol::Ftp));
+}
+
+void FtpSession::failWith(const QString& message) {
+    const QPointer<RemoteJob> job = running_;
+    running_ = nullptr;
+    pending_ = nullptr;
+    if (job) job->finish(message);
+    QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
+}
+
+void FtpSession::abort() {
+    std::deque<Queued> waiting;
+    waiting.swap(queue_);
+    const QPointer<RemoteJob> job = running_;
+    running_ = nullptr;
+    pending_ = nullptr;
+    wantConnected_ = false;
+    client_.abort();
+    const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
+    if (job) job->finish(aborted);
+    for (Queued& queued : waiting)
+        if (queued.job) queued.job->finish(aborted);
+    emit connectionChanged(false);
+}
+
+void FtpSession::note(const QString& text) {
+    emit logLine(QStringLiteral("! ") + text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connecting.
+
+bool FtpSession::acceptCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors) {
+    ServerIdentity identity = certificateIdentity(certificate, errors);
+    if (!endpoint_.trustedFingerprint.empty() && identity.fingerprint == endpoint_.trustedFingerprint)
+        return true;
+    identity.changed = !endpoint_.trustedFingerprint.empty();
+    identity.previousFingerprint = endpoint_.trustedFingerprint;
+    if (onUntrustedServer && onUntrustedServer(identity)) {
+        endpoint_.trustedFingerprint = identity.fingerprint;
+        emit serverTrusted(QString::fromStdString(identity.fingerprint));
+        return true;
+    }
+    certificateRefusal_ =
+        identity.changed
+            ? QStringLiteral("certyfikat serwera różni się od zaufanego dla tej witryny (odcisk SHA-256 %1, "
+                             "zaufany %2); połączenie odrzucone")
+                  .arg(QString::fromStdString(identity.fingerprint),
+                       QString::fromStdString(identity.previousFingerprint))
+            : QStringLiteral(
+                  "certyfikat serwera nie jest zaufany (%1; odcisk SHA-256 %2); połączenie odrzucone")
+                  .arg(identity.problems, QString::fromStdString(identity.fingerprint));
+    return false;
+}
+
+void FtpSession::startConnect(std::function<void()> then) {
+    if (endpoint_.protocol == RemoteProtocol::Sftp) {
+        failWith(QStringLiteral("Sesja FTP nie obsługuje protokołu SFTP."));
+        return;
+    }
+    certificateRefusal_.clear();
+    client_.hostName = endpoint_.host;
+    client_.port = std::to_string(endpoint_.effectivePort());
+    client_.userName = endpoint_.login;
+    client_.password = endpoint_.password;
+    client_.passive = endpoint_.passive;
+    client_.timeout = endpoint_.timeout;
+    client_.security = endpoint_.protocol == RemoteProtocol::FtpExplicitTls   ? FtpSecurity::Explicit
+                       : endpoint_.protocol == RemoteProtocol::FtpImplicitTls ? FtpSecurity::Implicit
+                                                                              : FtpSecurity::None;
+    request(FtpRequest::Connect, [this, then = std::move(then)](int error) {
+        if (error != 0) {
+            fail(error, client_.errorMessage());
+            return;
+        }
+        everConnected_ = true;
+        emit connectionChanged(true);
+        request(FtpRequest::Pwd, [this, then](int pwdError) {
+            if (pwdError == 0) directory_ = client_.replyDirectory();
+            then();
+        });
+    });
+}
+
+void FtpSession::ensureConnected(std::function<void()> work) {
+    if (client_.connected()) {
+        work();
+        return;
+    }
+    if (!everConnected_ || !wantConnected_) {
+        failWith(QStringLiteral("Brak połączenia z serwerem."));
+        return;
+    }
+    // The connection dropped since the last request: one new attempt, in the same folder.
+    note(QStringLiteral("Połączenie z serwerem zostało zerwane; ponowne łączenie"));
+    const std::string folder = directory_;
+    startConnect([this, folder, work = std::move(work)] {
+        if (folder.empty() || folder == directory_) {
+            work();
+            return;
+        }
+        client_.hostDirName = folder;
+        request(FtpRequest::Cwd, [this, work](int error) {
+            if (error != 0) {
+                fail(error, client_.errorMessage());
+                return;
+            }
+            work();
+        });
+    });
+}
+
+RemoteJob* FtpSession::connectToServer() {
+    return enqueue(RemoteJob::Kind::Connect, [this] {
+        wantConnected_ = true;
+        if (client_.connected()) {
+            running_->directory = directory_;
+            succeed();
+            return;
+        }
+        startConnect([this] {
+            running_->directory = directory_;
+            succeed();
+        });
+    });
+}
+
+RemoteJob* FtpSession::disconnectFromServer() {
+    return enqueue(RemoteJob::Kind::Disconnect, [this] {
+        wantConnected_ = false;
+        if (!client_.connected()) {
+            succeed();
+            return;
+        }
+        request(FtpRequest::Quit, [this](int error) {
+            if (error != 0) client_.abort(); // no answer to QUIT: the connection is dropped
+            succeed();
+        });
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Requests.
+
+void FtpSession::readListing() {
+    QFile file(client_.localFileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        failWith(what(RemoteJob::Kind::List) + QStringLiteral(": ") + file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    running_->listing = parseListing(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    running_->directory = directory_;
+    succeed();
+}
+
+RemoteJob* FtpSession::list() {
+    return enqueue(RemoteJob::Kind::List, [this] {
+        ensureConnected([this] {
+            request(FtpRequest::Pwd, [this](int error) {
+                if (error == 0) directory_ = client_.replyDirectory();
+                if (!scratch_.isValid()) {
+                    failWith(what(RemoteJob::Kind::List) +
+                             QStringLiteral(": nie można utworzyć folderu tymczasowego"));
+                    return;
+                }
+                client_.hostFileName.clear();
+                client_.localFileName = scratch_.filePath(QStringLiteral("listing"));
+                request(FtpRequest::Dir, [this](int dirError) {
+                    if (dirError != 0) {
+                        fail(dirError, client_.errorMessage());
+                        return;
+                    }
+                    readListing();
+                });
+            });
+        });
+    });
+}
+
+RemoteJob* FtpSession::changeFolder(const std::string& folder) {
+    return enqueue(RemoteJob::Kind::ChangeFolder, [this, folder] {
+        ensureConnected([this, folder] {
+            const bool up = folder == "..";
+            if (!up) client_.hostDirName = folder;
+            request(up ? FtpRequest::CdUp : FtpRequest::Cwd, [this](int error) {
+                if (error != 0) {
+                    fail(error, client_.errorMessage());
+                    return;
+                }
+                request(FtpRequest::Pwd, [this](int pwdError) {
+                    if (pwdError == 0) directory_ = client_.replyDirectory();
+                    running_->directory = directory_;
+                    succeed();
+                });
+            });
+        });
+    });
+}
+
+RemoteJob* FtpSession::get(const std::string& remoteFile, const QString& localFile) {
+    return enqueue(RemoteJob::Kind::Get, [this, remoteFile, localFile] {
+        ensureConnected([this, remoteFile, localFile] {
+            client_.hostFileName = remoteFile;
+            client_.localFileName = localFile;
+            request(FtpRequest::Get, [this](int error) {
+                if (error != 0)
+                    fail(error, client_.errorMessage());
+                else
+                    succeed();
+            });
+        });
+    });
+}
+
+RemoteJob* FtpSession::put(const QString& localFile, const std::string& remoteFile) {
+    return enqueue(RemoteJob::Kind::Put, [this, localFile, remoteFile] {
+        ensureConnected([this, localFile, remoteFile] { startPut(localFile, remoteFile); });
+    });
+}
+
+void FtpSession::startPut(const QString& localFile, const std::string& remoteFile) {
+    const std::string temporary = temporaryUploadName(remoteFile);
+    client_.localFileName = localFile;
+    client_.hostFileName = temporary;
+    request(FtpRequest::Put, [this, localFile, remoteFile, temporary](int error) {
+        if (error != 0) {
+            const int code = client_.replyCode();
+            const std::string message = client_.errorMessage();
+            if (client_.connected() && refusedName(code)) {
+                note(QStringLiteral(
+                    "Serwer nie przyjął pliku tymczasowego; zapis bezpośrednio pod nazwą pliku"));
+                storeDirect(localFile, remoteFile, temporary, false);
+                return;
+            }
+            if (!client_.connected()) {
+                fail(error, message);
+                return;
+            }
+            // Whatever part of the file arrived under the temporary name is removed.
+            client_.hostFileName = temporary;
+            request(FtpRequest::Dele, [this, error, message](int) { fail(error, message); });
+            return;
+        }
+        client_.hostFileName = temporary;
+        client_.renameTo = remoteFile;
+        request(FtpRequest::Rename, [this, localFile, remoteFile, temporary](int renameError) {
+            if (renameError == 0) {
+                succeed();
+                return;
+            }
+            if (!client_.connected()) {
+                // The whole file is on the server under the temporary name; the target is untouched.
+                fail(renameError, client_.errorMessage());
+                return;
+            }
+            note(QStringLiteral(
+                "Serwer nie zmienił nazwy pliku tymczasowego; zapis bezpośrednio pod nazwą pliku"));
+            storeDirect(localFile, remoteFile, temporary, true);
+        });
+    });
+}
+
+void FtpSession::storeDirect(const QString& localFile, const std::string& remoteFile,
+                             const std::string& temporary, bool dropTemporary) {
+    running_->storedDirectly = true;
+    client_.localFileName = localFile;
+    client_.hostFileName = remoteFile;
+    request(FtpRequest::Put, [this, temporary, dropTemporary](int error) {
+        const std::string message = client_.errorMessage();
+        auto end = [this, error, message] {
+            if (error != 0)
+                fail(error, message);
+            else
+                succeed();
+        };
+        if (!dropTemporary || !client_.connected()) {
+            end();
+            return;
+        }
+        client_.hostFileName = temporary;
+        request(FtpRequest::Dele, [end](int) { end(); });
+    });
+}
+
+RemoteJob* FtpSession::remove(const std::string& remoteFile) {
+    return enqueue(RemoteJob::Kind::Delete, [this, remoteFile] {
+        ensureConnected([this, remoteFile] {
+            client_.hostFileName = remoteFile;
+            request(FtpRequest::Dele, [this](int error) {
+                if (error != 0)
+                    fail(error, client_.errorMessage());
+                else
+                    succeed();
+            });
+        });
+    });
+}
+
+RemoteJob* FtpSession::makeFolder(const std::string& name) {
+    return enqueue(RemoteJob::Kind::MakeFolder, [this, name] {
+        ensureConnected([this, name] {
+            client_.hostFileName = name;
+            request(FtpRequest::Mkd, [this](int error) {
+                if (error != 0)
+                    fail(error, client_.errorMessage());
+                else
+                    succeed();
+            });
+        });
+    });
+}
+
+void FtpSession::sendKeepAlive() {
+    if (busy() || !client_.connected()) return;
+    enqueue(RemoteJob::Kind::KeepAlive, [this] {
+        if (!client_.connected()) {
+            succeed(); // the next request connects again
+            return;
+        }
+        request(FtpRequest::Noop, [this](int) { succeed(); });
+    });
+}
+
+} // namespace wertan::ftp

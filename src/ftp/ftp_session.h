@@ -1,0 +1,89 @@
+#pragma once
+// The remote session over FTP, explicit FTPS and implicit FTPS: the FTP client's requests,
+// started without waiting and chained through its onRequestDone.
+#include "ftp/ftp_client.h"
+#include "ftp/remote_session.h"
+
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace wertan::ftp {
+
+// The Polish message for a failed FTP request: what failed, and the server's or the system's
+// reason. A refused plain login at a server that demands encryption says so.
+// plain: the session was not encrypted.
+QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& message, bool plain);
+
+// The identity of a certificate as the user is shown it.
+ServerIdentity certificateIdentity(const QSslCertificate& certificate, const QList<QSslError>& errors);
+
+class FtpSession : public RemoteSession {
+    Q_OBJECT
+
+public:
+    explicit FtpSession(QObject* parent = nullptr);
+    ~FtpSession() override;
+
+    void setEndpoint(const RemoteEndpoint& endpoint) override;
+    const RemoteEndpoint& endpoint() const override { return endpoint_; }
+
+    RemoteJob* connectToServer() override;
+    RemoteJob* disconnectFromServer() override;
+    RemoteJob* list() override;
+    RemoteJob* changeFolder(const std::string& folder) override;
+    RemoteJob* get(const std::string& remoteFile, const QString& localFile) override;
+    RemoteJob* put(const QString& localFile, const std::string& remoteFile) override;
+    RemoteJob* remove(const std::string& remoteFile) override;
+    RemoteJob* makeFolder(const std::string& name) override;
+    void abort() override;
+
+    bool connected() const override { return client_.connected(); }
+    bool busy() const override { return running_ != nullptr || !queue_.empty(); }
+    std::string currentDirectory() const override { return directory_; }
+    void setKeepAlive(std::chrono::milliseconds interval) override;
+
+    FtpClient& client() { return client_; }
+
+private:
+    struct Queued {
+        QPointer<RemoteJob> job;
+        std::function<void()> start;
+    };
+    using Next = std::function<void(int error)>;
+
+    RemoteJob* enqueue(RemoteJob::Kind kind, std::function<void()> start);
+    void startNext();
+    // Runs one client request; next gets its error (0 for success).
+    void request(FtpRequest kind, Next next);
+    void succeed();
+    void fail(int code, const std::string& message);
+    void failWith(const QString& message);
+    // Connects again when the connection dropped since the last job, then runs work.
+    void ensureConnected(std::function<void()> work);
+    void startConnect(std::function<void()> then);
+    void readListing();
+    void startPut(const QString& localFile, const std::string& remoteFile);
+    void storeDirect(const QString& localFile, const std::string& remoteFile, const std::string& temporary,
+                     bool dropTemporary);
+    void sendKeepAlive();
+    void note(const QString& text);
+    bool acceptCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors);
+
+    RemoteEndpoint endpoint_;
+    FtpClient client_;
+    std::deque<Queued> queue_;
+    QPointer<RemoteJob> running_;
+    Next pending_;
+    std::string directory_;
+    bool everConnected_ = false; // a later dropped connection is reconnected once per job
+    bool wantConnected_ = false; // the user has not disconnected
+    QString certificateRefusal_; // why the last connect refused the server's certificate
+    QTemporaryDir scratch_;
+    QTimer keepAlive_;
+};
+
+} // namespace wertan::ftp

@@ -1,0 +1,94 @@
+#include "ftp/remote_session.h"
+
+#include <QLocale>
+
+namespace wertan::ftp {
+
+QString protocolLabel(RemoteProtocol protocol) {
+    switch (protocol) {
+    case RemoteProtocol::Ftp:
+        return QStringLiteral("FTP");
+    case RemoteProtocol::FtpExplicitTls:
+        return QStringLiteral("FTP z szyfrowaniem TLS (jawnym)");
+    case RemoteProtocol::FtpImplicitTls:
+        return QStringLiteral("FTPS (niejawny)");
+    case RemoteProtocol::Sftp:
+        return QStringLiteral("SFTP (SSH)");
+    }
+    return {};
+}
+
+quint16 defaultPort(RemoteProtocol protocol) {
+    switch (protocol) {
+    case RemoteProtocol::FtpImplicitTls:
+        return 990;
+    case RemoteProtocol::Sftp:
+        return 22;
+    default:
+        return 21;
+    }
+}
+
+std::string protocolName(RemoteProtocol protocol) {
+    switch (protocol) {
+    case RemoteProtocol::Ftp:
+        return "ftp";
+    case RemoteProtocol::FtpExplicitTls:
+        return "ftpes";
+    case RemoteProtocol::FtpImplicitTls:
+        return "ftps";
+    case RemoteProtocol::Sftp:
+        return "sftp";
+    }
+    return "ftp";
+}
+
+std::optional<RemoteProtocol> protocolFromName(std::string_view name) {
+    for (RemoteProtocol protocol : {RemoteProtocol::Ftp, RemoteProtocol::FtpExplicitTls,
+                                    RemoteProtocol::FtpImplicitTls, RemoteProtocol::Sftp})
+        if (protocolName(protocol) == name) return protocol;
+    return std::nullopt;
+}
+
+QString trustQuestion(const QString& host, const ServerIdentity& identity) {
+    QString text;
+    if (identity.changed) {
+        text = QStringLiteral("UWAGA: serwer %1 przedstawił inny certyfikat lub klucz niż zaufany wcześniej "
+                              "dla tej witryny. Może to oznaczać, że ktoś podszywa się pod serwer.\n\n")
+                   .arg(host);
+    } else {
+        text = QStringLiteral("Nie można potwierdzić tożsamości serwera %1.\n\n").arg(host);
+    }
+    if (!identity.problems.isEmpty()) text += QStringLiteral("Powód: %1\n").arg(identity.problems);
+    if (!identity.subject.isEmpty()) text += QStringLiteral("Podmiot: %1\n").arg(identity.subject);
+    if (!identity.issuer.isEmpty()) text += QStringLiteral("Wystawca: %1\n").arg(identity.issuer);
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    if (identity.validFrom.isValid())
+        text +=
+            QStringLiteral("Ważny od: %1\n").arg(polish.toString(identity.validFrom, QLocale::ShortFormat));
+    if (identity.validUntil.isValid())
+        text +=
+            QStringLiteral("Ważny do: %1\n").arg(polish.toString(identity.validUntil, QLocale::ShortFormat));
+    text += QStringLiteral("Odcisk SHA-256: %1\n").arg(QString::fromStdString(identity.fingerprint));
+    if (identity.changed)
+        text += QStringLiteral("Poprzedni odcisk: %1\n\nCzy mimo to zaufać nowemu dla tej witryny?")
+                    .arg(QString::fromStdString(identity.previousFingerprint));
+    else
+        text += QStringLiteral("\nCzy zaufać mu dla tej witryny?");
+    return text;
+}
+
+void RemoteJob::reportProgress(std::int64_t bytes) {
+    bytes_ = bytes;
+    emit progress(qint64(bytes));
+}
+
+void RemoteJob::finish(const QString& error) {
+    if (finished_) return;
+    finished_ = true;
+    error_ = error;
+    emit done();
+    deleteLater();
+}
+
+} // namespace wertan::ftp

@@ -1,0 +1,125 @@
+#pragma once
+// A session with a remote server, whatever protocol it speaks: it connects, lists, changes
+// folders, gets, puts (to a temporary name renamed over the target), deletes and makes folders.
+// Every request returns a job at once; the session runs its jobs one after another without ever
+// blocking the caller, and each job reports progress and ends with a result or a Polish error.
+// abort() stops the running job and fails the waiting ones.
+#include "ftp/remote_listing.h"
+#include "ftp/remote_protocol.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace wertan::ftp {
+
+// Where and how to connect.
+struct RemoteEndpoint {
+    RemoteProtocol protocol = RemoteProtocol::Ftp;
+    std::string host;
+    quint16 port = 0; // 0: the protocol's default
+    std::string login;
+    std::string password;
+    QString keyFile;                // SFTP: a private key file
+    bool passive = false;           // FTP: data connections opened by the client
+    std::string trustedFingerprint; // the certificate or host key trusted for this site
+    std::chrono::milliseconds timeout{std::chrono::seconds(15)};
+
+    quint16 effectivePort() const { return port != 0 ? port : defaultPort(protocol); }
+};
+
+// A server whose certificate (or host key) is not vouched for: what the user is shown.
+struct ServerIdentity {
+    std::string fingerprint; // SHA-256, hexadecimal pairs joined by ":"
+    QString subject;
+    QString issuer;
+    QDateTime validFrom;
+    QDateTime validUntil;
+    QString problems;                // why it did not verify
+    bool changed = false;            // another one was trusted for this site before
+    std::string previousFingerprint; // that one
+};
+
+// The question put to the user about an untrusted server.
+QString trustQuestion(const QString& host, const ServerIdentity& identity);
+
+class RemoteJob : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Kind { Connect, Disconnect, List, ChangeFolder, Get, Put, Delete, MakeFolder, KeepAlive };
+
+    RemoteJob(Kind kind, QObject* parent) : QObject(parent), kind_(kind) {}
+    Kind kind() const { return kind_; }
+    bool isFinished() const { return finished_; }
+    bool succeeded() const { return finished_ && error_.isEmpty(); }
+    QString error() const { return error_; } // Polish, empty after a success
+    std::int64_t bytes() const { return bytes_; }
+
+    // Results: List and ChangeFolder give the folder and its listing; Connect the folder.
+    std::string directory;
+    RemoteListing listing;
+    bool storedDirectly = false; // Put: the server took no temporary name; stored directly
+
+    // The session's side.
+    void reportProgress(std::int64_t bytes);
+    void finish(const QString& error = {});
+
+signals:
+    void progress(qint64 bytes);
+    // The job has ended; it deletes itself after this signal.
+    void done();
+
+private:
+    Kind kind_;
+    bool finished_ = false;
+    QString error_;
+    std::int64_t bytes_ = 0;
+};
+
+class RemoteSession : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual void setEndpoint(const RemoteEndpoint& endpoint) = 0;
+    virtual const RemoteEndpoint& endpoint() const = 0;
+
+    virtual RemoteJob* connectToServer() = 0;
+    virtual RemoteJob* disconnectFromServer() = 0;
+    virtual RemoteJob* list() = 0; // the current folder
+    // A folder name or path; ".." goes up.
+    virtual RemoteJob* changeFolder(const std::string& folder) = 0;
+    virtual RemoteJob* get(const std::string& remoteFile, const QString& localFile) = 0;
+    virtual RemoteJob* put(const QString& localFile, const std::string& remoteFile) = 0;
+    virtual RemoteJob* remove(const std::string& remoteFile) = 0;
+    virtual RemoteJob* makeFolder(const std::string& name) = 0;
+    // Stops the running job and fails those waiting; the session is then not connected.
+    virtual void abort() = 0;
+
+    virtual bool connected() const = 0;
+    virtual bool busy() const = 0;
+    virtual std::string currentDirectory() const = 0;
+
+    // Sends a keep-alive every interval while connected and idle; 0 stops it.
+    virtual void setKeepAlive(std::chrono::milliseconds interval) = 0;
+
+    // Asked when the server's identity is not vouched for; true trusts it (and the session
+    // reports it through serverTrusted, for the site to remember).
+    std::function<bool(const ServerIdentity& identity)> onUntrustedServer;
+
+signals:
+    // What the session does, for the status window: "> " sent, "< " received, "! " notes.
+    void logLine(const QString& line);
+    void serverTrusted(const QString& fingerprint);
+    void connectionChanged(bool connected);
+};
+
+} // namespace wertan::ftp

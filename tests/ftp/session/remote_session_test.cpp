@@ -1,0 +1,414 @@
+// The remote session against pyftpdlib on 127.0.0.1: plain FTP, and FTP over TLS (explicit and
+// implicit) with a self-signed certificate the server makes for the test, TLS required.
+#include "test_servers.h"
+
+#include "ftp/ftp_session.h"
+#include "support/temp_dir.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QSslCertificate>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+using namespace wertan::ftp;
+using wertan::test::PyFtpServer;
+using wertan::test::TempDir;
+
+namespace {
+
+std::string str(const QString& s) {
+    return s.toStdString();
+}
+
+QByteArray randomBytes(qsizetype size, unsigned seed) {
+    std::mt19937 generator(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& c : bytes)
+        c = char(generator() & 0xFF);
+    return bytes;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<brak pliku>");
+}
+
+// Waits for a job's end without blocking anything else; the job is gone afterwards, so what the
+// test needs of it is copied out here.
+struct Outcome {
+    bool finished = false;
+    bool ok = false;
+    QString error;
+    std::string directory;
+    RemoteListing listing;
+    bool storedDirectly = false;
+    qint64 lastProgress = 0;
+};
+
+Outcome await(RemoteJob* job, int timeoutMs = 60000) {
+    Outcome outcome;
+    QEventLoop loop;
+    QObject::connect(job, &RemoteJob::progress, [&](qint64 bytes) { outcome.lastProgress = bytes; });
+    QObject::connect(job, &RemoteJob::done, [&] {
+        outcome.finished = true;
+        outcome.ok = job->succeeded();
+        outcome.error = job->error();
+        outcome.directory = job->directory;
+        outcome.listing = job->listing;
+        outcome.storedDirectly = job->storedDirectly;
+        loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return outcome;
+}
+
+std::vector<std::string> names(const RemoteListing& listing) {
+    std::vector<std::string> result;
+    for (const RemoteItem& item : listing.items)
+        result.push_back(item.name);
+    return result;
+}
+
+std::string fingerprintOf(const QString& pemFile) {
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(pemFile);
+    if (certificates.isEmpty()) return {};
+    return certificates.first().digest(QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
+}
+
+struct ServerSetup {
+    const char* name;
+    RemoteProtocol protocol;
+    const char* tlsMode; // nullptr: plain FTP
+};
+
+class Session : public ::testing::TestWithParam<ServerSetup> {
+protected:
+    void SetUp() override {
+        const ServerSetup setup = GetParam();
+        QStringList options;
+        if (setup.tlsMode)
+            options << QStringLiteral("--tls") << QString::fromLatin1(setup.tlsMode) << certificate;
+        server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"), options);
+        ASSERT_TRUE(server->running()) << str(server->error());
+        endpoint.protocol = setup.protocol;
+        endpoint.host = "127.0.0.1";
+        endpoint.port = server->port();
+        endpoint.login = "wertan";
+        endpoint.password = "tajne";
+        endpoint.passive = true;
+        session.setEndpoint(endpoint);
+        QObject::connect(&session, &RemoteSession::logLine, [this](const QString& line) { log << line; });
+        session.onUntrustedServer = [this](const ServerIdentity& identity) {
+            questions.push_back(identity);
+            return trustAnswer;
+        };
+    }
+
+    bool tls() const { return GetParam().tlsMode != nullptr; }
+
+    void connectTrusting() {
+        trustAnswer = true;
+        const Outcome connected = await(session.connectToServer());
+        ASSERT_TRUE(connected.ok) << str(connected.error) << "\n" << str(log.join('\n'));
+    }
+
+    TempDir root;  // served
+    TempDir local; // the client's side
+    TempDir keys;
+    QString certificate = keys.file(QStringLiteral("serwer.pem"));
+    std::unique_ptr<PyFtpServer> server;
+    RemoteEndpoint endpoint;
+    FtpSession session;
+    QStringList log;
+    std::vector<ServerIdentity> questions;
+    bool trustAnswer = false;
+};
+
+TEST_P(Session, WorksWithFilesAndFoldersOfPolishNames) {
+    connectTrusting();
+    if (tls()) {
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].fingerprint, fingerprintOf(certificate));
+        EXPECT_TRUE(questions[0].subject.contains(QStringLiteral("localhost")));
+        EXPECT_TRUE(questions[0].issuer.contains(QStringLiteral("localhost")));
+        EXPECT_TRUE(questions[0].validUntil > questions[0].validFrom);
+        EXPECT_FALSE(questions[0].changed);
+        EXPECT_TRUE(session.client().encrypted());
+        EXPECT_TRUE(log.contains(QStringLiteral("> PROT P")));
+    } else {
+        EXPECT_TRUE(questions.empty());
+    }
+
+    const std::string folder = "zażółć";
+    const std::string file = "gęślą jaźń.php";
+    EXPECT_TRUE(await(session.makeFolder(folder)).ok);
+    const Outcome into = await(session.changeFolder(folder));
+    ASSERT_TRUE(into.ok) << str(into.error);
+    EXPECT_EQ(into.directory, "/" + folder);
+
+    const QByteArray content = "<?php echo 'Żółw'; ?>\r\n\x00\xff";
+    const Outcome stored = await(session.put(local.write(QStringLiteral("a.php"), content), file));
+    ASSERT_TRUE(stored.ok) << str(stored.error);
+    EXPECT_FALSE(stored.storedDirectly);
+    const QString onServer = root.path() + QStringLiteral("/zażółć/gęślą jaźń.php");
+    EXPECT_EQ(readAll(onServer), content);
+    EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/zażółć/~wertan-gęślą jaźń.php")));
+
+    const Outcome listed = await(session.list());
+    ASSERT_TRUE(listed.ok) << str(listed.error);
+    EXPECT_EQ(names(listed.listing), std::vector<std::string>{file});
+
+    const QString copy = local.file(QStringLiteral("kopia.php"));
+    const Outcome fetched = await(session.get(file, copy));
+    ASSERT_TRUE(fetched.ok) << str(fetched.error);
+    EXPECT_EQ(readAll(copy), content);
+
+    // Storing over the file replaces it whole.
+    const QByteArray newer = "<?php echo 'nowszy'; ?>\n";
+    ASSERT_TRUE(await(session.put(local.write(QStringLiteral("b.php"), newer), file)).ok);
+    EXPECT_EQ(readAll(onServer), newer);
+
+    EXPECT_TRUE(await(session.remove(file)).ok);
+    EXPECT_FALSE(QFile::exists(onServer));
+    const Outcome missing = await(session.remove(file));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_TRUE(missing.error.startsWith(QStringLiteral("Nie można usunąć pliku: 550")))
+        << str(missing.error);
+
+    const Outcome up = await(session.changeFolder(".."));
+    ASSERT_TRUE(up.ok);
+    EXPECT_EQ(up.directory, "/");
+    EXPECT_TRUE(await(session.disconnectFromServer()).ok);
+    EXPECT_FALSE(session.connected());
+}
+
+TEST_P(Session, CarriesLargeFilesByteExact) {
+    connectTrusting();
+    const QByteArray big = randomBytes(50 * 1024 * 1024, 26);
+    const Outcome stored = await(session.put(local.write(QStringLiteral("duzy.bin"), big), "duży.bin"));
+    ASSERT_TRUE(stored.ok) << str(stored.error);
+    EXPECT_EQ(stored.lastProgress, big.size());
+    const QByteArray received = readAll(root.path() + QStringLiteral("/duży.bin"));
+    EXPECT_EQ(received.size(), big.size());
+    EXPECT_TRUE(received == big);
+    const QString copy = local.file(QStringLiteral("kopia.bin"));
+    const Outcome fetched = await(session.get("duży.bin", copy));
+    ASSERT_TRUE(fetched.ok) << str(fetched.error);
+    const QByteArray copied = readAll(copy);
+    EXPECT_EQ(copied.size(), big.size());
+    EXPECT_TRUE(copied == big);
+}
+
+TEST_P(Session, QueuesJobsAndAbortEndsThemAll) {
+    connectTrusting();
+    root.write(QStringLiteral("duzy.bin"), randomBytes(30 * 1024 * 1024, 3));
+    RemoteJob* transfer = session.get("duzy.bin", local.file(QStringLiteral("duzy.bin")));
+    RemoteJob* waiting = session.list();
+    bool aborted = false;
+    QObject::connect(transfer, &RemoteJob::progress, &session, [&](qint64) {
+        if (!aborted) {
+            aborted = true;
+            session.abort();
+        }
+    });
+    QString waitingError;
+    QObject::connect(waiting, &RemoteJob::done, [&] { waitingError = waiting->error(); });
+    const Outcome outcome = await(transfer);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.error, QStringLiteral("Przerwano na życzenie użytkownika."));
+    EXPECT_EQ(waitingError, QStringLiteral("Przerwano na życzenie użytkownika."));
+    EXPECT_FALSE(QFile::exists(local.file(QStringLiteral("duzy.bin"))));
+    EXPECT_FALSE(session.busy());
+    // The session is ready again.
+    const Outcome again = await(session.connectToServer());
+    EXPECT_TRUE(again.ok) << str(again.error);
+}
+
+TEST_P(Session, ConnectsAgainOnceWhenTheConnectionHasDropped) {
+    connectTrusting();
+    ASSERT_TRUE(await(session.makeFolder("www")).ok);
+    ASSERT_TRUE(await(session.changeFolder("www")).ok);
+    session.client().abort(); // the control connection is gone, as after a server's idle timeout
+    ASSERT_FALSE(session.connected());
+    const Outcome listed = await(session.list());
+    ASSERT_TRUE(listed.ok) << str(listed.error);
+    EXPECT_EQ(listed.directory, "/www");
+    EXPECT_TRUE(log.contains(QStringLiteral("! Połączenie z serwerem zostało zerwane; ponowne łączenie")));
+}
+
+TEST_P(Session, KeepsAnIdleConnectionAliveAndStopsWhenTold) {
+    connectTrusting();
+    session.setKeepAlive(std::chrono::milliseconds(100));
+    QEventLoop wait;
+    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+    wait.exec();
+    session.setKeepAlive(std::chrono::milliseconds(0));
+    // A keep-alive already under way ends by itself.
+    for (int i = 0; i < 100 && session.busy(); ++i) {
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    EXPECT_FALSE(session.busy());
+    const qsizetype sent = log.count(QStringLiteral("> NOOP"));
+    EXPECT_GE(sent, 2);
+    EXPECT_TRUE(session.connected());
+    QTimer::singleShot(500, &wait, &QEventLoop::quit);
+    wait.exec();
+    EXPECT_EQ(log.count(QStringLiteral("> NOOP")), sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, Session,
+    ::testing::Values(ServerSetup{"plain", RemoteProtocol::Ftp, nullptr},
+                      ServerSetup{"explicit", RemoteProtocol::FtpExplicitTls, "explicit"},
+                      ServerSetup{"implicit", RemoteProtocol::FtpImplicitTls, "implicit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Trust in a server's certificate: asked, remembered, and a changed one refused.
+class Trust : public ::testing::TestWithParam<ServerSetup> {
+protected:
+    void SetUp() override {
+        server = std::make_unique<PyFtpServer>(
+            root.path(), QStringLiteral("127.0.0.1"),
+            QStringList{QStringLiteral("--tls"), QString::fromLatin1(GetParam().tlsMode), certificate});
+        ASSERT_TRUE(server->running()) << str(server->error());
+        endpoint.protocol = GetParam().protocol;
+        endpoint.host = "127.0.0.1";
+        endpoint.port = server->port();
+        endpoint.login = "wertan";
+        endpoint.password = "tajne";
+    }
+
+    Outcome connectWith(bool answer, FtpSession& session) {
+        session.setEndpoint(endpoint);
+        session.onUntrustedServer = [this, answer](const ServerIdentity& identity) {
+            questions.push_back(identity);
+            return answer;
+        };
+        QObject::connect(&session, &RemoteSession::serverTrusted,
+                         [this](const QString& fingerprint) { remembered = fingerprint.toStdString(); });
+        return await(session.connectToServer());
+    }
+
+    TempDir root;
+    TempDir keys;
+    QString certificate = keys.file(QStringLiteral("serwer.pem"));
+    std::unique_ptr<PyFtpServer> server;
+    RemoteEndpoint endpoint;
+    std::vector<ServerIdentity> questions;
+    std::string remembered;
+};
+
+TEST_P(Trust, RefusedCertificateEndsTheConnectInPolish) {
+    FtpSession session;
+    const Outcome outcome = connectWith(false, session);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral(
+        "Nie można połączyć się z serwerem ani zalogować: certyfikat serwera nie jest zaufany")))
+        << str(outcome.error);
+    EXPECT_TRUE(outcome.error.contains(QString::fromStdString(fingerprintOf(certificate))));
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_FALSE(session.connected());
+    EXPECT_TRUE(remembered.empty());
+}
+
+TEST_P(Trust, RememberedCertificateIsNotAskedAgain) {
+    {
+        FtpSession first;
+        ASSERT_TRUE(connectWith(true, first).ok);
+    }
+    ASSERT_EQ(remembered, fingerprintOf(certificate));
+    endpoint.trustedFingerprint = remembered;
+    questions.clear();
+    FtpSession second;
+    const Outcome outcome = connectWith(false, second);
+    EXPECT_TRUE(outcome.ok) << str(outcome.error);
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_P(Trust, ChangedCertificateIsRefusedUntilAccepted) {
+    endpoint.trustedFingerprint = "00:11:22:33";
+    FtpSession refusing;
+    const Outcome refused = connectWith(false, refusing);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("różni się od zaufanego"))) << str(refused.error);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].changed);
+    EXPECT_EQ(questions[0].previousFingerprint, "00:11:22:33");
+    EXPECT_TRUE(trustQuestion(QStringLiteral("serwer.pl"), questions[0]).startsWith(QStringLiteral("UWAGA")));
+
+    FtpSession accepting;
+    const Outcome accepted = connectWith(true, accepting);
+    EXPECT_TRUE(accepted.ok) << str(accepted.error);
+    EXPECT_EQ(remembered, fingerprintOf(certificate));
+}
+
+TEST_P(Trust, PlainLoginAtAServerThatDemandsTlsIsExplainedInPolish) {
+    if (GetParam().protocol != RemoteProtocol::FtpExplicitTls)
+        GTEST_SKIP() << "an implicit port speaks TLS only";
+    endpoint.protocol = RemoteProtocol::Ftp;
+    FtpSession session;
+    const Outcome outcome = connectWith(false, session);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.startsWith(QStringLiteral("Serwer wymaga połączenia szyfrowanego")))
+        << str(outcome.error);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("FTP z szyfrowaniem TLS (jawnym)")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Protocols, Trust,
+    ::testing::Values(ServerSetup{"explicit", RemoteProtocol::FtpExplicitTls, "explicit"},
+                      ServerSetup{"implicit", RemoteProtocol::FtpImplicitTls, "implicit"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SessionFailures, PolishMessagesQuoteTheReason) {
+    struct Case {
+        RemoteJob::Kind kind;
+        int code;
+        std::string message;
+        bool plain;
+        QString expected;
+    } cases[] = {
+        {RemoteJob::Kind::Get, 550, "550 No such file or directory.", true,
+         QStringLiteral("Nie można pobrać pliku: 550 No such file or directory.")},
+        {RemoteJob::Kind::Put, 426, "426 Abort requested", false,
+         QStringLiteral("Przerwano na życzenie użytkownika.")},
+        {RemoteJob::Kind::List, 426, "426 Timeout", true,
+         QStringLiteral(
+             "Nie można odczytać zawartości folderu: serwer nie odpowiedział w wyznaczonym czasie.")},
+        {RemoteJob::Kind::Connect, 530, "530 Login incorrect.", true,
+         QStringLiteral("Nie można połączyć się z serwerem ani zalogować: 530 Login incorrect.")},
+        // A TLS failure of an encrypted session is not answered with advice to encrypt.
+        {RemoteJob::Kind::Connect, 550, "550 SSL/TLS required on the control channel.", false,
+         QStringLiteral(
+             "Nie można połączyć się z serwerem ani zalogować: 550 SSL/TLS required on the control "
+             "channel.")},
+        {RemoteJob::Kind::MakeFolder, 550, "", true, QStringLiteral("Nie można utworzyć folderu (kod 550).")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(polishFtpFailure(c.kind, c.code, c.message, c.plain), c.expected) << c.message;
+}
+
+TEST(SessionProtocols, NamesPortsAndLabels) {
+    EXPECT_EQ(protocolFromName("ftpes"), RemoteProtocol::FtpExplicitTls);
+    EXPECT_EQ(protocolFromName("ftps"), RemoteProtocol::FtpImplicitTls);
+    EXPECT_EQ(protocolFromName("sftp"), RemoteProtocol::Sftp);
+    EXPECT_EQ(protocolFromName("FTP"), std::nullopt);
+    EXPECT_EQ(defaultPort(RemoteProtocol::FtpImplicitTls), 990);
+    EXPECT_EQ(defaultPort(RemoteProtocol::Sftp), 22);
+    EXPECT_EQ(defaultPort(RemoteProtocol::FtpExplicitTls), 21);
+    RemoteEndpoint endpoint;
+    endpoint.protocol = RemoteProtocol::Sftp;
+    EXPECT_EQ(endpoint.effectivePort(), 22);
+    endpoint.port = 2222;
+    EXPECT_EQ(endpoint.effectivePort(), 2222);
+}
+
+} // namespace
