@@ -51,7 +51,7 @@ TEST_F(BrowserScreenshots, PreviewOfAPhpPage) {
         [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("public_html")); });
     window->currentSettings().change(
         [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     const QString path = dir.write(
         QStringLiteral("public_html/index.php3"),
         "<html>\r\n<head><title>Lista zakupów</title></head>\r\n<body style=\"font-family: sans-serif\">\r\n"
@@ -73,10 +73,10 @@ TEST_F(BrowserScreenshots, PreviewOfAPhpPage) {
 }
 
 TEST_F(BrowserScreenshots, MiniBrowserWithTheManual) {
-    run("MenuView_Help_Window");
+    run(cmd::ViewHelpInWindow);
     auto* mini = window->findChild<MiniBrowserWindow*>();
     mini->resize(520, 560);
-    run("MenuPop_MiniBrowser"); // docked by the browser menu
+    run(cmd::MiniBrowser); // docked by the browser menu
     window->mainSplitter()->setSizes({380, 620});
     mini->showProgramPage(QStringLiteral("pomoc\\manual\\ref.strings.html"));
     ASSERT_TRUE(
@@ -89,7 +89,7 @@ TEST_F(BrowserScreenshots, HelpMainPage) {
     if (!QFile::exists(programDir + QStringLiteral("/pomoc/main.htm")))
         GTEST_SKIP() << "the help's main page is not in this tree yet";
     auto* frame = window->findChild<BrowserFrame*>(QStringLiteral("FrameBroswer"));
-    run("MenuHelp_Main");
+    run(cmd::HelpMain);
     ASSERT_TRUE(waitFor([&] { return !frame->title().isEmpty() && !frame->isLoading(); }, 30000));
     settle();
     EXPECT_TRUE(window->grab().save(out.filePath(QStringLiteral("browser_page_help_main.png"))));
@@ -97,8 +97,8 @@ TEST_F(BrowserScreenshots, HelpMainPage) {
 
 TEST_F(BrowserScreenshots, ServerWindows) {
     window->mainSplitter()->setSizes({220, 780});
-    run("MenuServers_ToolBar");
-    run("ActOptions");
+    run(cmd::ServersToolBar);
+    run(cmd::ServerOptions);
     auto* dialog = window->findChild<ServerConfigDialog*>();
     settle(200);
     EXPECT_TRUE(dialog->grab().save(out.filePath(QStringLiteral("server_config_dialog.png"))));

@@ -60,7 +60,7 @@ protected:
         window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root(); });
         window->currentSettings().change(
             [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
-        run("ActPHPServerStart");
+        run(cmd::PhpServerStart);
         ASSERT_TRUE(servers()->phpServer().isRunning())
             << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
     }
@@ -119,8 +119,8 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
         dir.write(QStringLiteral("public_html/dzial/kontakt.php"),
                   "<title><?php echo 'Kontakt ', basename($_SERVER['PHP_SELF']); ?></title>");
     ws().openDocument(path, QStringLiteral(".PHP"));
-    EXPECT_TRUE(window->action(QStringLiteral("MenuPop_BrosDocument"))->isChecked());
-    EXPECT_FALSE(window->action(QStringLiteral("MenuPop_BrosFile"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::PreviewDocument)->isChecked());
+    EXPECT_FALSE(window->action(cmd::PreviewTestAddress)->isChecked());
     showWindow();
     switchToBrowser();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Kontakt kontakt.php")));
@@ -132,7 +132,8 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     ws().openDocument(dir.write(QStringLiteral("inne/a.php"), "x"), QStringLiteral(".PHP"));
     switchToBrowser();
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
-    EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint).contains(QStringLiteral("nie leży w głównym katalogu serwera")))
+    EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint)
+                    .contains(QStringLiteral("nie leży w głównym katalogu serwera")))
         << window->statusPanelText(StatusPanel::Hint).toStdString();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Nie znaleziono strony")))
         << frame()->title().toStdString() << " " << frame()->history().history().last().toStdString();
@@ -147,7 +148,7 @@ TEST_F(BrowserWindows, FromPageToPreview) {
     startServer();
     QDir().mkpath(root() + QStringLiteral("/sklep"));
     showWindow();
-    run("MenuFile_New");
+    run(cmd::FileNew);
     CodeEditor* editor = ws().activeEditor();
     const auto typeLines = [&](const QStringList& lines) {
         editor->selectAll();
@@ -221,9 +222,9 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     const QString path = dir.write(QStringLiteral("a.php3"), "old");
     ws().openDocument(path, QStringLiteral(".PHP3"));
     ws().activeEditor()->setDocumentBytes("new\r\n");
-    run("MenuPop_NoBros");
-    EXPECT_TRUE(window->action(QStringLiteral("MenuPop_NoBros"))->isChecked());
-    EXPECT_FALSE(window->action(QStringLiteral("MenuPop_BrosFile"))->isChecked());
+    run(cmd::PreviewNothing);
+    EXPECT_TRUE(window->action(cmd::PreviewNothing)->isChecked());
+    EXPECT_FALSE(window->action(cmd::PreviewTestAddress)->isChecked());
     showWindow();
     switchToBrowser();
     EXPECT_EQ(readAll(path), QByteArray("new\r\n"));
@@ -231,7 +232,7 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
 
     switchToCode();
     prompts.queueText(QStringLiteral("http://localhost:8000/inna.php3"));
-    run("MenuPop_BrosFile");
+    run(cmd::PreviewTestAddress);
     ws().newPhpDocument();
     switchToBrowser();
     EXPECT_EQ(frame()->history().history().last(), QStringLiteral("http://localhost:8000/inna.php3"));
@@ -241,20 +242,20 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
 // The input box: a new address becomes the test address and checks its item; the same address or
 // a cancel changes nothing.
 TEST_F(BrowserWindows, BrowseAsFileAsksForTheAddress) {
-    run("MenuPop_NoBros");
+    run(cmd::PreviewNothing);
     const QString first = window->settings().testUrl;
     EXPECT_EQ(first, QStringLiteral("http://localhost:8000/index.php3"));
     prompts.queueText(first);
-    run("MenuPop_BrosFile");
-    EXPECT_TRUE(window->action(QStringLiteral("MenuPop_NoBros"))->isChecked());
-    EXPECT_FALSE(window->action(QStringLiteral("MenuPop_BrosFile"))->isChecked());
+    run(cmd::PreviewTestAddress);
+    EXPECT_TRUE(window->action(cmd::PreviewNothing)->isChecked());
+    EXPECT_FALSE(window->action(cmd::PreviewTestAddress)->isChecked());
     prompts.queueCancel();
-    run("MenuPop_BrosFile");
-    EXPECT_TRUE(window->action(QStringLiteral("MenuPop_NoBros"))->isChecked());
+    run(cmd::PreviewTestAddress);
+    EXPECT_TRUE(window->action(cmd::PreviewNothing)->isChecked());
     prompts.queueText(QStringLiteral("http://localhost:8000/kontakt.php"));
-    run("MenuPop_BrosFile");
-    EXPECT_TRUE(window->action(QStringLiteral("MenuPop_BrosFile"))->isChecked());
-    EXPECT_FALSE(window->action(QStringLiteral("MenuPop_NoBros"))->isChecked());
+    run(cmd::PreviewTestAddress);
+    EXPECT_TRUE(window->action(cmd::PreviewTestAddress)->isChecked());
+    EXPECT_FALSE(window->action(cmd::PreviewNothing)->isChecked());
     EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost:8000/kontakt.php"));
     ASSERT_EQ(prompts.asked().size(), 3u);
     EXPECT_EQ(prompts.asked()[0].text, QStringLiteral("Podaj adres strony do przeglądania:"));
@@ -264,10 +265,10 @@ TEST_F(BrowserWindows, BrowseAsFileAsksForTheAddress) {
 TEST_F(BrowserWindows, OtherBrowsersGetTheTestAddress) {
     window->currentSettings().change(
         [&](UserSettings& s) { s.browserPath = QStringLiteral("/usr/bin/firefox"); });
-    run("MenuPop_Browser");
-    run("MenuPop_SystemBrowser");
-    run("MenuPop_NoBros");
-    run("MenuPop_Browser");
+    run(cmd::BrowserProgram);
+    run(cmd::SystemBrowser);
+    run(cmd::PreviewNothing);
+    run(cmd::BrowserProgram);
     ASSERT_EQ(launcher.launches().size(), 3u);
     EXPECT_EQ(launcher.launches()[0].program, QStringLiteral("/usr/bin/firefox"));
     EXPECT_EQ(launcher.launches()[0].arguments,
@@ -293,7 +294,7 @@ TEST_F(BrowserWindows, HelpInTheBrowserPageSavesNothing) {
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\indeks.htm")));
     EXPECT_FALSE(browserShownForHelp(*window));
     switchToCode();
-    run("MenuPop_NoBros");
+    run(cmd::PreviewNothing);
     switchToBrowser();
     EXPECT_EQ(readAll(path), QByteArray("new\r\n"));
 }
@@ -302,29 +303,29 @@ TEST_F(BrowserWindows, HelpInTheBrowserPageSavesNothing) {
 // goes to the "Przeglądaj" page there.
 TEST_F(BrowserWindows, HelpInTheDockingArea) {
     showWindow();
-    run("MenuView_Help_InLeftArea");
-    run("MenuView_DockingArea_Show"); // hides the area
+    run(cmd::ViewHelpInDockingArea);
+    run(cmd::ViewDockingShow); // hides the area
     ASSERT_FALSE(window->dockingArea()->isVisible());
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_FALSE(mini()->isVisible());
     EXPECT_EQ(pages()->currentIndex(), 0);
     EXPECT_TRUE(mini()->frame()->history().history().isEmpty());
 
-    run("MenuView_DockingArea_Show");
+    run(cmd::ViewDockingShow);
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_TRUE(mini()->isVisible());
     EXPECT_TRUE(window->dockingArea()->isAncestorOf(mini()));
     EXPECT_EQ(mini()->frame()->history().history(),
               QStringList{programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm"))});
-    EXPECT_TRUE(window->action(QStringLiteral("MenuPop_MiniBrowser"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::MiniBrowser)->isChecked());
 
-    run("MenuHelp_HomePage");
+    run(cmd::HelpHomePage);
     EXPECT_EQ(pages()->currentIndex(), 1);
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\main.htm")));
 
     // The window mode: the mini browser floats.
-    run("MenuView_Help_Window");
-    run("MenuHelp_Index");
+    run(cmd::ViewHelpInWindow);
+    run(cmd::HelpIndex);
     EXPECT_TRUE(mini()->isVisible());
     EXPECT_TRUE(mini()->isWindow());
     EXPECT_EQ(mini()->frame()->history().history().last(),
@@ -335,7 +336,7 @@ TEST_F(BrowserWindows, HelpInTheDockingArea) {
 // the item again shows it docked.
 TEST_F(BrowserWindows, MiniBrowserToggleAndClose) {
     showWindow();
-    QAction* item = window->action(QStringLiteral("MenuPop_MiniBrowser"));
+    QAction* item = window->action(cmd::MiniBrowser);
     item->trigger();
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(mini()->isVisible());
@@ -357,7 +358,7 @@ TEST_F(BrowserWindows, MiniBrowserToggleAndClose) {
 // the Help buttons fall back to the program's help when the main page's command is disabled.
 TEST_F(BrowserWindows, LinkMenuAndHelpButtons) {
     showWindow();
-    run("MenuPop_MiniBrowser");
+    run(cmd::MiniBrowser);
     QMenu* links = mini()->linkMenu();
     QAction* funcref = nullptr;
     for (QAction* a : links->findChildren<QAction*>())
@@ -376,7 +377,7 @@ TEST_F(BrowserWindows, LinkMenuAndHelpButtons) {
 
     mini()->frame()->helpButton()->click();
     EXPECT_EQ(mini()->frame()->history().history().last(), programPage(QStringLiteral("pomoc\\main.htm")));
-    window->action(QStringLiteral("MenuHelp_Main"))->setEnabled(false);
+    window->action(cmd::HelpMain)->setEnabled(false);
     frame()->helpButton()->click();
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
 }
@@ -390,7 +391,7 @@ TEST_F(BrowserWindows, LinksBackAndNextInTheView) {
         "<a id='dalej' href='p2.html' style='position:fixed;left:0;top:0;right:0;bottom:0'>dalej</a>"
         "</body></html>");
     dir.write(QStringLiteral("p2.html"), "<html><head><title>Dwa</title></head><body>dwa</body></html>");
-    run("MenuPop_NoBros"); // the switch below loads no preview (the untitled document's test address)
+    run(cmd::PreviewNothing); // the switch below loads no preview (the untitled document's test address)
     showWindow();
     pages()->setCurrentIndex(1);
     BrowserFrame* f = frame();

@@ -36,7 +36,7 @@ TEST_F(CatalogueMainWindowTest, StartLoadsThePhp3CatalogueIntoTheCompletionList)
 
 TEST_F(CatalogueMainWindowTest, FunctionsCommandDocksTheWindowAndAnEntryGoesIntoTheDocument) {
     window->show();
-    run("MenuInsert_Functions");
+    run(cmd::InsertFunctions);
     ASSERT_TRUE(functions()->isVisible());
     EXPECT_TRUE(functions()->isDocked());
     EXPECT_EQ(functions()->parentWidget(), window->dockingArea());
@@ -56,7 +56,7 @@ TEST_F(CatalogueMainWindowTest, FunctionsCommandDocksTheWindowAndAnEntryGoesInto
     // One undoable step.
     ws().activeEditor()->undo();
     EXPECT_EQ(activeText(), "<?php  ?>");
-    run("MenuInsert_Functions");
+    run(cmd::InsertFunctions);
     EXPECT_FALSE(functions()->isVisible());
 }
 
@@ -67,7 +67,7 @@ TEST_F(CatalogueMainWindowTest, HintsFollowTheCaretWhileTheWindowIsShown) {
     QSignalSpy requested(hints(), &HintWindow::pageRequested);
     QTest::keyClicks(ws().activeEditor(), QStringLiteral("str"));
     EXPECT_TRUE(requested.isEmpty()); // hidden: no lookups
-    run("MenuView_PHPHints");
+    run(cmd::ViewPhpHints);
     ASSERT_TRUE(hints()->isVisible());
     EXPECT_EQ(hints()->parentWidget(), window->dockingArea());
     QTest::keyClicks(ws().activeEditor(), QStringLiteral("len"));
@@ -88,12 +88,12 @@ TEST_F(CatalogueMainWindowTest, HintsFollowTheCaretWhileTheWindowIsShown) {
     moveCaret(8);
     EXPECT_EQ(hints()->lastHintWord(), "strlen");
     EXPECT_EQ(requested.size(), count);
-    run("MenuView_PHPHints");
+    run(cmd::ViewPhpHints);
     EXPECT_FALSE(hints()->isVisible());
 }
 
 TEST_F(CatalogueMainWindowTest, VariablesMenuInsertsEachOfItsTenNames) {
-    QMenu* vars = window->menu(QStringLiteral("PopupMenuPHPVars"));
+    QMenu* vars = window->menu(menus::PhpVariables);
     ASSERT_NE(vars, nullptr);
     QStringList names;
     for (QAction* a : vars->actions()) {

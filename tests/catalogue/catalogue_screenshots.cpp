@@ -21,14 +21,14 @@ TEST_F(CatalogueScreenshots, Write) {
     window->resize(1100, 700);
     window->show();
     window->mainSplitter()->setSizes({330, 770});
-    run("MenuInsert_Functions");
+    run(cmd::InsertFunctions);
     auto* functions = window->findChild<FunctionsWindow*>();
     functions->tree()->topLevelItem(0)->setExpanded(true);
     QTest::qWait(200);
     EXPECT_TRUE(window->grab().save(out + QStringLiteral("/catalogue_functions_docked.png")));
-    run("MenuInsert_Functions");
+    run(cmd::InsertFunctions);
 
-    run("MenuView_PHPHints");
+    run(cmd::ViewPhpHints);
     auto* hints = window->findChild<HintWindow*>();
     QSignalSpy finished(hints->view(), &QWebEngineView::loadFinished);
     hints->showHint("str_replace");

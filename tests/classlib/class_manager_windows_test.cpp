@@ -107,7 +107,7 @@ TEST_F(ClassManagerWindows, StatusTextWhileTheCatalogueIsRead) {
 }
 
 TEST_F(ClassManagerWindows, TheGridOfTheFirstTab) {
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     ClassManagerDialog* dialog = manager();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -134,7 +134,7 @@ TEST_F(ClassManagerWindows, TheGridOfTheFirstTab) {
 }
 
 TEST_F(ClassManagerWindows, PanelsShowAndHide) {
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     ClassManagerDialog* dialog = manager();
     EXPECT_TRUE(dialog->addTabPanel()->isHidden());
     EXPECT_TRUE(dialog->removeTabPanel()->isHidden());
@@ -165,7 +165,7 @@ TEST_F(ClassManagerWindows, PanelsShowAndHide) {
 }
 
 TEST_F(ClassManagerWindows, EditsWrittenByOkReadBackEqual) {
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     ClassManagerDialog* dialog = manager();
     QTableWidget* grid = dialog->grid();
     grid->item(0, 0)->setText(QStringLiteral("bazą"));
@@ -212,13 +212,13 @@ TEST_F(ClassManagerWindows, EditsWrittenByOkReadBackEqual) {
     EXPECT_NE(fileBytes(catalogueFile()).find(toWin1250(catalogueFile())), std::string::npos);
     // The pages are not rebuilt by "&OK".
     EXPECT_EQ(window->toolPages()->count(), 4);
-    run("MenuClasses_Refresh");
+    run(cmd::ClassesRefresh);
     EXPECT_EQ(window->toolPages()->count(), 5);
 }
 
 TEST_F(ClassManagerWindows, RemovedTabAndCancelKeepsWhatWasTaken) {
     const std::string before = fileBytes(catalogueFile());
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     ClassManagerDialog* dialog = manager();
     dialog->grid()->item(0, 0)->setText(QStringLiteral("zmieniona"));
     chooseTab(1); // takes the change into memory
@@ -229,7 +229,7 @@ TEST_F(ClassManagerWindows, RemovedTabAndCancelKeepsWhatWasTaken) {
     EXPECT_EQ(memory()[1].classes[0].name, "kontakt");
 
     // Shown again: the grid holds what memory holds.
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     EXPECT_EQ(dialog->tabList()->currentIndex(), 1);
     EXPECT_EQ(gridColumn(0).first(), QStringLiteral("kontakt"));
     dialog->removeTabButton()->click();
@@ -254,7 +254,7 @@ TEST_F(ClassManagerWindows, TwoTabsWrittenAndReadAgainAndInneActiveAfterStartUp)
     start({});
     EXPECT_EQ(memory(), tabs);
     EXPECT_EQ(window->toolPages()->tabText(window->toolPages()->currentIndex()), QStringLiteral("Inne"));
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     manager()->okButton()->click();
     EXPECT_EQ(readBack(), tabs);
     EXPECT_EQ(fileBytes(catalogueFile()).find("uwaga"), std::string::npos);
@@ -271,7 +271,7 @@ TEST_F(ClassManagerWindows, TwoTabsWrittenAndReadAgainAndInneActiveAfterStartUp)
 }
 
 TEST_F(ClassManagerWindows, ClassAddedFromInitFileShowsInTheManagerAndAfterRefresh) {
-    run("MenuClasses_Add");
+    run(cmd::ClassesAdd);
     auto* add = window->findChild<AddClassDialog*>();
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisible());
@@ -293,26 +293,26 @@ TEST_F(ClassManagerWindows, ClassAddedFromInitFileShowsInTheManagerAndAfterRefre
     EXPECT_TRUE(QFileInfo::exists(userFile(QStringLiteral("data\\classes\\koszyk\\koszyk.bmp"))));
 
     // In the manager's grid of its tab at once; as a button only after "&Odśwież".
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     chooseTab(0);
     EXPECT_EQ(gridColumn(0).last(), QStringLiteral("koszyk"));
     EXPECT_EQ(gridColumn(3).last(), QStringLiteral("załącznik"));
     manager()->cancelButton()->click();
     EXPECT_EQ(buttonsOf(2).size(), 3);
-    run("MenuClasses_Refresh");
+    run(cmd::ClassesRefresh);
     const QList<QToolButton*> buttons = buttonsOf(2);
     ASSERT_EQ(buttons.size(), 4);
     EXPECT_EQ(buttons.last()->toolTip(), QStringLiteral("koszyk"));
     EXPECT_FALSE(buttons.last()->icon().isNull());
 
     // A cleared box puts the class on the chosen tab; a fault is told and adds nothing.
-    run("MenuClasses_Add");
+    run(cmd::ClassesAdd);
     add->automaticBox()->setChecked(false);
     EXPECT_TRUE(add->tabList()->isEnabled());
     add->tabList()->setCurrentIndex(1);
     add->addButton()->click();
     EXPECT_EQ(memory()[1].classes.back().name, "koszyk");
-    run("MenuClasses_Add");
+    run(cmd::ClassesAdd);
     add->fileInput()->setText(dir.file(QStringLiteral("brak.acls")));
     const std::vector<ClassTab> before = memory();
     add->addButton()->click();
@@ -324,7 +324,7 @@ TEST_F(ClassManagerWindows, ClassAddedFromInitFileShowsInTheManagerAndAfterRefre
 }
 
 TEST_F(ClassManagerWindows, CreateInitFileDialogWritesAnInitFileTheAddDialogReads) {
-    run("MenuClasses_CreateInit");
+    run(cmd::ClassesCreateInit);
     auto* create = window->findChild<CreateInitFileDialog*>();
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(create->isVisible());
@@ -359,7 +359,7 @@ TEST_F(ClassManagerWindows, CreateInitFileDialogWritesAnInitFileTheAddDialogRead
               (ClassInitFile{"koszyk", "Sklep", "koszyk.php", "koszyk.bmp", ClassType::Attachment}));
 
     // The add-class dialog takes it: the tab it names is made.
-    run("MenuClasses_Add");
+    run(cmd::ClassesAdd);
     auto* add = window->findChild<AddClassDialog*>();
     add->fileInput()->setText(target + QStringLiteral("/koszyk.acls"));
     add->addButton()->click();
@@ -369,7 +369,7 @@ TEST_F(ClassManagerWindows, CreateInitFileDialogWritesAnInitFileTheAddDialogRead
               QStringLiteral("W katalogu klas nie było zakładki \"Sklep\"; została dodana."));
 
     // A fault is told in Polish and the dialog stays.
-    run("MenuClasses_CreateInit");
+    run(cmd::ClassesCreateInit);
     create->pictureInput()->setText(dir.file(QStringLiteral("brak.bmp")));
     create->okButton()->click();
     EXPECT_TRUE(create->isVisible());

@@ -33,7 +33,7 @@ TEST_F(ClasslibScreenshots, Pictures) {
     EXPECT_TRUE(window->grab().save(target + QStringLiteral("/classlib-panel.png")));
 
     auto* wizard = window->findChild<ClassWizardDialog*>();
-    run("MenuTools_ClassWizard");
+    run(cmd::ToolsClassWizard);
     wizard->forward();
     wizard->forward();
     wizard->forward();
@@ -43,18 +43,18 @@ TEST_F(ClasslibScreenshots, Pictures) {
     EXPECT_TRUE(wizard->grab().save(target + QStringLiteral("/classlib-wizard.png")));
     wizard->reject();
 
-    run("MenuClasses_Manager");
+    run(cmd::ClassesManager);
     auto* manager = window->findChild<ClassManagerDialog*>();
     manager->addTabButton()->click();
     settle();
     EXPECT_TRUE(manager->grab().save(target + QStringLiteral("/class-manager.png")));
     manager->reject();
-    run("MenuClasses_Add");
+    run(cmd::ClassesAdd);
     auto* add = window->findChild<AddClassDialog*>();
     settle();
     EXPECT_TRUE(add->grab().save(target + QStringLiteral("/class-add.png")));
     add->reject();
-    run("MenuClasses_CreateInit");
+    run(cmd::ClassesCreateInit);
     auto* create = window->findChild<CreateInitFileDialog*>();
     settle();
     EXPECT_TRUE(create->grab().save(target + QStringLiteral("/class-init-file.png")));

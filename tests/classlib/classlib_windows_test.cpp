@@ -70,7 +70,7 @@ TEST_F(ClasslibWindows, ClassPagesFromTheCatalogueAndTheirRefresh) {
     EXPECT_EQ(buttons[0]->statusTip(), QStringLiteral("zklib/baza/baza.php")); // this system's separators
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 
-    run("MenuClasses_Refresh");
+    run(cmd::ClassesRefresh);
     ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(tabText(pages, 0), QStringLiteral("HTML"));
     EXPECT_EQ(tabText(pages, 2), QStringLiteral("Bazy danych"));
@@ -93,7 +93,7 @@ TEST_F(ClasslibWindows, ClassPagesFromTheCatalogueAndTheirRefresh) {
 TEST_F(ClasslibWindows, MissingCatalogueDisablesTheClassMenu) {
     QFile::remove(programDir + QStringLiteral("/data/classes/class.cls"));
     start({});
-    EXPECT_FALSE(window->menu(QStringLiteral("MenuClasses"))->isEnabled());
+    EXPECT_FALSE(window->menu(menus::Classes)->isEnabled());
     EXPECT_EQ(window->toolPages()->count(), 2);
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 }
@@ -259,7 +259,7 @@ TEST_F(ClasslibWindows, BadTemplatesAreReported) {
 }
 
 TEST_F(ClasslibWindows, WizardDefaultsIntoANewDocument) {
-    run("MenuTools_ClassWizard");
+    run(cmd::ToolsClassWizard);
     auto* wizard = window->findChild<ClassWizardDialog*>();
     ASSERT_NE(wizard, nullptr);
     ASSERT_TRUE(wizard->isVisible());
@@ -284,7 +284,7 @@ TEST_F(ClasslibWindows, WizardDefaultsIntoANewDocument) {
                                         " function (){", " ", " }", " ", " ", "}"}));
 
     // Answers stay; the next opening starts on the first page.
-    run("MenuTools_ClassWizard");
+    run(cmd::ToolsClassWizard);
     EXPECT_EQ(wizard->page(), 0);
     wizard->reject();
 }
@@ -301,7 +301,7 @@ TEST_F(ClasslibWindows, WizardGridButtonsShowTheShortHintAndTheLongOneInTheStatu
 
 TEST_F(ClasslibWindows, WizardGridsChooserAndInsertionAtTheCaret) {
     auto* wizard = window->findChild<ClassWizardDialog*>();
-    run("MenuTools_ClassWizard");
+    run(cmd::ToolsClassWizard);
     QTableWidget* vars = wizard->variableGrid();
     for (int i = 0; i < 250; ++i)
         ClassWizardDialog::addGridRow(vars);

@@ -80,7 +80,7 @@ protected:
     void startServer(const QStringList& faults = {}) {
         server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"), faults);
         ASSERT_TRUE(server->running()) << server->error().toStdString();
-        run("MenuTools_FTPOptions");
+        run(cmd::ToolsFtpOptions);
         options->hostField()->setText(QStringLiteral("127.0.0.1"));
         options->portField()->setCurrentText(QString::number(server->port()));
         options->loginField()->setText(QStringLiteral("wertan"));
@@ -89,7 +89,7 @@ protected:
         options->okButton()->click();
     }
     void connectBrowser() {
-        run("MenuFile_OpenNet");
+        run(cmd::FileOpenNet);
         browser->connectButton()->click();
         ASSERT_TRUE(browser->connected()) << browser->statusWindow()->plainText().toStdString();
     }
@@ -141,7 +141,7 @@ private:
 TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
     const QString path = userFile(QStringLiteral("data\\sftp.dat2"));
     ASSERT_TRUE(QFile::remove(path));
-    run("MenuServers_FTPServery");
+    run(cmd::FtpSites);
     EXPECT_EQ(messages(), QStringList{ftp::missingSitesMessage()});
     EXPECT_EQ(readAll(path), QByteArray(560, '\0'));
     EXPECT_FALSE(sites->siteList()->isEnabled());
@@ -174,7 +174,7 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
     EXPECT_EQ(modeOf(path), 0600);
 
     // The site is offered by the options dialog and applied with the port field.
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     ASSERT_EQ(options->siteList()->count(), 1);
     EXPECT_EQ(options->hostField()->text(), QStringLiteral("ftp.example.pl"));
     EXPECT_EQ(options->connectionSettings().login, "jan");
@@ -185,7 +185,7 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
 
 TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
     const QString path = userFile(QStringLiteral("config\\ftp.dat2"));
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     ASSERT_TRUE(options->isVisible());
     QList<bool> expanded;
     for (FtpOptionsBand* band : options->bands())
@@ -211,7 +211,7 @@ TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
     EXPECT_FALSE(ftp::readPassiveMode(*store));
 
     // The anonymous presentation, remembered with its placeholder.
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     EXPECT_FALSE(options->passiveBox()->isChecked());
     options->anonymousBox()->click();
     EXPECT_EQ(options->loginField()->text(), QStringLiteral("anonymous"));
@@ -226,7 +226,7 @@ TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
     EXPECT_EQ(stored.password, "ja@host.pl");
 
     // Clearing it empties both fields and masks the password again.
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     EXPECT_TRUE(options->anonymousBox()->isChecked());
     options->anonymousBox()->click();
     EXPECT_TRUE(options->loginField()->text().isEmpty());
@@ -236,7 +236,7 @@ TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
 
     // A missing file: the message, the defaults, and the file written again.
     ASSERT_TRUE(QFile::remove(path));
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     EXPECT_EQ(messages().last(), ftp::missingOptionsMessage());
     EXPECT_EQ(readAll(path).toStdString(), ftp::encodeOptions(ftp::FtpOptions{}));
     options->cancelButton()->click();
@@ -244,7 +244,7 @@ TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
 
 TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     startServer();
-    run("MenuFile_OpenNet");
+    run(cmd::FileOpenNet);
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Otwórz z sieciu..."));
     EXPECT_EQ(browser->stateText(), QStringLiteral("Niepołączony"));
     EXPECT_TRUE(browser->lamps()->red());
@@ -284,7 +284,7 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_TRUE(log.contains(QStringLiteral("> EPSV"))) << "passive mode is the default";
     EXPECT_FALSE(log.contains(QStringLiteral("tajne")));
 
-    run("MenuServers_FTPDisconnect");
+    run(cmd::FtpDisconnect);
     EXPECT_FALSE(browser->connected());
     EXPECT_EQ(browser->stateText(), QStringLiteral("Niepołączony"));
     EXPECT_TRUE(browser->fileView()->count() == 0);
@@ -299,7 +299,7 @@ TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
     actOn(QStringLiteral("index.php"));
     ASSERT_EQ(ws().count(), 2);
     EXPECT_FALSE(browser->isVisible());
-    run("MenuFile_OpenNet");
+    run(cmd::FileOpenNet);
     enterFolder(QStringLiteral("sub"));
     actOn(QStringLiteral("index.php"));
     ASSERT_EQ(ws().count(), 3);
@@ -320,14 +320,14 @@ TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
     ws().activate(1);
     type(QStringLiteral("// zmiana w korzeniu\r\n"));
     ws().activate(2);
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
     EXPECT_EQ(served(root, QStringLiteral("index.php")), QByteArray("<?php echo 'korzen'; ?>\r\n"));
     EXPECT_EQ(subPage->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(subPage->isChanged());
 
     ws().activate(1);
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("index.php")), fileOf(rootPage));
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
     EXPECT_EQ(rootPage->document()->state(), DocumentState::RemoteUnchanged);
@@ -366,7 +366,7 @@ TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact
         ASSERT_EQ(page->document()->origin().shownPath(), QStringLiteral("[ftp]sub/index.php"));
         // Enough text that the upload is cut off before its end.
         type(QString(300000, QLatin1Char('x')) + QStringLiteral("\r\n"));
-        run("MenuFile_Save");
+        run(cmd::FileSave);
         EXPECT_EQ(messages().last(),
                   QStringLiteral("Nie można zapisać pliku: sub/index.php\nNa serwerze ftp"));
         EXPECT_TRUE(page->isChanged());
@@ -380,9 +380,9 @@ TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact
 
 TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
     startServer();
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("// nowy plik\r\n"));
-    run("MenuFile_SaveNet");
+    run(cmd::FileSaveNet);
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Zapisz w sieciu..."));
     EXPECT_EQ(browser->actionButton()->text(), QStringLiteral("Zapisz"));
     browser->connectButton()->click();
@@ -400,7 +400,7 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
 
     // A later plain save stores it back there.
     type(QStringLiteral("// jeszcze\r\n"));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/nowy.php")), fileOf(ws().activePage()));
     EXPECT_EQ(page->document()->state(), DocumentState::RemoteUnchanged);
 }
@@ -410,7 +410,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     connectBrowser();
     enterFolder(QStringLiteral("sub"));
     actOn(QStringLiteral("index.php"));
-    run("MenuServers_FTPDisconnect");
+    run(cmd::FtpDisconnect);
     ASSERT_FALSE(browser->connected());
 
     // Not connecting by itself: the "Zapisz" dialog offers "Połącz".
@@ -421,27 +421,27 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
                   browser->storeBackDialog()->connectButton()->isVisible();
         browser->storeBackDialog()->connectButton()->click();
     });
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_TRUE(offered);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->storeBackDialog()->isVisible());
 
     // Cancelling that dialog keeps the document changed.
-    run("MenuServers_FTPDisconnect");
+    run(cmd::FtpDisconnect);
     type(QStringLiteral("// druga\r\n"));
     QTimer::singleShot(0, browser, [&] { browser->storeBackDialog()->cancelButton()->click(); });
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_TRUE(ws().activePage()->isChanged());
     EXPECT_FALSE(browser->connected());
 
     // With "Łącz z serwerem ftp przy zapisywaniu pliku." and "Rozłaczaj po zapisaniu..." ticked,
     // store back connects, stores and disconnects by itself.
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     options->connectOnSaveBox()->setChecked(true);
     options->disconnectAfterSaveBox()->setChecked(true);
     options->okButton()->click();
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->connected());
@@ -500,12 +500,12 @@ TEST_F(FtpWindows, FtpCommandsMenuMakesAFolderAsksASizeAndDeletesAFile) {
 
 TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpening) {
     startServer();
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     options->connectOnOpenDialogBox()->setChecked(true);
     options->disconnectAfterOpenBox()->setChecked(true);
     options->okButton()->click();
     browser->autoConnectDelayMs = 10;
-    run("MenuFile_OpenNet");
+    run(cmd::FileOpenNet);
     EXPECT_FALSE(browser->isEnabled()) << "the window waits for its own connect";
     for (QDeadlineTimer deadline(10000); !browser->connected() && !deadline.hasExpired();)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -516,7 +516,7 @@ TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpenin
     EXPECT_FALSE(browser->connected()) << "disconnected after the file was fetched";
 
     // Without the connect switches, "Anuluj" ends an open connection as it closes the browser.
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     options->connectOnOpenDialogBox()->setChecked(false);
     options->okButton()->click();
     connectBrowser();
@@ -527,7 +527,7 @@ TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpenin
 
 TEST_F(FtpWindows, ActiveModeWhenPassiveIsTurnedOff) {
     startServer();
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     options->passiveBox()->setChecked(false);
     options->okButton()->click();
     connectBrowser();
@@ -538,9 +538,9 @@ TEST_F(FtpWindows, ActiveModeWhenPassiveIsTurnedOff) {
 TEST_F(FtpWindows, EmergencyDisconnectAndDisconnectAtExit) {
     startServer();
     connectBrowser();
-    run("MenuServers_FTPAbort");
+    run(cmd::FtpAbort);
     EXPECT_FALSE(browser->connected());
-    run("MenuServers_FTPConnect");
+    run(cmd::FtpConnect);
     ASSERT_TRUE(browser->connected());
     browser->hide();
     window->close();
@@ -575,12 +575,12 @@ TEST_F(FtpWindows, PicturesForTheDocumentation) {
         QStringLiteral("program/data/sftp.dat2"),
         QByteArray::fromStdString(ftp::encodeSites({{"Serwer testowy", "127.0.0.1", "wertan", "tajne", true},
                                                     {"Moja strona", "ftp.example.pl", "jan", "", true}})));
-    run("MenuServers_FTPServery");
+    run(cmd::FtpSites);
     settle();
     EXPECT_TRUE(sites->grab().save(out.filePath(QStringLiteral("ftp_sites_dialog.png"))));
     sites->okButton()->click();
 
-    run("MenuTools_FTPOptions");
+    run(cmd::ToolsFtpOptions);
     for (FtpOptionsBand* band : options->bands())
         band->setExpanded(true);
     options->portField()->setCurrentText(QString::number(server->port()));

@@ -12,7 +12,9 @@
 - src/documents (the document model every subsystem may observe) includes only documents/ and
   text/ headers;
 - no file outside src/editor sends the editor component's SCI_ messages: the editor offers the
-  operations its callers need.
+  operations its callers need;
+- no command of the main window is looked up by a string (action("Menu..."), menu(QStringLiteral(
+  "Popup...")), ...) outside the command registry's own files: code names commands by their ids.
 
 Usage: check_layers.py SRC_DIR   (exit 0 when every rule holds; else prints each breach)
 """
@@ -21,12 +23,20 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+# A lookup of a command, menu or handler by a literal stored name ("MenuFile_New", "BtnNew", ...).
+NAMED_COMMAND = re.compile(r'\b(action|menu|setCommandHandler|setHandler|trigger|findChild<\s*Q(?:Action|Menu)\s*\*\s*>)'
+                           r'\(\s*(?:QStringLiteral\(|QString::fromLatin1\(|QLatin1String\(|QLatin1StringView\()?'
+                           r'\s*"(?:Menu|Btn|Act|Popup)\w*"')
 T_TYPE = re.compile(r'\b(?:class|struct)\s+(T[A-Z]\w*)\b')
 EDITOR_MESSAGE = re.compile(r'\bSCI_[A-Z]\w*')
 GUI_HEADERS = re.compile(r'^(QtGui|QtWidgets|QtPrintSupport|QtWebEngine\w*)/|^Q(Widget|Dialog|MainWindow|Action|Menu|'
                          r'PushButton|Label|LineEdit|Color|Font|Icon|Pixmap|Image|Painter|KeyEvent|MouseEvent|'
                          r'Application|Clipboard|Screen|TabWidget|WebEngine\w*)$')
 
+
+def registry_file(parts) -> bool:
+    """The command ids, the table, the registry and the menu builder: the one place names are data."""
+    return parts[:2] == ('shell', 'commands') or parts[-1].startswith('command_menus.')
 
 def strip_code(text):
     """The text with comments, preprocessor lines and the insides of literals taken out; the lines
@@ -156,6 +166,10 @@ def breaches(src: pathlib.Path):
         code = re.sub(r'//[^\n]*', '', text)
         for m in T_TYPE.finditer(code):
             yield f'{rel}: type {m.group(1)} carries a "T" prefix; name it for what it is'
+        if not registry_file(parts):
+            for m in NAMED_COMMAND.finditer(code):
+                number = code.count('\n', 0, m.start()) + 1
+                yield f'{rel}:{number}: looks a command up by its name, not its id: {m.group(0)}'
         if top != 'editor':
             for m in EDITOR_MESSAGE.finditer(code):
                 line = code.count('\n', 0, m.start()) + 1

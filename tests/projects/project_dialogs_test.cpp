@@ -45,16 +45,16 @@ protected:
     ProjectFilesDialog& filesDialog() { return *projects().filesDialog(); }
 
     bool commandsEnabled() {
-        return window->menu(QStringLiteral("MenuProject"))->menuAction()->isEnabled() &&
-               window->action(QStringLiteral("MenuFile_SaveProject"))->isEnabled() &&
-               window->action(QStringLiteral("MenuFile_CloseProject"))->isEnabled() &&
+        return window->menu(menus::Project)->menuAction()->isEnabled() &&
+               window->action(cmd::FileSaveProject)->isEnabled() &&
+               window->action(cmd::FileCloseProject)->isEnabled() &&
                window->findChild<QToolButton*>(QStringLiteral("BtnAddFile"))->isEnabled();
     }
 
     // "Nowy &Projekt" in the root, with directories typed in "&Inne katalogii projektu...".
     void newProjectInRoot(const QString& name, const QString& directory,
                           const QStringList& subdirectories = {}) {
-        run("MenuFile_NewProject");
+        run(cmd::FileNewProject);
         ASSERT_TRUE(newDialog().isVisible());
         newDialog().nameField()->setText(name);
         newDialog().inRootBox()->setChecked(true); // the dialog keeps what was typed last time
@@ -74,7 +74,7 @@ protected:
 
     // "&Dodaj plik": a file into one of the directories.
     void addFile(const QString& source, const QString& directory, bool follow = true) {
-        run("MenuProject_AddFile");
+        run(cmd::ProjectAddFile);
         ASSERT_TRUE(addDialog().isVisible());
         addDialog().sourceField()->setText(source);
         const int index = addDialog().directoryList()->findText(directory);
@@ -123,7 +123,7 @@ TEST_F(ProjectDialogsTest, AUserBuildsAProjectClosesItAndOpensItAgain) {
               (QStringList{site + "/strony/index.php3", site + "/inc/menu.inc", site + "/inc/style.inc",
                            site + "/inc/menu.php3", site + "/strony/logo.gif"}));
 
-    run("MenuProject_Files");
+    run(cmd::ProjectFiles);
     ASSERT_TRUE(filesDialog().isVisible());
     EXPECT_EQ(listed(filesDialog().list()), project().files());
     // Rename index.php3 to start.php3.
@@ -144,13 +144,13 @@ TEST_F(ProjectDialogsTest, AUserBuildsAProjectClosesItAndOpensItAgain) {
 
     const QStringList expectedFiles{site + "/strony/start.php3", site + "/inc/menu.inc",
                                     site + "/inc/style.inc", site + "/inc/menu.php3", site + "/img/logo.gif"};
-    run("MenuFile_CloseProject");
+    run(cmd::FileCloseProject);
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Confirm).isEmpty()); // nothing unsaved
     EXPECT_FALSE(commandsEnabled());
     EXPECT_TRUE(project().files().isEmpty());
 
     prompts.queueFiles({site + "/Sklep.phq"});
-    run("MenuFile_OpenProject");
+    run(cmd::FileOpenProject);
     EXPECT_TRUE(commandsEnabled());
     EXPECT_EQ(project().files(), expectedFiles);
     EXPECT_EQ(project().directories(), (QStringList{"strony", "inc", "img"}));
@@ -175,7 +175,7 @@ TEST_F(ProjectDialogsTest, AUserBuildsAProjectClosesItAndOpensItAgain) {
 }
 
 TEST_F(ProjectDialogsTest, NewProjectInTheRootOrElsewhere) {
-    run("MenuFile_NewProject");
+    run(cmd::FileNewProject);
     EXPECT_EQ(newDialog().windowTitle(), QStringLiteral("Nowy projekt"));
     EXPECT_EQ(newDialog().nameField()->text(), QStringLiteral("Projekt bez nazwy"));
     EXPECT_TRUE(newDialog().inRootBox()->isChecked());
@@ -206,7 +206,7 @@ TEST_F(ProjectDialogsTest, NewProjectInTheRootOrElsewhere) {
 }
 
 TEST_F(ProjectDialogsTest, NewProjectRefusesBadInputAndAsksBeforeReplacingAProject) {
-    run("MenuFile_NewProject");
+    run(cmd::FileNewProject);
     newDialog().nameField()->setText("");
     newDialog().okButton()->click();
     EXPECT_TRUE(newDialog().isVisible());
@@ -221,7 +221,7 @@ TEST_F(ProjectDialogsTest, NewProjectRefusesBadInputAndAsksBeforeReplacingAProje
     ASSERT_TRUE(project().writeFileList(&error));
     prompts.clear();
     prompts.queueAnswer(Answer::No);
-    run("MenuFile_NewProject");
+    run(cmd::FileNewProject);
     newDialog().nameField()->setText("P");
     newDialog().inRootDirectoryField()->setText("p");
     newDialog().okButton()->click();
@@ -236,12 +236,12 @@ TEST_F(ProjectDialogsTest, LeavingAChangedProjectAsksFirst) {
     newProjectInRoot("P", "p");
     project().directories() << "img";
     prompts.queueAnswer(Answer::Cancel);
-    run("MenuFile_CloseProject");
+    run(cmd::FileCloseProject);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Confirm),
               QStringList{ProjectWindows::unsavedChangesQuestion("P")});
     EXPECT_TRUE(project().isOpen());
     prompts.queueAnswer(Answer::Yes);
-    run("MenuFile_CloseProject");
+    run(cmd::FileCloseProject);
     EXPECT_FALSE(project().isOpen());
     EXPECT_TRUE(readAll(root + "/p/P.phq").endsWith("// Katalogi:\r\nimg\r\n"));
 }
@@ -251,7 +251,7 @@ TEST_F(ProjectDialogsTest, FilesWindowModes) {
     const QString a = dir.write("www/p/a.php", "a");
     const QString b = dir.write("www/p/b.php", "b");
     project().files() << a << b;
-    run("MenuProject_Files");
+    run(cmd::ProjectFiles);
     ProjectFilesDialog& f = filesDialog();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Pliki projektu"));
     EXPECT_FALSE(f.isModal());
@@ -324,7 +324,7 @@ TEST_F(ProjectDialogsTest, RemoveIsRefusedWhileTheFileIsOpenInATab) {
     const QString a = dir.write("www/p/index.php3", "a");
     project().files() << a;
     ws().openDocument(a, upperExtension(a));
-    run("MenuProject_RemoveFile");
+    run(cmd::ProjectRemoveFile);
     EXPECT_EQ(removeDialog().windowTitle(), QStringLiteral("Usuń plik z projektu"));
     EXPECT_EQ(removeDialog().fileList()->currentText(), a);
     removeDialog().removeButton()->click();
@@ -339,7 +339,7 @@ TEST_F(ProjectDialogsTest, RemoveIsRefusedWhileTheFileIsOpenInATab) {
     const QString other = dir.write("other/INDEX.php3", "x");
     ws().openDocument(other, upperExtension(other));
     prompts.clear();
-    run("MenuProject_RemoveFile");
+    run(cmd::ProjectRemoveFile);
     removeDialog().removeButton()->click();
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_FALSE(QFile::exists(a));
@@ -348,7 +348,7 @@ TEST_F(ProjectDialogsTest, RemoveIsRefusedWhileTheFileIsOpenInATab) {
 
 TEST_F(ProjectDialogsTest, DirectoriesDialogEditsAndCancelRestores) {
     newProjectInRoot("P", "strona", {"img", "inc"});
-    run("MenuProject_Dirs");
+    run(cmd::ProjectDirs);
     ProjectDirsDialog& d = dirsDialog();
     ASSERT_TRUE(d.isVisible());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Katalogi projektu"));
@@ -378,7 +378,7 @@ TEST_F(ProjectDialogsTest, DirectoriesDialogEditsAndCancelRestores) {
     EXPECT_EQ(project().directories(), (QStringList{"img", "inc"}));
 
     // OK creates the new directories in the project directory, one level.
-    run("MenuProject_Dirs");
+    run(cmd::ProjectDirs);
     for (const char* name : {"css", "a/b"}) {
         d.nameField()->setText(name);
         d.addButton()->click();
@@ -391,7 +391,7 @@ TEST_F(ProjectDialogsTest, DirectoriesDialogEditsAndCancelRestores) {
 
 TEST_F(ProjectDialogsTest, DirectoriesDialogHoldsAt255Entries) {
     newProjectInRoot("P", "p");
-    run("MenuProject_Dirs");
+    run(cmd::ProjectDirs);
     for (int i = 1; i <= 256; ++i) {
         dirsDialog().nameField()->setText(QString::number(i));
         dirsDialog().addButton()->click();
@@ -403,7 +403,7 @@ TEST_F(ProjectDialogsTest, DirectoriesDialogHoldsAt255Entries) {
 
 TEST_F(ProjectDialogsTest, NewProjectDialogDirectoriesDoNotTouchTheOpenProject) {
     newProjectInRoot("Stary", "stary", {"img"});
-    run("MenuFile_NewProject");
+    run(cmd::FileNewProject);
     newDialog().inRootDirectoryField()->setText("nowy");
     newDialog().directoriesButton()->click();
     EXPECT_EQ(dirsDialog().mainDirectoryLabel()->text(), root + "/nowy");
@@ -419,7 +419,7 @@ TEST_F(ProjectDialogsTest, NewProjectDialogDirectoriesDoNotTouchTheOpenProject) 
 
 TEST_F(ProjectDialogsTest, AddDialogRefillsItsDirectoriesAfterEditingThem) {
     newProjectInRoot("P", "p", {"img"});
-    run("MenuProject_AddFile");
+    run(cmd::ProjectAddFile);
     EXPECT_EQ(addDialog().windowTitle(), QStringLiteral("Dodaj plik do projektu"));
     EXPECT_TRUE(addDialog().followBox()->isChecked());
     EXPECT_TRUE(addDialog().followDerivedBox()->isVisible());
@@ -444,7 +444,7 @@ TEST_F(ProjectDialogsTest, InsertDirectoryWindowWritesAtTheCaret) {
     newProjectInRoot("P", "p", {"img/ikony", "inc"});
     ws().activeEditor()->setDocumentBytes("<img src=\"\">");
     ws().activeEditor()->setCursorPosition(0, 10);
-    run("MenuInsert_ProjectDir");
+    run(cmd::InsertProjectDir);
     InsertDirWindow& w = *projects().insertDirWindow();
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Wstaw katalog"));
@@ -460,18 +460,18 @@ TEST_F(ProjectDialogsTest, CloseAllChecksTheFileList) {
     QDir::setCurrent(dir.path());
     const QStringList before =
         QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    run("MenuFile_CloseAll");
+    run(cmd::FileCloseAll);
     QDir::setCurrent(cwd);
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 
     newProjectInRoot("P", "p");
     project().files() << "/a.php";
-    run("MenuFile_CloseAll");
+    run(cmd::FileCloseAll);
     EXPECT_EQ(readAll(root + "/p/P.phf"), "/a.php\r\n");
     QFile::remove(root + "/p/P.phf");
     prompts.queueAnswer(Answer::Yes);
-    run("MenuFile_CloseAll");
+    run(cmd::FileCloseAll);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Confirm).size(), 1);
     EXPECT_EQ(readAll(root + "/p/P.phf"), "/a.php\r\n");
 }
@@ -480,7 +480,7 @@ TEST_F(ProjectDialogsTest, SaveAsJoinsTheOpenProject) {
     newProjectInRoot("P", "p");
     const QString saved = root + "/p/nowy.php3";
     prompts.queueFiles({saved});
-    run("MenuFile_SaveAs");
+    run(cmd::FileSaveAs);
     EXPECT_EQ(project().files(), QStringList{saved});
     EXPECT_EQ(readAll(root + "/p/P.phf"), saved.toUtf8() + "\r\n");
 }
@@ -497,7 +497,7 @@ TEST_F(ProjectDialogsTest, AddOperationReachesOtherParts) {
     dir.write("program/zklib/menu/menu.php3", "#zkfile(menu.inc)\r\n");
     dir.write("program/zklib/menu/menu.inc", "m");
     const ProjectWindows::AddFunction add = projects().addToProjectFunction();
-    run("MenuProject_Files");
+    run(cmd::ProjectFiles);
     const AddToProjectResult result = add("inc", "menu/menu.php3", true);
     const QStringList expected{root + "/p/inc/menu.inc", root + "/p/inc/menu.php3"};
     EXPECT_EQ(result.listed, expected);
@@ -510,13 +510,13 @@ TEST_F(ProjectDialogsTest, AddOperationReachesOtherParts) {
 TEST_F(ProjectDialogsTest, ToDoListIsATextFileBesideTheProjectKeptAcrossOpenings) {
     newProjectInRoot("P", "p");
     const QString list = root + "/p/P.todo.txt";
-    run("MenuProject_ToDo");
+    run(cmd::ProjectToDo);
     ASSERT_TRUE(QFileInfo::exists(list));
     EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), list);
     type(QStringLiteral("- formularz kontaktowy"));
-    run("MenuFile_Save");
-    run("MenuFile_Close");
-    run("MenuProject_ToDo");
+    run(cmd::FileSave);
+    run(cmd::FileClose);
+    run(cmd::ProjectToDo);
     EXPECT_EQ(ws().activePage()->document()->origin().shownPath(), list);
     EXPECT_EQ(activeText(), "- formularz kontaktowy");
 }

@@ -51,7 +51,7 @@ TEST_F(ProjectScreenshots, DialogsForTheDocumentation) {
         [&](UserSettings& s) { s.documentRoot = QStringLiteral("/home/jan/public_html"); });
     ProjectWindows& projects = *ProjectWindows::of(window.get());
 
-    run("MenuFile_NewProject");
+    run(cmd::FileNewProject);
     NewProjectDialog& create = *projects.newProjectDialog();
     create.nameField()->setText(QStringLiteral("Sklep z książkami"));
     create.inRootDirectoryField()->setText(QStringLiteral("sklep"));
@@ -77,25 +77,25 @@ TEST_F(ProjectScreenshots, DialogsForTheDocumentation) {
          {"strony/index.php3", "strony/koszyk.php3", "inc/menu.inc", "inc/baza.inc", "img/logo.gif"})
         project.files() << writeFile(root + "/sklep/" + QString::fromLatin1(f), "x");
 
-    run("MenuProject_Dirs");
+    run(cmd::ProjectDirs);
     ProjectDirsDialog& dirs = *projects.dirsDialog();
     dirs.list()->setCurrentRow(1);
     save(dirs, out, "project_dirs_dialog.png");
     dirs.cancelButton()->click();
 
-    run("MenuProject_AddFile");
+    run(cmd::ProjectAddFile);
     AddFileDialog& add = *projects.addFileDialog();
     add.sourceField()->setText(QStringLiteral("/home/jan/biblioteka/menu.php3"));
     add.directoryList()->setCurrentIndex(1);
     save(add, out, "add_file_dialog.png");
     add.cancelButton()->click();
 
-    run("MenuProject_RemoveFile");
+    run(cmd::ProjectRemoveFile);
     RemoveFileDialog& remove = *projects.removeFileDialog();
     save(remove, out, "remove_file_dialog.png");
     remove.cancelButton()->click();
 
-    run("MenuProject_Files");
+    run(cmd::ProjectFiles);
     ProjectFilesDialog& files = *projects.filesDialog();
     files.resize(620, 300);
     files.list()->setCurrentRow(1);
@@ -113,7 +113,7 @@ TEST_F(ProjectScreenshots, DialogsForTheDocumentation) {
     files.cancelButton()->click();
     files.cancelButton()->click();
 
-    run("MenuInsert_ProjectDir");
+    run(cmd::InsertProjectDir);
     save(*projects.insertDirWindow(), out, "insert_dir_window.png");
     shortFolder.removeRecursively();
 }

@@ -26,15 +26,15 @@ protected:
     ServerControl* control() { return window->findChild<ServerControl*>(); }
     ServerConfigDialog* dialog() { return window->findChild<ServerConfigDialog*>(); }
     ServersToolWindow* tool() { return window->findChild<ServersToolWindow*>(); }
-    QAction* item(const char* name) { return window->action(QString::fromLatin1(name)); }
+    QAction* item(CommandId id) { return window->action(id); }
     QString httpFile() { return userFile(QStringLiteral("config\\httpserv\\path.dat")); }
     QString dataFile() { return userFile(QStringLiteral("config\\dataserv\\path.dat")); }
     // The visible items of the "Serwery" menu after its FTP entries, separators as "-".
     QStringList menuItems() {
         QStringList out;
         bool after = false;
-        for (QAction* a : window->menu(QStringLiteral("MenuServers"))->actions()) {
-            if (a->objectName() == QStringLiteral("MenuServers_FTPServery")) after = true;
+        for (QAction* a : window->menu(menus::Servers)->actions()) {
+            if (a->objectName() == cmd::FtpSites.name()) after = true;
             if (!after || !a->isVisible()) continue;
             out << (a->isSeparator() ? QStringLiteral("-") : a->text());
         }
@@ -63,9 +63,9 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
                                         QStringLiteral("Zakończ serwer MySQL/MariaDB"), QStringLiteral("-"),
                                         QStringLiteral("Opcje..."), QStringLiteral("-"),
                                         QStringLiteral("&Pasek narzędzi")}));
-    EXPECT_TRUE(item("MenuServers_ToolBar")->isEnabled());
-    EXPECT_TRUE(item("ActPHPServerStart")->isEnabled());
-    EXPECT_FALSE(item("ActPHPServerKill")->isEnabled());
+    EXPECT_TRUE(item(cmd::ServersToolBar)->isEnabled());
+    EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
+    EXPECT_FALSE(item(cmd::PhpServerStop)->isEnabled());
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_EQ(dialog()->httpTypeBox()->currentText(), QStringLiteral("Wbudowany serwer PHP"));
     EXPECT_EQ(dialog()->field(QStringLiteral("EditPhpProgram"))->text(), QStringLiteral("php"));
@@ -75,7 +75,7 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
 // "Inny" and "OK": an eleven-line HTTP file with 1 on line 3, the custom pair in the menu, the tool
 // bar disabled. "Anuluj" writes nothing, and the next opening shows the settings in force.
 TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
-    run("ActOptions");
+    run(cmd::ServerOptions);
     ASSERT_TRUE(dialog()->isVisible());
     dialog()->httpTypeBox()->setCurrentIndex(1);
     dialog()->field(QStringLiteral("EditHttpStart"))->setText(QStringLiteral("/opt/web/start"));
@@ -90,19 +90,19 @@ TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
     EXPECT_TRUE(menuItems().contains(QStringLiteral("Zakończ HTTP serwer")));
     EXPECT_FALSE(menuItems().contains(QStringLiteral("Uruchom Apache Server")));
     EXPECT_FALSE(menuItems().contains(QStringLiteral("Uruchom wbudowany serwer PHP")));
-    EXPECT_FALSE(item("MenuServers_ToolBar")->isEnabled());
-    run("ActHTTPStart");
+    EXPECT_FALSE(item(cmd::ServersToolBar)->isEnabled());
+    run(cmd::HttpStart);
     ASSERT_TRUE(waitFor([&] { return launcher.launches().size() == 1u; }));
     EXPECT_EQ(launcher.launches()[0].program, QStringLiteral("/opt/web/start"));
     EXPECT_EQ(launcher.launches()[0].arguments, (QStringList{QStringLiteral("-c"), QStringLiteral("a b")}));
 
-    run("ActOptions");
+    run(cmd::ServerOptions);
     dialog()->httpTypeBox()->setCurrentIndex(0);
     dialog()->field(QStringLiteral("EditPath2"))->setText(QStringLiteral("/opt/apache/bin"));
     dialog()->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
     EXPECT_FALSE(dialog()->isVisible());
     EXPECT_EQ(readAll(httpFile()), http);
-    run("ActOptions");
+    run(cmd::ServerOptions);
     EXPECT_EQ(dialog()->httpTypeBox()->currentIndex(), 1);
     EXPECT_EQ(dialog()->field(QStringLiteral("EditPath2"))->text(), QStringLiteral("/usr/sbin"));
     EXPECT_TRUE(menuItems().contains(QStringLiteral("Uruchom HTTP Serwer"))); // the menu waits for "OK"
@@ -126,19 +126,19 @@ TEST_F(ServersWindows, MissingSettingsFileAtStart) {
 // "Pasek narzędzi" docks the tool window; unchecking or closing the window takes it away.
 TEST_F(ServersWindows, ToolBarItemShowsTheToolWindowDocked) {
     window->show();
-    run("MenuServers_ToolBar");
-    EXPECT_TRUE(item("MenuServers_ToolBar")->isChecked());
+    run(cmd::ServersToolBar);
+    EXPECT_TRUE(item(cmd::ServersToolBar)->isChecked());
     EXPECT_TRUE(tool()->isVisible());
     EXPECT_TRUE(window->dockingArea()->isAncestorOf(tool()));
     EXPECT_EQ(tool()->button(QStringLiteral("BtnApacheStart"))->text(), QStringLiteral("Uruchom serwer PHP"));
-    run("MenuServers_ToolBar");
-    EXPECT_FALSE(item("MenuServers_ToolBar")->isChecked());
+    run(cmd::ServersToolBar);
+    EXPECT_FALSE(item(cmd::ServersToolBar)->isChecked());
     EXPECT_FALSE(tool()->isVisible());
-    run("MenuServers_ToolBar");
+    run(cmd::ServersToolBar);
     tool()->close();
-    EXPECT_FALSE(item("MenuServers_ToolBar")->isChecked());
+    EXPECT_FALSE(item(cmd::ServersToolBar)->isChecked());
     // The options button opens the dialog.
-    run("MenuServers_ToolBar");
+    run(cmd::ServersToolBar);
     tool()->button(QStringLiteral("BtnOptions"))->click();
     EXPECT_TRUE(dialog()->isVisible());
 }
@@ -149,14 +149,14 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     window->show();
     useFreePort();
-    run("MenuServers_ToolBar");
-    run("ActPHPServerStart");
+    run(cmd::ServersToolBar);
+    run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint)
                     .startsWith(QStringLiteral("Utworzono główny katalog serwera")));
-    EXPECT_FALSE(item("ActPHPServerStart")->isEnabled());
-    EXPECT_TRUE(item("ActPHPServerKill")->isEnabled());
+    EXPECT_FALSE(item(cmd::PhpServerStart)->isEnabled());
+    EXPECT_TRUE(item(cmd::PhpServerStop)->isEnabled());
     EXPECT_FALSE(tool()->button(QStringLiteral("BtnApacheStart"))->isEnabled());
     EXPECT_TRUE(tool()->button(QStringLiteral("BtnApacheKill"))->isEnabled());
     EXPECT_TRUE(tool()->stateLine().contains(QStringLiteral("localhost:%1").arg(port)));
@@ -165,8 +165,8 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
 
     tool()->button(QStringLiteral("BtnApacheKill"))->click();
     EXPECT_FALSE(control()->phpServer().isRunning());
-    EXPECT_TRUE(item("ActPHPServerStart")->isEnabled());
-    run("ActPHPServerStart");
+    EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
+    run(cmd::PhpServerStart);
     const qint64 pid = control()->phpServer().processId();
     ASSERT_TRUE(processExists(pid));
     window->close();
@@ -178,10 +178,10 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
 TEST_F(ServersWindows, AnotherHttpTypeEndsTheBuiltInServer) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     useFreePort();
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     const qint64 pid = control()->phpServer().processId();
     ASSERT_TRUE(processExists(pid));
-    run("ActOptions");
+    run(cmd::ServerOptions);
     dialog()->httpTypeBox()->setCurrentIndex(0);
     dialog()->confirm();
     EXPECT_FALSE(control()->phpServer().isRunning());
@@ -193,7 +193,7 @@ TEST_F(ServersWindows, AnotherHttpTypeEndsTheBuiltInServer) {
 TEST_F(ServersWindows, BuiltInServerFollowsTheSettingsBeforeAPreview) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     useFreePort();
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning());
     useFreePort();
     window->currentSettings().change(
@@ -212,7 +212,7 @@ TEST_F(ServersWindows, TakenPortIsReportedInPolish) {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(port)));
     prompts.queueAnswer(Answer::No);
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     EXPECT_FALSE(control()->phpServer().isRunning());
     QStringList questions = prompts.askedTexts(AskedPrompt::Kind::Confirm);
     ASSERT_EQ(questions.size(), 1);
@@ -221,7 +221,7 @@ TEST_F(ServersWindows, TakenPortIsReportedInPolish) {
     EXPECT_EQ(window->findChild<ServerLamp*>(QStringLiteral("LampHttpServer"))->state(), ServerState::Failed);
 
     prompts.queueAnswer(Answer::Yes);
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning());
     const int moved = control()->phpServer().config().address.port;
     EXPECT_NE(moved, port);
@@ -237,7 +237,7 @@ TEST_F(ServersWindows, ConfigurationChecksTheFolders) {
     dir.write(QStringLiteral("apache/sbin/apachectl"), "#!/bin/sh\n");
     QFile::setPermissions(dir.file(QStringLiteral("apache/sbin/apachectl")),
                           QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    run("ActOptions");
+    run(cmd::ServerOptions);
     dialog()->httpTypeBox()->setCurrentIndex(0);
     dialog()->field(QStringLiteral("EditPath2"))->setText(dir.file(QStringLiteral("apache")));
     dialog()->confirm();
@@ -261,13 +261,13 @@ TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     window->show();
     useFreePort();
-    run("MenuServers_ToolBar");
+    run(cmd::ServersToolBar);
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
-    run("ActPHPServerStart");
+    run(cmd::PhpServerStart);
     ASSERT_TRUE(control()->phpServer().isRunning());
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Running);
     EXPECT_TRUE(tool()->httpLamp()->toolTip().contains(QStringLiteral("localhost:%1").arg(port)));
-    run("ActPHPServerKill");
+    run(cmd::PhpServerStop);
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
     EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -q -S localhost:%1").arg(port)))
         << tool()->logText().toStdString();
@@ -299,8 +299,8 @@ TEST_F(ServersWindows, BuiltInServerStartsWithTheProgram) {
 // Apache puts Apache's address in the field.
 TEST_F(ServersWindows, TestAddressAndWindowAreKeptAcrossRuns) {
     window->show();
-    run("MenuServers_ToolBar");
-    run("ActOptions");
+    run(cmd::ServersToolBar);
+    run(cmd::ServerOptions);
     EXPECT_EQ(dialog()->field(QStringLiteral("EditTestUrl"))->text(), window->settings().testUrl);
     dialog()
         ->field(QStringLiteral("EditTestUrl"))
@@ -312,10 +312,10 @@ TEST_F(ServersWindows, TestAddressAndWindowAreKeptAcrossRuns) {
     EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost:8080/start.php"));
     window->show();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(item("MenuServers_ToolBar")->isChecked());
+    EXPECT_TRUE(item(cmd::ServersToolBar)->isChecked());
     EXPECT_TRUE(tool()->isVisible());
 
-    run("ActOptions");
+    run(cmd::ServerOptions);
     dialog()->httpTypeBox()->setCurrentIndex(0);
     const QString offered = dialog()->field(QStringLiteral("EditTestUrl"))->text();
     EXPECT_TRUE(offered.startsWith(QStringLiteral("http://localhost/"))) << offered.toStdString();

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(ClipboardView, ShowsTheClipboardAndFollowsItsChangesWhileOpen) {
     QApplication::clipboard()->setText(QStringLiteral("pierwszy tekst"));
-    run("MenuEdit_ShowClipboard");
+    run(cmd::EditShowClipboard);
     ASSERT_NE(view(), nullptr);
     EXPECT_TRUE(view()->isVisible());
     EXPECT_TRUE(view()->isModal());
@@ -45,7 +45,7 @@ TEST_F(ClipboardView, ShowsTheClipboardAndFollowsItsChangesWhileOpen) {
 
 TEST_F(ClipboardView, TheTopButtonMakesANewDocumentOfTheClipboardText) {
     QApplication::clipboard()->setText(QStringLiteral("<?php echo 'schowek'; ?>"));
-    run("MenuEdit_ShowClipboard");
+    run(cmd::EditShowClipboard);
     view()->newDocumentButton()->click();
     EXPECT_FALSE(view()->isVisible());
     ASSERT_EQ(ws().count(), 2);

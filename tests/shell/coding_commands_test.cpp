@@ -28,7 +28,7 @@ TEST_F(CodingCommands, TheActiveDocumentConvertsBothWaysWithoutBecomingChanged) 
     CodeEditor* e = ws().activeEditor();
     e->setDocumentBytes(kWindows + "\r\n" + kWindows);
     e->setCursorPosition(1, 3);
-    run("MenuView_Coding_Iso88592");
+    run(cmd::CodingIso88592);
     EXPECT_EQ(activeText(), kIso + "\r\n" + kIso);
     EXPECT_FALSE(ws().activePage()->isChanged());
     EXPECT_FALSE(e->isUndoAvailable()) << "the conversion leaves no undo record";
@@ -36,16 +36,16 @@ TEST_F(CodingCommands, TheActiveDocumentConvertsBothWaysWithoutBecomingChanged) 
     EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     EXPECT_EQ(e->caretLine(), 2) << "the caret stays where it was";
     EXPECT_EQ(e->caretColumn(), 4);
-    run("MenuView_Coding_Win1250");
+    run(cmd::CodingWin1250);
     EXPECT_EQ(activeText(), kWindows + "\r\n" + kWindows);
     // Letters already in the target code page stay.
-    run("MenuView_Coding_Win1250");
+    run(cmd::CodingWin1250);
     EXPECT_EQ(activeText(), kWindows + "\r\n" + kWindows);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the normal cursor is back";
     // Closing the unchanged document afterwards asks nothing.
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activate(0);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_TRUE(questions().isEmpty());
 }
 
@@ -55,7 +55,7 @@ TEST_F(CodingCommands, AChangedDocumentStaysChangedAndItsEditsStillUndo) {
     e->setCursorPosition(0, 0);
     type(QStringLiteral("x"));
     ASSERT_TRUE(ws().activePage()->isChanged());
-    run("MenuView_Coding_Iso88592");
+    run(cmd::CodingIso88592);
     EXPECT_EQ(activeText(), "x" + kIso);
     EXPECT_TRUE(ws().activePage()->isChanged());
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
@@ -65,15 +65,15 @@ TEST_F(CodingCommands, AChangedDocumentStaysChangedAndItsEditsStillUndo) {
 
 TEST_F(CodingCommands, AllDocumentsConvertTabByTab) {
     ws().activeEditor()->setDocumentBytes(kWindows);
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activeEditor()->setDocumentBytes(kWindows);
-    run("MenuFile_NewSQL");
+    run(cmd::FileNewSql);
     ws().activeEditor()->setDocumentBytes(kWindows);
     ws().activate(1);
-    run("MenuView_Coding_AllIso88592");
+    run(cmd::CodingAllIso88592);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(text(i), kIso) << i;
-    run("MenuView_Coding_AllWin1250");
+    run(cmd::CodingAllWin1250);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(text(i), kWindows) << i;
         EXPECT_FALSE(ws().page(i)->isChanged()) << i;
@@ -103,7 +103,7 @@ TEST_F(CodingCommands, SavingConvertsAsTheSaveOptionSays) {
         const QString path = fileIn(QStringLiteral("page%1.php").arg(n++), bytes(row.before + "\r\n"));
         ASSERT_NE(ws().openDocument(path, QStringLiteral(".PHP")), nullptr);
         window->currentSettings().change([&](UserSettings& s) { s.saveConversion = row.option; });
-        run("MenuFile_Save");
+        run(cmd::FileSave);
         EXPECT_EQ(readAll(path), bytes(row.after + "\r\n")) << "option " << row.option << ", row " << n;
         EXPECT_EQ(activeText(), row.after + "\r\n") << "the converted text stays in the editor";
         EXPECT_FALSE(ws().activePage()->isChanged());

@@ -153,21 +153,21 @@ TEST_F(DocumentFormats, CodePageConversionsLeaveUtf8DocumentsAlone) {
     ASSERT_TRUE(ws().saveDocument());
     EXPECT_EQ(readAll(path), " " + utf8);
     // The menu says so: the conversions of the active document are off, "Dokument w UTF-8" checked.
-    window->menu(QStringLiteral("MenuView_Coding"))->aboutToShow();
-    EXPECT_FALSE(window->action(QStringLiteral("MenuView_Coding_Iso88592"))->isEnabled());
-    EXPECT_TRUE(window->action(QStringLiteral("MenuView_Coding_DocumentUtf8"))->isChecked());
-    run("MenuView_Coding_AllIso88592");
+    window->menu(menus::ViewCoding)->aboutToShow();
+    EXPECT_FALSE(window->action(cmd::CodingIso88592)->isEnabled());
+    EXPECT_TRUE(window->action(cmd::CodingDocumentUtf8)->isChecked());
+    run(cmd::CodingAllIso88592);
     EXPECT_EQ(ws().activeEditor()->documentUtf8(), (" " + utf8).toStdString());
 }
 
 TEST_F(DocumentFormats, ADocumentCanBeSavedInTheOtherEncoding) {
     const QString path = fileIn(QStringLiteral("e.php"), "\xC5\xBC\n");
     DocumentPage* page = ws().openDocument(path, QStringLiteral(".PHP"));
-    run("MenuView_Coding_DocumentWin1250");
+    run(cmd::CodingDocumentWin1250);
     EXPECT_TRUE(page->isChanged());
     ASSERT_TRUE(ws().saveDocument());
     EXPECT_EQ(readAll(path), QByteArray("\xBF\n"));
-    run("MenuView_Coding_DocumentUtf8");
+    run(cmd::CodingDocumentUtf8);
     ASSERT_TRUE(ws().saveDocument());
     EXPECT_EQ(readAll(path), QByteArray("\xC5\xBC\n"));
 }
@@ -196,7 +196,7 @@ TEST_F(DocumentFormats, EnterWritesTheDocumentsOwnLineEnd) {
 }
 
 TEST_F(DocumentFormats, NewDocumentsAreUtf8WithLfUnlessTheUserChose) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     DocumentPage* page = ws().activePage();
     EXPECT_EQ(page->document()->format(), (TextFormat{TextEncoding::Utf8, false, LineEnd::Lf}));
     EXPECT_EQ(ws().activeEditor()->documentUtf8(), "<?php \n \n \n?>");
@@ -204,14 +204,14 @@ TEST_F(DocumentFormats, NewDocumentsAreUtf8WithLfUnlessTheUserChose) {
     ws().insertLine(QStringLiteral("echo 'ą';"));
     EXPECT_EQ(ws().activeEditor()->documentUtf8().find("\r"), std::string::npos);
 
-    run("MenuView_Coding_NewUtf8"); // off: Windows-1250 from now on, kept in the settings store
+    run(cmd::CodingNewUtf8); // off: Windows-1250 from now on, kept in the settings store
     EXPECT_EQ(store->readText(QStringLiteral("\\Software\\Wertan PHP\\Main\\Documents"),
                               QStringLiteral("NewDocumentEncoding")),
               QStringLiteral("Windows-1250"));
-    run("MenuFile_New");
+    run(cmd::FileNew);
     EXPECT_EQ(ws().activePage()->document()->format().encoding, TextEncoding::Windows1250);
     start({}); // a new run reads the choice back
-    run("MenuFile_New");
+    run(cmd::FileNew);
     EXPECT_EQ(ws().activePage()->document()->format().encoding, TextEncoding::Windows1250);
 }
 
@@ -239,11 +239,11 @@ TEST_F(DocumentFormats, TypingAfterEachCommandLandsInTheActiveDocument) {
     } steps[] = {
         {"start-up", [] {}},
         {"Nowy", [this] { key(Qt::Key_N, {}, Qt::ControlModifier); }},
-        {"Nowy SQL", [this] { run("MenuFile_NewSQL"); }},
+        {"Nowy SQL", [this] { run(cmd::FileNewSql); }},
         {"open with the dialog",
          [this, a] {
              prompts.queueFiles({a});
-             run("MenuFile_Open");
+             run(cmd::FileOpen);
          }},
         {"command-line style open", [this, b] { ws().openDocument(b, QStringLiteral(".PHP")); }},
         {"opened while another window was active",
@@ -273,7 +273,7 @@ TEST_F(DocumentFormats, TypingAfterEachCommandLandsInTheActiveDocument) {
         {"an insert-menu template", [this] { ws().insertLine(QStringLiteral("<br>")); }},
         {"the go-to-line dialog closed",
          [this] {
-             run("MenuEdit_GoToLine");
+             run(cmd::EditGoToLine);
              QWidget* dialog = QApplication::activeModalWidget();
              if (!dialog) dialog = QApplication::activeWindow();
              ASSERT_NE(dialog, window.get());

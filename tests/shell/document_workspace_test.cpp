@@ -40,9 +40,9 @@ TEST_F(Workspace, StartsWithTheUntitledPhpDocument) {
 }
 
 TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
-    run("MenuFile_New");
-    run("MenuFile_NewSQL");
-    run("PopupMenu_NewClean");
+    run(cmd::FileNew);
+    run(cmd::FileNewSql);
+    run(cmd::PopupNewClean);
     EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy1", "Beznazwy2", "Beznazwy3"}));
     EXPECT_EQ(ws().page(1)->document()->origin().shownPath(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(text(1), kTemplate);
@@ -54,8 +54,8 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     EXPECT_FALSE(ws().page(3)->editor()->reportsStatus()) << "the clean document has the basic set-up only";
     EXPECT_EQ(ws().activeIndex(), 3);
     ws().activate(3);
-    run("MenuFile_Close");
-    run("MenuFile_New");
+    run(cmd::FileClose);
+    run(cmd::FileNew);
     EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy4"));
     // The list behind "Z" follows every new and closed document.
     const auto items = ws().documentList()->actions();
@@ -74,7 +74,7 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
     const QString html = fileIn("c.html", "<p>\r\n");
     const QString txt = fileIn("d.txt", "t\r\n");
     prompts.queueFiles({php3, upper, php, sql, html, txt, dir.file("missing.php")});
-    run("MenuFile_Open");
+    run(cmd::FileOpen);
     const auto& request = prompts.asked().at(0).fileRequest;
     EXPECT_EQ(request.defaultExtension, QStringLiteral("php"));
     EXPECT_TRUE(request.multiple);
@@ -119,7 +119,7 @@ TEST_F(Workspace, AFileOpenedAndSavedUnchangedIsByteIdentical) {
     // Every byte includes NUL: the program asks before it opens what looks like a binary file.
     prompts.queueAnswer(Answer::Yes);
     ASSERT_NE(ws().openDocument(path, QStringLiteral(".PHP")), nullptr);
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(readAll(path), all);
     EXPECT_EQ(prompts.asked().size(), 1u);
 }
@@ -127,17 +127,17 @@ TEST_F(Workspace, AFileOpenedAndSavedUnchangedIsByteIdentical) {
 TEST_F(Workspace, SavingKeepsTheLineEndsOfTheText) {
     const QString path = fileIn("unix.php", "a\nb");
     ws().openDocument(path, QStringLiteral(".PHP"));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(readAll(path), QByteArray("a\nb"));
 }
 
 TEST_F(Workspace, SaveOfAnUntitledDocumentAsksForANameOnce) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("x"));
     const QString target = dir.file("strony/a.php");
     QDir().mkpath(dir.file("strony"));
     prompts.queueFiles({target});
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     ASSERT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
     EXPECT_EQ(prompts.asked().back().fileRequest.defaultExtension, QStringLiteral("php"));
     EXPECT_TRUE(prompts.asked().back().fileRequest.filter.startsWith(
@@ -147,7 +147,7 @@ TEST_F(Workspace, SaveOfAnUntitledDocumentAsksForANameOnce) {
     EXPECT_FALSE(ws().activePage()->isChanged());
     EXPECT_EQ(readAll(target), QByteArray("x<?php \n \n \n?>"));
     type(QStringLiteral("y"));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1)
         << "the second save writes without asking";
     EXPECT_EQ(readAll(target), QByteArray("xy<?php \n \n \n?>"));
@@ -162,7 +162,7 @@ TEST_F(Workspace, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
     const DocumentState mark = ws().activePage()->document()->state();
     {
         FileSizeLimit limit(1024);
-        run("MenuFile_Save");
+        run(cmd::FileSave);
     }
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
@@ -185,7 +185,7 @@ TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
     EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QStringLiteral("Zmieniony"));
     type(QStringLiteral("2"));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
     EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     // Undo back to the saved text and edit again: still the changed picture, never the remote one.
@@ -193,7 +193,7 @@ TEST_F(Workspace, TypingMarksTheTabOnceAndSavingClearsIt) {
     type(QStringLiteral("3"));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
     // A caption that ends with "*" never gets the changed picture.
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activePage()->document()->setCaption(QStringLiteral("szkic*"));
     type(QStringLiteral("x"));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalUnchanged);
@@ -210,7 +210,7 @@ TEST_F(Workspace, UndoBackToTheSavedTextTakesTheChangedPictureOff) {
     EXPECT_EQ(window->statusPanelText(StatusPanel::Changed), QString());
     // A new encoding is no edit the undo can take back: the document stays changed.
     type(QStringLiteral("2"));
-    run("MenuView_Coding_DocumentWin1250");
+    run(cmd::CodingDocumentWin1250);
     ws().activeEditor()->undo();
     EXPECT_TRUE(ws().activePage()->isChanged());
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::LocalChanged);
@@ -221,11 +221,11 @@ TEST_F(Workspace, AnUntitledDocumentNeverWritesOverAFileOfItsNameInTheWorkingFol
     const QString stranger = fileIn("Beznazwy1", "keep");
     const QString wasCurrent = QDir::currentPath();
     QDir::setCurrent(dir.path());
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ASSERT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
     type(QStringLiteral("x"));
     prompts.queueFiles({}); // the save dialog is cancelled
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     QDir::setCurrent(wasCurrent);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::SaveFile).size(), 1);
     EXPECT_EQ(readAll(stranger), QByteArray("keep"));
@@ -244,7 +244,7 @@ TEST_F(Workspace, ARemoteDocumentWhoseStoreBackIsCancelledStaysChanged) {
     auto* storeBack = window->findChild<StoreBackDialog*>();
     ASSERT_NE(storeBack, nullptr);
     QTimer::singleShot(0, storeBack, [storeBack] { storeBack->cancelButton()->click(); });
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     EXPECT_TRUE(p->isChanged());
     EXPECT_EQ(p->document()->state(), DocumentState::RemoteChanged);
@@ -262,55 +262,55 @@ TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
     DocumentPage* p =
         ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/site/index.php"), true);
     type(QStringLiteral("x"));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(readAll(dir.file("index.php")), QByteArray("xabc\r\n"));
     EXPECT_TRUE(p->isChanged()) << "a failed upload leaves the document changed";
     accept = true;
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_EQ(stored, (QStringList{"/www/site/index.php", "/www/site/index.php"}));
     EXPECT_FALSE(p->isChanged());
     EXPECT_EQ(p->document()->state(), DocumentState::RemoteUnchanged);
 }
 
 TEST_F(Workspace, CloseKeepsTheLastTabAndStepsBack) {
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 1);
-    run("MenuFile_New");
-    run("MenuFile_New");
+    run(cmd::FileNew);
+    run(cmd::FileNew);
     ws().activate(1);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy2"}));
     EXPECT_EQ(ws().activeIndex(), 0);
     // Closing the first tab activates the last one.
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activate(0);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(captions(), (QStringList{"Beznazwy2", "Beznazwy3"}));
     EXPECT_EQ(ws().activeIndex(), 1);
 }
 
 TEST_F(Workspace, ClosingAChangedDocumentAsks) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("x"));
     prompts.queueAnswer(Answer::Cancel);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 2);
     EXPECT_EQ(questions(), QStringList{"Plik: Beznazwy1, został zmieniony. Zapisać teraz?"});
     EXPECT_EQ(prompts.asked().back().buttons, Buttons::YesNoCancel);
     // Yes, then the save dialog is cancelled: the text is not thrown away.
     prompts.queueAnswer(Answer::Yes);
     prompts.queueCancel();
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 2);
     prompts.queueAnswer(Answer::No);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 1);
     // Yes with a name: saved, then closed.
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("y"));
     prompts.queueAnswer(Answer::Yes);
     prompts.queueFiles({dir.file("y.php")});
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 1);
     EXPECT_EQ(readAll(dir.file("y.php")), QByteArray("y<?php \n \n \n?>"));
     EXPECT_TRUE(prompts.unexpected().isEmpty());
@@ -318,7 +318,7 @@ TEST_F(Workspace, ClosingAChangedDocumentAsks) {
 
 TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
     for (int i = 0; i < 4; ++i)
-        run("MenuFile_New");
+        run(cmd::FileNew);
     for (int tab : {1, 2, 4}) {
         ws().activate(tab);
         type(QStringLiteral("x"));
@@ -328,7 +328,7 @@ TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
     prompts.queueAnswer(Answer::No);     // Beznazwy4
     prompts.queueAnswer(Answer::Cancel); // Beznazwy2 stays
     prompts.queueAnswer(Answer::No);     // Beznazwy1
-    run("MenuFile_CloseAll");
+    run(cmd::FileCloseAll);
     EXPECT_EQ(questions(), (QStringList{"Plik: Beznazwy4, został zmieniony. Zapisać teraz?",
                                         "Plik: Beznazwy2, został zmieniony. Zapisać teraz?",
                                         "Plik: Beznazwy1, został zmieniony. Zapisać teraz?"}));
@@ -338,7 +338,7 @@ TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
 
 TEST_F(Workspace, PasteIntoANewDocumentReplacesTheTemplate) {
     QApplication::clipboard()->setText(QStringLiteral("wklejony tekst"));
-    run("MenuEdit_PasteNew");
+    run(cmd::EditPasteNew);
     EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
     EXPECT_EQ(activeText(), "wklejony tekst");
 }
@@ -348,21 +348,21 @@ TEST_F(Workspace, OpenTheFileNamedByTheSelection) {
     const QString page = fileIn("index.php", "include 'inc/menu.inc';\r\n");
     ws().openDocument(page, QStringLiteral(".PHP"));
     window->idleStep();
-    EXPECT_FALSE(window->action(QStringLiteral("PopupMenu_OpenAtCursor"))->isEnabled());
+    EXPECT_FALSE(window->action(cmd::PopupOpenAtCursor)->isEnabled());
     ws().activeEditor()->setSelection(0, 9, 0, 21);
     window->idleStep();
-    EXPECT_TRUE(window->action(QStringLiteral("PopupMenu_OpenAtCursor"))->isEnabled());
-    run("PopupMenu_OpenAtCursor");
+    EXPECT_TRUE(window->action(cmd::PopupOpenAtCursor)->isEnabled());
+    run(cmd::PopupOpenAtCursor);
     EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("menu.inc"));
     EXPECT_EQ(ws().activePage()->keywordBarKind(), DocumentKind::Php);
     // A name that does not exist opens nothing.
     ws().activeEditor()->setSelection(0, 0, 0, 4);
-    run("PopupMenu_OpenAtCursor");
+    run(cmd::PopupOpenAtCursor);
     EXPECT_EQ(ws().count(), 3);
 }
 
 TEST_F(Workspace, FindDocumentTabMatchesTheCaptionExactly) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Beznazwy1")), 1);
     EXPECT_EQ(ws().findDocumentTab(QStringLiteral("beznazwy1")), -1);
     EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Beznazwy")), 0);
@@ -470,19 +470,19 @@ TEST_F(Workspace, DialogsStartWhereTheWorkIs) {
     const QString project = dir.file("www/sklep");
     QDir().mkpath(project);
     window->currentSettings().change([&root](UserSettings& s) { s.documentRoot = root; });
-    run("MenuFile_New");
+    run(cmd::FileNew);
     prompts.queueCancel();
-    run("MenuFile_Open");
+    run(cmd::FileOpen);
     EXPECT_EQ(prompts.asked().back().fileRequest.directory, root);
     ProjectState& projectState = ProjectWindows::of(window.get())->state();
     projectState.projectOpen = true;
     projectState.projectDir = project;
     prompts.queueCancel();
-    run("MenuFile_SaveAs");
+    run(cmd::FileSaveAs);
     EXPECT_EQ(prompts.asked().back().fileRequest.directory, project);
     ws().openDocument(fileIn("inne/a.php", "x"), QStringLiteral(".PHP"));
     prompts.queueCancel();
-    run("MenuFile_Open");
+    run(cmd::FileOpen);
     EXPECT_EQ(prompts.asked().back().fileRequest.directory, dir.file("inne"));
     // A folder that is not there is passed over.
     projectState.projectOpen = false;

@@ -74,7 +74,7 @@ TEST_F(EditorOptionsWindow, FitsTheScreenAndStaysAboveTheMainWindowWithItsChoose
         QTest::mouseClick(seen->findChild<ColourSwatch*>(QStringLiteral("SwatchBackground")), Qt::LeftButton);
         QTest::mouseClick(seen->findChild<QPushButton*>(QStringLiteral("BtnCancel")), Qt::LeftButton);
     });
-    run("MenuTools_EditorOptions");
+    run(cmd::ToolsEditorOptions);
     ASSERT_NE(seen, nullptr) << "the dialog did not open modally";
     EXPECT_TRUE(screen.contains(frame))
         << "the dialog (" << frame.width() << "x" << frame.height() << ") does not fit the free screen ("

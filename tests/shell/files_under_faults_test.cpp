@@ -94,7 +94,7 @@ TEST_F(FilesUnderFaults, AFifoInPlaceOfAStoredFileDoesNotHangTheStart) {
         const QString document = fileIn(QStringLiteral("page.php"), "old\r\n");
         ASSERT_NE(ws().openDocument(document, QStringLiteral(".PHP")), nullptr) << stored;
         type(QStringLiteral("new "));
-        run("MenuFile_Save");
+        run(cmd::FileSave);
         EXPECT_EQ(readAll(document), QByteArray("new old\r\n")) << stored;
         window.reset();
         QFile::remove(path);
@@ -224,7 +224,7 @@ TEST_F(FilesUnderFaults, AFailedSaveGivesThePolishReason) {
     type(QString(3000, QLatin1Char('n')));
     {
         FileSizeLimit limit(1024);
-        run("MenuFile_Save");
+        run(cmd::FileSave);
     }
     const QStringList errors = errorsOf(prompts);
     ASSERT_EQ(errors.size(), 1);

@@ -31,9 +31,9 @@ protected:
 
 TEST_F(GotoLineDialogTest, OpensOnTheActiveDocumentWithItsBoundsAndFirstNumber) {
     ws().activeEditor()->setDocumentBytes("jeden\r\ndwa\r\ntrzy\r\n");
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activate(0);
-    run("MenuEdit_GoToLine");
+    run(cmd::EditGoToLine);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_TRUE(dialog()->isVisible());
     EXPECT_TRUE(dialog()->isModal());
@@ -83,7 +83,7 @@ TEST_F(GotoLineDialogTest, PreviewRowsFollowTheNumber) {
 
 TEST_F(GotoLineDialogTest, ThreeLinesNumberedFromOneJumpToTheLast) {
     ws().activeEditor()->setDocumentBytes("jeden\r\ndwa\r\ntrzy");
-    run("MenuEdit_GoToLine");
+    run(cmd::EditGoToLine);
     setNumber(3);
     EXPECT_EQ(rows(), (QStringList{"1:jeden", "2:dwa", "3:trzy", ":", ":"}));
     dialog()->goButton()->click();
@@ -97,13 +97,13 @@ TEST_F(GotoLineDialogTest, TheJumpKeepsTheColumnAndScrollsTenLinesAbove) {
         text += "linia " + QByteArray::number(i) + "\r\n";
     ws().activeEditor()->setDocumentBytes(text.toStdString());
     ws().activeEditor()->setCursorPosition(0, 4);
-    run("MenuEdit_GoToLine");
+    run(cmd::EditGoToLine);
     setNumber(25);
     dialog()->goButton()->click();
     EXPECT_EQ(ws().activeEditor()->caretLine(), 25);
     EXPECT_EQ(ws().activeEditor()->caretColumn(), 5);
     EXPECT_EQ(ws().activeEditor()->firstVisibleLine(), 14);
-    run("MenuEdit_GoToLine");
+    run(cmd::EditGoToLine);
     setNumber(4);
     dialog()->goButton()->click();
     EXPECT_EQ(ws().activeEditor()->caretLine(), 4);
@@ -112,10 +112,10 @@ TEST_F(GotoLineDialogTest, TheJumpKeepsTheColumnAndScrollsTenLinesAbove) {
 
 TEST_F(GotoLineDialogTest, AnotherDocumentOfTheListBoundsTheNumberButTheJumpActsOnTheActiveOne) {
     ws().activeEditor()->setDocumentBytes("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8");
-    run("MenuFile_NewSQL"); // empty
-    run("MenuFile_New");
+    run(cmd::FileNewSql); // empty
+    run(cmd::FileNew);
     ws().activeEditor()->setDocumentBytes("x\r\ny");
-    run("MenuEdit_GoToLine");
+    run(cmd::EditGoToLine);
     EXPECT_EQ(dialog()->numberBox()->maximum(), 2);
     dialog()->documentList()->setCurrentIndex(0);
     emit dialog()->documentList()->activated(0);
@@ -129,7 +129,7 @@ TEST_F(GotoLineDialogTest, AnotherDocumentOfTheListBoundsTheNumberButTheJumpActs
     // A document without lines allows only the first number and disables the box.
     for (const bool fromZero : {false, true}) {
         numberFromZero(fromZero);
-        run("MenuEdit_GoToLine");
+        run(cmd::EditGoToLine);
         dialog()->documentList()->setCurrentIndex(1);
         emit dialog()->documentList()->activated(1);
         EXPECT_FALSE(dialog()->numberBox()->isEnabled());
@@ -141,7 +141,7 @@ TEST_F(GotoLineDialogTest, AnotherDocumentOfTheListBoundsTheNumberButTheJumpActs
 
 TEST_F(GotoLineDialogTest, TypingALetterHoldsThePreviewUntilADigitOrAClick) {
     ws().activeEditor()->setDocumentBytes("a\r\nb\r\nc\r\nd");
-    run("MenuEdit_GoToLine");
+    run(cmd::EditGoToLine);
     QSpinBox* box = dialog()->numberBox();
     auto key = [box](int k, const QString& text) {
         QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);

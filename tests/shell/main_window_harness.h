@@ -88,9 +88,9 @@ protected:
     }
 
     DocumentWorkspace& ws() { return window->workspace(); }
-    void run(const char* actionName) {
-        QAction* a = window->action(QString::fromLatin1(actionName));
-        ASSERT_NE(a, nullptr) << actionName;
+    void run(CommandId id) {
+        QAction* a = window->action(id);
+        ASSERT_NE(a, nullptr) << id.storedName();
         a->trigger();
     }
     QStringList captions() {

@@ -2,14 +2,17 @@
 #include "main_window_harness.h"
 #include "projects/ui/project_windows.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace wertan;
@@ -44,12 +47,12 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMenusInOrder) {
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&Plik", "&Edycja", "&Wstaw", "Widok", "P&rojekt", "&Klasy", "&Narzędzia",
                                    "Serwery", "P&omoc"}));
-    EXPECT_FALSE(window->menu(QStringLiteral("MenuProject"))->menuAction()->isEnabled());
+    EXPECT_FALSE(window->menu(menus::Project)->menuAction()->isEnabled());
 }
 
 TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
     EXPECT_EQ(
-        describe(window->menu(QStringLiteral("MenuFile"))),
+        describe(window->menu(menus::File)),
         (QStringList{
             "&Nowy|Ctrl+N|Tworzy nowy plik edycji.",
             "Nowy &SQL||Tworzy nowy dokument SQL.",
@@ -70,7 +73,7 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
             "Za&mknij projekt||Zamyka aktualny projekt. (disabled)",
             "W&yjście||Zamyka program Wertan PHP.",
         }));
-    EXPECT_EQ(describe(window->menu(QStringLiteral("MenuEdit"))),
+    EXPECT_EQ(describe(window->menu(menus::Edit)),
               (QStringList{
                   "&Kopiuj|Ctrl+C|Kopiuje zaznaczony fragment do schowka.",
                   "W&ytnij|Ctrl+X|Wycina zaznaczony fragment do schowka.",
@@ -82,11 +85,11 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
                   "Znajdź następne|F3|",
                   "&Idź do linii...||Przenosi do wskazanej lini.",
               }));
-    EXPECT_EQ(describe(window->menu(QStringLiteral("MenuFile_Reopen"))), (QStringList{"-", "Więcej...||"}));
+    EXPECT_EQ(describe(window->menu(menus::FileReopen)), (QStringList{"-", "Więcej...||"}));
 }
 
 TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
-    const QStringList items = describe(window->menu(QStringLiteral("MenuInsert")));
+    const QStringList items = describe(window->menu(menus::Insert));
     EXPECT_EQ(
         items,
         (QStringList{"&Funkcje...||Otwiera okno, zawierające wszystkie funkcje PHP3.",
@@ -97,17 +100,17 @@ TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
                      "-", "&Tagi zkPHP||", "-", "Funkcja||", "Funkcja warunkowa||", "Funkcja wyboru||",
                      "Pętle||", "Zmienna klasy||", "-",
                      "PHP Info||Wstawia funkcję wyświetlającą informacje o php."}));
-    EXPECT_EQ(window->menu(QStringLiteral("MenuInsert"))->actions().at(6),
-              window->menu(QStringLiteral("MenuInsert_zkPHPTags"))->menuAction());
+    EXPECT_EQ(window->menu(menus::Insert)->actions().at(6),
+              window->menu(menus::InsertTagTemplates)->menuAction());
 }
 
 TEST_F(MainWindowTest, OtherMenusListTheirItems) {
-    EXPECT_EQ(describe(window->menu(QStringLiteral("MenuView"))),
+    EXPECT_EQ(describe(window->menu(menus::View)),
               (QStringList{"Projekt &Manager|F11| (hidden)", "Obszar dokowalny||", "Zakładki dokumentów||",
                            "Pomoc||",
                            "Podpowiedzi PHP||Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP.",
                            "Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
-    EXPECT_EQ(describe(window->menu(QStringLiteral("MenuView_Coding"))),
+    EXPECT_EQ(describe(window->menu(menus::ViewCoding)),
               (QStringList{
                   "Windows-1250|| (disabled)", "ISO-8859-2|| (disabled)", "Wszystkie na Windows-1250||",
                   "Wszystkie na ISO-8859-2||", "-",
@@ -119,18 +122,18 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
                   "Nowe dokumenty w UTF-8||Nowe dokumenty są zapisywane w kodowaniu UTF-8; wyłączone: "
                   "w Windows-1250."}))
         << "the conversions of Windows-1250 bytes are off while the (UTF-8) starting document is active";
-    EXPECT_EQ(describe(window->menu(QStringLiteral("MenuProject"))),
+    EXPECT_EQ(describe(window->menu(menus::Project)),
               (QStringList{"&Katalogii...||Otwiera okno zawierające katalogi projektu",
                            "&Dodaj plik||Otwiera okno, które umożliwia dodanie pliku do projektu.",
                            "&Usuń plik||Umożliwa usunięcie pliku z projektu.",
                            "&Pliki...\tCtrl+F||Otwiera okno umożliwiające zażądzanie plikami projektu.",
                            "&Do zrobienia...||"}));
     EXPECT_EQ(
-        describe(window->menu(QStringLiteral("MenuClasses"))),
+        describe(window->menu(menus::Classes)),
         (QStringList{"&Dodaj...||Dodaje nową klasę.", "&Zarządca klas...||Otwiera okno zarządce klas.",
                      "&Utwórz plik inicjujący klasę||Umożliwa, utworzenie pliku ACLS - inicjującego klasy",
                      "&Odśwież||Wczytuje ponownie zakładki z klasami."}));
-    const QStringList tools = describe(window->menu(QStringLiteral("MenuTools")));
+    const QStringList tools = describe(window->menu(menus::Tools));
     ASSERT_EQ(tools.size(), 6);
     EXPECT_EQ(tools.mid(1),
               (QStringList{"Kreator Class||Uruchamia kreator Class PHP.", "Opcje &Edytora...||",
@@ -138,11 +141,11 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
                            "&Opcje...||Opcje umożliwiające skonfigurowanie ogólne programu.",
                            "Autotest programu||Program sam sprawdza składniki wchodzące w skład programu"}));
     EXPECT_EQ(
-        describe(window->menu(QStringLiteral("MenuServers_FTPCommands"))),
+        describe(window->menu(menus::ServersFtp)),
         (QStringList{
             "Połącz||Łączy z serwerem ftp.", "Rozłącz||Kończy połączenie z serwerem ftp.", "-",
             "Awaryjne przerwanie połączenia||Wymusza awaryjne, natyczmiastowe rozłączenie z serwerem."}));
-    const QStringList help = describe(window->menu(QStringLiteral("MenuHelp")));
+    const QStringList help = describe(window->menu(menus::Help));
     EXPECT_EQ(
         help.mid(0, 10),
         (QStringList{"&Główna strona pomocy||", "-", "Pomoc programu|F1|Otwiera konteksową pomoc programu.",
@@ -151,25 +154,25 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
 }
 
 TEST_F(MainWindowTest, EditorPopupMenuAndItsColouringGroup) {
-    EXPECT_EQ(describe(window->menu(QStringLiteral("PopupMenuCodeEdit"))),
+    EXPECT_EQ(describe(window->menu(menus::EditorPopup)),
               (QStringList{"&Kopiuj||", "W&ytnij||", "&Wstaw||", "Po&dświetlanie||",
                            "&Nowy PHP\tCtrl+N||Nowy dokument PHP.", "Nowy &czysty||Nowy czysty dokument.",
                            "&Otwórz...\tCtrl+O||", "Otwórz plik przy kusorze||", "&Zapisz\tCtrl+S||",
                            "Zapisz &jako...||", "Za&mknij||", "Z&amknij wszystko||"}));
-    EXPECT_EQ(describe(window->menu(QStringLiteral("PopupMenu_Highlighter"))),
+    EXPECT_EQ(describe(window->menu(menus::Colouring)),
               (QStringList{"&PHP|Shift+F10|", "&HTML|Shift+F11|", "&SQL|Shift+F12|", "&JavaScript||",
                            "&CSS||", "-", "Wyłącz||"}));
-    EXPECT_TRUE(window->action(QStringLiteral("PopupMenu_HLPHP"))->isChecked());
-    run("PopupMenu_HLHTML");
+    EXPECT_TRUE(window->action(cmd::ColourPhp)->isChecked());
+    run(cmd::ColourHtml);
     EXPECT_EQ(window->editorEnvironment().colouringOf(ws().activeEditor()), ColouringKind::Html);
-    run("PopupMenu_HLOFF");
+    run(cmd::ColourOff);
     EXPECT_EQ(window->editorEnvironment().colouringOf(ws().activeEditor()), std::nullopt);
     // Switching tabs checks the item of the page's colouring, "Wyłącz" for none.
-    run("MenuFile_NewSQL");
+    run(cmd::FileNewSql);
     ws().tabs()->setCurrentIndex(0);
-    EXPECT_TRUE(window->action(QStringLiteral("PopupMenu_HLOFF"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::ColourOff)->isChecked());
     ws().tabs()->setCurrentIndex(1);
-    EXPECT_TRUE(window->action(QStringLiteral("PopupMenu_HLSQL"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::ColourSql)->isChecked());
 }
 
 TEST_F(MainWindowTest, StatusBarHasSevenPanelsAndShowsKeyboardToggles) {
@@ -192,7 +195,7 @@ TEST_F(MainWindowTest, StatusBarHasSevenPanelsAndShowsKeyboardToggles) {
 }
 
 TEST_F(MainWindowTest, LongHintsGoToTheLastPanel) {
-    QStatusTipEvent tip(window->action(QStringLiteral("MenuFile_New"))->statusTip());
+    QStatusTipEvent tip(window->action(cmd::FileNew)->statusTip());
     QApplication::sendEvent(window.get(), &tip);
     EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Tworzy nowy plik edycji."));
     QToolButton* save = window->findChild<QToolButton*>(QStringLiteral("BtnSave"));
@@ -207,25 +210,25 @@ TEST_F(MainWindowTest, ProjectCommandsFollowTheProjectStateOnActivation) {
     EXPECT_TRUE(window->findChild<QToolButton*>(QStringLiteral("BtnFunctions"))->isEnabled());
     ProjectWindows::of(window.get())->state().projectOpen = true;
     window->activationStep();
-    EXPECT_TRUE(window->menu(QStringLiteral("MenuProject"))->menuAction()->isEnabled());
-    EXPECT_TRUE(window->action(QStringLiteral("MenuFile_CloseProject"))->isEnabled());
-    EXPECT_TRUE(window->action(QStringLiteral("MenuFile_SaveProject"))->isEnabled());
+    EXPECT_TRUE(window->menu(menus::Project)->menuAction()->isEnabled());
+    EXPECT_TRUE(window->action(cmd::FileCloseProject)->isEnabled());
+    EXPECT_TRUE(window->action(cmd::FileSaveProject)->isEnabled());
     for (const char* name : {"BtnAddFile", "BtnRemoveFile", "BtnInsertDir", "BtnProjectFiles"})
         EXPECT_TRUE(window->findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled()) << name;
 }
 
 TEST_F(MainWindowTest, DockingAreaSideSwitchesWhicheverItemIsChosen) {
     EXPECT_TRUE(window->dockingAreaOnLeft());
-    run("MenuView_DockingArea_Left"); // already on the left: it moves right
+    run(cmd::ViewDockingLeft); // already on the left: it moves right
     EXPECT_FALSE(window->dockingAreaOnLeft());
-    EXPECT_FALSE(window->action(QStringLiteral("MenuView_DockingArea_Left"))->isChecked());
-    EXPECT_TRUE(window->action(QStringLiteral("MenuView_DockingArea_Right"))->isChecked());
-    run("MenuView_DockingArea_Left");
+    EXPECT_FALSE(window->action(cmd::ViewDockingLeft)->isChecked());
+    EXPECT_TRUE(window->action(cmd::ViewDockingRight)->isChecked());
+    run(cmd::ViewDockingLeft);
     EXPECT_TRUE(window->dockingAreaOnLeft());
     window->show();
-    run("MenuView_DockingArea_Show");
+    run(cmd::ViewDockingShow);
     EXPECT_FALSE(window->dockingArea()->isVisible());
-    run("MenuView_DockingArea_Show");
+    run(cmd::ViewDockingShow);
     EXPECT_TRUE(window->dockingArea()->isVisible());
 }
 
@@ -233,15 +236,15 @@ TEST_F(MainWindowTest, DocumentTabsHideShowAndMove) {
     window->show();
     QTabBar* bar = window->documentTabs()->tabBar();
     const int natural = bar->sizeHint().height();
-    run("MenuView_ShowCodeTabs_Show");
+    run(cmd::ViewTabsShow);
     EXPECT_LE(bar->maximumHeight(), 1);
-    run("MenuView_ShowCodeTabs_Show");
+    run(cmd::ViewTabsShow);
     EXPECT_EQ(bar->sizeHint().height(), natural);
     EXPECT_GT(bar->maximumHeight(), 1);
-    run("MenuView_ShowCodeTabs_Bottom");
+    run(cmd::ViewTabsBottom);
     EXPECT_EQ(window->documentTabs()->tabPosition(), QTabWidget::South);
-    EXPECT_TRUE(window->action(QStringLiteral("MenuView_ShowCodeTabs_Bottom"))->isChecked());
-    EXPECT_FALSE(window->action(QStringLiteral("MenuView_ShowCodeTabs_Top"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::ViewTabsBottom)->isChecked());
+    EXPECT_FALSE(window->action(cmd::ViewTabsTop)->isChecked());
     // The "Z" button sits in the tab set's corner, beside the tabs and never over them: at the
     // bottom right with the tabs at the bottom.
     QTabWidget* tabs = window->documentTabs();
@@ -257,11 +260,11 @@ TEST_F(MainWindowTest, DocumentTabsHideShowAndMove) {
     EXPECT_GT(area(button).center().x(), tabs->width() / 2);
     // With the tabs at a side the button heads the tab column, above its first tab.
     for (int i = 0; i < 30; ++i)
-        run("MenuFile_New");
-    for (const auto& [command, position] : {std::pair{"MenuView_ShowCodeTabs_Left", QTabWidget::West},
-                                            std::pair{"MenuView_ShowCodeTabs_Right", QTabWidget::East},
-                                            std::pair{"MenuView_ShowCodeTabs_Top", QTabWidget::North}}) {
-        SCOPED_TRACE(command);
+        run(cmd::FileNew);
+    for (const auto& [command, position] :
+         {std::pair{cmd::ViewTabsLeft, QTabWidget::West}, std::pair{cmd::ViewTabsRight, QTabWidget::East},
+          std::pair{cmd::ViewTabsTop, QTabWidget::North}}) {
+        SCOPED_TRACE(command.storedName());
         run(command);
         QApplication::processEvents();
         EXPECT_EQ(tabs->tabPosition(), position);
@@ -280,8 +283,8 @@ TEST_F(MainWindowTest, DocumentTabsHideShowAndMove) {
 }
 
 TEST_F(MainWindowTest, LayoutIsStoredUnderItsPropertyPaths) {
-    run("MenuView_DockingArea_Right");
-    run("MenuView_ShowCodeTabs_Bottom");
+    run(cmd::ViewDockingRight);
+    run(cmd::ViewTabsBottom);
     window->saveLayout();
     QSettings ini(dir.file(QStringLiteral("settings.ini")), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Software/Wertan PHP/Main/FormMainPHP"));
@@ -323,9 +326,9 @@ TEST_F(MainWindowTest, LayoutIsStoredUnderItsPropertyPaths) {
     // A new run restores it.
     start({});
     EXPECT_FALSE(window->dockingAreaOnLeft());
-    EXPECT_TRUE(window->action(QStringLiteral("MenuView_DockingArea_Right"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::ViewDockingRight)->isChecked());
     EXPECT_EQ(window->documentTabs()->tabPosition(), QTabWidget::South);
-    EXPECT_TRUE(window->action(QStringLiteral("MenuView_ShowCodeTabs_Bottom"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::ViewTabsBottom)->isChecked());
 }
 
 TEST_F(MainWindowTest, MissingOrBrokenLayoutValuesLeaveThePropertyAsItIs) {
@@ -336,7 +339,7 @@ TEST_F(MainWindowTest, MissingOrBrokenLayoutValuesLeaveThePropertyAsItIs) {
     store->sync();
     start({});
     EXPECT_EQ(window->documentTabs()->tabPosition(), QTabWidget::North);
-    EXPECT_TRUE(window->action(QStringLiteral("MenuView_Help_Window"))->isChecked());
+    EXPECT_TRUE(window->action(cmd::ViewHelpInWindow)->isChecked());
     EXPECT_TRUE(window->dockingAreaOnLeft());
 }
 
@@ -349,8 +352,8 @@ TEST_F(MainWindowTest, TheFirstArgumentOpensASecondDocument) {
 }
 
 TEST_F(MainWindowTest, ClosingAsksAboutChangedDocumentsFirstTabFirst) {
-    run("MenuFile_New");
-    run("MenuFile_New");
+    run(cmd::FileNew);
+    run(cmd::FileNew);
     const QString third = fileIn("third.php", "3\r\n");
     ws().openDocument(third, QStringLiteral(".PHP"));
     ws().activate(0);
@@ -370,7 +373,7 @@ TEST_F(MainWindowTest, ClosingAsksAboutChangedDocumentsFirstTabFirst) {
 
 TEST_F(MainWindowTest, CancelKeepsTheProgramOpenButStillAsksTheRest) {
     type(QStringLiteral("a"));
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("b"));
     prompts.queueAnswer(Answer::Cancel);
     prompts.queueAnswer(Answer::No);
@@ -382,7 +385,7 @@ TEST_F(MainWindowTest, CancelKeepsTheProgramOpenButStillAsksTheRest) {
 }
 
 TEST_F(MainWindowTest, ACancelledSaveDialogOnClosingKeepsTheProgramOpen) {
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("b"));
     prompts.queueAnswer(Answer::Yes);
     prompts.queueCancel();
@@ -392,14 +395,14 @@ TEST_F(MainWindowTest, ACancelledSaveDialogOnClosingKeepsTheProgramOpen) {
 
 TEST_F(MainWindowTest, ExitWithNothingChangedClosesAndStoresTheLayout) {
     window->show();
-    run("MenuFile_Exit");
+    run(cmd::FileExit);
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_TRUE(store->valueExists(MainWindow::layoutKey(), QStringLiteral("SplitterMain.Align")));
 }
 
 TEST_F(MainWindowTest, EveryCommandHasItsAction) {
-    QStringList left = window->commandsNotAvailable();
+    QStringList left = window->commands().withoutHandler();
     left.sort();
     EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), "");
 }
@@ -409,7 +412,7 @@ TEST_F(MainWindowTest, CommandWhoseWindowIsMissingSaysSo) {
     window.reset();
     window = std::make_unique<MainWindow>(ShellServices{prompts, *store, launcher, keyboard, paths()});
     prompts.clear();
-    run("MenuClasses_Refresh");
+    run(cmd::ClassesRefresh);
     const QStringList messages = prompts.askedTexts(AskedPrompt::Kind::Message);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0],
@@ -418,7 +421,7 @@ TEST_F(MainWindowTest, CommandWhoseWindowIsMissingSaysSo) {
 
 TEST_F(MainWindowTest, PhpVariablesMenuInsertsTheNameAtTheCaret) {
     ws().activeEditor()->setDocumentBytes("");
-    QMenu* vars = window->menu(QStringLiteral("PopupMenuPHPVars"));
+    QMenu* vars = window->menu(menus::PhpVariables);
     ASSERT_NE(vars, nullptr);
     EXPECT_EQ(describe(vars).size(), 13);
     for (QAction* a : vars->actions())
@@ -427,8 +430,8 @@ TEST_F(MainWindowTest, PhpVariablesMenuInsertsTheNameAtTheCaret) {
 }
 
 TEST_F(MainWindowTest, TagMenusAreBuiltFromTheDeliveredFiles) {
-    QMenu* styles = window->menu(QStringLiteral("PopupMenuStyles"));
-    QMenu* tags = window->menu(QStringLiteral("MenuInsert_zkPHPTags"));
+    QMenu* styles = window->menu(menus::Styles);
+    QMenu* tags = window->menu(menus::InsertTagTemplates);
     ASSERT_FALSE(styles->actions().isEmpty());
     ASSERT_FALSE(tags->actions().isEmpty());
     ws().activeEditor()->setDocumentBytes("");
@@ -456,8 +459,8 @@ TEST_F(MainWindowTest, AMissingStyleFileEndsTheCreationStep) {
     EXPECT_TRUE(errors[0].contains(QStringLiteral("styltags.dat"))) << errors[0].toStdString();
     EXPECT_TRUE(errors.filter(QStringLiteral("path.dat")).isEmpty())
         << errors.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(window->menu(QStringLiteral("PopupMenuStyles"))->actions().isEmpty());
-    EXPECT_TRUE(window->menu(QStringLiteral("MenuInsert_zkPHPTags"))->actions().isEmpty());
+    EXPECT_TRUE(window->menu(menus::Styles)->actions().isEmpty());
+    EXPECT_TRUE(window->menu(menus::InsertTagTemplates)->actions().isEmpty());
     EXPECT_EQ(window->documentTabs()->tabPosition(), QTabWidget::North) << "the saved layout is not restored";
     EXPECT_EQ(ws().count(), 1) << "start-up goes on";
 }
@@ -473,13 +476,13 @@ TEST_F(MainWindowTest, SaveAllWritesEveryChangedDocumentAndStopsWhereOneIsNotWri
     ws().activate(ws().count() - 1);
     type(QStringLiteral("3"));
     const int bIndex = ws().count() - 2;
-    run("MenuFile_New"); // untitled and changed: asks for a name
+    run(cmd::FileNew); // untitled and changed: asks for a name
     type(QStringLiteral("n"));
     const std::string newText = activeText();
     ws().activate(bIndex); // unchanged, in front
     const QString named = dir.file(QStringLiteral("nowy.php"));
     prompts.queueFiles({named});
-    run("MenuFile_SaveAll");
+    run(cmd::FileSaveAll);
     EXPECT_EQ(readAll(a), "1a\n");
     EXPECT_EQ(readAll(b), "b\n");
     EXPECT_EQ(readAll(c), "3c\n");
@@ -490,13 +493,36 @@ TEST_F(MainWindowTest, SaveAllWritesEveryChangedDocumentAndStopsWhereOneIsNotWri
 
     // A name not given: that document stays changed and in front; those before it were written.
     type(QStringLiteral("2"));
-    run("MenuFile_New");
+    run(cmd::FileNew);
     type(QStringLiteral("x"));
     const int untitled = ws().activeIndex();
     ws().activate(0);
     prompts.queueCancel();
-    run("MenuFile_SaveAll");
+    run(cmd::FileSaveAll);
     EXPECT_EQ(readAll(b), "2b\n");
     EXPECT_EQ(ws().activeIndex(), untitled);
     EXPECT_TRUE(ws().activePage()->isChanged());
+}
+
+TEST_F(MainWindowTest, ClipboardCommandsActOnTheFocusedTextControlElseOnTheDocument) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ws().activeEditor()->setDocumentBytes("abc");
+    auto* field = new QLineEdit(QStringLiteral("pole"), window->dockingArea());
+    field->show();
+    field->setFocus();
+    field->selectAll();
+    QApplication::clipboard()->clear();
+    run(cmd::EditCut);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("pole"));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(activeText(), "abc");
+    // A focused control without the clipboard actions leaves them to the document.
+    auto* button = new QToolButton(window->dockingArea());
+    button->show();
+    button->setFocus();
+    ws().activeEditor()->selectAll();
+    run(cmd::EditCopy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
 }

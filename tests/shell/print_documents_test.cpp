@@ -47,7 +47,7 @@ protected:
 
 TEST_F(Printing, TheStartUpDocumentPrintsTheHeaderWithoutAFileLine) {
     answerDialog(true);
-    run("MenuFile_Print");
+    run(cmd::FilePrint);
     EXPECT_EQ(dialogs, 1);
     const QString text = printedText();
     EXPECT_TRUE(text.contains(QStringLiteral("Wertan PHP wersja 1.0"))) << text.toStdString();
@@ -65,7 +65,7 @@ TEST_F(Printing, ASavedDocumentPrintsItsPathAndEveryLineInOrder) {
     const QString path = fileIn(QStringLiteral("strona.php"), win1250);
     ws().openDocument(path, QStringLiteral(".PHP"));
     answerDialog(true);
-    run("MenuFile_Print");
+    run(cmd::FilePrint);
     const QString text = printedText();
     EXPECT_TRUE(text.contains(QStringLiteral("Plik: ") + path)) << text.toStdString();
     const qsizetype header = text.indexOf(QStringLiteral("Wertan PHP wersja 1.0"));
@@ -80,8 +80,8 @@ TEST_F(Printing, ASavedDocumentPrintsItsPathAndEveryLineInOrder) {
 
 TEST_F(Printing, ACancelledDialogPrintsNothing) {
     answerDialog(false);
-    run("MenuFile_Print");
-    run("MenuFile_PrintAll");
+    run(cmd::FilePrint);
+    run(cmd::FilePrintAll);
     EXPECT_EQ(dialogs, 2);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QString());
@@ -89,12 +89,12 @@ TEST_F(Printing, ACancelledDialogPrintsNothing) {
 
 TEST_F(Printing, PrintAllAsksOnceAndPrintsEveryDocumentInTabOrder) {
     ws().activeEditor()->setDocumentBytes("pierwszy");
-    run("MenuFile_New");
+    run(cmd::FileNew);
     ws().activeEditor()->setDocumentBytes("drugi");
-    run("MenuFile_NewSQL");
+    run(cmd::FileNewSql);
     ws().activeEditor()->setDocumentBytes("trzeci");
     answerDialog(true);
-    run("MenuFile_PrintAll");
+    run(cmd::FilePrintAll);
     EXPECT_EQ(dialogs, 1);
     const QString text = printedText();
     EXPECT_EQ(text.count(QStringLiteral("Wertan PHP wersja 1.0")), 3) << text.toStdString();
@@ -116,7 +116,7 @@ TEST_F(Printing, AJobThatCannotStartIsReported) {
         printer.setOutputFileName(dir.file(QStringLiteral("brak/katalogu/wydruk.pdf")));
         return true;
     };
-    run("MenuFile_Print");
+    run(cmd::FilePrint);
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("Beznazwy"))) << errors[0].toStdString();
@@ -128,7 +128,7 @@ TEST_F(Printing, ALongDocumentGoesOnOverThePages) {
         body += "wiersz " + std::to_string(i) + "\r\n";
     ws().activeEditor()->setDocumentBytes(body);
     answerDialog(true);
-    run("MenuFile_Print");
+    run(cmd::FilePrint);
     const QString text = printedText();
     EXPECT_GE(text.count(QLatin1Char('\f')), 2) << "more than one page";
     const qsizetype first = text.indexOf(QStringLiteral("wiersz 1\n"));

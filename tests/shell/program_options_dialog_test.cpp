@@ -75,7 +75,7 @@ TEST_F(ProgramOptionsDialogTest, TheFileIsPublishedAtStartUp) {
     EXPECT_EQ(s.saveConversion, 1);
     // Lower-case tags reach the tag insertions.
     ws().activeEditor()->setDocumentBytes("");
-    run("MenuInsert_NoScript");
+    run(cmd::InsertNoScript);
     EXPECT_EQ(activeText(), "\n<noscript>\n \n</noscript>");
 }
 
@@ -98,7 +98,7 @@ TEST_F(ProgramOptionsDialogTest, AShortFileIsReportedAndNothingIsApplied) {
 
 TEST_F(ProgramOptionsDialogTest, TheDialogShowsTheSavedValuesInItsFourBands) {
     startWith(record("/usr/bin/firefox", "/srv/www", 1, 0, 2));
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->isVisible());
@@ -126,7 +126,7 @@ TEST_F(ProgramOptionsDialogTest, TheDialogShowsTheSavedValuesInItsFourBands) {
 }
 
 TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     d->browserField()->setText(QStringLiteral("/opt/przeglądarka"));
     d->documentRootField()->setText(QString(300, QLatin1Char('r')));
@@ -146,7 +146,7 @@ TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
     EXPECT_EQ(s.openConversion, 0);
     EXPECT_EQ(s.saveConversion, 1);
     // Clearing a box stores 2.
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     d->openConversionBox()->setChecked(false);
     d->okButton()->click();
     EXPECT_EQ(readAll(file()).at(513), char(2));
@@ -155,7 +155,7 @@ TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
 
 TEST_F(ProgramOptionsDialogTest, CancelDiscardsTheEditsAndLeavesTheSettings) {
     const UserSettings before = window->settings();
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     const QString saved = d->documentRootField()->text();
     d->documentRootField()->setText(QStringLiteral("/inny/katalog"));
@@ -166,13 +166,13 @@ TEST_F(ProgramOptionsDialogTest, CancelDiscardsTheEditsAndLeavesTheSettings) {
     EXPECT_FALSE(d->lowerCaseButton()->isChecked());
     EXPECT_EQ(window->settings().documentRoot, before.documentRoot);
     EXPECT_EQ(window->settings().lowerCaseTags, before.lowerCaseTags);
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     EXPECT_EQ(d->documentRootField()->text(), saved);
 }
 
 TEST_F(ProgramOptionsDialogTest, AnUnknownConversionByteLeavesItsFieldAsItWas) {
     startWith(record("/b", "/r", 0, 7, 0));
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     EXPECT_FALSE(d->openConversionBox()->isChecked()) << "as the dialog was made";
     EXPECT_EQ(d->openConversionList()->currentText(), QStringLiteral("Windows-1250"));
@@ -181,7 +181,7 @@ TEST_F(ProgramOptionsDialogTest, AnUnknownConversionByteLeavesItsFieldAsItWas) {
 }
 
 TEST_F(ProgramOptionsDialogTest, AFileMissingWhenShownOrCancelledIsWrittenFromTheFields) {
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     d->documentRootField()->setText(QStringLiteral("/wpisany"));
     d->saveConversionBox()->setChecked(true);
@@ -193,14 +193,14 @@ TEST_F(ProgramOptionsDialogTest, AFileMissingWhenShownOrCancelledIsWrittenFromTh
     EXPECT_EQ(readAll(file()).mid(512), QByteArray("\x00\x02\x02", 3)) << "conversions are written as 2";
     // When the dialog is to be shown, it stays closed after the message.
     QFile::remove(file());
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Message).size(), 2);
     EXPECT_FALSE(d->isVisible());
     EXPECT_EQ(readAll(file()).size(), 515);
 }
 
 TEST_F(ProgramOptionsDialogTest, AFailedWriteKeepsTheDialogOpenWithTheValuesPublished) {
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     d->documentRootField()->setText(QStringLiteral("/nowy"));
     QDir(paths().configDirectory()).removeRecursively();
@@ -212,7 +212,7 @@ TEST_F(ProgramOptionsDialogTest, AFailedWriteKeepsTheDialogOpenWithTheValuesPubl
 
 TEST_F(ProgramOptionsDialogTest, APathOutsideTheCodePageIsRefusedInsteadOfStoredDamaged) {
     const QByteArray before = readAll(file());
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     d->documentRootField()->setText(QStringLiteral("/strony/Москва"));
     d->okButton()->click();
@@ -223,7 +223,7 @@ TEST_F(ProgramOptionsDialogTest, APathOutsideTheCodePageIsRefusedInsteadOfStored
 }
 
 TEST_F(ProgramOptionsDialogTest, BrowseButtonsFillTheirFields) {
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     ProgramOptionsDialog* d = dialog();
     prompts.queueFiles({QStringLiteral("/usr/bin/konqueror")});
     d->findChild<QToolButton*>(QStringLiteral("BtnBrowseBrowser"))->click();

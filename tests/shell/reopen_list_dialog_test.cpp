@@ -34,7 +34,7 @@ constexpr double kMarch5th2001At090507 = 36955.37855324074;
 class ReopenListDialogTest : public MainWindowHarness {
 protected:
     QString list() { return userFile(QStringLiteral("config\\reloaddoc.dat2")); }
-    QMenu* submenu() { return window->menu(QStringLiteral("MenuFile_Reopen")); }
+    QMenu* submenu() { return window->menu(menus::FileReopen); }
     ReopenListDialog* dialog() { return window->findChild<ReopenListDialog*>(); }
     // The submenu as captions, the separator as "-".
     QStringList items() {
@@ -55,7 +55,7 @@ protected:
     QString saveDocument(const QString& name) {
         const QString path = fileIn(name, "x\r\n");
         ws().openDocument(path, upperExtension(path));
-        run("MenuFile_Save");
+        run(cmd::FileSave);
         return path;
     }
     void restartWith(const QByteArray& bytes) {
@@ -72,7 +72,7 @@ TEST_F(ReopenListDialogTest, SavesAreListedNewestFirstWithoutRepeats) {
     const QString a = saveDocument(QStringLiteral("a.php"));
     const QString b = saveDocument(QStringLiteral("b.php"));
     ws().activate(1);
-    run("MenuFile_Save"); // a again: one entry, moved to the top
+    run(cmd::FileSave); // a again: one entry, moved to the top
     EXPECT_EQ(items(), (QStringList{a, b, "-", "Więcej..."}));
     EXPECT_EQ(readAll(list()).size(), 2 * 264);
     const QDate today = QDate::currentDate();
@@ -130,7 +130,7 @@ TEST_F(ReopenListDialogTest, ExactlyTheFilesThatWereWrittenAreRecordedUnderTheir
         {"a save that failed: the folder chosen does not exist",
          [&] {
              prompts.queueFiles({unwritable});
-             run("MenuFile_SaveAs");
+             run(cmd::FileSaveAs);
          },
          {own, renamed}},
         {"a save declined: characters outside Windows-1250, UTF-8 and \"?\" both answered No",
@@ -150,7 +150,7 @@ TEST_F(ReopenListDialogTest, ExactlyTheFilesThatWereWrittenAreRecordedUnderTheir
          [&] {
              ws().activate(0);
              prompts.queueFiles({third});
-             run("MenuFile_SaveAs");
+             run(cmd::FileSaveAs);
          },
          {third, own, renamed}},
     };
@@ -170,7 +170,7 @@ TEST_F(ReopenListDialogTest, AFailedListWriteIsReportedButTheDocumentIsStillSave
     ws().openDocument(path, QStringLiteral(".PHP"));
     type(QStringLiteral("nowy "));
     QDir(paths().configDirectory()).removeRecursively();
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QStringLiteral("reloaddoc.dat2"))) << errors[0].toStdString();
@@ -209,7 +209,7 @@ TEST_F(ReopenListDialogTest, SubmenuItemsAndTheDialogOpenTheirDocuments) {
     EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("b.sql"));
     EXPECT_EQ(ws().activePage()->keywordBarKind(), DocumentKind::Sql);
 
-    run("MenuFile_ReopenMore");
+    run(cmd::FileReopenMore);
     ASSERT_TRUE(dialog()->isVisible());
     EXPECT_TRUE(dialog()->isModal());
     EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Otwórz ponownie"));
@@ -218,13 +218,13 @@ TEST_F(ReopenListDialogTest, SubmenuItemsAndTheDialogOpenTheirDocuments) {
     EXPECT_FALSE(dialog()->isVisible());
     EXPECT_EQ(ws().count(), 2);
     // A selected row opens and closes the dialog.
-    run("MenuFile_ReopenMore");
+    run(cmd::FileReopenMore);
     dialog()->grid()->setCurrentCell(0, 1);
     dialog()->openButton()->click();
     EXPECT_FALSE(dialog()->isVisible());
     EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("a.php3"));
     // A double-click opens and keeps the dialog open; a missing file opens nothing.
-    run("MenuFile_ReopenMore");
+    run(cmd::FileReopenMore);
     dialog()->grid()->setCurrentCell(1, 1);
     emit dialog()->grid()->cellDoubleClicked(1, 1);
     EXPECT_TRUE(dialog()->isVisible());
@@ -240,7 +240,7 @@ TEST_F(ReopenListDialogTest, SubmenuItemsAndTheDialogOpenTheirDocuments) {
 TEST_F(ReopenListDialogTest, ClearingEmptiesTheFileTheSubmenuAndTheGrid) {
     saveDocument(QStringLiteral("a.php"));
     saveDocument(QStringLiteral("b.php"));
-    run("MenuFile_ReopenMore");
+    run(cmd::FileReopenMore);
     dialog()->clearButton()->click();
     EXPECT_TRUE(QFile::exists(list()));
     EXPECT_EQ(readAll(list()).size(), 0);

@@ -33,7 +33,7 @@ TEST_F(Screenshots, DialogsForTheDocumentation) {
     if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the pictures";
     const QDir out(folder);
 
-    run("MenuTools_Options");
+    run(cmd::ToolsOptions);
     auto* options = window->findChild<ProgramOptionsDialog*>();
     ASSERT_NE(options, nullptr);
     // Every band opened, so the picture shows all fields.
@@ -47,14 +47,14 @@ TEST_F(Screenshots, DialogsForTheDocumentation) {
     ws().activeEditor()->setDocumentBytes(
         "<?php\r\n$imie = \"Wertan\";\r\nif ($imie) {\r\n    echo $imie;\r\n}\r\n"
         "phpinfo();\r\n?>");
-    run("MenuEdit_GoToLine");
+    run(cmd::EditGoToLine);
     auto* gotoLine = window->findChild<GotoLineDialog*>();
     gotoLine->numberBox()->setValue(4);
     settle();
     EXPECT_TRUE(gotoLine->grab().save(out.filePath(QStringLiteral("goto_line_dialog.png"))));
     gotoLine->reject();
 
-    run("MenuEdit_Find");
+    run(cmd::EditFind);
     auto* find = window->findChild<SearchDialog*>(QStringLiteral("FindDialog"));
     find->findField()->setText(QStringLiteral("echo"));
     find->wholeWordsBox()->setChecked(true);
@@ -88,6 +88,6 @@ TEST_F(Screenshots, EditorOptionsOverTheMainWindow) {
         saved = picture.save(out.filePath(QStringLiteral("editor_options_1366x768.png")));
         dialog->close();
     });
-    run("MenuTools_EditorOptions");
+    run(cmd::ToolsEditorOptions);
     EXPECT_TRUE(saved);
 }

@@ -45,13 +45,13 @@ protected:
 
 TEST_F(FindAndReplace, TheCommandsShowTheCodePageAndTheirDialog) {
     window->mainPageControl()->setCurrentIndex(1);
-    run("MenuEdit_Find");
+    run(cmd::EditFind);
     EXPECT_EQ(window->mainPageControl()->currentIndex(), 0);
     ASSERT_NE(find(), nullptr);
     EXPECT_TRUE(find()->isVisible());
     EXPECT_FALSE(find()->directionUp()) << "the find dialog starts with the direction down";
     window->mainPageControl()->setCurrentIndex(1);
-    run("MenuEdit_Replace");
+    run(cmd::EditReplace);
     EXPECT_EQ(window->mainPageControl()->currentIndex(), 0);
     EXPECT_TRUE(replace()->isVisible());
     EXPECT_FALSE(replace()->directionUp());
@@ -62,7 +62,7 @@ TEST_F(FindAndReplace, TheCommandsShowTheCodePageAndTheirDialog) {
 
 TEST_F(FindAndReplace, FindNextSelectsTheNextMatchFromTheCaretInTheDialogsDirection) {
     text(QStringLiteral("Kot i kot, KOT\r\nkotek"));
-    run("MenuEdit_Find");
+    run(cmd::EditFind);
     // An empty search text does nothing.
     find()->findNextButton()->click();
     EXPECT_EQ(selected(), QString());
@@ -100,7 +100,7 @@ TEST_F(FindAndReplace, FindNextSelectsTheNextMatchFromTheCaretInTheDialogsDirect
 
 TEST_F(FindAndReplace, ReplaceTurnsTheDirectionUpAndReplacesTheOccurrenceFindSelected) {
     text(QStringLiteral("a = 1; a = 2; a = 3;"));
-    run("MenuEdit_Replace");
+    run(cmd::EditReplace);
     replace()->findField()->setText(QStringLiteral("a"));
     replace()->replaceField()->setText(QStringLiteral("$b"));
     replace()->findNextButton()->click();
@@ -119,7 +119,7 @@ TEST_F(FindAndReplace, ReplaceTurnsTheDirectionUpAndReplacesTheOccurrenceFindSel
 
 TEST_F(FindAndReplace, ReplaceAllCoversPolishTextAndAReplacementHoldingTheSearchText) {
     text(QStringLiteral("żółw, żółw\r\nŻÓŁW żółwik"));
-    run("MenuEdit_Replace");
+    run(cmd::EditReplace);
     replace()->findField()->setText(QStringLiteral("żółw"));
     replace()->replaceField()->setText(QStringLiteral("żółw i żółw"));
     replace()->wholeWordsBox()->setChecked(true);
@@ -153,7 +153,7 @@ TEST_F(FindAndReplace, ReplaceAllReplacesEveryOccurrenceInOnePassWithABusyCursor
         {"x x x x x", 4, false, "x", "", "    ", "Zamieniono 5 wystąpień."},
         {"abc", 1, false, "q", "z", "abc", "Nie znaleziono tekstu „q”."},
     };
-    run("MenuEdit_Replace");
+    run(cmd::EditReplace);
     for (const auto& row : table) {
         text(QString::fromUtf8(row.text));
         editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(row.caret));
@@ -242,7 +242,7 @@ TEST_F(FindAndReplace, ASearchThatFindsNothingSaysSoAndF3RepeatsTheLastSearch) {
     QTest::keyClick(editor(), Qt::Key_F3);
     EXPECT_EQ(anchor(), 9);
     EXPECT_EQ(caret(), 6);
-    run("MenuEdit_Replace");
+    run(cmd::EditReplace);
     replace()->findField()->setText(QStringLiteral("pies"));
     click(replace()->findNextButton());
     EXPECT_EQ(selected(), QStringLiteral("pies"));

@@ -20,7 +20,7 @@ class SelfTestWindowTest : public MainWindowHarness {
 protected:
     SelfTestWindow* selfTest() { return window->findChild<SelfTestWindow*>(); }
     QStringList report() { return selfTest()->reportLines(); }
-    bool enabled(const char* name) { return window->action(QString::fromLatin1(name))->isEnabled(); }
+    bool enabled(CommandId id) { return window->action(id)->isEnabled(); }
 
     // Makes the private program tree's help folder real (its entries linked to the staged ones), so
     // a test can take one help page away.
@@ -49,10 +49,10 @@ TEST_F(SelfTestWindowTest, FreshBuildPassesTheSelfTestWithoutAnyMessage) {
         EXPECT_TRUE(line.endsWith(QStringLiteral(" - JEST"))) << line.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Główny plik pomocy:") +
                             programFile(QStringLiteral("pomoc\\main.htm")) + QStringLiteral(" - JEST"));
-    for (const char* name : {"MenuHelp_Main", "MenuHelp_Program", "MenuHelp_Index"})
-        EXPECT_TRUE(enabled(name)) << name;
+    for (const CommandId id : {cmd::HelpMain, cmd::HelpProgram, cmd::HelpIndex})
+        EXPECT_TRUE(enabled(id)) << id.storedName();
     EXPECT_TRUE(selfTest()->disabledCommands().isEmpty());
-    EXPECT_EQ(window->services().paths.file(helpButtonPage(enabled("MenuHelp_Main"))),
+    EXPECT_EQ(window->services().paths.file(helpButtonPage(enabled(cmd::HelpMain))),
               programFile(QStringLiteral("pomoc\\main.htm")));
 }
 
@@ -72,20 +72,18 @@ TEST_F(SelfTestWindowTest, AnOptionsFileLostAfterTheFirstStartAsksOnlyAboutTheOp
 TEST_F(SelfTestWindowTest, MissingHelpPageDisablesItsCommandWhichStaysDisabledWhenThePageReturns) {
     struct Case {
         QString page;
-        const char* command;
+        CommandId command;
         QString missingLine;
         int line;
     };
     const Case cases[] = {
-        {QStringLiteral("pomoc/main.htm"), "MenuHelp_Main", QStringLiteral("Brak głównego pliku pomocy:"), 0},
-        {QStringLiteral("pomoc/pomoc/pomoc.htm"), "MenuHelp_Program", QStringLiteral("Brak pliku pomocy:"),
-         1},
-        {QStringLiteral("pomoc/pomoc/indeks.htm"), "MenuHelp_Index", QStringLiteral("Brak indeksu pomocy:"),
-         2},
+        {QStringLiteral("pomoc/main.htm"), cmd::HelpMain, QStringLiteral("Brak głównego pliku pomocy:"), 0},
+        {QStringLiteral("pomoc/pomoc/pomoc.htm"), cmd::HelpProgram, QStringLiteral("Brak pliku pomocy:"), 1},
+        {QStringLiteral("pomoc/pomoc/indeks.htm"), cmd::HelpIndex, QStringLiteral("Brak indeksu pomocy:"), 2},
     };
     detachHelpTree();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
+        SCOPED_TRACE(c.command.storedName());
         const QString page = programDir + QLatin1Char('/') + c.page;
         const QString target = QFile::symLinkTarget(page);
         ASSERT_TRUE(QFile::remove(page));
@@ -95,18 +93,18 @@ TEST_F(SelfTestWindowTest, MissingHelpPageDisablesItsCommandWhichStaysDisabledWh
                                         QString(c.page).replace(QLatin1Char('/'), QDir::separator()));
         EXPECT_FALSE(enabled(c.command));
         if (c.line == 0) {
-            EXPECT_EQ(window->services().paths.file(helpButtonPage(enabled("MenuHelp_Main"))),
+            EXPECT_EQ(window->services().paths.file(helpButtonPage(enabled(cmd::HelpMain))),
                       programFile(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
         }
 
         // The page comes back: "Start" reports it present, the command stays disabled.
         ASSERT_TRUE(QFile::link(target, page));
-        run("MenuTools_AutoTest");
+        run(cmd::ToolsAutoTest);
         EXPECT_TRUE(selfTest()->isVisible());
         selfTest()->startButton()->click();
         EXPECT_TRUE(report()[c.line].endsWith(QStringLiteral(" - JEST")));
         EXPECT_FALSE(enabled(c.command));
-        EXPECT_TRUE(selfTest()->disabledCommands().contains(QString::fromLatin1(c.command)));
+        EXPECT_TRUE(selfTest()->disabledCommands().contains(c.command.name()));
         selfTest()->okButton()->click();
         EXPECT_FALSE(selfTest()->isVisible());
     }
@@ -115,7 +113,7 @@ TEST_F(SelfTestWindowTest, MissingHelpPageDisablesItsCommandWhichStaysDisabledWh
 TEST_F(SelfTestWindowTest, OptionsFileRemovedWhileRunningIsReportedAndWrittenAnew) {
     const QString options = programFile(QStringLiteral("config\\prog.dat2"));
     ASSERT_TRUE(QFile::remove(options));
-    run("MenuTools_AutoTest");
+    run(cmd::ToolsAutoTest);
     selfTest()->startButton()->click();
     const QStringList lines = report();
     ASSERT_EQ(lines.size(), 7);
@@ -156,7 +154,7 @@ TEST_F(SelfTestWindowTest, SaveAsWritesTheReportAndReportsAFailure) {
 }
 
 TEST_F(SelfTestWindowTest, AboutBoxNamesTheProgramItsVersionAndItsLibraries) {
-    run("MenuHelp_About");
+    run(cmd::HelpAbout);
     auto* about = window->findChild<AboutBox*>();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
@@ -181,12 +179,12 @@ TEST_F(SelfTestWindowTest, PicturesForTheDocumentation) {
     const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the pictures";
     const QDir out(folder);
-    run("MenuTools_AutoTest");
+    run(cmd::ToolsAutoTest);
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     EXPECT_TRUE(selfTest()->grab().save(out.filePath(QStringLiteral("self_test_window.png"))));
     selfTest()->okButton()->click();
-    run("MenuHelp_About");
+    run(cmd::HelpAbout);
     auto* about = window->findChild<AboutBox*>();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();

@@ -47,20 +47,20 @@ std::string lines(const QStringList& texts) {
 
 TEST_F(SnippetCommands, PhpAndSqlBarsCarryTheirButtonsSideBySide) {
     const struct {
-        const char* action; // makes the document; empty for the start-up document
+        CommandId action; // makes the document; None for the start-up document
         QStringList captions;
     } bars[] = {
-        {"",
+        {cmd::None,
          {"<?php", "?>", "if", "else", "elseif", "else if", "endif", "while", "endwhile", "switch", "include",
           "require", "new", "echo"}},
-        {"MenuFile_NewSQL",
+        {cmd::FileNewSql,
          {"USE", "CREATE", "DROP", "SELECT", "DATABASE", "TABLE", "INSERT", "INTO", "VALUES", "WHERE", "FROM",
           "DELETE", "KEY", "INDEX", "REPLACE", "SHOW"}},
     };
     for (const auto& bar : bars) {
-        if (*bar.action) run(bar.action);
+        if (!bar.action.isNone()) run(bar.action);
         const QList<QToolButton*> buttons = barButtons(ws().activePage());
-        ASSERT_EQ(buttons.size(), bar.captions.size()) << bar.action;
+        ASSERT_EQ(buttons.size(), bar.captions.size()) << bar.action.storedName();
         const int points = buttons.first()->parentWidget()->font().pointSize();
         int left = 0;
         for (int i = 0; i < buttons.size(); ++i) {
@@ -90,9 +90,9 @@ TEST_F(SnippetCommands, NewOpenedAndCleanDocumentsGetTheBarsOfTheirKind) {
     ws().openDocument(html, QStringLiteral(".HTML"));
     ASSERT_NE(ws().activePage()->keywordBar(), nullptr);
     EXPECT_TRUE(barButtons(ws().activePage()).isEmpty()) << "an HTML page has an empty bar";
-    run("MenuFile_New");
+    run(cmd::FileNew);
     EXPECT_EQ(barButtons(ws().activePage()).size(), 14);
-    run("PopupMenu_NewClean");
+    run(cmd::PopupNewClean);
     EXPECT_EQ(barButtons(ws().activePage()).size(), 14);
 }
 
@@ -104,7 +104,7 @@ TEST_F(SnippetCommands, AKeywordButtonInsertsItsCaptionAndASpaceAtTheCaret) {
     EXPECT_TRUE(ws().activePage()->isChanged());
     // A selection is replaced; SQL captions go in upper case whatever the tag case.
     window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = true; });
-    run("MenuFile_NewSQL");
+    run(cmd::FileNewSql);
     ws().activeEditor()->setDocumentBytes("one two");
     ws().activeEditor()->setSelection(0, 4, 0, 7);
     barButtons(ws().activePage()).at(3)->click(); // "SELECT"
@@ -114,60 +114,74 @@ TEST_F(SnippetCommands, AKeywordButtonInsertsItsCaptionAndASpaceAtTheCaret) {
 TEST_F(SnippetCommands, EveryTemplateInsertsItsLinesInBothTagCases) {
     const QString five = QStringLiteral("     ");
     const struct {
-        const char* menu; // sub-menu, or empty for an item of "&Wstaw" itself
-        const char* item; // caption in the sub-menu, or the command's name
+        MenuId menu;       // sub-menu, or None for an item of "&Wstaw" itself
+        CommandId command; // the item of "&Wstaw" itself
+        const char* item;  // caption in the sub-menu
         QStringList upper;
         QStringList lower; // empty: as upper
     } table[] = {
-        {"", "MenuInsert_Function", {"function ( ){ ", five, "} "}, {}},
-        {"MenuInsert_If", "if { }", {"if { ", five, "} "}, {}},
-        {"MenuInsert_If", "if { } else { }", {"if { ", five, "} ", "else { ", five, "} "}, {}},
-        {"MenuInsert_If", "if { } else if { } ", {"if { ", five, "} ", "else if { ", five, "} "}, {}},
-        {"MenuInsert_If",
+        {menus::None, cmd::InsertFunction, "", {"function ( ){ ", five, "} "}, {}},
+        {menus::InsertIf, cmd::None, "if { }", {"if { ", five, "} "}, {}},
+        {menus::InsertIf, cmd::None, "if { } else { }", {"if { ", five, "} ", "else { ", five, "} "}, {}},
+        {menus::InsertIf,
+         cmd::None,
+         "if { } else if { } ",
+         {"if { ", five, "} ", "else if { ", five, "} "},
+         {}},
+        {menus::InsertIf,
+         cmd::None,
          "if { } else if { } else { }",
          {"if { ", five, "} ", "else if { ", five, "} ", "else { ", five, "} "},
          {}},
-        {"MenuInsert_If", "if: ", {"if: ", five, "endif; "}, {}},
-        {"MenuInsert_If", "if:   else:", {"if: ", five, "else: ", five, "endif; "}, {}},
-        {"MenuInsert_If", "if:   else if:   ", {"if: ", five, "else if: ", five, "endif; "}, {}},
-        {"MenuInsert_If", "else if:", {"else if: ", five}, {}},
-        {"MenuInsert_If",
+        {menus::InsertIf, cmd::None, "if: ", {"if: ", five, "endif; "}, {}},
+        {menus::InsertIf, cmd::None, "if:   else:", {"if: ", five, "else: ", five, "endif; "}, {}},
+        {menus::InsertIf, cmd::None, "if:   else if:   ", {"if: ", five, "else if: ", five, "endif; "}, {}},
+        {menus::InsertIf, cmd::None, "else if:", {"else if: ", five}, {}},
+        {menus::InsertIf,
+         cmd::None,
          "if:   else if:   else:",
          {"if: ", five, "else if: ", five, "else: ", five, "endif; "},
          {}},
-        {"MenuInsert_If", "endif;", {"endif;"}, {}},
-        {"MenuInsert_Switch",
+        {menus::InsertIf, cmd::None, "endif;", {"endif;"}, {}},
+        {menus::InsertSwitch,
+         cmd::None,
          "switch: case:",
          {"switch ( ) { ", "    case 0: ", "            break;", "} "},
          {}},
-        {"MenuInsert_Switch",
+        {menus::InsertSwitch,
+         cmd::None,
          "switch: case: default:",
          {"switch ( ) { ", "    case 0: ", "            break;", "    default:", "} "},
          {}},
-        {"MenuInsert_Loops", "for", {"for ( ; ; ){ ", five, "} "}, {}},
-        {"MenuInsert_Loops", "while { }", {"while ( ){ ", five, "} "}, {}},
-        {"MenuInsert_Loops", "while:", {"while( ): ", five, "endwhile;"}, {}},
-        {"MenuInsert_Loops", "do { }", {"do { ", five, "} while ( );"}, {}},
-        {"MenuInsert_Loops", "endwhile;", {"endwhile;"}, {}},
-        {"", "MenuInsert_ClassVar", {" var $"}, {}},
-        {"", "MenuInsert_PHPInfo", {" phpinfo();"}, {}},
-        {"",
-         "MenuInsert_JavaScript",
+        {menus::InsertLoops, cmd::None, "for", {"for ( ; ; ){ ", five, "} "}, {}},
+        {menus::InsertLoops, cmd::None, "while { }", {"while ( ){ ", five, "} "}, {}},
+        {menus::InsertLoops, cmd::None, "while:", {"while( ): ", five, "endwhile;"}, {}},
+        {menus::InsertLoops, cmd::None, "do { }", {"do { ", five, "} while ( );"}, {}},
+        {menus::InsertLoops, cmd::None, "endwhile;", {"endwhile;"}, {}},
+        {menus::None, cmd::InsertClassVar, "", {" var $"}, {}},
+        {menus::None, cmd::InsertPhpInfo, "", {" phpinfo();"}, {}},
+        {menus::None,
+         cmd::InsertJavaScript,
+         "",
          {"<SCRIPT LANGUAGE=\"JavaScript\">", "<!--", " ", "//-->", "</SCRIPT>"},
          {"<script language=\"javascript\">", "<!--", " ", "//-->", "</script>"}},
-        {"", "MenuInsert_NoScript", {"<NOSCRIPT>", " ", "</NOSCRIPT>"}, {"<noscript>", " ", "</noscript>"}},
+        {menus::None,
+         cmd::InsertNoScript,
+         "",
+         {"<NOSCRIPT>", " ", "</NOSCRIPT>"},
+         {"<noscript>", " ", "</noscript>"}},
     };
     for (const bool lower : {false, true}) {
         window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = lower; });
         for (const auto& row : table) {
             ws().activeEditor()->setDocumentBytes("");
-            QAction* a =
-                *row.menu ? menuItem(window->menu(QString::fromLatin1(row.menu)), QString::fromUtf8(row.item))
-                          : window->action(QString::fromLatin1(row.item));
-            ASSERT_NE(a, nullptr) << row.item;
+            QAction* a = !row.menu.isNone() ? menuItem(window->menu(row.menu), QString::fromUtf8(row.item))
+                                            : window->action(row.command);
+            ASSERT_NE(a, nullptr) << row.item << row.command.storedName();
             a->trigger();
             const QStringList& expected = lower && !row.lower.isEmpty() ? row.lower : row.upper;
-            EXPECT_EQ(activeText(), lines(expected)) << row.item << (lower ? " (lower case)" : "");
+            EXPECT_EQ(activeText(), lines(expected))
+                << row.item << row.command.storedName() << (lower ? " (lower case)" : "");
         }
     }
     EXPECT_TRUE(prompts.asked().empty()) << "no command says it is not available";
@@ -177,14 +191,14 @@ TEST_F(SnippetCommands, TemplatesStartBelowTheCaretLineAndCarryTheRestOfIt) {
     ws().activeEditor()->setDocumentBytes("$a = 1;\r\n"); // a CR LF document: the template takes its line end
     ws().activeEditor()->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 7ul, 2l);
     ws().activeEditor()->setCursorPosition(0, 7);
-    menuItem(window->menu(QStringLiteral("MenuInsert_If")), QStringLiteral("if { }"))->trigger();
+    menuItem(window->menu(menus::InsertIf), QStringLiteral("if { }"))->trigger();
     EXPECT_EQ(activeText(), "$a = 1;\r\nif { \r\n     \r\n} ");
     EXPECT_EQ(ws().activeEditor()->caretLine(), 4);
     EXPECT_EQ(ws().activeEditor()->caretColumn(), 3);
 
     ws().activeEditor()->setDocumentBytes("abcdef");
     ws().activeEditor()->setCursorPosition(0, 3);
-    menuItem(window->menu(QStringLiteral("MenuInsert_Loops")), QStringLiteral("for"))->trigger();
+    menuItem(window->menu(menus::InsertLoops), QStringLiteral("for"))->trigger();
     EXPECT_EQ(activeText(), "abc\r\nfor ( ; ; ){ \r\n     \r\n} def")
         << "a text without breaks keeps the line end";
     EXPECT_EQ(ws().activeEditor()->caretLine(), 4);
@@ -192,19 +206,19 @@ TEST_F(SnippetCommands, TemplatesStartBelowTheCaretLineAndCarryTheRestOfIt) {
 }
 
 TEST_F(SnippetCommands, SubMenusHoldTheirItemsWithSeparatorsAndHints) {
-    EXPECT_EQ(captionsOf(window->menu(QStringLiteral("MenuInsert_If"))),
+    EXPECT_EQ(captionsOf(window->menu(menus::InsertIf)),
               (QStringList{"if { }", "if { } else { }", "if { } else if { } ", "-", "else if { }", "-",
                            "if { } else if { } else { }", "-", "if: ", "if:   else:", "if:   else if:   ",
                            "-", "else if:", "-", "if:   else if:   else:", "-", "endif;"}));
-    EXPECT_EQ(captionsOf(window->menu(QStringLiteral("MenuInsert_Switch"))),
+    EXPECT_EQ(captionsOf(window->menu(menus::InsertSwitch)),
               (QStringList{"switch: case:", "switch: case: default:"}));
-    EXPECT_EQ(captionsOf(window->menu(QStringLiteral("MenuInsert_Loops"))),
+    EXPECT_EQ(captionsOf(window->menu(menus::InsertLoops)),
               (QStringList{"for", "while { }", "while:", "do { }", "-", "endwhile;"}));
     // "else if { }" is listed but does nothing.
     ws().activeEditor()->setDocumentBytes("x");
-    menuItem(window->menu(QStringLiteral("MenuInsert_If")), QStringLiteral("else if { }"))->trigger();
+    menuItem(window->menu(menus::InsertIf), QStringLiteral("else if { }"))->trigger();
     EXPECT_EQ(activeText(), "x");
     EXPECT_TRUE(prompts.asked().empty());
-    EXPECT_EQ(window->action(QStringLiteral("MenuInsert_PHPInfo"))->toolTip(),
+    EXPECT_EQ(window->action(cmd::InsertPhpInfo)->toolTip(),
               QStringLiteral("Wstawia funkcję wyświetlającą informacje o php."));
 }

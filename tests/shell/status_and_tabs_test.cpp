@@ -172,7 +172,7 @@ TEST_F(WorkingWindow, DocumentsWithTheSameNameFromDifferentFoldersAreToldApart) 
     }
     // Once one of them is closed (Ctrl+F4 is not bound: the menu command), the other is alone again.
     clickTab(2);
-    run("MenuFile_Close");
+    run(cmd::FileClose);
     settle();
     EXPECT_EQ(tabBar()->tabText(1), QStringLiteral("plik.php"));
     EXPECT_EQ(list->actions().value(1)->text(), QStringLiteral("plik.php"));

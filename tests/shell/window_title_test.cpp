@@ -38,11 +38,11 @@ TEST_F(WindowTitle, FollowsTheActiveDocumentItsChangesAndItsName) {
     EXPECT_TRUE(titleBecomes(QStringLiteral("index.php — Wertan PHP")))
         << window->windowTitle().toStdString();
     ws().tabs()->setCurrentIndex(ws().tabs()->indexOf(ws().page(2)));
-    run("MenuFile_Save");
+    run(cmd::FileSave);
     EXPECT_TRUE(titleBecomes(QStringLiteral("styl.css — Wertan PHP"))) << window->windowTitle().toStdString();
     // Saved under another name, the title takes it.
     prompts.queueFiles({dir.file(QStringLiteral("nowy.css"))});
-    run("MenuFile_SaveAs");
+    run(cmd::FileSaveAs);
     EXPECT_TRUE(titleBecomes(QStringLiteral("nowy.css — Wertan PHP"))) << window->windowTitle().toStdString();
 }
 

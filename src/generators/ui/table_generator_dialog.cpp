@@ -62,6 +62,14 @@ QString droppedFile(const QMimeData* data) {
     return {};
 }
 
+// A field after its label, which is the field's buddy.
+void addLabelledField(QHBoxLayout* row, const QString& label, QWidget* field) {
+    auto* caption = new QLabel(label, field->parentWidget());
+    caption->setBuddy(field);
+    row->addWidget(caption);
+    row->addWidget(field);
+}
+
 } // namespace
 
 TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prompts,
@@ -85,15 +93,9 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
 
     // Each count's label is its field's buddy: a screen reader names the field by it.
     auto* counts = new QHBoxLayout;
-    auto* columnsLabel = new QLabel(QStringLiteral("Kolumn:"), this);
-    columnsLabel->setBuddy(columns_);
-    counts->addWidget(columnsLabel);
-    counts->addWidget(columns_);
+    addLabelledField(counts, QStringLiteral("Kolumn:"), columns_);
     counts->addSpacing(16);
-    auto* rowsLabel = new QLabel(QStringLiteral("Rzędów:"), this);
-    rowsLabel->setBuddy(rows_);
-    counts->addWidget(rowsLabel);
-    counts->addWidget(rows_);
+    addLabelledField(counts, QStringLiteral("Rzędów:"), rows_);
     counts->addStretch(1);
 
     auto* form = new QFormLayout;

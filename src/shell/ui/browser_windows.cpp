@@ -31,19 +31,19 @@ public:
         setObjectName(QStringLiteral("BrowserWiring"));
     }
 
-    QAction* action(const char* name) const { return main_.action(QString::fromLatin1(name)); }
+    QAction* action(CommandId id) const { return main_.action(id); }
     QString page(const QString& relative) const {
         return programPageAddress(main_.services().paths, relative);
     }
 
     HelpDisplayMode helpMode() const {
-        if (action("MenuView_Help_Window")->isChecked()) return HelpDisplayMode::InWindow;
-        if (action("MenuView_Help_InLeftArea")->isChecked()) return HelpDisplayMode::InDockingArea;
+        if (action(cmd::ViewHelpInWindow)->isChecked()) return HelpDisplayMode::InWindow;
+        if (action(cmd::ViewHelpInDockingArea)->isChecked()) return HelpDisplayMode::InDockingArea;
         return HelpDisplayMode::InBrowser;
     }
 
     // The page the Help buttons load.
-    QString helpButtonAddress() const { return page(helpButtonPage(action("MenuHelp_Main")->isEnabled())); }
+    QString helpButtonAddress() const { return page(helpButtonPage(action(cmd::HelpMain)->isEnabled())); }
 
     // Shows the browser page without the switch counting as a preview.
     void showBrowserPage() {
@@ -64,12 +64,12 @@ public:
             return;
         case HelpTarget::MiniBrowserFloat:
             floatWindow(main_, mini_);
-            action("MenuPop_MiniBrowser")->setChecked(true);
+            action(cmd::MiniBrowser)->setChecked(true);
             mini_->frame()->navigateTo(address);
             return;
         case HelpTarget::MiniBrowserDocked:
             dockWindow(main_, mini_);
-            action("MenuPop_MiniBrowser")->setChecked(true);
+            action(cmd::MiniBrowser)->setChecked(true);
             mini_->frame()->navigateTo(address);
             return;
         }
@@ -83,9 +83,9 @@ public:
     PreviewChoice choice() const { return choice_; }
     void setChoice(PreviewChoice choice) {
         choice_ = choice;
-        action("MenuPop_BrosFile")->setChecked(choice == PreviewChoice::TestAddress);
-        action("MenuPop_BrosDocument")->setChecked(choice == PreviewChoice::ActiveDocument);
-        action("MenuPop_NoBros")->setChecked(choice == PreviewChoice::Nothing);
+        action(cmd::PreviewTestAddress)->setChecked(choice == PreviewChoice::TestAddress);
+        action(cmd::PreviewDocument)->setChecked(choice == PreviewChoice::ActiveDocument);
+        action(cmd::PreviewNothing)->setChecked(choice == PreviewChoice::Nothing);
     }
 
     // The address a preview or another browser gets for the current choice; empty for none. Why the
@@ -163,7 +163,7 @@ public:
 
     void toggleMiniBrowser() {
         // The item is checkable: its check has already flipped.
-        if (action("MenuPop_MiniBrowser")->isChecked())
+        if (action(cmd::MiniBrowser)->isChecked())
             dockWindow(main_, mini_);
         else
             mini_->hide();
@@ -202,27 +202,22 @@ void createBrowserWindows(MainWindow& main) {
         if (index == 1) wiring->previewActiveDocument();
     });
 
-    main.setCommandHandler(QStringLiteral("MenuPop_MiniBrowser"), [wiring] { wiring->toggleMiniBrowser(); });
+    main.commands().setHandler(cmd::MiniBrowser, [wiring] { wiring->toggleMiniBrowser(); });
     QObject::connect(mini, &MiniBrowserWindow::closed, wiring,
-                     [wiring] { wiring->action("MenuPop_MiniBrowser")->setChecked(false); });
-    main.setCommandHandler(QStringLiteral("MenuPop_Browser"), [wiring] { wiring->startBrowserProgram(); });
-    main.setCommandHandler(QStringLiteral("MenuPop_SystemBrowser"),
-                           [wiring] { wiring->openInSystemBrowser(); });
-    main.setCommandHandler(QStringLiteral("MenuPop_BrosFile"), [wiring] { wiring->askForTestAddress(); });
-    main.setCommandHandler(QStringLiteral("MenuPop_BrosDocument"),
-                           [wiring] { wiring->setChoice(PreviewChoice::ActiveDocument); });
-    main.setCommandHandler(QStringLiteral("MenuPop_NoBros"),
-                           [wiring] { wiring->setChoice(PreviewChoice::Nothing); });
+                     [wiring] { wiring->action(cmd::MiniBrowser)->setChecked(false); });
+    main.commands().setHandler(cmd::BrowserProgram, [wiring] { wiring->startBrowserProgram(); });
+    main.commands().setHandler(cmd::SystemBrowser, [wiring] { wiring->openInSystemBrowser(); });
+    main.commands().setHandler(cmd::PreviewTestAddress, [wiring] { wiring->askForTestAddress(); });
+    main.commands().setHandler(cmd::PreviewDocument,
+                               [wiring] { wiring->setChoice(PreviewChoice::ActiveDocument); });
+    main.commands().setHandler(cmd::PreviewNothing, [wiring] { wiring->setChoice(PreviewChoice::Nothing); });
     // The preview follows the active document; the test address stays a choice of its own.
     wiring->setChoice(PreviewChoice::ActiveDocument);
 
-    main.setCommandHandler(QStringLiteral("MenuHelp_Main"),
-                           [wiring] { wiring->showHelpPage(kHelpMainPage); });
-    main.setCommandHandler(QStringLiteral("MenuHelp_Program"),
-                           [wiring] { wiring->showHelpPage(kHelpProgramPage); });
-    main.setCommandHandler(QStringLiteral("MenuHelp_Index"),
-                           [wiring] { wiring->showHelpPage(kHelpIndexPage); });
-    main.setCommandHandler(QStringLiteral("MenuHelp_HomePage"), [wiring] {
+    main.commands().setHandler(cmd::HelpMain, [wiring] { wiring->showHelpPage(kHelpMainPage); });
+    main.commands().setHandler(cmd::HelpProgram, [wiring] { wiring->showHelpPage(kHelpProgramPage); });
+    main.commands().setHandler(cmd::HelpIndex, [wiring] { wiring->showHelpPage(kHelpIndexPage); });
+    main.commands().setHandler(cmd::HelpHomePage, [wiring] {
         wiring->showIn(homePageTarget(wiring->helpMode()), wiring->page(kHomePage));
     });
 

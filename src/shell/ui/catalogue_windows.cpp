@@ -14,7 +14,7 @@ void createCatalogueWindows(MainWindow& main) {
     auto* hints = new HintWindow(main.services().paths, main.dockingArea(), &main);
     hints->hide();
     environment.setHintLookup(hints);
-    main.setCommandHandler(QStringLiteral("MenuView_PHPHints"), [hints] { hints->toggleShown(); });
+    main.commands().setHandler(cmd::ViewPhpHints, [hints] { hints->toggleShown(); });
 
     DocumentWorkspace& workspace = main.workspace();
     auto* functions = new FunctionsWindow(
@@ -22,7 +22,7 @@ void createCatalogueWindows(MainWindow& main) {
         [&workspace](const QString& text) { workspace.insertText(text); }, main.dockingArea(), &main);
     functions->hide();
     functions->loadCatalogue(PhpVersion::Php3);
-    main.setCommandHandler(QStringLiteral("MenuInsert_Functions"), [functions] { functions->toggleShown(); });
+    main.commands().setHandler(cmd::InsertFunctions, [functions] { functions->toggleShown(); });
 }
 
 } // namespace wertan

@@ -32,7 +32,9 @@ void connectClassTargets(MainWindow& main, TemplatePanel* panel) {
     DocumentWorkspace& workspace = main.workspace();
     Prompts& prompts = main.services().prompts;
     ProjectWindows* projectWindows = ProjectWindows::of(&main);
-    const auto projectOpen = [projectWindows] { return projectWindows && projectWindows->project().isOpen(); };
+    const auto projectOpen = [projectWindows] {
+        return projectWindows && projectWindows->project().isOpen();
+    };
     // The local file of the active document; empty for an untitled or remote one.
     const auto documentPath = [&workspace]() -> QString {
         DocumentPage* page = workspace.activePage();
@@ -122,7 +124,7 @@ void createClasslibWindows(MainWindow& main) {
     const QString catalogueName = QStringLiteral("data\\classes\\class.cls");
     const QString cataloguePath = paths.file(catalogueName);
     if (!QFileInfo::exists(cataloguePath)) {
-        if (QMenu* classes = main.menu(QStringLiteral("MenuClasses"))) classes->setEnabled(false);
+        if (QMenu* classes = main.menu(menus::Classes)) classes->setEnabled(false);
     } else {
         // The note stands while the catalogue is read and its pages are built.
         const QString reading = QStringLiteral("Wczytuję tagi zkPHP...");
@@ -144,15 +146,15 @@ void createClasslibWindows(MainWindow& main) {
         if (main.statusPanelText(StatusPanel::Hint) == reading)
             main.setStatusPanel(StatusPanel::Hint, QString());
     }
-    main.setCommandHandler(QStringLiteral("MenuClasses_Refresh"), [pages] { pages->refresh(); });
+    main.commands().setHandler(cmd::ClassesRefresh, [pages] { pages->refresh(); });
 
     // The class manager, the add-class dialog and the create-init-file dialog edit the catalogue
     // the pages are built from; the manager's "&OK" writes it, "&Odśwież" shows it.
     auto* manager = new ClassManagerDialog(pages->catalogue(), paths.userFile(catalogueName), prompts, &main);
-    main.setCommandHandler(QStringLiteral("MenuClasses_Manager"), [manager] { manager->showManager(); });
+    main.commands().setHandler(cmd::ClassesManager, [manager] { manager->showManager(); });
     // Classes the user adds go to his data folder.
     auto* addClass = new AddClassDialog(pages->catalogue(), paths.dataDirectory(), prompts, &main);
-    main.setCommandHandler(QStringLiteral("MenuClasses_Add"), [addClass] { addClass->showDialog(); });
+    main.commands().setHandler(cmd::ClassesAdd, [addClass] { addClass->showDialog(); });
     // The new class's template and attachments are copied by the projects' add operation.
     if (ProjectWindows* projects = ProjectWindows::of(&main)) {
         auto* createInit = new CreateInitFileDialog(
@@ -162,8 +164,7 @@ void createClasslibWindows(MainWindow& main) {
                 return result.completed && result.errors.isEmpty();
             },
             &main);
-        main.setCommandHandler(QStringLiteral("MenuClasses_CreateInit"),
-                               [createInit] { createInit->showDialog(); });
+        main.commands().setHandler(cmd::ClassesCreateInit, [createInit] { createInit->showDialog(); });
     }
 
     // The class wizard.
@@ -177,7 +178,7 @@ void createClasslibWindows(MainWindow& main) {
         if (page && page->editor()) page->editor()->setDocumentBytes(text);
     };
     wizard->insertLine = [&workspace](const std::string& line) { workspace.insertLine(line); };
-    main.setCommandHandler(QStringLiteral("MenuTools_ClassWizard"), [wizard] { wizard->start(); });
+    main.commands().setHandler(cmd::ToolsClassWizard, [wizard] { wizard->start(); });
 }
 
 } // namespace wertan

@@ -74,11 +74,11 @@ const QString kNewEncodingValue = QStringLiteral("NewDocumentEncoding");
 void refreshCodingMenu(MainWindow& main) {
     const DocumentPage* page = main.workspace().activePage();
     const bool utf8 = page && page->document()->format().encoding == TextEncoding::Utf8;
-    main.action(QStringLiteral("MenuView_Coding_DocumentUtf8"))->setChecked(page && utf8);
-    main.action(QStringLiteral("MenuView_Coding_DocumentWin1250"))->setChecked(page && !utf8);
-    main.action(QStringLiteral("MenuView_Coding_Win1250"))->setEnabled(!utf8);
-    main.action(QStringLiteral("MenuView_Coding_Iso88592"))->setEnabled(!utf8);
-    main.action(QStringLiteral("MenuView_Coding_NewUtf8"))->setChecked(main.settings().newDocumentsInUtf8);
+    main.action(cmd::CodingDocumentUtf8)->setChecked(page && utf8);
+    main.action(cmd::CodingDocumentWin1250)->setChecked(page && !utf8);
+    main.action(cmd::CodingWin1250)->setEnabled(!utf8);
+    main.action(cmd::CodingIso88592)->setEnabled(!utf8);
+    main.action(cmd::CodingNewUtf8)->setChecked(main.settings().newDocumentsInUtf8);
 }
 
 } // namespace
@@ -110,36 +110,35 @@ bool storedNewDocumentsInUtf8(const SettingsStore& store) {
 void installCodingCommands(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     const struct {
-        const char* name;
+        CommandId id;
         CodePage target;
         bool all;
-    } commands[] = {{"MenuView_Coding_Win1250", CodePage::Windows1250, false},
-                    {"MenuView_Coding_Iso88592", CodePage::Iso88592, false},
-                    {"MenuView_Coding_AllWin1250", CodePage::Windows1250, true},
-                    {"MenuView_Coding_AllIso88592", CodePage::Iso88592, true}};
-    for (const auto& c : commands)
-        main.setCommandHandler(QString::fromLatin1(c.name), [&workspace, target = c.target, all = c.all] {
-            convertDocuments(workspace, target, all);
-        });
+    } conversions[] = {{cmd::CodingWin1250, CodePage::Windows1250, false},
+                       {cmd::CodingIso88592, CodePage::Iso88592, false},
+                       {cmd::CodingAllWin1250, CodePage::Windows1250, true},
+                       {cmd::CodingAllIso88592, CodePage::Iso88592, true}};
+    for (const auto& c : conversions)
+        main.commands().setHandler(
+            c.id, [&workspace, target = c.target, all = c.all] { convertDocuments(workspace, target, all); });
 
     CurrentSettings& settings = main.currentSettings();
     SettingsStore& store = main.services().settingsStore;
-    main.setCommandHandler(QStringLiteral("MenuView_Coding_DocumentUtf8"), [&main, &workspace] {
+    main.commands().setHandler(cmd::CodingDocumentUtf8, [&main, &workspace] {
         workspace.setActiveEncoding(TextEncoding::Utf8);
         refreshCodingMenu(main);
     });
-    main.setCommandHandler(QStringLiteral("MenuView_Coding_DocumentWin1250"), [&main, &workspace] {
+    main.commands().setHandler(cmd::CodingDocumentWin1250, [&main, &workspace] {
         workspace.setActiveEncoding(TextEncoding::Windows1250);
         refreshCodingMenu(main);
     });
-    main.setCommandHandler(QStringLiteral("MenuView_Coding_NewUtf8"), [&main, &settings, &store] {
+    main.commands().setHandler(cmd::CodingNewUtf8, [&main, &settings, &store] {
         settings.change([](UserSettings& s) { s.newDocumentsInUtf8 = !s.newDocumentsInUtf8; });
         store.writeText(kDocumentsKey, kNewEncodingValue,
                         settings.values().newDocumentsInUtf8 ? QStringLiteral("UTF-8")
                                                              : QStringLiteral("Windows-1250"));
         refreshCodingMenu(main);
     });
-    if (QMenu* menu = main.menu(QStringLiteral("MenuView_Coding")))
+    if (QMenu* menu = main.menu(menus::ViewCoding))
         QObject::connect(menu, &QMenu::aboutToShow, menu, [&main] { refreshCodingMenu(main); });
     QObject::connect(&workspace, &DocumentWorkspace::userSwitchedTab, &main,
                      [&main] { refreshCodingMenu(main); });

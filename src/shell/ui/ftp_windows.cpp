@@ -23,8 +23,8 @@ namespace wertan {
 
 namespace {
 
-void setHint(MainWindow& main, const char* name, const QString& hint) {
-    if (QAction* command = main.action(QString::fromLatin1(name))) {
+void setHint(MainWindow& main, CommandId id, const QString& hint) {
+    if (QAction* command = main.action(id)) {
         command->setToolTip(hint);
         command->setStatusTip(hint);
     }
@@ -103,20 +103,20 @@ void createFtpWindows(MainWindow& main) {
         return browser->storeBack(activeOrigin(remotePath), remotePath);
     };
 
-    main.setCommandHandler(QStringLiteral("MenuFile_OpenNet"), [browser] { browser->showForOpening(); });
-    main.setCommandHandler(QStringLiteral("MenuFile_SaveNet"), [browser] { browser->showForSaving(); });
-    main.setCommandHandler(QStringLiteral("MenuServers_FTPConnect"), [browser] {
+    main.commands().setHandler(cmd::FileOpenNet, [browser] { browser->showForOpening(); });
+    main.commands().setHandler(cmd::FileSaveNet, [browser] { browser->showForSaving(); });
+    main.commands().setHandler(cmd::FtpConnect, [browser] {
         if (!browser->connected()) browser->connectToServer();
     });
-    main.setCommandHandler(QStringLiteral("MenuServers_FTPDisconnect"), [browser] {
+    main.commands().setHandler(cmd::FtpDisconnect, [browser] {
         if (browser->connected()) browser->disconnectFromServer();
     });
-    main.setCommandHandler(QStringLiteral("MenuServers_FTPAbort"), [browser] {
+    main.commands().setHandler(cmd::FtpAbort, [browser] {
         if (browser->connected() || browser->busy()) browser->emergencyDisconnect();
     });
-    main.setCommandHandler(QStringLiteral("MenuServers_FTPServery"), [sites] { sites->open(); });
-    main.setCommandHandler(QStringLiteral("MenuTools_FTPOptions"), [options] { options->open(); });
-    setHint(main, "MenuTools_FTPOptions", QStringLiteral("Opcje umożliwiające skonfigurowanie FTP."));
+    main.commands().setHandler(cmd::FtpSites, [sites] { sites->open(); });
+    main.commands().setHandler(cmd::ToolsFtpOptions, [options] { options->open(); });
+    setHint(main, cmd::ToolsFtpOptions, QStringLiteral("Opcje umożliwiające skonfigurowanie FTP."));
 
     // The destroy steps: the site list is written, an open connection is closed.
     QObject::connect(&main, &MainWindow::closing, browser, [sites, browser] {

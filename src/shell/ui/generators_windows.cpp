@@ -33,36 +33,36 @@ void createGeneratorsWindows(MainWindow& main) {
             return projects ? projects->project().directories() : QStringList{};
         },
         &main);
-    main.setCommandHandler(QStringLiteral("BtnHTML_Table"), [table] { table->showDialog(); });
+    main.commands().setHandler(cmd::HtmlTable, [table] { table->showDialog(); });
 
-    const std::pair<const char*, GeneratorDialog*> formDialogs[] = {
-        {"BtnInsertNewhForm", new FormStartDialog(output, &main)},
-        {"BtnH_FEdit", new TextFieldDialog(output, &main)},
-        {"BtnH_FMemo", new TextAreaDialog(output, &main)},
-        {"BtnH_FButton", new ButtonDialog(output, &main)},
-        {"BtnH_FComboBox", new SelectionListDialog(output, &main)},
-        {"BtnH_FChecked", new CheckBoxGroupDialog(output, &main)},
-        {"BtnH_FRadio", new RadioGroupDialog(output, &main)},
+    const std::pair<CommandId, GeneratorDialog*> formDialogs[] = {
+        {cmd::HtmlFormStart, new FormStartDialog(output, &main)},
+        {cmd::HtmlTextField, new TextFieldDialog(output, &main)},
+        {cmd::HtmlTextArea, new TextAreaDialog(output, &main)},
+        {cmd::HtmlButton, new ButtonDialog(output, &main)},
+        {cmd::HtmlSelectionList, new SelectionListDialog(output, &main)},
+        {cmd::HtmlCheckBoxes, new CheckBoxGroupDialog(output, &main)},
+        {cmd::HtmlRadioButtons, new RadioGroupDialog(output, &main)},
     };
     for (const auto& [name, dialog] : formDialogs)
-        main.setCommandHandler(QString::fromLatin1(name), [dialog = dialog] { dialog->showDialog(); });
-    main.setCommandHandler(QStringLiteral("BtnInserthFormEnd"), [output, &settings] {
+        main.commands().setHandler(name, [dialog = dialog] { dialog->showDialog(); });
+    main.commands().setHandler(cmd::HtmlFormEnd, [output, &settings] {
         output.lines(formEndLines(settings.values().lowerCaseTags));
     });
 
     auto* documentType = new DocumentTypeDialog(output, &main);
-    main.setCommandHandler(QStringLiteral("BtnHTML_Version"), [documentType] { documentType->showDialog(); });
+    main.commands().setHandler(cmd::HtmlVersion, [documentType] { documentType->showDialog(); });
     auto* meta = new MetaDialog(output, &main);
-    main.setCommandHandler(QStringLiteral("BtnHTML_Meta"), [meta] { meta->showDialog(); });
+    main.commands().setHandler(cmd::HtmlMeta, [meta] { meta->showDialog(); });
 
     auto* font = new FontWindow(output, prompts, &main);
-    main.setCommandHandler(QStringLiteral("BtnHTML_Font"), [font, &main] {
-        font->showBelow(main.findChild<QToolButton*>(QStringLiteral("BtnHTML_Font")));
+    main.commands().setHandler(cmd::HtmlFont, [font, &main] {
+        font->showBelow(main.findChild<QToolButton*>(cmd::HtmlFont.name()));
     });
 
     // The colour chooser starts from the colour chosen last.
     auto lastColour = std::make_shared<std::uint32_t>(0);
-    main.setCommandHandler(QStringLiteral("BtnHTML_InsertColor"), [output, &prompts, lastColour] {
+    main.commands().setHandler(cmd::HtmlColour, [output, &prompts, lastColour] {
         if (const std::optional<std::uint32_t> colour = prompts.chooseColor(*lastColour)) {
             *lastColour = *colour & 0xFFFFFF;
             output.text(colourText(*lastColour));

@@ -1,5 +1,6 @@
 #include "shell/ui/main_window.h"
 
+#include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
 #include "platform/keyboard_toggles.h"
@@ -8,18 +9,16 @@
 #include "projects/ui/project_windows.h"
 #include "shell/document_names.h"
 #include "shell/tag_menus.h"
-#include "documents/document_manager.h"
+#include "shell/ui/command_menus.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/program_windows.h"
 #include "shell/ui/shell_commands.h"
-#include "text/hint_text.h"
 #include "text/win1250.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -27,8 +26,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -36,6 +37,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,10 +53,17 @@ enum TabPositionOrdinal { tpTop = 0, tpBottom = 1, tpLeft = 2, tpRight = 3 };
 constexpr int kPositionDesktopCenter = 5;
 // The narrowest the editor area beside the docking area may become through a stored width.
 constexpr int kEditorRoom = 200;
+
+// Where each "Zakładki dokumentów" item puts the document tabs.
+const std::pair<CommandId, QTabWidget::TabPosition> kTabPositions[] = {
+    {cmd::ViewTabsLeft, QTabWidget::West},
+    {cmd::ViewTabsRight, QTabWidget::East},
+    {cmd::ViewTabsTop, QTabWidget::North},
+    {cmd::ViewTabsBottom, QTabWidget::South}};
 } // namespace
 
 MainWindow::MainWindow(ShellServices services, QWidget* parent)
-    : QMainWindow(parent), services_(std::move(services)) {
+    : QMainWindow(parent), services_(std::move(services)), registry_(mainWindowCommands()) {
     setObjectName(QStringLiteral("FormMainPHP"));
     setWindowTitle(QStringLiteral("Wertan PHP"));
     environment_ = std::make_unique<EditorEnvironment>(services_.settingsStore, services_.prompts);
@@ -62,7 +71,6 @@ MainWindow::MainWindow(ShellServices services, QWidget* parent)
     buildLayout();
     buildStatusBar();
     buildCommands();
-    buildEditorPopupMenu();
     buildToolArea();
 
     // The creation step.
@@ -213,57 +221,6 @@ void MainWindow::setStatusPanel(StatusPanel panel, const QString& text) {
     if (panel != StatusPanel::Hint && needed > label->maximumWidth()) label->setFixedWidth(needed);
 }
 
-QAction* MainWindow::action(const QString& name) const {
-    return actions_.value(name);
-}
-
-QMenu* MainWindow::menu(const QString& name) const {
-    return menus_.value(name);
-}
-
-QAction* MainWindow::command(const QString& name, const QString& caption, const QString& hint,
-                             const QKeySequence& shortcut) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!hint.isEmpty()) {
-        a->setToolTip(shortHint(hint));
-        a->setStatusTip(longHint(hint));
-    }
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a); // shortcuts work while the main window is active
-    }
-    actions_.insert(name, a);
-    return a;
-}
-
-QMenu* MainWindow::addMenu(const QString& name, const QString& caption, QMenu* parent) {
-    QMenu* m = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-    m->setObjectName(name);
-    m->menuAction()->setObjectName(name);
-    menus_.insert(name, m);
-    return m;
-}
-
-void MainWindow::setCommandHandler(const QString& name, std::function<void()> handler) {
-    QAction* a = action(name);
-    if (!a) return;
-    if (laterNotes_.contains(name)) disconnect(laterNotes_.take(name));
-    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
-}
-
-void MainWindow::laterPart(const QString& name) {
-    if (QAction* a = action(name))
-        laterNotes_[name] = connect(a, &QAction::triggered, this, [this, a] {
-            QString caption = a->text();
-            caption.remove(QLatin1Char('&'));
-            services_.prompts.message(
-                QStringLiteral("Polecenie \"%1\" nie jest jeszcze dostępne w tej wersji programu.")
-                    .arg(caption));
-        });
-}
-
 bool MainWindow::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::StatusTip:
@@ -327,8 +284,7 @@ void MainWindow::refreshKeyboardPanels() {
 void MainWindow::idleStep() {
     refreshKeyboardPanels();
     refreshTitle();
-    if (QAction* a = action(QStringLiteral("PopupMenu_OpenAtCursor")))
-        a->setEnabled(workspace_->canOpenFileAtSelection());
+    action(cmd::PopupOpenAtCursor)->setEnabled(workspace_->canOpenFileAtSelection());
 }
 
 void MainWindow::refreshTitle() {
@@ -341,7 +297,7 @@ void MainWindow::refreshTitle() {
 void MainWindow::activationStep() {
     splitter_->setStyleSheet(QStringLiteral("QSplitter::handle { background: %1; }")
                                  .arg(palette().color(QPalette::Active, QPalette::Highlight).name()));
-    placeDockingArea(action(QStringLiteral("MenuView_DockingArea_Left"))->isChecked());
+    placeDockingArea(action(cmd::ViewDockingLeft)->isChecked());
     applyProjectCommandState();
 }
 
@@ -353,26 +309,27 @@ void MainWindow::deactivationStep() {
 void MainWindow::applyProjectCommandState() {
     const ProjectWindows* projects = ProjectWindows::of(this);
     const bool open = projects && projects->project().isOpen();
-    if (QMenu* m = menu(QStringLiteral("MenuProject"))) m->menuAction()->setEnabled(open);
-    for (const char* name : {"MenuFile_CloseProject", "MenuFile_SaveProject"})
-        action(QString::fromLatin1(name))->setEnabled(open);
-    for (const char* name : {"BtnAddFile", "BtnRemoveFile", "BtnInsertDir", "BtnProjectFiles"})
-        if (QToolButton* b = toolButtons_.value(QString::fromLatin1(name))) b->setEnabled(open);
+    menu(menus::Project)->menuAction()->setEnabled(open);
+    for (const CommandId id : {cmd::FileCloseProject, cmd::FileSaveProject})
+        action(id)->setEnabled(open);
+    for (QToolButton* b : projectButtons_)
+        b->setEnabled(open);
 }
 
 bool MainWindow::buildTagMenus() {
     const struct {
         const char* file;
-        const char* menu;
-    } menus[] = {{"data\\styltags.dat", "PopupMenuStyles"}, {"data\\zkphptags.dat", "MenuInsert_zkPHPTags"}};
-    for (const auto& m : menus) {
+        MenuId menu;
+    } tagMenus[] = {{"data\\styltags.dat", menus::Styles},
+                    {"data\\zkphptags.dat", menus::InsertTagTemplates}};
+    for (const auto& m : tagMenus) {
         TagMenu tags;
         QString error;
         if (!loadTagMenu(services_.paths.file(QString::fromLatin1(m.file)), &tags, &error)) {
             services_.prompts.error(error);
             return false;
         }
-        QMenu* target = menu(QString::fromLatin1(m.menu));
+        QMenu* target = menu(m.menu);
         for (const TagMenuEntry& entry : tags.entries) {
             if (entry.isSeparator()) {
                 target->addSeparator();
@@ -402,20 +359,19 @@ void MainWindow::placeDockingArea(bool left) {
 }
 
 void MainWindow::toggleDockingArea() {
-    QAction* show = action(QStringLiteral("MenuView_DockingArea_Show"));
-    panelLeft_->setVisible(show->isChecked());
+    panelLeft_->setVisible(action(cmd::ViewDockingShow)->isChecked());
 }
 
 void MainWindow::switchDockingSide() {
     // One action for both items: the area moves to the other side, whichever item was chosen.
     const bool toLeft = !dockingAreaOnLeft();
     placeDockingArea(toLeft);
-    action(QStringLiteral("MenuView_DockingArea_Left"))->setChecked(toLeft);
-    action(QStringLiteral("MenuView_DockingArea_Right"))->setChecked(!toLeft);
+    action(cmd::ViewDockingLeft)->setChecked(toLeft);
+    action(cmd::ViewDockingRight)->setChecked(!toLeft);
 }
 
 void MainWindow::toggleDocumentTabs() {
-    documentTabsShown_ = action(QStringLiteral("MenuView_ShowCodeTabs_Show"))->isChecked();
+    documentTabsShown_ = action(cmd::ViewTabsShow)->isChecked();
     tabHeight_ = documentTabsShown_ ? 0 : 1;
     tabWidth_ = documentTabsShown_ ? 0 : 1;
     applyDocumentTabSize();
@@ -436,16 +392,11 @@ void MainWindow::applyDocumentTabSize() {
     placeDocumentListButton();
 }
 
-void MainWindow::setDocumentTabPosition(int tag) {
-    const char* names[] = {"MenuView_ShowCodeTabs_Left", "MenuView_ShowCodeTabs_Right",
-                           "MenuView_ShowCodeTabs_Top", "MenuView_ShowCodeTabs_Bottom"};
-    const QTabWidget::TabPosition positions[] = {QTabWidget::West, QTabWidget::East, QTabWidget::North,
-                                                 QTabWidget::South};
-    const int i = tag - 1221;
-    if (i < 0 || i > 3) return;
-    for (int k = 0; k < 4; ++k)
-        action(QString::fromLatin1(names[k]))->setChecked(k == i);
-    documentTabs_->setTabPosition(positions[i]);
+void MainWindow::setDocumentTabPosition(CommandId item) {
+    for (const auto& [id, position] : kTabPositions) {
+        action(id)->setChecked(id == item);
+        if (id == item) documentTabs_->setTabPosition(position);
+    }
     placeDocumentListButton();
 }
 
@@ -477,27 +428,30 @@ void MainWindow::placeDocumentListButton() {
     documentListButton_->raise();
 }
 
-void MainWindow::checkHighlighter(ColouringKind kind) {
-    const char* names[] = {"PopupMenu_HLPHP", "PopupMenu_HLCSS", "PopupMenu_HLSQL", "PopupMenu_HLHTML",
-                           "PopupMenu_HLJavaScript"};
-    action(QString::fromLatin1(names[int(kind)]))->setChecked(true);
-}
-
-void MainWindow::syncHighlighterMenu() {
-    CodeEditor* editor = workspace_->activeEditor();
-    const auto kind = editor ? environment_->colouringOf(editor) : std::nullopt;
-    if (kind)
-        checkHighlighter(*kind);
+namespace {
+// Runs a clipboard action on a control that has it; false for one without.
+template <typename Control> bool clipboardOn(QWidget* widget, int what) {
+    auto* control = qobject_cast<Control*>(widget);
+    if (!control) return false;
+    if (what == 0)
+        control->copy();
+    else if (what == 1)
+        control->cut();
     else
-        action(QStringLiteral("PopupMenu_HLOFF"))->setChecked(true);
+        control->paste();
+    return true;
 }
+} // namespace
 
-void MainWindow::editorClipboard(const char* slot) {
-    // The clipboard commands act on the focused control; the active editor when nothing else has it.
-    QWidget* target = QApplication::focusWidget();
-    if (!target || target->window() != this || target->metaObject()->indexOfSlot(QByteArray(slot) + "()") < 0)
-        target = workspace_->activeEditor();
-    if (target) QMetaObject::invokeMethod(target, slot);
+void MainWindow::editorClipboard(ClipboardAction what) {
+    // The clipboard commands act on the focused text control; the active editor when no other has it.
+    const int which = what == ClipboardAction::Copy ? 0 : what == ClipboardAction::Cut ? 1 : 2;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == this &&
+        (clipboardOn<QsciScintilla>(focus, which) || clipboardOn<QLineEdit>(focus, which) ||
+         clipboardOn<QTextEdit>(focus, which) || clipboardOn<QPlainTextEdit>(focus, which)))
+        return;
+    if (CodeEditor* editor = workspace_->activeEditor()) clipboardOn<QsciScintilla>(editor, which);
 }
 
 void MainWindow::createOtherWindows(const QStringList& arguments) {
@@ -549,7 +503,11 @@ void MainWindow::saveLayout() {
     auto put = [&](const char* name, int value) {
         store.writeText(key, QString::fromLatin1(name), QString::number(value));
     };
-    auto checked = [&](const char* name) { return action(QString::fromLatin1(name))->isChecked() ? 1 : 0; };
+    // An item's check is stored under its stored name.
+    auto putChecked = [&](CommandId id) {
+        store.writeText(key, id.name() + QStringLiteral(".Checked"),
+                        QString::number(action(id)->isChecked() ? 1 : 0));
+    };
     const int state = isMaximized() ? wsMaximized : (isMinimized() ? wsMinimized : wsNormal);
     const bool left = dockingAreaOnLeft();
     const QRect panel = panelLeft_->geometry();
@@ -560,15 +518,15 @@ void MainWindow::saveLayout() {
     put("PanelLeft.Width",
         panelLeft_->isVisible() ? splitter_->sizes().value(left ? 0 : 1) : panelLeft_->width());
     put("PanelLeft.Height", panel.height());
-    put("MenuView_DockingArea_Show.Checked", checked("MenuView_DockingArea_Show"));
-    put("MenuView_DockingArea_Left.Checked", checked("MenuView_DockingArea_Left"));
-    put("MenuView_DockingArea_Right.Checked", checked("MenuView_DockingArea_Right"));
+    putChecked(cmd::ViewDockingShow);
+    putChecked(cmd::ViewDockingLeft);
+    putChecked(cmd::ViewDockingRight);
     put("PanelLeft.Align", left ? alLeft : alRight);
-    put("MenuView_ShowCodeTabs_Left.Checked", checked("MenuView_ShowCodeTabs_Left"));
-    put("MenuView_ShowCodeTabs_Right.Checked", checked("MenuView_ShowCodeTabs_Right"));
-    put("MenuView_ShowCodeTabs_Top.Checked", checked("MenuView_ShowCodeTabs_Top"));
-    put("MenuView_ShowCodeTabs_Bottom.Checked", checked("MenuView_ShowCodeTabs_Bottom"));
-    put("MenuView_ShowCodeTabs_Show.Checked", checked("MenuView_ShowCodeTabs_Show"));
+    putChecked(cmd::ViewTabsLeft);
+    putChecked(cmd::ViewTabsRight);
+    putChecked(cmd::ViewTabsTop);
+    putChecked(cmd::ViewTabsBottom);
+    putChecked(cmd::ViewTabsShow);
     int position = tpTop;
     switch (documentTabs_->tabPosition()) {
     case QTabWidget::South:
@@ -586,10 +544,10 @@ void MainWindow::saveLayout() {
     put("PageControl.TabPosition", position);
     put("PageControl.TabHeight", tabHeight_);
     put("PageControl.TabWidth", tabWidth_);
-    put("MenuView_Help_InBroserw.Checked", checked("MenuView_Help_InBroserw"));
-    put("MenuView_Help_InLeftArea.Checked", checked("MenuView_Help_InLeftArea"));
+    putChecked(cmd::ViewHelpInBrowser);
+    putChecked(cmd::ViewHelpInDockingArea);
     put("PanelLeft.Visible", panelLeft_->isVisibleTo(this) ? 1 : 0);
-    put("MenuView_Help_Window.Checked", checked("MenuView_Help_Window"));
+    putChecked(cmd::ViewHelpInWindow);
     put("SplitterMain.Visible", panelLeft_->isVisibleTo(this) ? 1 : 0);
     put("SplitterMain.Align", left ? alLeft : alRight);
     const QString failure = store.sync();
@@ -600,16 +558,17 @@ void MainWindow::restoreLayout() {
     SettingsStore& store = services_.settingsStore;
     const QString key = layoutKey();
     // A value missing from the store (or not a number) leaves the property as it is.
-    auto get = [&](const char* name) -> std::optional<int> {
-        const auto text = store.readText(key, QString::fromLatin1(name));
+    auto getNamed = [&](const QString& name) -> std::optional<int> {
+        const auto text = store.readText(key, name);
         if (!text) return std::nullopt;
         bool ok = false;
         const int value = text->toInt(&ok);
         return ok ? std::optional<int>(value) : std::nullopt;
     };
-    auto check = [&](const char* name) {
-        if (const auto v = get(name))
-            action(QString::fromLatin1(name).section(QLatin1Char('.'), 0, 0))->setChecked(*v != 0);
+    auto get = [&](const char* name) { return getNamed(QString::fromLatin1(name)); };
+    // An item's check is stored under its stored name.
+    auto check = [&](CommandId id) {
+        if (const auto v = getNamed(id.name() + QStringLiteral(".Checked"))) action(id)->setChecked(*v != 0);
     };
     if (const auto state = get("FormMainPHP.WindowState")) {
         if (*state == wsMaximized)
@@ -631,17 +590,17 @@ void MainWindow::restoreLayout() {
         else
             splitter_->setSizes({total - *width, *width});
     }
-    check("MenuView_DockingArea_Show.Checked");
-    check("MenuView_DockingArea_Left.Checked");
-    check("MenuView_DockingArea_Right.Checked");
+    check(cmd::ViewDockingShow);
+    check(cmd::ViewDockingLeft);
+    check(cmd::ViewDockingRight);
     if (const auto align = get("PanelLeft.Align"); align && (*align == alLeft || *align == alRight)) {
         placeDockingArea(*align == alLeft);
     }
-    check("MenuView_ShowCodeTabs_Left.Checked");
-    check("MenuView_ShowCodeTabs_Right.Checked");
-    check("MenuView_ShowCodeTabs_Top.Checked");
-    check("MenuView_ShowCodeTabs_Bottom.Checked");
-    check("MenuView_ShowCodeTabs_Show.Checked");
+    check(cmd::ViewTabsLeft);
+    check(cmd::ViewTabsRight);
+    check(cmd::ViewTabsTop);
+    check(cmd::ViewTabsBottom);
+    check(cmd::ViewTabsShow);
     if (const auto position = get("PageControl.TabPosition")) {
         const QTabWidget::TabPosition positions[] = {QTabWidget::North, QTabWidget::South, QTabWidget::West,
                                                      QTabWidget::East};
@@ -650,12 +609,12 @@ void MainWindow::restoreLayout() {
     // 1 hides the tabs; any other value is their natural size.
     if (const auto h = get("PageControl.TabHeight")) tabHeight_ = *h == 1 ? 1 : 0;
     if (const auto w = get("PageControl.TabWidth")) tabWidth_ = *w == 1 ? 1 : 0;
-    documentTabsShown_ = action(QStringLiteral("MenuView_ShowCodeTabs_Show"))->isChecked();
+    documentTabsShown_ = action(cmd::ViewTabsShow)->isChecked();
     applyDocumentTabSize();
-    check("MenuView_Help_InBroserw.Checked");
-    check("MenuView_Help_InLeftArea.Checked");
+    check(cmd::ViewHelpInBrowser);
+    check(cmd::ViewHelpInDockingArea);
     if (const auto visible = get("PanelLeft.Visible")) panelLeft_->setVisible(*visible != 0);
-    check("MenuView_Help_Window.Checked");
+    check(cmd::ViewHelpInWindow);
     if (const auto align = get("SplitterMain.Align"); align && (*align == alLeft || *align == alRight))
         placeDockingArea(*align == alLeft);
 }

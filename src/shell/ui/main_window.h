@@ -2,15 +2,14 @@
 // The main window "Wertan PHP": tool area, docking area, the "Kod" and "Przeglądaj" pages, the
 // status bar, the whole command set, view options, layout persistence and the closing check.
 #include "settings/user_settings.h"
+#include "shell/commands/command_registry.h"
 #include "shell/status_panels.h"
 #include "shell/ui/shell_services.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
-class QActionGroup;
 class QLabel;
 class QSplitter;
 class QTabWidget;
@@ -18,6 +17,7 @@ class QToolButton;
 
 namespace wertan {
 
+class CommandMenus;
 class DocumentWorkspace;
 class EditorEnvironment;
 enum class ColouringKind;
@@ -41,14 +41,11 @@ public:
     DocumentWorkspace& workspace() { return *workspace_; }
     EditorEnvironment& editorEnvironment() { return *environment_; }
 
-    // Commands by name ("MenuFile_New", "PopupMenu_HLPHP", ...) and menus by name ("MenuFile", ...).
-    QAction* action(const QString& name) const;
-    QMenu* menu(const QString& name) const;
-    // Commands that still answer only with the note that they are not available in this version.
-    QStringList commandsNotAvailable() const { return laterNotes_.keys(); }
-    QStringList actionNames() const { return actions_.keys(); }
-    // Gives a command its handler; a command of a part not built yet loses its "not available" note.
-    void setCommandHandler(const QString& name, std::function<void()> handler);
+    // The action of a command and the menus of the command table, by id.
+    QAction* action(CommandId id) const;
+    QMenu* menu(MenuId id) const;
+    // Where each subsystem gives the handlers of its commands as it is wired in.
+    CommandRegistry& commands() { return registry_; }
     QString statusPanelText(StatusPanel panel) const;
     // Writes a status panel; a panel widens to show its whole text.
     void setStatusPanel(StatusPanel panel, const QString& text);
@@ -96,25 +93,26 @@ private:
     void buildLayout();
     void buildStatusBar();
     void buildCommands();
-    void buildEditorPopupMenu();
+    void reportMissingHandler(CommandId id);
     void buildToolArea();
+    QWidget* buildToolPages();
+    void fillPhpVariables();
     bool buildTagMenus();
     void connectDocumentCommands();
-    QAction* command(const QString& name, const QString& caption, const QString& hint = {},
-                     const QKeySequence& shortcut = {});
-    QMenu* addMenu(const QString& name, const QString& caption, QMenu* parent = nullptr);
-    void laterPart(const QString& name);
+    void connectViewCommands();
+    void connectEditorPopupCommands();
 
     void toggleDockingArea();
     void switchDockingSide();
     void placeDockingArea(bool left);
     void toggleDocumentTabs();
-    void setDocumentTabPosition(int tag);
+    void setDocumentTabPosition(CommandId item);
     void applyDocumentTabSize();
     void placeDocumentListButton();
     void syncHighlighterMenu();
     void checkHighlighter(ColouringKind kind);
-    void editorClipboard(const char* slot);
+    enum class ClipboardAction { Copy, Cut, Paste };
+    void editorClipboard(ClipboardAction what);
     // Hands the keyboard to the active document when a button or tab bar holds it.
     void keepKeyboardInDocument();
 
@@ -123,9 +121,8 @@ private:
     std::unique_ptr<EditorEnvironment> environment_;
     DocumentWorkspace* workspace_ = nullptr;
 
-    QHash<QString, QAction*> actions_;
-    QHash<QString, QMenu*> menus_;
-    QHash<QString, QMetaObject::Connection> laterNotes_;
+    CommandRegistry registry_;
+    std::unique_ptr<CommandMenus> commandMenus_;
     QList<QLabel*> panels_;
     QWidget* toolArea_ = nullptr;
     QTabWidget* toolPages_ = nullptr;
@@ -134,9 +131,8 @@ private:
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* documentTabs_ = nullptr;
     QToolButton* documentListButton_ = nullptr;
-    QMenu* editorPopup_ = nullptr;
-    QActionGroup* highlighterGroup_ = nullptr;
-    QHash<QString, QToolButton*> toolButtons_;
+    // The tool buttons enabled only while a project is open.
+    QList<QToolButton*> projectButtons_;
     bool documentTabsShown_ = true;
     int tabHeight_ = 0; // 0: natural size
     int tabWidth_ = 0;

@@ -163,8 +163,8 @@ bool DocumentPrinting::printPage(QPainter& painter, DocumentPage* page) {
 
 DocumentPrinting* installPrinting(MainWindow& main) {
     auto* printing = new DocumentPrinting(main);
-    main.setCommandHandler(QStringLiteral("MenuFile_Print"), [printing] { printing->printActive(); });
-    main.setCommandHandler(QStringLiteral("MenuFile_PrintAll"), [printing] { printing->printAll(); });
+    main.commands().setHandler(cmd::FilePrint, [printing] { printing->printActive(); });
+    main.commands().setHandler(cmd::FilePrintAll, [printing] { printing->printAll(); });
     return printing;
 }
 

@@ -23,7 +23,7 @@ namespace {
 // The go-to-line dialog.
 void createGotoLine(MainWindow& main) {
     auto* window = new GotoLineDialog(main);
-    main.setCommandHandler(QStringLiteral("MenuEdit_GoToLine"), [window] { window->open(); });
+    main.commands().setHandler(cmd::EditGoToLine, [window] { window->open(); });
 }
 
 // The options dialog reads config\prog.dat2 and publishes its values into the program's settings.
@@ -32,11 +32,11 @@ void createProgramOptions(MainWindow& main) {
         new ProgramOptionsDialog(main.currentSettings(), main.services().prompts,
                                  main.services().paths.userFile(QStringLiteral("config\\prog.dat2")), &main);
     window->createStep();
-    if (QAction* command = main.action(QStringLiteral("MenuTools_Options"))) {
+    if (QAction* command = main.action(cmd::ToolsOptions)) {
         command->setToolTip(QStringLiteral("Opcje umożliwiające skonfigurowanie ogólne programu."));
         command->setStatusTip(command->toolTip());
     }
-    main.setCommandHandler(QStringLiteral("MenuTools_Options"), [window] { window->open(); });
+    main.commands().setHandler(cmd::ToolsOptions, [window] { window->open(); });
 }
 
 // The editor options window: options and colours are loaded and applied to the first document,
@@ -50,8 +50,8 @@ void createEditorOptions(MainWindow& main, const QStringList& arguments) {
         for (int i = 0; i < workspace.count(); ++i)
             environment.reapplyEditorOptions(workspace.page(i)->editor());
     });
-    main.setCommandHandler(QStringLiteral("MenuTools_EditorOptions"),
-                           [&main] { main.editorEnvironment().showOptionsDialog(&main); });
+    main.commands().setHandler(cmd::ToolsEditorOptions,
+                               [&main] { main.editorEnvironment().showOptionsDialog(&main); });
     if (!arguments.isEmpty()) {
         const QString path = QFileInfo(arguments.first()).absoluteFilePath();
         workspace.openDocument(path, upperExtension(path));
@@ -64,16 +64,16 @@ void createReopenList(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     auto* window = new ReopenListDialog(
         main.services().prompts, main.services().paths.userFile(QStringLiteral("config\\reloaddoc.dat2")),
-        main.menu(QStringLiteral("MenuFile_Reopen")),
+        main.menu(menus::FileReopen),
         [&workspace](const QString& path) { workspace.openDocument(path, upperExtension(path)); }, &main);
     window->refresh();
     workspace.hooks().addRecentDocument = [window](const QString& path) { window->addRecentDocument(path); };
-    main.setCommandHandler(QStringLiteral("MenuFile_ReopenMore"), [window] { window->open(); });
+    main.commands().setHandler(cmd::FileReopenMore, [window] { window->open(); });
 }
 
 void createClipboardView(MainWindow& main) {
     auto* window = new ClipboardWindow(main);
-    main.setCommandHandler(QStringLiteral("MenuEdit_ShowClipboard"), [window] { window->open(); });
+    main.commands().setHandler(cmd::EditShowClipboard, [window] { window->open(); });
 }
 } // namespace
 

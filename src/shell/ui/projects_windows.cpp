@@ -25,20 +25,20 @@ void createProjectsWindows(MainWindow& main) {
     };
     auto* windows = new ProjectWindows(std::move(environment));
 
-    const std::pair<const char*, void (ProjectWindows::*)()> commands[] = {
-        {"MenuFile_NewProject", &ProjectWindows::newProject},
-        {"MenuFile_OpenProject", &ProjectWindows::openProject},
-        {"MenuFile_SaveProject", &ProjectWindows::saveProject},
-        {"MenuFile_CloseProject", &ProjectWindows::closeProject},
-        {"MenuProject_Dirs", &ProjectWindows::showDirectories},
-        {"MenuProject_AddFile", &ProjectWindows::showAddFile},
-        {"MenuProject_RemoveFile", &ProjectWindows::showRemoveFile},
-        {"MenuProject_Files", &ProjectWindows::showFiles},
-        {"MenuProject_ToDo", &ProjectWindows::openToDoList},
-        {"MenuInsert_ProjectDir", &ProjectWindows::showInsertDirectory},
+    const std::pair<CommandId, void (ProjectWindows::*)()> handlers[] = {
+        {cmd::FileNewProject, &ProjectWindows::newProject},
+        {cmd::FileOpenProject, &ProjectWindows::openProject},
+        {cmd::FileSaveProject, &ProjectWindows::saveProject},
+        {cmd::FileCloseProject, &ProjectWindows::closeProject},
+        {cmd::ProjectDirs, &ProjectWindows::showDirectories},
+        {cmd::ProjectAddFile, &ProjectWindows::showAddFile},
+        {cmd::ProjectRemoveFile, &ProjectWindows::showRemoveFile},
+        {cmd::ProjectFiles, &ProjectWindows::showFiles},
+        {cmd::ProjectToDo, &ProjectWindows::openToDoList},
+        {cmd::InsertProjectDir, &ProjectWindows::showInsertDirectory},
     };
-    for (const auto& [name, command] : commands)
-        main.setCommandHandler(QString::fromLatin1(name), [windows, command] { (windows->*command)(); });
+    for (const auto& [name, command] : handlers)
+        main.commands().setHandler(name, [windows, command] { (windows->*command)(); });
 
     WorkspaceHooks& hooks = workspace.hooks();
     hooks.appendToProjectFileList = [windows](const QString& path) {

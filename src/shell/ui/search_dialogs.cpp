@@ -240,9 +240,9 @@ void SearchDialogs::replace(bool all) {
 
 SearchDialogs* installSearchDialogs(MainWindow& main) {
     auto* dialogs = new SearchDialogs(main);
-    main.setCommandHandler(QStringLiteral("MenuEdit_Find"), [dialogs] { dialogs->showFind(); });
-    main.setCommandHandler(QStringLiteral("MenuEdit_Replace"), [dialogs] { dialogs->showReplace(); });
-    main.setCommandHandler(QStringLiteral("MenuEdit_FindNext"), [dialogs] { dialogs->findAgain(); });
+    main.commands().setHandler(cmd::EditFind, [dialogs] { dialogs->showFind(); });
+    main.commands().setHandler(cmd::EditReplace, [dialogs] { dialogs->showReplace(); });
+    main.commands().setHandler(cmd::EditFindNext, [dialogs] { dialogs->findAgain(); });
     return dialogs;
 }
 

@@ -17,7 +17,6 @@ namespace {
 // Disables a command by its stored name: the main window's command, and any action or tool button
 // of the program's windows with that name (the browsers' link menus, the tool-area picture).
 void disableNamedCommand(MainWindow& main, const QString& name) {
-    if (QAction* a = main.action(name)) a->setEnabled(false);
     for (QAction* a : main.findChildren<QAction*>(name))
         a->setEnabled(false);
     for (QToolButton* b : main.findChildren<QToolButton*>(name))
@@ -27,7 +26,7 @@ void disableNamedCommand(MainWindow& main, const QString& name) {
 
 void createSelfTestWindows(MainWindow& main) {
     auto* about = new AboutBox(&main);
-    main.setCommandHandler(QStringLiteral("MenuHelp_About"), [about] { about->open(); });
+    main.commands().setHandler(cmd::HelpAbout, [about] { about->open(); });
 
     const QString optionsPath = main.services().paths.userFile(kSelfTestOptions);
     // No companion programs are delivered with this build, so their rows are left out.
@@ -38,11 +37,11 @@ void createSelfTestWindows(MainWindow& main) {
         },
         [&main](const QString& name) { disableNamedCommand(main, name); }, &main);
     selfTest->runTest();
-    if (QAction* command = main.action(QStringLiteral("MenuTools_AutoTest"))) {
+    if (QAction* command = main.action(cmd::ToolsAutoTest)) {
         command->setToolTip(QStringLiteral("Program sam sprawdza składniki wchodzące w skład programu"));
         command->setStatusTip(QStringLiteral("Program sam sprawdza składniki wchodzące w skład programu"));
     }
-    main.setCommandHandler(QStringLiteral("MenuTools_AutoTest"), [selfTest] { selfTest->open(); });
+    main.commands().setHandler(cmd::ToolsAutoTest, [selfTest] { selfTest->open(); });
 }
 
 } // namespace wertan

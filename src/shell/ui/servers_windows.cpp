@@ -43,24 +43,25 @@ public:
                   ServerConfigDialog* dialog)
         : QObject(&main), main_(main), control_(control), tool_(tool), dialog_(dialog) {}
 
-    QAction* action(const char* name) const { return main_.action(QString::fromLatin1(name)); }
+    QAction* action(CommandId id) const { return main_.action(id); }
 
     // The pairs that fit the types are visible; "Pasek narzędzi" is enabled while the tool window's
     // buttons fit the types.
     void adjustMenu() {
         const ServerMenuState m = control_->menuState();
         for (const auto& [name, visible] :
-             {std::pair{"ActApacheStart", m.apachePair}, std::pair{"ActKillApache", m.apachePair},
-              std::pair{"ActHTTPStart", m.customHttpPair}, std::pair{"ActHTTPKill", m.customHttpPair},
-              std::pair{"ActPHPServerStart", m.phpServerPair}, std::pair{"ActPHPServerKill", m.phpServerPair},
-              std::pair{"ActmySQLStart", m.mysqlPair}, std::pair{"ActmySQLKill", m.mysqlPair},
-              std::pair{"ActDATAStart", m.customDataPair}, std::pair{"ActDATAKill", m.customDataPair}})
+             {std::pair{cmd::ApacheStart, m.apachePair}, std::pair{cmd::ApacheStop, m.apachePair},
+              std::pair{cmd::HttpStart, m.customHttpPair}, std::pair{cmd::HttpStop, m.customHttpPair},
+              std::pair{cmd::PhpServerStart, m.phpServerPair}, std::pair{cmd::PhpServerStop, m.phpServerPair},
+              std::pair{cmd::MysqlStart, m.mysqlPair}, std::pair{cmd::MysqlStop, m.mysqlPair},
+              std::pair{cmd::DataServerStart, m.customDataPair},
+              std::pair{cmd::DataServerStop, m.customDataPair}})
             action(name)->setVisible(visible);
-        action("MenuServers_ToolBar")->setEnabled(m.toolBarEnabled);
+        action(cmd::ServersToolBar)->setEnabled(m.toolBarEnabled);
         const bool php = m.phpServerPair;
-        tool_->setCommands({action(php ? "ActPHPServerStart" : "ActApacheStart"),
-                            action(php ? "ActPHPServerKill" : "ActKillApache"), action("ActmySQLKill"),
-                            action("ActmySQLStart"), action("ActOptions")},
+        tool_->setCommands({action(php ? cmd::PhpServerStart : cmd::ApacheStart),
+                            action(php ? cmd::PhpServerStop : cmd::ApacheStop), action(cmd::MysqlStop),
+                            action(cmd::MysqlStart), action(cmd::ServerOptions)},
                            php);
         refreshState();
     }
@@ -74,14 +75,14 @@ public:
         const bool httpStop = http == ServerState::Running;
         const bool dataStart = data == ServerState::Stopped || data == ServerState::Failed;
         const bool dataStop = data == ServerState::Running;
-        for (const char* name : {"ActApacheStart", "ActHTTPStart", "ActPHPServerStart"})
-            action(name)->setEnabled(httpStart);
-        for (const char* name : {"ActKillApache", "ActHTTPKill", "ActPHPServerKill"})
-            action(name)->setEnabled(httpStop);
-        for (const char* name : {"ActmySQLStart", "ActDATAStart"})
-            action(name)->setEnabled(dataStart);
-        for (const char* name : {"ActmySQLKill", "ActDATAKill"})
-            action(name)->setEnabled(dataStop);
+        for (const CommandId id : {cmd::ApacheStart, cmd::HttpStart, cmd::PhpServerStart})
+            action(id)->setEnabled(httpStart);
+        for (const CommandId id : {cmd::ApacheStop, cmd::HttpStop, cmd::PhpServerStop})
+            action(id)->setEnabled(httpStop);
+        for (const CommandId id : {cmd::MysqlStart, cmd::DataServerStart})
+            action(id)->setEnabled(dataStart);
+        for (const CommandId id : {cmd::MysqlStop, cmd::DataServerStop})
+            action(id)->setEnabled(dataStop);
         tool_->setButtonsEnabled(httpStart, httpStop, dataStop, dataStart);
         const QString httpLine = control_->httpStateLine();
         const QString dataLine = control_->dataStateLine();
@@ -106,7 +107,7 @@ public:
     }
 
     void toggleToolBar() {
-        QAction* item = action("MenuServers_ToolBar");
+        QAction* item = action(cmd::ServersToolBar);
         // The item is checkable: its check has already flipped.
         if (!item->isChecked()) {
             tool_->close();
@@ -133,7 +134,6 @@ void autostartWhenIdle(ServerControl* control, int delayMs = 0) {
     });
 }
 
-
 // The status bar's lamps: the HTTP server and the database server.
 void addStatusLamps(MainWindow& main, ServersWiring* wiring) {
     auto* lamps = new QWidget(main.statusBar());
@@ -158,7 +158,7 @@ void connectOptionsDialog(MainWindow& main, ServerControl* control, ServersWirin
                           ServerConfigDialog* dialog) {
     ShellServices& services = main.services();
     CurrentSettings& settings = main.currentSettings();
-    main.setCommandHandler(QStringLiteral("ActOptions"), [dialog, control, &settings] {
+    main.commands().setHandler(cmd::ServerOptions, [dialog, control, &settings] {
         // The fields show the settings in force: what an earlier "Anuluj" dropped is gone.
         if (!dialog->isVisible()) {
             dialog->setFields(control->http(), control->data());
@@ -225,17 +225,18 @@ void showPolishErrorPages(MainWindow& main, ServerControl* control) {
 void createServersWindows(MainWindow& main) {
     ShellServices& services = main.services();
     CurrentSettings& settings = main.currentSettings();
-    auto* control = new ServerControl(
-        {services.launcher, services.prompts,
-         services.paths.userFile(QStringLiteral("config\\httpserv\\path.dat")),
-         services.paths.userFile(QStringLiteral("config\\dataserv\\path.dat")),
-         services.paths.file(QStringLiteral("config\\httpserv\\router.php")),
-         [&settings] { return settings.values().documentRoot; }, [&settings] { return settings.values().testUrl; },
-         [&settings, &services](const QString& url) {
-             settings.change([&url](UserSettings& s) { s.testUrl = url; });
-             services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
-         }},
-        &main);
+    auto* control =
+        new ServerControl({services.launcher, services.prompts,
+                           services.paths.userFile(QStringLiteral("config\\httpserv\\path.dat")),
+                           services.paths.userFile(QStringLiteral("config\\dataserv\\path.dat")),
+                           services.paths.file(QStringLiteral("config\\httpserv\\router.php")),
+                           [&settings] { return settings.values().documentRoot; },
+                           [&settings] { return settings.values().testUrl; },
+                           [&settings, &services](const QString& url) {
+                               settings.change([&url](UserSettings& s) { s.testUrl = url; });
+                               services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
+                           }},
+                          &main);
     control->setObjectName(QStringLiteral("ServerControl"));
     auto* tool = new ServersToolWindow(&main);
     tool->hide();
@@ -248,32 +249,33 @@ void createServersWindows(MainWindow& main) {
     QObject::connect(&control->log(), &ServerLog::added, tool,
                      [tool](const ServerLogEntry& entry) { tool->appendLog(ServerLog::format(entry)); });
     QObject::connect(tool, &ServersToolWindow::saveLogRequested, wiring, [wiring] { wiring->saveLog(); });
-    // The database server's menu items name what Debian ships.
-    main.action(QStringLiteral("ActmySQLStart"))->setText(QStringLiteral("Uruchom serwer MySQL/MariaDB"));
-    main.action(QStringLiteral("ActmySQLKill"))->setText(QStringLiteral("Zakończ serwer MySQL/MariaDB"));
 
     // The "Serwery" menu: the HTTP pairs, the database pairs, "Opcje...", "Pasek narzędzi", each
     // group after a separator.
-    if (QMenu* menu = main.menu(QStringLiteral("MenuServers"))) {
-        menu->insertSeparator(main.action(QStringLiteral("ActmySQLStart")));
-        menu->insertSeparator(main.action(QStringLiteral("ActOptions")));
-        menu->insertSeparator(main.action(QStringLiteral("MenuServers_ToolBar")));
+    if (QMenu* menu = main.menu(menus::Servers)) {
+        menu->insertSeparator(main.action(cmd::MysqlStart));
+        menu->insertSeparator(main.action(cmd::ServerOptions));
+        menu->insertSeparator(main.action(cmd::ServersToolBar));
     }
-    QAction* toolBar = main.action(QStringLiteral("MenuServers_ToolBar"));
+    QAction* toolBar = main.action(cmd::ServersToolBar);
     toolBar->setCheckable(true);
     toolBar->setStatusTip(QStringLiteral("Pokazuje pasek z przyciskami do obsługi serwerów."));
-    main.setCommandHandler(QStringLiteral("MenuServers_ToolBar"), [wiring] { wiring->toggleToolBar(); });
+    main.commands().setHandler(cmd::ServersToolBar, [wiring] { wiring->toggleToolBar(); });
     QObject::connect(tool, &ServersToolWindow::closed, toolBar, [toolBar] { toolBar->setChecked(false); });
 
-    const std::pair<const char*, void (ServerControl::*)()> commands[] = {
-        {"ActApacheStart", &ServerControl::startApache},    {"ActKillApache", &ServerControl::stopApache},
-        {"ActHTTPStart", &ServerControl::startCustomHttp},  {"ActHTTPKill", &ServerControl::stopCustomHttp},
-        {"ActmySQLStart", &ServerControl::startMysql},      {"ActmySQLKill", &ServerControl::stopMysql},
-        {"ActDATAStart", &ServerControl::startCustomData},  {"ActDATAKill", &ServerControl::stopCustomData},
-        {"ActPHPServerKill", &ServerControl::stopPhpServer}};
-    for (const auto& [name, member] : commands)
-        main.setCommandHandler(QString::fromLatin1(name), [control, member] { (control->*member)(); });
-    main.setCommandHandler(QStringLiteral("ActPHPServerStart"), [control] { control->startPhpServer(); });
+    const std::pair<CommandId, void (ServerControl::*)()> handlers[] = {
+        {cmd::ApacheStart, &ServerControl::startApache},
+        {cmd::ApacheStop, &ServerControl::stopApache},
+        {cmd::HttpStart, &ServerControl::startCustomHttp},
+        {cmd::HttpStop, &ServerControl::stopCustomHttp},
+        {cmd::MysqlStart, &ServerControl::startMysql},
+        {cmd::MysqlStop, &ServerControl::stopMysql},
+        {cmd::DataServerStart, &ServerControl::startCustomData},
+        {cmd::DataServerStop, &ServerControl::stopCustomData},
+        {cmd::PhpServerStop, &ServerControl::stopPhpServer}};
+    for (const auto& [id, member] : handlers)
+        main.commands().setHandler(id, [control, member] { (control->*member)(); });
+    main.commands().setHandler(cmd::PhpServerStart, [control] { control->startPhpServer(); });
     connectOptionsDialog(main, control, wiring, dialog);
     QObject::connect(control, &ServerControl::stateChanged, wiring, [wiring] { wiring->refreshState(); });
     // Notes (a server that failed while the program started, the created document root) go to

@@ -42,20 +42,17 @@ void fillSubMenu(MainWindow& main, QMenu* menu, const SnippetMenu& model) {
 } // namespace
 
 void installSnippetCommands(MainWindow& main) {
-    fillSubMenu(main, main.menu(QStringLiteral("MenuInsert_If")), conditionalSnippetMenu());
-    fillSubMenu(main, main.menu(QStringLiteral("MenuInsert_Switch")), switchSnippetMenu());
-    fillSubMenu(main, main.menu(QStringLiteral("MenuInsert_Loops")), loopSnippetMenu());
-    const std::pair<const char*, SnippetId> commands[] = {
-        {"MenuInsert_Function", SnippetId::Function},
-        {"MenuInsert_ClassVar", SnippetId::ClassVariable},
-        {"MenuInsert_PHPInfo", SnippetId::PhpInfo},
-        {"MenuInsert_JavaScript", SnippetId::JavaScriptTags},
-        {"MenuInsert_NoScript", SnippetId::NoScriptTags},
+    fillSubMenu(main, main.menu(menus::InsertIf), conditionalSnippetMenu());
+    fillSubMenu(main, main.menu(menus::InsertSwitch), switchSnippetMenu());
+    fillSubMenu(main, main.menu(menus::InsertLoops), loopSnippetMenu());
+    const std::pair<CommandId, SnippetId> commands[] = {
+        {cmd::InsertFunction, SnippetId::Function},     {cmd::InsertClassVar, SnippetId::ClassVariable},
+        {cmd::InsertPhpInfo, SnippetId::PhpInfo},       {cmd::InsertJavaScript, SnippetId::JavaScriptTags},
+        {cmd::InsertNoScript, SnippetId::NoScriptTags},
     };
-    for (const auto& [name, id] : commands) {
-        const QString actionName = QString::fromLatin1(name);
-        if (QAction* a = main.action(actionName)) setHint(a, getSnippet(id).hint);
-        main.setCommandHandler(actionName, [&main, id = id] { insertSnippet(main, id); });
+    for (const auto& [command, id] : commands) {
+        setHint(main.action(command), getSnippet(id).hint);
+        main.commands().setHandler(command, [&main, id = id] { insertSnippet(main, id); });
     }
 }
 

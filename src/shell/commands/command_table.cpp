@@ -1,0 +1,316 @@
+#include "shell/commands/command_table.h"
+
+namespace wertan {
+
+namespace {
+
+constexpr CommandEntry menu(MenuId parent, MenuId id, const char* caption, const char* hint = "",
+                            unsigned flags = 0) {
+    return {EntryKind::Menu, parent, cmd::None, id, caption, hint, "", flags};
+}
+
+constexpr CommandEntry item(MenuId parent, CommandId id, const char* caption, const char* hint = "",
+                            const char* shortcut = "", unsigned flags = 0,
+                            CommandGroup group = CommandGroup::None) {
+    return {EntryKind::Command, parent, id, menus::None, caption, hint, shortcut, flags, group};
+}
+
+constexpr CommandEntry option(MenuId parent, CommandId id, const char* caption, unsigned flags,
+                              CommandGroup group = CommandGroup::None) {
+    return item(parent, id, caption, "", "", flags, group);
+}
+
+constexpr CommandEntry separator(MenuId parent) {
+    return {EntryKind::Separator, parent};
+}
+
+using namespace menus;
+constexpr CommandGroup kHelp = CommandGroup::HelpDisplay;
+constexpr CommandGroup kColouring = CommandGroup::Colouring;
+constexpr CommandGroup kPreview = CommandGroup::Preview;
+
+const CommandEntry kCommands[] = {
+    // "&Plik"
+    menu(None, File, "&Plik", "Tu są komendy do zarządzania plikami."),
+    item(File, cmd::FileNew, "&Nowy", "Tworzy nowy plik edycji.", "Ctrl+N"),
+    item(File, cmd::FileNewSql, "Nowy &SQL", "Tworzy nowy dokument SQL."),
+    item(File, cmd::FileNewProject, "Nowy &Projekt",
+         "Otwiera okno, w którym można wybrać typ nowego dokumentu."),
+    item(File, cmd::FileOpen, "&Otwórz...", "Otwiera projekt albo plik.", "Ctrl+O"),
+    item(File, cmd::FileOpenNet, "Otwórz z sieci...", "Otwiera plik z dowolnego miejsca w sieci."),
+    item(File, cmd::FileOpenProject, "O&twórz projekt...", "Otwiera plik projektu, zapisany na dysku."),
+    menu(File, FileReopen, "Otwórz ponownie"),
+    separator(FileReopen),
+    item(FileReopen, cmd::FileReopenMore, "Więcej..."),
+    item(File, cmd::FileSave, "&Zapisz", "Zapisuje aktulanie edytowany dokument.", "Ctrl+S"),
+    item(File, cmd::FileSaveAs, "Zapisz &jako...",
+         "Zapisuje aktualnie edytowany plik jako dokument jako plik pod inną nazwą."),
+    item(File, cmd::FileSaveAll, "Zapisz &wszystko", "Zapisuje wszystkie pliki projektu."),
+    option(File, cmd::FileSaveProject, "Zapisz proje&kt", Disabled),
+    item(File, cmd::FileSaveNet, "Zapisz w sieci..."),
+    item(File, cmd::FilePrint, "&Drukuj...", "Drukuje aktualny dokument.", "Ctrl+P"),
+    item(File, cmd::FilePrintAll, "Drukuj wszystko..."),
+    item(File, cmd::FileClose, "Za&mknij", "Zamyka aktualnie edytowany plik."),
+    item(File, cmd::FileCloseAll, "Z&amknij wszystko", "Zamyka wszytkie edytowane pliki."),
+    item(File, cmd::FileCloseProject, "Za&mknij projekt", "Zamyka aktualny projekt.", "", Disabled),
+    item(File, cmd::FileExit, "W&yjście", "Zamyka program Wertan PHP."),
+
+    // "&Edycja"
+    menu(None, Edit, "&Edycja"),
+    item(Edit, cmd::EditCopy, "&Kopiuj", "Kopiuje zaznaczony fragment do schowka.", "Ctrl+C"),
+    item(Edit, cmd::EditCut, "W&ytnij", "Wycina zaznaczony fragment do schowka.", "Ctrl+X"),
+    item(Edit, cmd::EditPaste, "&Wstaw", "Wstawia zwartość schowka.", "Ctrl+V"),
+    item(Edit, cmd::EditPasteNew, "Wstaw do nowego dokumentu",
+         "Wstawia zawartość scgowka do nowego dokumetnu."),
+    item(Edit, cmd::EditShowClipboard, "Pokaż zawartość schowka"),
+    item(Edit, cmd::EditFind, "&Szukaj...", "Kliknij, aby odnaleźć szukane dane.", "Ctrl+F"),
+    item(Edit, cmd::EditReplace, "&Zastąp...", "Kliknij, aby zastępić jedne dane drugimi.", "Ctrl+R"),
+    item(Edit, cmd::EditFindNext, "Znajdź następne", "", "F3"),
+    item(Edit, cmd::EditGoToLine, "&Idź do linii...", "Przenosi do wskazanej lini."),
+
+    // "&Wstaw"
+    menu(None, Insert, "&Wstaw"),
+    item(Insert, cmd::InsertFunctions, "&Funkcje...", "Otwiera okno, zawierające wszystkie funkcje PHP3."),
+    item(Insert, cmd::InsertProjectDir, "&Katalog projektu...", "Wstawia katalog do projektu."),
+    separator(Insert),
+    item(Insert, cmd::InsertJavaScript, "Tagi JavaScript"),
+    item(Insert, cmd::InsertNoScript, "Tagi <NOSCRIPT>"),
+    separator(Insert),
+    menu(Insert, InsertTagTemplates, "&Tagi zkPHP"),
+    separator(Insert),
+    item(Insert, cmd::InsertFunction, "Funkcja"),
+    menu(Insert, InsertIf, "Funkcja warunkowa"),
+    menu(Insert, InsertSwitch, "Funkcja wyboru"),
+    menu(Insert, InsertLoops, "Pętle"),
+    item(Insert, cmd::InsertClassVar, "Zmienna klasy"),
+    separator(Insert),
+    item(Insert, cmd::InsertPhpInfo, "PHP Info"),
+
+    // "Widok"
+    menu(None, View, "Widok"),
+    item(View, cmd::ViewProjectManager, "Projekt &Manager", "", "F11", Hidden | StateOnly),
+    menu(View, ViewDockingArea, "Obszar dokowalny"),
+    option(ViewDockingArea, cmd::ViewDockingShow, "Wyświetlaj", Checked),
+    option(ViewDockingArea, cmd::ViewDockingLeft, "Po lewej", Checked),
+    option(ViewDockingArea, cmd::ViewDockingRight, "Po prawej", Checkable),
+    menu(View, ViewDocumentTabs, "Zakładki dokumentów"),
+    option(ViewDocumentTabs, cmd::ViewTabsShow, "Wyświetlaj", Checked),
+    option(ViewDocumentTabs, cmd::ViewTabsLeft, "Po lewej", Checkable),
+    option(ViewDocumentTabs, cmd::ViewTabsRight, "Po prawej", Checkable),
+    option(ViewDocumentTabs, cmd::ViewTabsTop, "Na górze", Checked),
+    option(ViewDocumentTabs, cmd::ViewTabsBottom, "Na dole", Checkable),
+    menu(View, ViewHelp, "Pomoc"),
+    option(ViewHelp, cmd::ViewHelpInBrowser, "W przeglądarce", Checked | StateOnly, kHelp),
+    option(ViewHelp, cmd::ViewHelpInDockingArea, "W obszarze dokowalnym", Checkable | StateOnly, kHelp),
+    option(ViewHelp, cmd::ViewHelpInWindow, "W oknie", Checkable | StateOnly, kHelp),
+    item(View, cmd::ViewPhpHints, "Podpowiedzi PHP",
+         "Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP."),
+    menu(View, ViewCoding, "Kodowanie znaków", "Opcje dotyczące kodowania znaków."),
+    item(ViewCoding, cmd::CodingWin1250, "Windows-1250"),
+    item(ViewCoding, cmd::CodingIso88592, "ISO-8859-2"),
+    item(ViewCoding, cmd::CodingAllWin1250, "Wszystkie na Windows-1250"),
+    item(ViewCoding, cmd::CodingAllIso88592, "Wszystkie na ISO-8859-2"),
+    // How the active document is stored, and the encoding of new documents.
+    separator(ViewCoding),
+    item(ViewCoding, cmd::CodingDocumentUtf8, "Dokument w UTF-8",
+         "Dokument w UTF-8|Aktywny dokument będzie zapisywany w kodowaniu UTF-8 (zaznaczone: tak jest "
+         "zapisany teraz).",
+         "", Checkable),
+    item(ViewCoding, cmd::CodingDocumentWin1250, "Dokument w Windows-1250",
+         "Dokument w Windows-1250|Aktywny dokument będzie zapisywany w kodowaniu Windows-1250 (zaznaczone: "
+         "tak jest zapisany teraz).",
+         "", Checkable),
+    separator(ViewCoding),
+    item(ViewCoding, cmd::CodingNewUtf8, "Nowe dokumenty w UTF-8",
+         "Nowe dokumenty w UTF-8|Nowe dokumenty są zapisywane w kodowaniu UTF-8; wyłączone: w Windows-1250.",
+         "", Checkable),
+
+    // "P&rojekt", enabled while a project is open
+    menu(None, Project, "P&rojekt", "", Disabled),
+    item(Project, cmd::ProjectDirs, "&Katalogii...", "Otwiera okno zawierające katalogi projektu"),
+    item(Project, cmd::ProjectAddFile, "&Dodaj plik",
+         "Otwiera okno, które umożliwia dodanie pliku do projektu."),
+    item(Project, cmd::ProjectRemoveFile, "&Usuń plik", "Umożliwa usunięcie pliku z projektu."),
+    // The item shows Ctrl+F, but the search command takes that key first.
+    item(Project, cmd::ProjectFiles, "&Pliki...\tCtrl+F",
+         "Otwiera okno umożliwiające zażądzanie plikami projektu."),
+    item(Project, cmd::ProjectToDo, "&Do zrobienia..."),
+
+    // "&Klasy"
+    menu(None, Classes, "&Klasy"),
+    item(Classes, cmd::ClassesAdd, "&Dodaj...", "Dodaje nową klasę."),
+    item(Classes, cmd::ClassesManager, "&Zarządca klas...", "Otwiera okno zarządce klas."),
+    item(Classes, cmd::ClassesCreateInit, "&Utwórz plik inicjujący klasę",
+         "Umożliwa, utworzenie pliku ACLS - inicjującego klasy"),
+    item(Classes, cmd::ClassesRefresh, "&Odśwież", "Wczytuje ponownie zakładki z klasami."),
+
+    // "&Narzędzia"
+    menu(None, Tools, "&Narzędzia"),
+    item(Tools, cmd::ToolsPresentation, "Prezentacja Wertan PHP", "Uruchamia prezentację programu."),
+    item(Tools, cmd::ToolsClassWizard, "Kreator Class", "Uruchamia kreator Class PHP."),
+    item(Tools, cmd::ToolsEditorOptions, "Opcje &Edytora..."),
+    item(Tools, cmd::ToolsFtpOptions, "Opcje FTP...", "Opcje umożliwiające skonfigurowanie FTP."),
+    item(Tools, cmd::ToolsOptions, "&Opcje..."),
+    item(Tools, cmd::ToolsAutoTest, "Autotest programu"),
+
+    // "Serwery"
+    menu(None, Servers, "Serwery"),
+    menu(Servers, ServersFtp, "Komendy FTP"),
+    item(ServersFtp, cmd::FtpConnect, "Połącz", "Łączy z serwerem ftp."),
+    item(ServersFtp, cmd::FtpDisconnect, "Rozłącz", "Kończy połączenie z serwerem ftp."),
+    separator(ServersFtp),
+    item(ServersFtp, cmd::FtpAbort, "Awaryjne przerwanie połączenia",
+         "Wymusza awaryjne, natyczmiastowe rozłączenie z serwerem."),
+    item(Servers, cmd::FtpSites, "Serwery FTP..."),
+    separator(Servers),
+    item(Servers, cmd::ApacheStart, "Uruchom Apache Server"),
+    item(Servers, cmd::ApacheStop, "Zakończ Apache Server"),
+    item(Servers, cmd::HttpStart, "Uruchom HTTP Serwer"),
+    item(Servers, cmd::HttpStop, "Zakończ HTTP serwer"),
+    item(Servers, cmd::PhpServerStart, "Uruchom wbudowany serwer PHP"),
+    item(Servers, cmd::PhpServerStop, "Zakończ wbudowany serwer PHP"),
+    item(Servers, cmd::MysqlStart, "Uruchom serwer MySQL/MariaDB"),
+    item(Servers, cmd::MysqlStop, "Zakończ serwer MySQL/MariaDB"),
+    item(Servers, cmd::DataServerStart, "Uruchom serwer danych"),
+    item(Servers, cmd::DataServerStop, "Zakończ serwer danych"),
+    item(Servers, cmd::ServerOptions, "Opcje..."),
+    item(Servers, cmd::ServersToolBar, "&Pasek narzędzi"),
+
+    // "P&omoc"
+    menu(None, Help, "P&omoc"),
+    item(Help, cmd::HelpMain, "&Główna strona pomocy"),
+    separator(Help),
+    item(Help, cmd::HelpProgram, "Pomoc programu", "Otwiera konteksową pomoc programu.", "F1"),
+    item(Help, cmd::HelpIndex, "&Indeks pomocy", "Otwiera indeks pomocy programu.", "Shift+F1"),
+    separator(Help),
+    item(Help, cmd::HelpHomePage, "&Strona Wertana PHP"),
+    separator(Help),
+    item(Help, cmd::HelpMail, "Napisz do autora"),
+    separator(Help),
+    item(Help, cmd::HelpAbout, "O &programie", "Otwiera okno informacji o programie."),
+    option(Help, cmd::HelpSendFile, "Wyślij plik...", Hidden | StateOnly),
+    option(Help, cmd::HelpUpdate, "Pobierz aktualizację...", Hidden | StateOnly),
+
+    // The editor's pop-up menu. Its items repeat the main menu's shortcuts, which belong to the main
+    // menu; they are shown as text only.
+    menu(None, EditorPopup, "", "", Detached),
+    item(EditorPopup, cmd::PopupCopy, "&Kopiuj"),
+    item(EditorPopup, cmd::PopupCut, "W&ytnij"),
+    item(EditorPopup, cmd::PopupPaste, "&Wstaw"),
+    menu(EditorPopup, Colouring, "Po&dświetlanie"),
+    item(Colouring, cmd::ColourPhp, "&PHP", "", "Shift+F10", Checked, kColouring),
+    item(Colouring, cmd::ColourHtml, "&HTML", "", "Shift+F11", Checkable, kColouring),
+    item(Colouring, cmd::ColourSql, "&SQL", "", "Shift+F12", Checkable, kColouring),
+    option(Colouring, cmd::ColourJavaScript, "&JavaScript", Checkable, kColouring),
+    option(Colouring, cmd::ColourCss, "&CSS", Checkable, kColouring),
+    separator(Colouring),
+    option(Colouring, cmd::ColourOff, "Wyłącz", Checkable, kColouring),
+    item(EditorPopup, cmd::PopupNewPhp, "&Nowy PHP\tCtrl+N", "Nowy dokument PHP."),
+    item(EditorPopup, cmd::PopupNewClean, "Nowy &czysty", "Nowy czysty dokument."),
+    item(EditorPopup, cmd::PopupOpen, "&Otwórz...\tCtrl+O"),
+    item(EditorPopup, cmd::PopupOpenAtCursor, "Otwórz plik przy kusorze"),
+    item(EditorPopup, cmd::PopupSave, "&Zapisz\tCtrl+S"),
+    item(EditorPopup, cmd::PopupSaveAs, "Zapisz &jako..."),
+    item(EditorPopup, cmd::PopupClose, "Za&mknij"),
+    item(EditorPopup, cmd::PopupCloseAll, "Z&amknij wszystko"),
+
+    // The generators of the tool area's "HTML" page: commands of their buttons alone.
+    item(None, cmd::HtmlTable, "Tabela", "Wstawia tabelę HTML'a."),
+    item(None, cmd::HtmlFormStart, "Formularz", "Wstawia początek formularza."),
+    item(None, cmd::HtmlTextField, "Pole", "Wstawia pole tekstowe."),
+    item(None, cmd::HtmlTextArea, "Obszar", "Wstawia pole tekstowe wieloliniowe."),
+    item(None, cmd::HtmlCheckBoxes, "Wybór", "Wstawia pole wielokrotnego wyboru opcji."),
+    item(None, cmd::HtmlRadioButtons, "Opcje", "Wstawia pole wyboru opcji."),
+    item(None, cmd::HtmlSelectionList, "Lista", "Wstawia rozwijane pole wyboru."),
+    item(None, cmd::HtmlButton, "Przycisk", "Wstawia przycisk"),
+    item(None, cmd::HtmlFormEnd, "Koniec", "Wstawia koniec formularza."),
+    item(None, cmd::HtmlVersion, "Wersja", "Wstawia wersję HTML'a. "),
+    item(None, cmd::HtmlMeta, "META", "Wstawia tagi <META>"),
+    item(None, cmd::HtmlFont, "Czcionka", "Wstawia czcionkę."),
+    item(None, cmd::HtmlColour, "Kolor", "Wstawia kolor."),
+    // The tool buttons' pop-ups: the style tags and the PHP variables are filled when the window is made.
+    menu(None, Styles, "", "", Detached),
+    menu(None, PhpVariables, "", "", Detached),
+    menu(None, Browse, "", "", Detached),
+    option(Browse, cmd::MiniBrowser, "Mini Przeglądarka", Checkable),
+    item(Browse, cmd::BrowserProgram, "&Przeglądarka"),
+    item(Browse, cmd::SystemBrowser, "Przeglądarka systemowa",
+         "Otwiera adres podglądu w przeglądarce ustawionej w systemie jako domyślna."),
+    option(Browse, cmd::PreviewTestAddress, "Przeglądaj jako plik...", Checked, kPreview),
+    item(Browse, cmd::PreviewDocument, "Przeglądaj bieżący dokument",
+         "Podgląd pokazuje aktywny dokument pod jego adresem na serwerze.", "", Checkable, kPreview),
+    option(Browse, cmd::PreviewNothing, "Brak zdefinowanego pliku do przeglądania", Checkable, kPreview),
+};
+
+const ToolButtonEntry kToolButtons[] = {
+    // Six small buttons: new, open, save above; copy, cut, paste below.
+    {"BtnNew", "Nowy", "Nowy|Nowy dokument.", ToolRow::Small, cmd::FileNew, None, ToolIcon::NewFile},
+    {"BtnOpen", "Otwórz", "Otwórz...|Otwiera plik.", ToolRow::Small, cmd::FileOpen, None, ToolIcon::Open},
+    {"BtnSave", "Zapisz", "Zapisz|Zapisuje aktualnie edytowany plik.", ToolRow::Small, cmd::FileSave, None,
+     ToolIcon::Save},
+    {"BtnCopy", "Kopiuj", "Kopiuj|Kopiuje zaznaczony fragment do schowka.", ToolRow::Small, cmd::EditCopy,
+     None, ToolIcon::Copy},
+    {"BtnCut", "Wytnij", "Wytnij|Wycina zaznaczony fragment do schowka.", ToolRow::Small, cmd::EditCut, None,
+     ToolIcon::Cut},
+    {"BtnPaste", "Wstaw", "Wstaw|Wstawia zwartość schowka.", ToolRow::Small, cmd::EditPaste, None,
+     ToolIcon::Paste},
+    // The "HTML" page: the generators and the style menu.
+    {"BtnHTML_Table", "Tabela", "Wstawia tabelę HTML'a.", ToolRow::HtmlPage, cmd::HtmlTable},
+    {"BtnInsertNewhForm", "Formularz", "Wstawia początek formularza.", ToolRow::HtmlPage, cmd::HtmlFormStart},
+    {"BtnH_FEdit", "Pole", "Wstawia pole tekstowe.", ToolRow::HtmlPage, cmd::HtmlTextField},
+    {"BtnH_FMemo", "Obszar", "Wstawia pole tekstowe wieloliniowe.", ToolRow::HtmlPage, cmd::HtmlTextArea},
+    {"BtnH_FChecked", "Wybór", "Wstawia pole wielokrotnego wyboru opcji.", ToolRow::HtmlPage,
+     cmd::HtmlCheckBoxes},
+    {"BtnH_FRadio", "Opcje", "Wstawia pole wyboru opcji.", ToolRow::HtmlPage, cmd::HtmlRadioButtons},
+    {"BtnH_FComboBox", "Lista", "Wstawia rozwijane pole wyboru.", ToolRow::HtmlPage, cmd::HtmlSelectionList},
+    {"BtnH_FButton", "Przycisk", "Wstawia przycisk", ToolRow::HtmlPage, cmd::HtmlButton},
+    {"BtnInserthFormEnd", "Koniec", "Wstawia koniec formularza.", ToolRow::HtmlPage, cmd::HtmlFormEnd},
+    {"BtnHTML_Version", "Wersja", "Wstawia wersję HTML'a. ", ToolRow::HtmlPage, cmd::HtmlVersion},
+    {"BtnHTML_Meta", "META", "Wstawia tagi <META>", ToolRow::HtmlPage, cmd::HtmlMeta},
+    {"BtnHTML_Font", "Czcionka", "Wstawia czcionkę.", ToolRow::HtmlPage, cmd::HtmlFont},
+    {"BtnHTML_InsertColor", "Kolor", "Wstawia kolor.", ToolRow::HtmlPage, cmd::HtmlColour},
+    {"BtnStyleTags", "Style", "Wstawia tagi stylów.", ToolRow::HtmlPage, cmd::None, Styles},
+    // The "PHP" page: the constants.
+    {"BtnPHPConstants", "$ Stałe", "Wstawia jedną ze stałych PHP.", ToolRow::PhpPage, cmd::None,
+     PhpVariables},
+    // The lower row; its last button sits at the right end.
+    {"BtnAddFile", "Dodaj plik", "Dodaj plik|Dodaje plik do projektu.", ToolRow::Lower, cmd::ProjectAddFile,
+     None, ToolIcon::None, true},
+    {"BtnRemoveFile", "Usuń plik", "Usuń plik|Usuwa plik z projektu.", ToolRow::Lower, cmd::ProjectRemoveFile,
+     None, ToolIcon::None, true},
+    {"BtnProjectFiles", "Pliki", "Pliki|Pokazuje liste plików projektu.", ToolRow::Lower, cmd::ProjectFiles,
+     None, ToolIcon::None, true},
+    {"BtnFunctions", "Funkcje", "Funkcje|Otwiera okno, zawierające wszystkie funkcje PHP.", ToolRow::Lower,
+     cmd::InsertFunctions},
+    {"BtnInsertDir", "Wstaw katalog", "Wstaw katalog|Wstawia katalogo do dokumentu", ToolRow::Lower,
+     cmd::InsertProjectDir, None, ToolIcon::None, true},
+    // A click shows the mini browser; the arrow opens the browse menu.
+    {"BtnBrowse", "Przeglądaj",
+     "Przeglądaj|Uruchamia domyślną przeglądarke i otwiera w niej aktualnie edytowany dokument.",
+     ToolRow::Lower, cmd::MiniBrowser, Browse},
+    {"BtnClassWizard", "Kreator Class", "Kreator Class|Otwiera okno Kreatora Class PHP.", ToolRow::Lower,
+     cmd::ToolsClassWizard},
+    {"BtnPHPHints", "Podpowiedzi PHP",
+     "Podpowiedzi PHP|Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP.", ToolRow::Lower,
+     cmd::ViewPhpHints},
+    {"BtnPresentation", "Wertan PHP", "Wertan PHP|Uruchamia prezentację programu.", ToolRow::LowerRight,
+     cmd::ToolsPresentation},
+};
+
+} // namespace
+
+std::span<const CommandEntry> mainWindowCommands() {
+    return kCommands;
+}
+
+std::span<const ToolButtonEntry> mainWindowToolButtons() {
+    return kToolButtons;
+}
+
+const CommandEntry* findCommand(std::span<const CommandEntry> table, CommandId id) {
+    for (const CommandEntry& entry : table)
+        if (entry.kind == EntryKind::Command && entry.command == id) return &entry;
+    return nullptr;
+}
+
+} // namespace wertan
