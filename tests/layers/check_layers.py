@@ -134,12 +134,8 @@ def functions(text):
 MAX_FUNCTION_LINES = 120
 # The lexers' scan loops: one state machine per language, read as a whole.
 SCAN_LOOP = re.compile(r'^lex\w*$')
-# Functions still waiting to be split in work under way elsewhere; remove each name once it is.
-LONG_FUNCTIONS_ALLOWED = {
-    'CodeEditor::runCommand',
-    'MainWindow::buildCommands',
-    'MainWindow::buildToolArea',
-}
+# Functions let run past the limit by name; none at present.
+LONG_FUNCTIONS_ALLOWED: set[str] = set()
 
 
 def long_functions(rel, text):

@@ -903,10 +903,122 @@ void CodeEditor::setInsertMode(bool insert) {
     updateCaretStyle();
 }
 
+// The commands that edit, scroll or change modes; false for one this editor does not run.
+bool CodeEditor::runEditingCommand(EditorCommand command) {
+    using C = EditorCommand;
+    const bool readOnly = isReadOnly();
+    switch (command) {
+    case C::SelectAll:
+        SendScintilla(SCI_SELECTALL);
+        break;
+    case C::DeleteLastChar:
+        SendScintilla(SCI_DELETEBACK);
+        break;
+    case C::DeleteChar:
+        SendScintilla(SCI_CLEAR);
+        break;
+    case C::DeleteWord:
+        SendScintilla(SCI_DELWORDRIGHTEND);
+        break;
+    case C::DeleteLastWord:
+        SendScintilla(SCI_DELWORDLEFT);
+        break;
+    case C::DeleteBOL:
+        SendScintilla(SCI_DELLINELEFT);
+        break;
+    case C::DeleteEOL:
+        SendScintilla(SCI_DELLINERIGHT);
+        break;
+    case C::DeleteLine:
+        SendScintilla(SCI_LINEDELETE);
+        break;
+    case C::ClearAll:
+        if (!readOnly) SendScintilla(SCI_CLEARALL);
+        break;
+    case C::LineBreak:
+        SendScintilla(SCI_NEWLINE);
+        break;
+    case C::InsertLine: {
+        // A line break after the caret; the caret stays where it is.
+        if (readOnly) break;
+        const VirtualPosition caret = caretPosition();
+        const long mode = SendScintilla(SCI_GETEOLMODE);
+        const char* eol = mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
+        SendScintilla(SCI_BEGINUNDOACTION);
+        SendScintilla(SCI_INSERTTEXT, u(caret.position), eol);
+        setEmptySelection(caret);
+        SendScintilla(SCI_ENDUNDOACTION);
+        break;
+    }
+    case C::Undo:
+        SendScintilla(SCI_UNDO);
+        break;
+    case C::Redo:
+        SendScintilla(SCI_REDO);
+        break;
+    case C::Cut:
+        cut();
+        break;
+    case C::Copy:
+        copy();
+        break;
+    case C::Paste:
+        paste();
+        break;
+    case C::ScrollUp:
+        SendScintilla(SCI_LINESCROLLUP);
+        break;
+    case C::ScrollDown:
+        SendScintilla(SCI_LINESCROLLDOWN);
+        break;
+    case C::ScrollLeft:
+        SendScintilla(SCI_LINESCROLL, static_cast<unsigned long>(-1), 0L);
+        break;
+    case C::ScrollRight:
+        SendScintilla(SCI_LINESCROLL, 1UL, 0L);
+        break;
+    case C::InsertMode:
+        setInsertMode(true);
+        break;
+    case C::OverwriteMode:
+        setInsertMode(false);
+        break;
+    case C::ToggleMode:
+        setInsertMode(SendScintilla(SCI_GETOVERTYPE) != 0);
+        break;
+    case C::BlockIndent:
+        if (!readOnly) blockIndent(true);
+        break;
+    case C::BlockUnindent:
+        if (!readOnly) blockIndent(false);
+        break;
+    case C::NormalSelect:
+        setSelectionMode(SelectionMode::Normal);
+        break;
+    case C::ColumnSelect:
+        setSelectionMode(SelectionMode::Column);
+        break;
+    case C::LineSelect:
+        setSelectionMode(SelectionMode::Line);
+        break;
+    case C::Tab:
+        if (!readOnly) tab();
+        break;
+    case C::ShiftTab:
+        SendScintilla(SCI_BACKTAB);
+        break;
+    case C::MatchBracket:
+        matchBracket();
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 bool CodeEditor::runCommand(EditorCommand command) {
     using C = EditorCommand;
     const int number = int(command);
-    const bool readOnly = isReadOnly();
     if (isMovement(command)) {
         if (command == C::GotoXY && !gotoTarget_) return false;
         moveCaret(command);
@@ -919,113 +1031,8 @@ bool CodeEditor::runCommand(EditorCommand command) {
     } else if (number >= int(C::SetMarker0) && number <= int(C::SetMarker9)) {
         if (!options_.bookmarks.enableKeys) return false;
         setBookmark(number - int(C::SetMarker0));
-    } else {
-        switch (command) {
-        case C::SelectAll:
-            SendScintilla(SCI_SELECTALL);
-            break;
-        case C::DeleteLastChar:
-            SendScintilla(SCI_DELETEBACK);
-            break;
-        case C::DeleteChar:
-            SendScintilla(SCI_CLEAR);
-            break;
-        case C::DeleteWord:
-            SendScintilla(SCI_DELWORDRIGHTEND);
-            break;
-        case C::DeleteLastWord:
-            SendScintilla(SCI_DELWORDLEFT);
-            break;
-        case C::DeleteBOL:
-            SendScintilla(SCI_DELLINELEFT);
-            break;
-        case C::DeleteEOL:
-            SendScintilla(SCI_DELLINERIGHT);
-            break;
-        case C::DeleteLine:
-            SendScintilla(SCI_LINEDELETE);
-            break;
-        case C::ClearAll:
-            if (!readOnly) SendScintilla(SCI_CLEARALL);
-            break;
-        case C::LineBreak:
-            SendScintilla(SCI_NEWLINE);
-            break;
-        case C::InsertLine: {
-            // A line break after the caret; the caret stays where it is.
-            if (readOnly) break;
-            const VirtualPosition caret = caretPosition();
-            const long mode = SendScintilla(SCI_GETEOLMODE);
-            const char* eol = mode == SC_EOL_CRLF ? "\r\n" : mode == SC_EOL_CR ? "\r" : "\n";
-            SendScintilla(SCI_BEGINUNDOACTION);
-            SendScintilla(SCI_INSERTTEXT, u(caret.position), eol);
-            setEmptySelection(caret);
-            SendScintilla(SCI_ENDUNDOACTION);
-            break;
-        }
-        case C::Undo:
-            SendScintilla(SCI_UNDO);
-            break;
-        case C::Redo:
-            SendScintilla(SCI_REDO);
-            break;
-        case C::Cut:
-            cut();
-            break;
-        case C::Copy:
-            copy();
-            break;
-        case C::Paste:
-            paste();
-            break;
-        case C::ScrollUp:
-            SendScintilla(SCI_LINESCROLLUP);
-            break;
-        case C::ScrollDown:
-            SendScintilla(SCI_LINESCROLLDOWN);
-            break;
-        case C::ScrollLeft:
-            SendScintilla(SCI_LINESCROLL, static_cast<unsigned long>(-1), 0L);
-            break;
-        case C::ScrollRight:
-            SendScintilla(SCI_LINESCROLL, 1UL, 0L);
-            break;
-        case C::InsertMode:
-            setInsertMode(true);
-            break;
-        case C::OverwriteMode:
-            setInsertMode(false);
-            break;
-        case C::ToggleMode:
-            setInsertMode(SendScintilla(SCI_GETOVERTYPE) != 0);
-            break;
-        case C::BlockIndent:
-            if (!readOnly) blockIndent(true);
-            break;
-        case C::BlockUnindent:
-            if (!readOnly) blockIndent(false);
-            break;
-        case C::NormalSelect:
-            setSelectionMode(SelectionMode::Normal);
-            break;
-        case C::ColumnSelect:
-            setSelectionMode(SelectionMode::Column);
-            break;
-        case C::LineSelect:
-            setSelectionMode(SelectionMode::Line);
-            break;
-        case C::Tab:
-            if (!readOnly) tab();
-            break;
-        case C::ShiftTab:
-            SendScintilla(SCI_BACKTAB);
-            break;
-        case C::MatchBracket:
-            matchBracket();
-            break;
-        default:
-            return false;
-        }
+    } else if (!runEditingCommand(command)) {
+        return false;
     }
     emit commandRun(number);
     return true;

@@ -178,6 +178,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool runEditingCommand(EditorCommand command);
     struct VirtualPosition {
         long position = 0;
         long virtualSpace = 0;
