@@ -291,7 +291,7 @@ TEST_F(ClasslibWindows, WizardDefaultsIntoANewDocument) {
 
 TEST_F(ClasslibWindows, WizardGridButtonsShowTheShortHintAndTheLongOneInTheStatusBar) {
     auto* wizard = window->findChild<ClassWizardDialog*>();
-    for (const QString grid : {QStringLiteral("VariableGrid"), QStringLiteral("FunctionGrid")}) {
+    for (const QString& grid : {QStringLiteral("VariableGrid"), QStringLiteral("FunctionGrid")}) {
         auto* add = wizard->findChild<QPushButton*>(grid + QStringLiteral("Dodaj rząd"));
         ASSERT_NE(add, nullptr) << grid.toStdString();
         EXPECT_EQ(add->toolTip(), QStringLiteral("Dodaj rząd"));

@@ -205,7 +205,7 @@ TEST_F(UserFilesTest, AnotherUsersFilesInTheProgramFolderAreNotTakenOver) {
                     setup.errors.join(QLatin1Char(',')))
                 .toStdString();
         },
-        ChildUser{true});
+        ChildUser{true, -1, {}});
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.output, "|config\\prog.dat2,config\\ftp.dat2,data\\sftp.dat2|");
     EXPECT_EQ(readAll(old), QByteArray(515, '\x07'));
