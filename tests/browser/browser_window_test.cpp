@@ -8,7 +8,7 @@
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -12,7 +12,7 @@
 #include "shell/ui/command_menus.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 #include "shell/ui/shell_commands.h"
 #include "text/win1250.h"
 

@@ -1,4 +1,4 @@
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"

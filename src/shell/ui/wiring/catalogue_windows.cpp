@@ -5,7 +5,7 @@
 #include "editor/ui/editor_environment.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 
 namespace wertan {
 

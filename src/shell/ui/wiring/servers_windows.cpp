@@ -10,7 +10,7 @@
 #include "servers/ui/servers_tool_window.h"
 #include "shell/ui/docking.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 
 #include <QAction>
 #include <QApplication>

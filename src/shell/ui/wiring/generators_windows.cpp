@@ -9,7 +9,7 @@
 #include "projects/ui/project_windows.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 
 #include <QToolButton>
 #include <memory>

@@ -12,7 +12,7 @@
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
 #include "text/win1250.h"
 

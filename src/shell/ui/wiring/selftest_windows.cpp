@@ -6,7 +6,7 @@
 #include "settings/ui/self_test_window.h"
 #include "shell/ui/about_box.h"
 #include "shell/ui/main_window.h"
-#include "shell/ui/program_windows.h"
+#include "shell/ui/wiring/program_windows.h"
 
 #include <QAction>
 #include <QToolButton>
