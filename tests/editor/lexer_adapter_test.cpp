@@ -35,7 +35,8 @@ std::vector<int> lexedStyles(const ColouringComponent& component, std::string_vi
         if (e == std::string_view::npos) e = text.size();
         state = lexers::lexLine(*component.lexerLanguage(), text.substr(at, e - at), state, tokens);
         for (const lexers::Token& token : tokens)
-            styles.insert(styles.end(), token.length, component.styleOfToken(token.attribute));
+            styles.insert(styles.end(), token.length,
+                          component.styleOfToken(token.language, token.attribute));
         if (e == text.size()) break;
         const std::size_t lineBreak = text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n' ? 2 : 1;
         styles.insert(styles.end(), lineBreak, component.lineEndStyle());
@@ -78,9 +79,16 @@ std::string attributeNameAt(CodeEditor* editor, const ColouringComponent& compon
     const std::string text = documentText(editor);
     const std::size_t p = text.find(needle, from);
     if (p == std::string::npos) return "(not found)";
-    const int attribute =
-        component.attributeOfStyle(int(editor->SendScintilla(Base::SCI_GETSTYLEAT, u(long(p)))));
-    return attribute < 0 ? "(plain)" : component.attribute(attribute).name;
+    const int style = int(editor->SendScintilla(Base::SCI_GETSTYLEAT, u(long(p))));
+    const HighlighterAttribute* attribute = component.attributeOfAnyStyle(style);
+    if (!attribute) return "(plain)";
+    if (component.attributeOfStyle(style) >= 0) return attribute->name;
+    // A style of a language embedded in the page: named "html:Symbol" as the token dump names it.
+    for (const lexers::Language language : component.embeddedLanguages())
+        if (style > ColouringComponent::embeddedStyleBase(language) &&
+            style <= ColouringComponent::embeddedStyleBase(language) + 16)
+            return std::string(lexers::languageTag(language)) + ":" + attribute->name;
+    return "(unknown)";
 }
 
 long positionOf(CodeEditor* editor, std::string_view needle) {
@@ -90,7 +98,19 @@ long positionOf(CodeEditor* editor, std::string_view needle) {
 class ColouredPage : public ::testing::Test {
 protected:
     ColouringComponent php{SchemeLanguage::Php};
+    ColouringComponent html{SchemeLanguage::Html};
+    ColouringComponent js{SchemeLanguage::JavaScript};
+    ColouringComponent css{SchemeLanguage::Css};
     test::EditorWindow page;
+
+    void SetUp() override {
+        std::array<const ColouringComponent*, lexers::kLanguageCount> embedded{};
+        embedded[std::size_t(lexers::Language::Html)] = &html;
+        embedded[std::size_t(lexers::Language::JavaScript)] = &js;
+        embedded[std::size_t(lexers::Language::Css)] = &css;
+        php.setEmbeddedComponents(embedded);
+        html.setEmbeddedComponents(embedded);
+    }
 
     void show(const char* utf8, ColouringComponent& component) {
         page.editor->setColouring(&component);
@@ -121,11 +141,21 @@ TEST_F(ColouredPage, StylesOfAPageAreTheLexersTokens) {
         const char* attribute;
     };
     const Case cases[] = {
-        {"<html>", "Text"},      {"html>", "Text"},         {"\"#FFFFFF\"", "Text"},
-        {"Nagłówek", "Comment"}, {"strony */", "Comment"},  {"$tytul =", "Variable"},
-        {"'Zażółć", "String"},   {"gęślą'", "String"},      {"echo \"", "Reserved word"},
-        {"\\\"x", "String"},     {"ł\r\n$q", "Identifier"}, {"SELECT", "String"},
-        {"?>", "Symbol"},        {" = 'Z", "Space"},        {"</body>", "Text"},
+        {"<html>", "html:Symbol"},
+        {"html>", "html:Reserved word"},
+        {"\"#FFFFFF\"", "html:Value"},
+        {"Nagłówek", "Comment"},
+        {"strony */", "Comment"},
+        {"$tytul =", "Variable"},
+        {"'Zażółć", "String"},
+        {"gęślą'", "String"},
+        {"echo \"", "Reserved word"},
+        {"\\\"x", "String"},
+        {"ł\r\n$q", "Identifier"},
+        {"SELECT", "String"},
+        {"?>", "Symbol"},
+        {" = 'Z", "Space"},
+        {"</body>", "html:Symbol"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(attributeNameAt(page.editor, php, c.needle), c.attribute) << c.needle;
@@ -293,7 +323,6 @@ TEST_F(ColouredPage, ASchemeChangeReachesEveryPageOfTheLanguage) {
     test::EditorWindow second;
     second.editor->setColouring(&php);
     second.setText("<?php $b");
-    ColouringComponent html(SchemeLanguage::Html);
     test::EditorWindow other;
     other.editor->setColouring(&html);
     other.setText("<b>x</b>");
@@ -313,6 +342,30 @@ TEST_F(ColouredPage, ASchemeChangeReachesEveryPageOfTheLanguage) {
     // A page of another language keeps its colours.
     const auto htmlStyle = u(ColouringComponent::styleOfAttribute(variable));
     EXPECT_NE(other.editor->SendScintilla(Base::SCI_STYLEGETFORE, htmlStyle), long(rgbColour(10, 20, 30)));
+}
+
+TEST_F(ColouredPage, TheHtmlScriptsAndStyleSheetsOfAPageTakeTheirOwnSchemes) {
+    show("<p class=\"a\"><?= $x ?></p>\n<script>var y = '<?= $z ?>';</script>\n<style>b { color: red "
+         "}</style>",
+         php);
+    EXPECT_EQ(firstWrongLine(page.editor, php), -1);
+    EXPECT_EQ(attributeNameAt(page.editor, php, "class"), "html:Identifier");
+    EXPECT_EQ(attributeNameAt(page.editor, php, "$x"), "Variable");
+    EXPECT_EQ(attributeNameAt(page.editor, php, "var"), "js:Reserved word");
+    EXPECT_EQ(attributeNameAt(page.editor, php, "'<?="), "js:String");
+    EXPECT_EQ(attributeNameAt(page.editor, php, "$z"), "Variable");
+    EXPECT_EQ(attributeNameAt(page.editor, php, "color"), "css:Key");
+
+    // A change of the JavaScript scheme reaches the scripts of PHP pages; PHP's own keeps its colour.
+    const int reserved = js.scheme().indexOf("Reserved word");
+    HighlighterAttribute a = js.attribute(reserved);
+    a.foreground = rgbColour(1, 2, 3);
+    js.setAttribute(reserved, a);
+    const auto scriptStyle =
+        u(page.editor->SendScintilla(Base::SCI_GETSTYLEAT, u(positionOf(page.editor, "var"))));
+    EXPECT_EQ(page.editor->SendScintilla(Base::SCI_STYLEGETFORE, scriptStyle), long(rgbColour(1, 2, 3)));
+    const auto phpStyle = u(ColouringComponent::styleOfAttribute(php.scheme().indexOf("Reserved word")));
+    EXPECT_NE(page.editor->SendScintilla(Base::SCI_STYLEGETFORE, phpStyle), long(rgbColour(1, 2, 3)));
 }
 
 TEST_F(ColouredPage, ColouringOffLeavesPlainTextAndOnColoursItAgain) {

@@ -149,7 +149,8 @@ TEST(TokenDump, WritesOneLinePerTokenWithEscapesAndAnEmptyLineAfterEachInputLine
         {Language::Php, "<?php echo $a;\n\n// x\n",
          "Symbol\t<?php\nSpace\t \nReserved word\techo\nSpace\t \nVariable\t$a\nSymbol\t;\n\n\nComment\t// "
          "x\n\n"},
-        {Language::Php, "\t<?php\t'a\\b'", "Text\t\\t\nSymbol\t<?php\nSpace\t\\t\nString\t'a\\\\b'\n\n"},
+        {Language::Php, "\t<?php\t'a\\b'",
+         "html:Space\t\\t\nSymbol\t<?php\nSpace\t\\t\nString\t'a\\\\b'\n\n"},
         {Language::Php, "<?php 'a\r\nb'", "Symbol\t<?php\nSpace\t \nString\t'a\n\nString\tb'\n\n"},
         {Language::Html, "a &amp;", "Text\ta \nEscape ampersand\t&amp;\n\n"},
         {Language::Sql, "a\x0B", "Identifier\ta\nSymbol\t\x0B\n\n"},
@@ -161,8 +162,8 @@ TEST(TokenDump, WritesOneLinePerTokenWithEscapesAndAnEmptyLineAfterEachInputLine
     // Line breaks and tabs inside a token (possible in a line handed over with them) are escaped.
     std::string out;
     const std::string line = "a\r\n\t\\";
-    const Token token{0, std::uint32_t(line.size()), Attribute::Text};
-    appendTokenDump(out, line, std::span<const Token>(&token, 1));
+    const Token token{0, std::uint32_t(line.size()), Attribute::Text, Language::Php};
+    appendTokenDump(out, line, std::span<const Token>(&token, 1), Language::Php);
     EXPECT_EQ(out, "Text\ta\\r\\n\\t\\\\\n\n");
 }
 

@@ -154,7 +154,7 @@ std::vector<Token> LexInPieces(Language language, std::string_view line, LineSta
             continue;
         }
         for (const Token& t : tokens)
-            all.push_back(Token{std::uint32_t(t.start + from), t.length, t.attribute});
+            all.push_back(Token{std::uint32_t(t.start + from), t.length, t.attribute, t.language});
         state = next;
         if (lineEnd && stopped == window.size()) break;
         from += stopped;

@@ -1,3 +1,4 @@
+#include "editor/lexers/page_lexer.h"
 #include "editor/lexers/php_lexer.h"
 
 #include "lexer_test_support.h"
@@ -29,7 +30,19 @@ std::vector<LineCase> InCode(std::vector<LineCase> cases) {
 TEST(PhpLexer, PagesStartOutsidePhpAndTheMarksOpenAndCloseBlocks) {
     ExpectCases(Language::Php,
                 {
-                    {"<p class='a'>x</p>", {{Text, "<p class='a'>x"}, {Text, "</p>"}}},
+                    // Outside the blocks the page is HTML (its own tests are the page lexer's).
+                    {"<p class='a'>x</p>",
+                     {{Symbol, "<"},
+                      {ReservedWord, "p"},
+                      {Space, " "},
+                      {Identifier, "class"},
+                      {Symbol, "="},
+                      {Value, "'a'"},
+                      {Symbol, ">"},
+                      {Text, "x"},
+                      {Symbol, "<"},
+                      {ReservedWord, "/p"},
+                      {Symbol, ">"}}},
                     {"<?php", {{Symbol, "<?php"}}, kHtml, kCode},
                     {"<?PHP echo", {{Symbol, "<?PHP"}, {Space, " "}, {ReservedWord, "echo"}}, kHtml, kCode},
                     {"a<?= $x ?>b",
@@ -40,11 +53,12 @@ TEST(PhpLexer, PagesStartOutsidePhpAndTheMarksOpenAndCloseBlocks) {
                       {Space, " "},
                       {Symbol, "?>"},
                       {Text, "b"}}},
-                    // Short open tags are off: "<?" and "<?phpx" are text.
-                    {"<?xml v?>", {{Text, "<?xml v?>"}}},
-                    {"<?phpx", {{Text, "<?phpx"}}},
-                    {"<?", {{Text, "<?"}}},
-                    {"<", {{Text, "<"}}},
+                    // Short open tags are off: "<?" and "<?phpx" open no block and stay HTML.
+                    {"<?xml v?>",
+                     {{Symbol, "<"}, {Identifier, "?xml"}, {Space, " "}, {Identifier, "v?"}, {Symbol, ">"}}},
+                    {"<?phpx", {{Symbol, "<"}, {Identifier, "?phpx"}}, kHtml, kPageStateMode},
+                    {"<?", {{Symbol, "<"}, {Identifier, "?"}}, kHtml, kPageStateMode},
+                    {"<", {{Symbol, "<"}}, kHtml, kPageStateMode},
                     {"\"' /*", {{Text, "\"' /*"}}},
                     // "?>" outside a block is text, inside a string it is the string's.
                     {"?>", {{Text, "?>"}}},
@@ -224,9 +238,15 @@ TEST(PhpLexer, CommentsEndAtTheCloseMarkButBlockCommentsDoNot) {
                     {"/** doc */b", {{Comment, "/** doc */"}, {Identifier, "b"}}},
                     {"", {}, kBlock, kBlock},
                 }));
-    ExpectCases(
-        Language::Php,
-        {{"// a ?> <b>", {{Comment, "// a "}, {Symbol, "?>"}, {Text, " "}, {Text, "<b>"}}, kCode, kHtml}});
+    ExpectCases(Language::Php, {{"// a ?> <b>",
+                                 {{Comment, "// a "},
+                                  {Symbol, "?>"},
+                                  {Text, " "},
+                                  {Symbol, "<"},
+                                  {ReservedWord, "b"},
+                                  {Symbol, ">"}},
+                                 kCode,
+                                 kHtml}});
 }
 
 TEST(PhpLexer, StringsWithTheirEscapesAndInterpolation) {

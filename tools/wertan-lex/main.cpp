@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     bool written = true;
     auto dumpLine = [&](std::string_view line) {
         state = lex(line, state, tokens);
-        appendTokenDump(out, line, tokens.view());
+        appendTokenDump(out, line, tokens.view(), language);
         if (out.size() >= (1u << 16)) {
             written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && written;
             out.clear();

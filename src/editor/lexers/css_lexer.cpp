@@ -96,7 +96,7 @@ LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& to
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
-    TokenWriter out(tokens, n);
+    TokenWriter out(tokens, n, Language::Css);
     const bool known = state.mode < kCssModeCount;
     CssMode mode = known ? CssMode(state.mode) : CssMode::Code;
     int depth = known ? std::min<int>(state.label, kMaxDepth) : 0;

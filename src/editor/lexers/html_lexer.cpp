@@ -87,8 +87,8 @@ LineState lexHtmlLinePart(std::string_view line, LineState state, TokenBuffer& t
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
-    TokenWriter out(tokens, n);
-    HtmlMode mode = state.mode <= 6 ? HtmlMode(state.mode) : HtmlMode::Text;
+    TokenWriter out(tokens, n, Language::Html);
+    HtmlMode mode = state.mode < kHtmlModeCount ? HtmlMode(state.mode) : HtmlMode::Text;
     std::size_t pos = 0;
 
     const std::size_t limit = std::min(n, stopAt);

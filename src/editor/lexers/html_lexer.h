@@ -19,6 +19,7 @@ enum class HtmlMode : std::uint8_t {
     ValueExpected = 5, // after "=" inside a tag
     EntityPending = 6, // an entity begins at the scan position
 };
+inline constexpr int kHtmlModeCount = 7;
 
 LineState lexHtmlLine(std::string_view line, LineState state, TokenBuffer& tokens);
 // The same scan, stopped at the first token boundary at or after `stopAt` (see lexLinePart).

@@ -197,7 +197,7 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
-    TokenWriter out(tokens, n);
+    TokenWriter out(tokens, n, Language::JavaScript);
     JsMode mode = state.mode < kJsModeCount ? JsMode(state.mode) : JsMode::Code;
     TemplateStack stack = state.mode < kJsModeCount ? TemplateStack::decode(state.label) : TemplateStack{};
     if (stack.depth == 0 && mode == JsMode::TemplateText) mode = JsMode::Code;
@@ -338,6 +338,16 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
                     pos = end == npos ? n : end;
                     attribute = Attribute::RegularExpression;
                     operand = true;
+                } else {
+                    pos = start + OperatorLength(s, n, start);
+                }
+                break;
+            case '<':
+                // "<!--" opens a one-line comment in a script, as browsers read the pages of old
+                // that hid their scripts in an HTML comment.
+                if (next == '!' && pos + 2 < n && s[pos + 1] == '-' && s[pos + 2] == '-') {
+                    pos = n;
+                    attribute = Attribute::Comment;
                 } else {
                     pos = start + OperatorLength(s, n, start);
                 }

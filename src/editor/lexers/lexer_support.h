@@ -106,20 +106,21 @@ private:
 // is prepared once per line and writing needs no bounds checks.
 class TokenWriter {
 public:
-    TokenWriter(TokenBuffer& buffer, std::size_t lineLength)
-        : buffer_(buffer), first_(buffer.prepare(lineLength)), next_(first_) {}
+    TokenWriter(TokenBuffer& buffer, std::size_t lineLength, Language language)
+        : buffer_(buffer), first_(buffer.prepare(lineLength)), next_(first_), language_(language) {}
     ~TokenWriter() { buffer_.setSize(std::size_t(next_ - first_)); }
     TokenWriter(const TokenWriter&) = delete;
     TokenWriter& operator=(const TokenWriter&) = delete;
 
     void add(std::size_t start, std::size_t end, Attribute attribute) noexcept {
-        *next_++ = Token{std::uint32_t(start), std::uint32_t(end - start), attribute};
+        *next_++ = Token{std::uint32_t(start), std::uint32_t(end - start), attribute, language_};
     }
 
 private:
     TokenBuffer& buffer_;
     Token* first_;
     Token* next_;
+    Language language_;
 };
 
 inline constexpr auto kBinaryDigit = makeByteSet([](int c) { return c == '0' || c == '1'; });

@@ -57,12 +57,15 @@ std::span<const Attribute> languageAttributes(Language language);
 bool languageFromTag(std::string_view tag, Language& language);
 std::string_view languageTag(Language language);
 
-// One token of a line: byte offset from the start of the line, length in bytes (never zero), and
-// the attribute it is drawn with. Tokens of a line are contiguous and cover it exactly.
+// One token of a line: byte offset from the start of the line, length in bytes (never zero), the
+// attribute it is drawn with and the language whose colour scheme draws it (a page holds the HTML
+// around its PHP blocks and the scripts and style sheets inside it). Tokens of a line are
+// contiguous and cover it exactly.
 struct Token {
     std::uint32_t start;
     std::uint32_t length;
     Attribute attribute;
+    Language language;
 
     friend bool operator==(const Token&, const Token&) = default;
 };
@@ -70,7 +73,8 @@ struct Token {
 // The state carried from the end of one line to the start of the next. `mode` holds the language's
 // own scan state (PhpMode, HtmlMode, ... in the lexer headers); 0 is the state of a new text.
 // `label` names what an open construct waits for: in PHP the closing label of a heredoc or nowdoc
-// (an id of phpHeredocLabelId), 0 in every other language and mode.
+// (an id of phpHeredocLabelId), in JavaScript the open template literals, in CSS the open blocks; in
+// a page's state the id of the page state it stands for (see page_lexer.h).
 struct LineState {
     std::uint8_t mode = 0;
     std::uint16_t label = 0;

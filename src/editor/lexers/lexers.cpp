@@ -1,37 +1,39 @@
 #include "editor/lexers/lexers.h"
 
+#include "editor/lexers/page_lexer.h"
+
 namespace wertan::lexers {
 
 LineLexer lexerFor(Language language) {
     switch (language) {
     case Language::Php:
-        return &lexPhpLine;
+        return &lexPhpPageLine;
     case Language::Css:
         return &lexCssLine;
     case Language::Sql:
         return &lexSqlLine;
     case Language::Html:
-        return &lexHtmlLine;
+        return &lexHtmlPageLine;
     case Language::JavaScript:
         return &lexJsLine;
     }
-    return &lexPhpLine;
+    return &lexPhpPageLine;
 }
 
 LinePartLexer partLexerFor(Language language) {
     switch (language) {
     case Language::Php:
-        return &lexPhpLinePart;
+        return &lexPhpPageLinePart;
     case Language::Css:
         return &lexCssLinePart;
     case Language::Sql:
         return &lexSqlLinePart;
     case Language::Html:
-        return &lexHtmlLinePart;
+        return &lexHtmlPageLinePart;
     case Language::JavaScript:
         return &lexJsLinePart;
     }
-    return &lexPhpLinePart;
+    return &lexPhpPageLinePart;
 }
 
 LineState codeStartState(Language language) {
@@ -41,9 +43,8 @@ LineState codeStartState(Language language) {
 int modeCount(Language language) {
     switch (language) {
     case Language::Php:
-        return kPhpModeCount;
     case Language::Html:
-        return 7;
+        return kPageStateMode + 1;
     case Language::JavaScript:
         return kJsModeCount;
     case Language::Css:

@@ -13,7 +13,8 @@ namespace wertan::lexers {
 
 using LineLexer = LineState (*)(std::string_view line, LineState state, TokenBuffer& tokens);
 
-// The line scanner of a language.
+// The line scanner of a language's documents: for PHP and HTML the page lexer (page_lexer.h), which
+// colours the HTML, scripts and style sheets of a page each as itself.
 LineLexer lexerFor(Language language);
 
 // Scans one line of the language without its line break, starting in `state` (the state the
@@ -45,7 +46,7 @@ inline constexpr std::size_t kLookahead = 40;
 // starts outside one), for the other languages the start state.
 LineState codeStartState(Language language);
 
-// One more than the highest line state mode of the language.
+// One more than the highest line state mode of the language's documents.
 int modeCount(Language language);
 
 } // namespace wertan::lexers

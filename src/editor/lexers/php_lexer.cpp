@@ -290,7 +290,7 @@ LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& to
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
-    TokenWriter out(tokens, n);
+    TokenWriter out(tokens, n, Language::Php);
     PhpMode mode = state.mode < kPhpModeCount ? PhpMode(state.mode) : PhpMode::Html;
     std::uint16_t label = mode == PhpMode::Heredoc || mode == PhpMode::Nowdoc ? state.label : 0;
     // Right after "->" or "?->" a name is a property or method, never a keyword; kept across lines

@@ -111,7 +111,7 @@ LineState lexSqlLinePart(std::string_view line, LineState state, TokenBuffer& to
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
     constexpr auto npos = std::string_view::npos;
-    TokenWriter out(tokens, n);
+    TokenWriter out(tokens, n, Language::Sql);
     SqlMode mode = state.mode == 1 ? SqlMode::BlockComment : SqlMode::Code;
     std::size_t pos = 0;
 

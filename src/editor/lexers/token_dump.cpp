@@ -63,8 +63,13 @@ std::vector<LexedLine> lexDocument(Language language, std::span<const std::strin
     return result;
 }
 
-void appendTokenDump(std::string& out, std::string_view line, std::span<const Token> tokens) {
+void appendTokenDump(std::string& out, std::string_view line, std::span<const Token> tokens,
+                     Language document) {
     for (const Token& token : tokens) {
+        if (token.language != document) {
+            out += languageTag(token.language);
+            out += ':';
+        }
         out += attributeName(token.attribute);
         out += '\t';
         for (char c : line.substr(token.start, token.length)) {
@@ -97,7 +102,7 @@ std::string dumpTokens(Language language, std::string_view text) {
     LineState state;
     for (std::string_view line : splitLines(text)) {
         state = lex(line, state, buffer);
-        appendTokenDump(out, line, buffer.view());
+        appendTokenDump(out, line, buffer.view(), language);
     }
     return out;
 }

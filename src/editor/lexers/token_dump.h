@@ -2,7 +2,9 @@
 // Reading lexer output: documents split into lines, lexed line by line, and the token dump format
 // of the wertan-lex tool and of the reference files (keep it stable):
 //   for each token one line "<attribute name>\t<token bytes>", the bytes with backslash, tab, CR
-//   and LF written as \\, \t, \r and \n; after the tokens of each input line one empty line.
+//   and LF written as \\, \t, \r and \n; after the tokens of each input line one empty line. A
+//   token of another language than the document's (the HTML, scripts and style sheets of a page)
+//   names that language's tag before its attribute: "html:Reserved word", "js:String".
 #include "editor/lexers/lexers.h"
 
 #include <functional>
@@ -40,8 +42,10 @@ struct LexedLine {
 // Lexes the lines in order, each starting in the state the previous one left.
 std::vector<LexedLine> lexDocument(Language language, std::span<const std::string_view> lines);
 
-// Appends the dump of one line's tokens (and the empty line after them) to `out`.
-void appendTokenDump(std::string& out, std::string_view line, std::span<const Token> tokens);
+// Appends the dump of one line's tokens (and the empty line after them) to `out`; `document` is the
+// language of the document the line belongs to.
+void appendTokenDump(std::string& out, std::string_view line, std::span<const Token> tokens,
+                     Language document);
 // The dump of a whole text.
 std::string dumpTokens(Language language, std::string_view text);
 

@@ -1090,13 +1090,13 @@ void CodeEditor::paintEvent(QPaintEvent* event) {
             const long end = lineEndPosition(line);
             long p = lineStart(line);
             while (p < end) {
-                const int attribute = colouring_->attributeOfStyle(int(SendScintilla(SCI_GETSTYLEAT, u(p))));
+                const HighlighterAttribute* attribute =
+                    colouring_->attributeOfAnyStyle(int(SendScintilla(SCI_GETSTYLEAT, u(p))));
                 long q = SendScintilla(SCI_POSITIONAFTER, u(p));
                 while (q < end && SendScintilla(SCI_GETSTYLEAT, u(q)) == SendScintilla(SCI_GETSTYLEAT, u(p)))
                     q = SendScintilla(SCI_POSITIONAFTER, u(q));
-                if (attribute >= 0 && (colouring_->attribute(attribute).style & StyleStrikeOut)) {
-                    const QColor ink =
-                        colourFromNumber(colouring_->attribute(attribute).foreground, inkColour());
+                if (attribute && (attribute->style & StyleStrikeOut)) {
+                    const QColor ink = colourFromNumber(attribute->foreground, inkColour());
                     const int x1 = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, p));
                     const int x2 = int(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, q));
                     const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, p) + lineHeight / 2);

@@ -56,7 +56,81 @@ int ColouringComponent::spaceAttribute() const {
 bool ColouringComponent::hasStrikeOut() const {
     for (const auto& attribute : scheme_.attributes)
         if (attribute.style & StyleStrikeOut) return true;
+    for (const lexers::Language language : embeddedLanguages())
+        if (const ColouringComponent* component = embedded(language); component && component->hasStrikeOut())
+            return true;
     return false;
+}
+
+std::span<const lexers::Language> ColouringComponent::embeddedLanguages() const {
+    using L = lexers::Language;
+    static constexpr L inPhp[] = {L::Html, L::JavaScript, L::Css};
+    static constexpr L inHtml[] = {L::JavaScript, L::Css};
+    switch (scheme_.language) {
+    case SchemeLanguage::Php:
+        return inPhp;
+    case SchemeLanguage::Html:
+        return inHtml;
+    default:
+        return {};
+    }
+}
+
+void ColouringComponent::setEmbeddedComponents(
+    const std::array<const ColouringComponent*, lexers::kLanguageCount>& components) {
+    for (const auto& connection : std::as_const(embeddedConnections_))
+        disconnect(connection);
+    embeddedConnections_.clear();
+    embedded_ = {};
+    for (const lexers::Language language : embeddedLanguages()) {
+        const ColouringComponent* component = components[std::size_t(language)];
+        if (!component || component == this) continue;
+        embedded_[std::size_t(language)] = component;
+        embeddedConnections_ << connect(component, &ColouringComponent::attributesChanged, this,
+                                        &ColouringComponent::refreshEditors);
+    }
+    refreshEditors();
+}
+
+const ColouringComponent* ColouringComponent::embedded(lexers::Language language) const {
+    return embedded_[std::size_t(language)];
+}
+
+int ColouringComponent::embeddedStyleBase(lexers::Language language) {
+    switch (language) {
+    case lexers::Language::Html:
+        return 40;
+    case lexers::Language::JavaScript:
+        return 56;
+    case lexers::Language::Css:
+        return 72;
+    case lexers::Language::Php:
+        return 88;
+    case lexers::Language::Sql:
+        return 104;
+    }
+    return 0;
+}
+
+int ColouringComponent::styleOfToken(lexers::Language language, lexers::Attribute attribute) const {
+    if (language != lexerLanguage()) {
+        if (const ColouringComponent* component = embedded(language)) {
+            const int index = component->attributeOfToken(attribute);
+            return index < 0 ? 0 : embeddedStyleBase(language) + index + 1;
+        }
+    }
+    return styleOfToken(attribute);
+}
+
+const HighlighterAttribute* ColouringComponent::attributeOfAnyStyle(int style) const {
+    if (const int own = attributeOfStyle(style); own >= 0) return &attribute(own);
+    for (const lexers::Language language : embeddedLanguages()) {
+        const ColouringComponent* component = embedded(language);
+        const int index = style - embeddedStyleBase(language) - 1;
+        if (component && index >= 0 && index < component->attributeCount())
+            return &component->attribute(index);
+    }
+    return nullptr;
 }
 
 std::optional<lexers::Language> ColouringComponent::lexerLanguage() const {
@@ -85,11 +159,18 @@ QList<CodeEditor*> ColouringComponent::editors() const {
 }
 
 void ColouringComponent::applyStyles(CodeEditor* editor) const {
+    writeStyles(editor, 0);
+    for (const lexers::Language language : embeddedLanguages())
+        if (const ColouringComponent* component = embedded(language))
+            component->writeStyles(editor, embeddedStyleBase(language));
+}
+
+void ColouringComponent::writeStyles(CodeEditor* editor, int base) const {
     const QColor paper = editor->paperColour();
     const QColor ink = editor->inkColour();
     for (int i = 0; i < attributeCount(); ++i) {
         const auto& a = attribute(i);
-        const unsigned long style = static_cast<unsigned long>(styleOfAttribute(i));
+        const unsigned long style = static_cast<unsigned long>(base + styleOfAttribute(i));
         editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, style,
                               colourFromNumber(a.foreground, ink));
         editor->SendScintilla(QsciScintillaBase::SCI_STYLESETBACK, style,
@@ -115,9 +196,13 @@ void ColouringComponent::detach(CodeEditor* editor) {
 }
 
 void ColouringComponent::restyleAll() {
+    refreshEditors();
+    emit attributesChanged();
+}
+
+void ColouringComponent::refreshEditors() {
     for (const auto& editor : editors_)
         if (editor) editor->refreshStyles();
-    emit attributesChanged();
 }
 
 } // namespace wertan

@@ -6,6 +6,12 @@
 // Style numbers: attribute i of the scheme is Scintilla style i + 1; style 0 is plain text in the
 // editor's own font and colours. The language's lexer (through each editor's LexerAdapter) sets
 // these style numbers on the text.
+//
+// A page (a PHP or HTML document) holds text of other languages: the HTML around the PHP blocks,
+// scripts and style sheets. Their tokens are drawn from the components of those languages (set by
+// setEmbeddedComponents), each in a range of styles of its own in the one style table: attribute i
+// of embedded language L is style embeddedStyleBase(L) + i + 1. Without a component for L its
+// tokens take the own scheme's attribute of the same name.
 #include "editor/colour_scheme.h"
 #include "editor/lexers/lexer_types.h"
 
@@ -15,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace wertan {
 
@@ -54,6 +61,20 @@ public:
     }
     // The Scintilla style of a lexer token (0, plain, for an attribute the scheme lacks).
     int styleOfToken(lexers::Attribute attribute) const { return attributeOfToken(attribute) + 1; }
+    // The style of a token of the language, which may be one embedded in the page.
+    int styleOfToken(lexers::Language language, lexers::Attribute attribute) const;
+
+    // The languages whose text a page of this language holds: HTML, JavaScript and CSS in PHP,
+    // JavaScript and CSS in HTML; none in the others.
+    std::span<const lexers::Language> embeddedLanguages() const;
+    // The components that colour the embedded languages (by lexers::Language; null for none). A
+    // change of their attributes restyles this component's editors too.
+    void
+    setEmbeddedComponents(const std::array<const ColouringComponent*, lexers::kLanguageCount>& components);
+    // The first style of an embedded language's range (styles 32 to 39 are Scintilla's own).
+    static int embeddedStyleBase(lexers::Language language);
+    // The scheme attribute a style draws with, the embedded languages' included; null for plain text.
+    const HighlighterAttribute* attributeOfAnyStyle(int style) const;
     // The style of line breaks: Space, or Symbol in SQL, which has no Space attribute.
     int lineEndStyle() const { return lineEndStyle_; }
 
@@ -72,8 +93,13 @@ private:
     void attach(CodeEditor* editor);
     void detach(CodeEditor* editor);
     void restyleAll();
+    void refreshEditors();
+    const ColouringComponent* embedded(lexers::Language language) const;
+    void writeStyles(CodeEditor* editor, int base) const;
 
     ColourScheme scheme_;
+    std::array<const ColouringComponent*, lexers::kLanguageCount> embedded_{};
+    QList<QMetaObject::Connection> embeddedConnections_;
     std::array<std::int8_t, lexers::kAttributeCount> tokenAttributes_{};
     int lineEndStyle_ = 0;
     QList<QPointer<CodeEditor>> editors_;

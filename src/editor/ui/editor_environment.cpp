@@ -27,6 +27,12 @@ EditorEnvironment::EditorEnvironment(SettingsStore& store, Prompts& prompts, QOb
     const auto& order = schemeLanguageOrder();
     for (std::size_t i = 0; i < order.size(); ++i)
         components_[i] = new ColouringComponent(order[i], this);
+    // Pages draw their HTML, scripts and style sheets from those languages' own schemes.
+    std::array<const ColouringComponent*, lexers::kLanguageCount> byLanguage{};
+    for (ColouringComponent* c : components_)
+        if (const auto language = c->lexerLanguage()) byLanguage[std::size_t(*language)] = c;
+    for (ColouringComponent* c : components_)
+        c->setEmbeddedComponents(byLanguage);
     for (const std::string& word : wertan::sqlCompletionWords())
         sqlList_->entries() << QString::fromLatin1(word.data(), qsizetype(word.size()));
     sqlWords_ = sqlList_->entries();

@@ -36,8 +36,10 @@ LexedLineState LexerAdapter::storedState(long line) const {
 void LexerAdapter::setComponent(const ColouringComponent* component) {
     component_ = component;
     language_ = component ? component->lexerLanguage() : std::nullopt;
-    for (int a = 0; a < lexers::kAttributeCount; ++a)
-        styles_[std::size_t(a)] = component ? char(component->styleOfToken(lexers::Attribute(a))) : 0;
+    for (int l = 0; l < lexers::kLanguageCount; ++l)
+        for (int a = 0; a < lexers::kAttributeCount; ++a)
+            styles_[std::size_t(l * lexers::kAttributeCount + a)] =
+                component ? char(component->styleOfToken(lexers::Language(l), lexers::Attribute(a))) : 0;
     lineEndStyle_ = component ? char(component->lineEndStyle()) : 0;
     // Plain text is all style 0, so that colouring it later writes nothing.
     if (!language_) send(Base::SCI_CLEARDOCUMENTSTYLE);
@@ -196,7 +198,7 @@ std::pair<long, lexers::LineState> LexerAdapter::lexLongLine(long pos, lexers::L
             if (styleBuffer_.size() < stopped) styleBuffer_.resize(stopped);
             char* styles = styleBuffer_.data();
             for (const lexers::Token& token : tokens_)
-                std::memset(styles + token.start, styles_[std::size_t(token.attribute)], token.length);
+                std::memset(styles + token.start, styleOf(token), token.length);
             send(Base::SCI_STARTSTYLING, static_cast<unsigned long>(pos), 0);
             send(Base::SCI_SETSTYLINGEX, static_cast<unsigned long>(stopped), reinterpret_cast<long>(styles));
         }
@@ -305,8 +307,7 @@ void LexerAdapter::colourTo(long wanted) {
                                                                                                       : 1;
                 const lexers::LineState next = lex(std::string_view(text + at, e - at), state, tokens_);
                 for (const lexers::Token& token : tokens_)
-                    std::memset(styles + at + token.start, styles_[std::size_t(token.attribute)],
-                                token.length);
+                    std::memset(styles + at + token.start, styleOf(token), token.length);
                 std::memset(styles + e, lineEndStyle_, breakLength);
                 send(Base::SCI_SETLINESTATE, static_cast<unsigned long>(line),
                      LexedLineState{state, next}.encode());

@@ -145,8 +145,11 @@ private:
     const ColouringComponent* component_ = nullptr;
     std::optional<lexers::Language> language_;
     bool textIsCode_ = false;
-    // Style of each lexer attribute, and of line breaks.
-    std::array<char, lexers::kAttributeCount> styles_{};
+    // Style of each lexer attribute of each language (a page holds several), and of line breaks.
+    std::array<char, lexers::kLanguageCount * lexers::kAttributeCount> styles_{};
+    char styleOf(const lexers::Token& token) const {
+        return styles_[std::size_t(token.language) * lexers::kAttributeCount + std::size_t(token.attribute)];
+    }
     char lineEndStyle_ = 0;
 
     // Lines that start after modifiedEnd_ (-1: nothing modified) hold the text they had when they

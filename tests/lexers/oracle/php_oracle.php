@@ -1,8 +1,9 @@
 <?php
 // Compares the PHP colouring lexer with PHP's own tokenizer. For every byte of each file PHP says
 // whether it is inline HTML, a comment, a string or code; the lexer's token dump (wertan-lex) must
-// say the same. Line breaks are not compared (the editor gives them a style of their own), nor
-// is code interpolated into a string, which may be coloured either way.
+// say the same (every token of the page's HTML, scripts and style sheets counts as inline HTML).
+// Line breaks are not compared (the editor gives them a style of their own), nor is code
+// interpolated into a string, which may be coloured either way.
 //
 //   php php_oracle.php WERTAN_LEX FILE...
 // Exit status: 0 when every file agrees, 1 when one does not, 2 on bad usage or a tool failure.
@@ -106,7 +107,8 @@ function lexer_classes(string $tool, string $file, string $text): string
         if (substr($text, $at, strlen($bytes)) !== $bytes) {
             throw new RuntimeException("the token dump does not follow the file at byte $at");
         }
-        $class = match ($attribute) {
+        // A token of the page's HTML, scripts or style sheets names its language ("html:Text").
+        $class = str_contains($attribute, ':') ? HTML : match ($attribute) {
             'String' => STRING,
             'Comment' => COMMENT,
             'Text' => HTML,

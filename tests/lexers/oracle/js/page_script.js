@@ -18,3 +18,7 @@ document.addEventListener('DOMContentLoaded', function () {
   var el = document.querySelector('#formularz');
   el.onsubmit = function (e) { return sprawdz(this) || e.preventDefault(); };
 });
+<!-- skrypt ukryty przed starymi przeglądarkami
+var ukryty = 1 <!-- też komentarz
+x = ukryty-->0;
+// -->
