@@ -1,4 +1,5 @@
-// Throughput of each colouring lexer on its own: a generated document of at least 20 MB per
+// Throughput of each colouring lexer on its own (PHP and HTML documents both with the page lexer and
+// with their own language's lexer alone): a generated document of at least 20 MB per
 // language (WERTAN_LEX_CORPUS_MB to change it), split into lines once, then lexed line by line from
 // each line's state as an editor colours a whole document. MB/s counts the bytes handed to the
 // lexer (line breaks excluded), in units of 10^6 bytes, per second of CPU time (the machines this
@@ -39,9 +40,8 @@ const Corpus& CorpusFor(Language language) {
     return it->second;
 }
 
-void LexWholeCorpus(benchmark::State& state, Language language) {
+void LexCorpusWith(benchmark::State& state, Language language, LineLexer lex) {
     const Corpus& corpus = CorpusFor(language);
-    const LineLexer lex = lexerFor(language);
     TokenBuffer tokens;
     std::size_t tokenCount = 0;
     for (auto _ : state) {
@@ -62,8 +62,25 @@ void LexWholeCorpus(benchmark::State& state, Language language) {
     state.counters["bytes/token"] = double(corpus.lexedBytes) / double(tokenCount ? tokenCount : 1);
 }
 
+// A language's documents as the editor colours them: PHP and HTML pages with the page lexer.
+void LexWholeCorpus(benchmark::State& state, Language language) {
+    LexCorpusWith(state, language, lexerFor(language));
+}
+
+// The PHP and HTML lexers alone on the same pages: the PHP lexer's HTML is Text, the HTML lexer's
+// scripts and style sheets are text.
+void LexCorpusSingleLexer(benchmark::State& state, Language language) {
+    LexCorpusWith(state, language, language == Language::Php ? &lexPhpLine : &lexHtmlLine);
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(LexCorpusSingleLexer, php_alone, Language::Php)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(LexCorpusSingleLexer, html_alone, Language::Html)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK_CAPTURE(LexWholeCorpus, php, Language::Php)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(LexWholeCorpus, html, Language::Html)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK_CAPTURE(LexWholeCorpus, sql, Language::Sql)->Unit(benchmark::kMillisecond)->MinTime(2.0);

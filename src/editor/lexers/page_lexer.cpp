@@ -93,18 +93,10 @@ LineState encodePageState(const PageState& state, bool phpDocument) {
     return phpDocument ? state.php : LineState{};
 }
 
-PageState decodePageState(LineState state, bool phpDocument) {
-    if (state.mode == kPageStateMode) {
-        StateTable& table = States();
-        if (state.label == 0 || state.label >= table.count.load(std::memory_order_acquire)) return {};
-        return UnpackState(table.keys[state.label]);
-    }
-    PageState page;
-    if (phpDocument)
-        page.php = state;
-    else
-        page.hostState = state;
-    return page;
+PageState pageStateOfId(std::uint16_t id) {
+    StateTable& table = States();
+    if (id == 0 || id >= table.count.load(std::memory_order_acquire)) return {};
+    return UnpackState(table.keys[id]);
 }
 
 namespace {
@@ -225,9 +217,29 @@ Token* ReadHostLine(const Byte* s, std::size_t n, PageState& state, Token* out, 
     return out;
 }
 
+// Whether a script or style element's start tag is among the tokens of the HTML lexer.
+bool NamesScriptOrStyle(const Byte* s, const TokenBuffer& tokens) {
+    for (const Token& t : tokens)
+        if (t.attribute == Attribute::ReservedWord && (t.length == 6 || t.length == 5) &&
+            (s[t.start] | 0x20) == 's' &&
+            (IsNamedElement(s + t.start, t.length, "script") ||
+             IsNamedElement(s + t.start, t.length, "style")))
+            return true;
+    return false;
+}
+
 // The HTML of a line that holds no PHP, written as the line's tokens.
 LineState LexHostOnly(std::string_view line, PageState page, TokenBuffer& tokens, bool phpDocument) {
     const auto* s = reinterpret_cast<const Byte*>(line.data());
+    // Most lines of HTML neither start nor end a script or style sheet: the HTML lexer's tokens as
+    // they are.
+    if (page.host == PageHost::Html && page.openingTag == PageHost::Html) {
+        const LineState end = lexHtmlLine(line, page.hostState, tokens);
+        if (!NamesScriptOrStyle(s, tokens)) {
+            page.hostState = end;
+            return encodePageState(page, phpDocument);
+        }
+    }
     Token* first = tokens.prepare(line.size());
     Token* end = ReadHostLine(s, line.size(), page, first, ScratchBuffers().piece);
     tokens.setSize(std::size_t(end - first));
@@ -259,9 +271,13 @@ LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& to
 
     // The PHP blocks first: what PHP reads as inline HTML comes out as Text tokens. A line of PHP
     // alone keeps the PHP lexer's tokens as they are.
+    const bool startsInHtml = page.php.mode == std::uint8_t(PhpMode::Html);
     page.php = lexPhpLine(line, page.php, tokens);
-    if (std::none_of(tokens.begin(), tokens.end(),
-                     [](const Token& t) { return t.attribute == Attribute::Text; }))
+    // Only a line that starts or ends outside PHP, or closes a block on the way, holds HTML.
+    const bool mayHoldHtml = startsInHtml || page.php.mode == std::uint8_t(PhpMode::Html) ||
+                             line.find("?>") != std::string_view::npos;
+    if (!mayHoldHtml || std::none_of(tokens.begin(), tokens.end(),
+                                     [](const Token& t) { return t.attribute == Attribute::Text; }))
         return encodePageState(page, true);
     Scratch& scratch = ScratchBuffers();
     std::swap(tokens, scratch.php);

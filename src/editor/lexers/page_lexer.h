@@ -50,7 +50,13 @@ struct PageState {
 // its PHP state alone in a PHP document, text in an HTML document.
 inline constexpr std::uint8_t kPageStateMode = 15;
 LineState encodePageState(const PageState& state, bool phpDocument);
-PageState decodePageState(LineState state, bool phpDocument);
+PageState pageStateOfId(std::uint16_t id);
+inline PageState decodePageState(LineState state, bool phpDocument) {
+    if (state.mode == kPageStateMode) return pageStateOfId(state.label);
+    PageState page;
+    (phpDocument ? page.php : page.hostState) = state;
+    return page;
+}
 
 // A line of a PHP document or of an HTML document, without its line break (see lexLine).
 LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& tokens);
