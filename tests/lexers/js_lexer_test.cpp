@@ -220,6 +220,15 @@ TEST(JsLexer, CommentsAcrossLines) {
         });
 }
 
+TEST(JsLexer, ADollarSignAtTheStartOfTemplateTextIsText) {
+    // A line of template text starting with "$" but no "{" (the scan once took two bytes there,
+    // past the end of a one-byte line).
+    const auto lexed = LexLines(Language::JavaScript, {"let s = `a", "$", "$`;"});
+    ASSERT_EQ(lexed.size(), 3u);
+    EXPECT_EQ(lexed[1].first, (std::vector<Tok>{{String, "$"}}));
+    EXPECT_EQ(lexed[2].first, (std::vector<Tok>{{String, "$"}, {String, "`"}, {Symbol, ";"}}));
+}
+
 TEST(JsLexer, TemplateLiteralsWithSubstitutionsNestedAcrossLines) {
     const auto lexed = LexLines(Language::JavaScript, {
                                                           "let s = `a ${b + `c ${d}`} 'e",

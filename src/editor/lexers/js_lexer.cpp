@@ -253,7 +253,7 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
                 regexAllowed = false;
                 afterDot = false;
                 out.add(start, pos, Attribute::String);
-            } else if (s[pos] == '$') {
+            } else if (s[pos] == '$' && pos + 1 < n && s[pos + 1] == '{') {
                 // "${": a substitution, code up to its "}".
                 pos += 2;
                 inTemplateText = false;
