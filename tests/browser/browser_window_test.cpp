@@ -1,6 +1,7 @@
 // The "Przeglądaj" page, the preview through the real built-in PHP server, the browser menu, the
 // mini browser and the help commands, through the real main window.
 #include "browser/ui/browser_frame.h"
+#include "browser/ui/live_preview.h"
 #include "browser/ui/mini_browser_window.h"
 #include "classlib/ui/template_panel.h"
 #include "editor/php_save_check.h"
@@ -11,10 +12,12 @@
 #include "shell/ui/wiring/program_windows.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -420,4 +423,125 @@ TEST_F(BrowserWindows, LinksBackAndNextInTheView) {
         << f->isLoading() << f->view()->url().toString().toStdString();
     EXPECT_TRUE(f->commandAction(QStringLiteral("ActNext"))->isEnabled());
     EXPECT_EQ(f->history().history().size(), 3);
+}
+
+namespace {
+
+class LivePreviewWindows : public BrowserWindows {
+protected:
+    LivePreview* live() { return window->findChild<LivePreview*>(); }
+    QWebEnginePage* livePage() { return live()->frame()->view()->page(); }
+    // The page's vertical scroll, as the web view reports it after painting.
+    qreal scrollY() { return livePage()->scrollPosition().y(); }
+};
+
+} // namespace
+
+// The live preview follows the active document: the note for a document the server cannot show,
+// the page of one under the document root; turned off, it loads nothing on a save.
+TEST_F(LivePreviewWindows, FollowsTheActiveDocument) {
+    startServer();
+    showWindow();
+    EXPECT_FALSE(window->action(cmd::ViewLivePreview)->isChecked());
+    EXPECT_TRUE(live()->isHidden());
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    EXPECT_TRUE(window->action(cmd::ViewLivePreview)->isChecked());
+    ASSERT_TRUE(live()->isVisible());
+    EXPECT_TRUE(window->codeSplitter()->isAncestorOf(live()));
+    // The untitled document of the start: a note, not the test address.
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Brak podglądu tego dokumentu")));
+    EXPECT_TRUE(live()->address().isEmpty());
+    EXPECT_TRUE(live()->frame()->history().history().isEmpty());
+
+    const QString page =
+        dir.write(QStringLiteral("public_html/a/strona.php"), "<title><?php echo 'A' . 1; ?></title>");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("A1")));
+    EXPECT_EQ(live()->address(), at(QStringLiteral("/a/strona.php")));
+    EXPECT_TRUE(live()->caption().endsWith(QStringLiteral("strona.php")));
+
+    ws().openDocument(dir.write(QStringLiteral("inne/b.php"), "x"), QStringLiteral(".PHP"));
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Brak podglądu tego dokumentu")));
+    EXPECT_TRUE(live()->address().isEmpty());
+    // Back to the page under the root, which shows again.
+    ws().activate(1);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("A1")));
+
+    // Off: hidden, and a save loads nothing.
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    EXPECT_TRUE(live()->isHidden());
+    const int loads = int(live()->frame()->history().history().size());
+    QSignalSpy started(livePage(), &QWebEnginePage::loadStarted);
+    type(QStringLiteral(" "));
+    ASSERT_TRUE(ws().saveDocument());
+    QTest::qWait(200);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(live()->frame()->history().history().size(), loads);
+}
+
+// A save of the page shown starts its reload within 300 ms, and the reloaded page stands where it
+// was scrolled.
+TEST_F(LivePreviewWindows, SaveReloadsWithin300msKeepingTheScroll) {
+    startServer();
+    const QString page = dir.write(QStringLiteral("public_html/dlugi.php"),
+                                   "<title><?php echo 'Wersja ' . 1; ?></title>\n"
+                                   "<?php for ($i = 0; $i < 400; $i++) echo \"<p>wiersz $i</p>\\n\"; ?>\n");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    showWindow();
+    window->resize(1000, 700);
+    run(cmd::ViewLivePreview);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Wersja 1")));
+    livePage()->runJavaScript(QStringLiteral("window.scrollTo(0, 1500);"));
+    ASSERT_TRUE(waitFor([&] { return qAbs(scrollY() - 1500) < 1; }, 10000)) << scrollY();
+
+    CodeEditor* editor = ws().activeEditor();
+    // "1" of "Wersja ' . 1" becomes "2": the page's title tells the new output.
+    const std::string text = editor->documentBytes();
+    const auto one = text.find("' . 1");
+    ASSERT_NE(one, std::string::npos);
+    editor->setSelection(0, int(one) + 4, 0, int(one) + 5);
+    QTest::keyClicks(editor, QStringLiteral("2"));
+
+    QElapsedTimer clock;
+    qint64 startedAfter = -1;
+    QObject::connect(livePage(), &QWebEnginePage::loadStarted, live(),
+                     [&] { startedAfter = startedAfter < 0 ? clock.elapsed() : startedAfter; });
+    clock.start();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return startedAfter >= 0; }, 5000));
+    EXPECT_LT(startedAfter, 300);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Wersja 2")));
+    EXPECT_TRUE(waitFor([&] { return qAbs(scrollY() - 1500) < 1; }, 10000)) << scrollY();
+}
+
+// Shown or not and its width come back at the next start.
+TEST_F(LivePreviewWindows, StateSurvivesARestart) {
+    showWindow();
+    window->resize(1000, 700);
+    run(cmd::ViewLivePreview);
+    QSplitter* split = window->codeSplitter();
+    ASSERT_TRUE(waitFor([&] { return split->sizes().value(1) > 0; }));
+    const int total = split->sizes().value(0) + split->sizes().value(1);
+    split->setSizes({total - 333, 333});
+    ASSERT_EQ(split->sizes().value(1), 333);
+    ASSERT_TRUE(window->close());
+
+    start({});
+    EXPECT_TRUE(window->action(cmd::ViewLivePreview)->isChecked());
+    showWindow();
+    window->resize(1000, 700);
+    ASSERT_TRUE(live()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return window->codeSplitter()->sizes().value(1) == 333; }, 2000))
+        << window->codeSplitter()->sizes().value(1);
+
+    // Hidden at exit: hidden at the next start, and the width is kept for the next showing.
+    run(cmd::ViewLivePreview);
+    ASSERT_TRUE(window->close());
+    start({});
+    EXPECT_FALSE(window->action(cmd::ViewLivePreview)->isChecked());
+    showWindow();
+    window->resize(1000, 700);
+    EXPECT_TRUE(live()->isHidden());
+    run(cmd::ViewLivePreview);
+    EXPECT_EQ(window->codeSplitter()->sizes().value(1), 333);
 }

@@ -114,3 +114,32 @@ TEST(PreviewAddress, TargetFallsBackToTheTestAddressWithANote) {
             EXPECT_TRUE(target.note.isEmpty()) << target.note.toStdString();
     }
 }
+
+// Beside the editor a document without an address of its own gets a note, never the test address.
+TEST(PreviewAddress, LivePreviewShowsTheDocumentOrSaysWhy) {
+    TempDir dir;
+    const QString root = dir.file(QStringLiteral("public_html"));
+    const QString page = dir.write(QStringLiteral("public_html/a.php"), "x");
+    const QString outside = dir.write(QStringLiteral("inne/a.php"), "x");
+    const QString testUrl = QStringLiteral("http://localhost:8000/index.php3");
+    const struct {
+        QString path;
+        bool remote;
+        const char* address;
+        const char* note;
+    } cases[] = {
+        {page, false, "http://localhost:8000/a.php", ""},
+        {QString(), false, "", "nie jest jeszcze zapisany"},
+        {QStringLiteral("/www/a.php"), true, "", "z serwera FTP"},
+        {outside, false, "", "nie leży w głównym katalogu serwera"},
+    };
+    for (const auto& c : cases) {
+        const PreviewTarget target = livePreviewTarget(testUrl, c.path, c.remote, root);
+        EXPECT_EQ(target.address, QString::fromUtf8(c.address)) << c.path.toStdString();
+        EXPECT_TRUE(target.note.contains(QString::fromUtf8(c.note))) << target.note.toStdString();
+        EXPECT_EQ(target.address.isEmpty(), !target.note.isEmpty());
+    }
+    const QString html = notePage(QStringLiteral("Tytuł"), QStringLiteral("<b>a & b</b>"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Tytuł</title>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;a &amp; b&lt;/b&gt;")));
+}
