@@ -6,14 +6,17 @@
 #include "classlib/ui/template_panel.h"
 #include "editor/php_save_check.h"
 #include "editor/ui/code_editor.h"
+#include "projects/ui/new_project_dialog.h"
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
 #include "shell/ui/wiring/program_windows.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -23,6 +26,7 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <memory>
 
 using namespace wertan;
@@ -47,12 +51,15 @@ protected:
                    QDir(programDir).filePath(QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'))))
             .toString();
     }
-    // The user clicks the "Przeglądaj" tab.
-    void switchToBrowser() {
+    // The user clicks the "Przeglądaj" or the "Kod" tab. A click activates the window on a desktop;
+    // the offscreen platform is told so (the web view's own window takes the activation there).
+    void clickMainPage(int index) {
         QTabBar* bar = pages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::setActiveWindow(window.get());
     }
-    void switchToCode() { pages()->setCurrentIndex(0); }
+    void switchToBrowser() { clickMainPage(1); }
+    void switchToCode() { clickMainPage(0); }
 
     QString root() { return dir.file(QStringLiteral("public_html")); }
     // The built-in server at a free port over a private document root, as the user would set it up.
@@ -143,15 +150,38 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
 }
 
-// From page to preview with real key events: a page typed and saved under the document root is
-// shown by "Przeglądaj" with its PHP output, a changed save shows the new output, a syntax error
-// on line 3 marks that line and names it in the status bar until a clean save, and the counter
-// class inserted into a page that ends in HTML shows the counter and no PHP text.
+// From page to preview with real key events: a project made through "Nowy projekt" in the document
+// root, a page typed and saved there is shown by "Przeglądaj" and by the live preview with its PHP
+// output, a changed save reloads both with the new output, a syntax error on line 3 marks that line
+// and names it in the status bar until a clean save, and the counter class inserted from its class
+// page into a page that ends in HTML shows the counter and no PHP text.
 TEST_F(BrowserWindows, FromPageToPreview) {
     startServer();
-    QDir().mkpath(root() + QStringLiteral("/sklep"));
     showWindow();
-    run(cmd::FileNew);
+    LivePreview* live = window->findChild<LivePreview*>();
+    ASSERT_NE(live, nullptr);
+    QTest::keyClick(window.get(), Qt::Key_F12); // "Podgląd na żywo"
+    ASSERT_TRUE(live->isVisible());
+
+    // "Plik" > "Nowy Projekt" by its keys; the name and the folder typed in the dialog.
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+    auto* newProject = window->findChild<NewProjectDialog*>();
+    ASSERT_NE(newProject, nullptr);
+    ASSERT_TRUE(waitFor([&] { return newProject->isVisible(); }, 5000));
+    EXPECT_TRUE(newProject->inRootBox()->isChecked());
+    newProject->nameField()->setFocus();
+    QTest::keyClick(newProject->nameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(newProject->nameField(), QStringLiteral("Sklep"));
+    QTest::keyClick(newProject->inRootDirectoryField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(newProject->inRootDirectoryField(), QStringLiteral("sklep"));
+    QTest::mouseClick(newProject->okButton(), Qt::LeftButton);
+    ASSERT_FALSE(newProject->isVisible())
+        << prompts.askedTexts(AskedPrompt::Kind::Message).join(' ').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(root() + QStringLiteral("/sklep/Sklep.phq")));
+
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     CodeEditor* editor = ws().activeEditor();
     const auto typeLines = [&](const QStringList& lines) {
         editor->selectAll();
@@ -167,15 +197,40 @@ TEST_F(BrowserWindows, FromPageToPreview) {
     prompts.queueFiles({page});
     save();
     ASSERT_EQ(ws().activePage()->document()->origin().path(), page);
+    // The save dialog started in the project's folder.
+    const auto saves =
+        std::count_if(prompts.asked().begin(), prompts.asked().end(),
+                      [](const AskedPrompt& a) { return a.kind == AskedPrompt::Kind::SaveFile; });
+    ASSERT_EQ(saves, 1);
+    for (const AskedPrompt& a : prompts.asked())
+        if (a.kind == AskedPrompt::Kind::SaveFile) {
+            EXPECT_EQ(QDir(a.fileRequest.directory).canonicalPath(),
+                      QDir(root() + QStringLiteral("/sklep")).canonicalPath());
+        }
+    // The live preview beside the editor shows the saved page at once.
+    ASSERT_TRUE(waitForTitle(live->frame(), QStringLiteral("Sklep 42")));
+    EXPECT_EQ(live->address(), at(QStringLiteral("/sklep/index.php")));
     switchToBrowser();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 42")));
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/sklep/index.php")));
 
+    // A changed text saved: the live preview shows the new output, and so does "Przeglądaj".
     switchToCode();
     typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7 + 1); ?></title>")});
     save();
+    ASSERT_TRUE(waitForTitle(live->frame(), QStringLiteral("Sklep 43")))
+        << live->frame()->title().toStdString() << " " << readAll(page).toStdString() << " changed "
+        << ws().activePage()->isChanged() << " active " << (QApplication::activeWindow() == window.get())
+        << " loading " << live->frame()->isLoading() << " "
+        << live->frame()->history().history().join(' ').toStdString();
     switchToBrowser();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 43")));
+    // The switch to "Przeglądaj" writes the text and reloads the live preview too.
+    switchToCode();
+    typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7 + 2); ?></title>")});
+    switchToBrowser();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 44")));
+    ASSERT_TRUE(waitForTitle(live->frame(), QStringLiteral("Sklep 44")));
 
     switchToCode();
     auto* check = window->findChild<PhpSaveCheck*>();
@@ -195,26 +250,48 @@ TEST_F(BrowserWindows, FromPageToPreview) {
         << window->statusPanelText(StatusPanel::Hint).toStdString() << "\n"
         << activeText();
 
-    // The counter inserted into a page that ends in HTML, the class copied beside the page.
+    // The counter from its class page ("Strona WWW" > the counter's button > "Wstaw") into a page
+    // that ends in HTML.
     typeLines({QStringLiteral("<HTML><BODY>"), QStringLiteral("<CENTER>Witaj</CENTER>"),
                QStringLiteral("</BODY></HTML>")});
     save();
+    QTabWidget* classPages = window->toolPages();
+    QToolButton* counter = nullptr;
+    int counterPage = -1;
+    for (int i = 0; i < classPages->count() && !counter; ++i)
+        for (QToolButton* b : classPages->widget(i)->findChildren<QToolButton*>())
+            if (b->toolTip() == QStringLiteral("licznik")) {
+                counter = b;
+                counterPage = i;
+            }
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(classPages->tabText(counterPage).remove(QLatin1Char('&')), QStringLiteral("Strona WWW"));
+    QTest::mouseClick(classPages->tabBar(), Qt::LeftButton, {},
+                      classPages->tabBar()->tabRect(counterPage).center());
+    ASSERT_TRUE(waitFor([&] { return counter->isVisible(); }, 5000));
+    QTest::mouseClick(counter, Qt::LeftButton);
     auto* panel = window->findChild<TemplatePanel*>();
     ASSERT_NE(panel, nullptr);
-    panel->open(QDir(programDir).filePath(QStringLiteral("zklib/licznik/licznik.php")));
-    panel->insertButton()->click();
-    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/sklep/licznik.php")));
-    switchToBrowser();
+    ASSERT_TRUE(waitFor([&] { return panel->insertButton()->isVisible(); }, 5000));
+    QTest::mouseClick(panel->insertButton(), Qt::LeftButton);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty())
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
+    save();
     // The page's text comes back later than asked: kept where a late answer can still write.
     const auto html = std::make_shared<QString>();
-    ASSERT_TRUE(waitFor(
-        [&] {
-            if (frame()->isLoading() || !frame()->hasView()) return false;
-            frame()->view()->page()->toHtml([html](const QString& h) { *html = h; });
-            return html->contains(QStringLiteral("zk-licznik"));
-        },
-        30000))
-        << html->toStdString();
+    const auto showsCounter = [&](BrowserFrame* f) {
+        return waitFor(
+            [&] {
+                if (f->isLoading() || !f->hasView()) return false;
+                f->view()->page()->toHtml([html](const QString& h) { *html = h; });
+                return html->contains(QStringLiteral("zk-licznik"));
+            },
+            30000);
+    };
+    ASSERT_TRUE(showsCounter(live->frame())) << html->toStdString() << "\n" << activeText();
+    switchToBrowser();
+    html->clear();
+    ASSERT_TRUE(showsCounter(frame())) << html->toStdString();
     EXPECT_FALSE(html->contains(QStringLiteral("$new"))) << html->toStdString();
     EXPECT_FALSE(html->contains(QStringLiteral("zkliczniknew"))) << html->toStdString();
 }
