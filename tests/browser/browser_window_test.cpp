@@ -510,6 +510,13 @@ protected:
     QWebEnginePage* livePage() { return live()->frame()->view()->page(); }
     // The page's vertical scroll, as the web view reports it after painting.
     qreal scrollY() { return livePage()->scrollPosition().y(); }
+    // The program closed by the user and started again, its window shown.
+    void restart() {
+        ASSERT_TRUE(window->close());
+        start({});
+        showWindow();
+        window->resize(1000, 700);
+    }
 };
 
 } // namespace
@@ -601,23 +608,16 @@ TEST_F(LivePreviewWindows, StateSurvivesARestart) {
     const int total = split->sizes().value(0) + split->sizes().value(1);
     split->setSizes({total - 333, 333});
     ASSERT_EQ(split->sizes().value(1), 333);
-    ASSERT_TRUE(window->close());
-
-    start({});
+    restart();
     EXPECT_TRUE(window->action(cmd::ViewLivePreview)->isChecked());
-    showWindow();
-    window->resize(1000, 700);
     ASSERT_TRUE(live()->isVisible());
     EXPECT_TRUE(waitFor([&] { return window->codeSplitter()->sizes().value(1) == 333; }, 2000))
         << window->codeSplitter()->sizes().value(1);
 
     // Hidden at exit: hidden at the next start, and the width is kept for the next showing.
     run(cmd::ViewLivePreview);
-    ASSERT_TRUE(window->close());
-    start({});
+    restart();
     EXPECT_FALSE(window->action(cmd::ViewLivePreview)->isChecked());
-    showWindow();
-    window->resize(1000, 700);
     EXPECT_TRUE(live()->isHidden());
     run(cmd::ViewLivePreview);
     EXPECT_EQ(window->codeSplitter()->sizes().value(1), 333);

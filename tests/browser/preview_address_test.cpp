@@ -80,8 +80,9 @@ TEST(PreviewAddress, ChoiceSelectsTheAddress) {
 }
 
 // The preview's target: the document's own address under the root; otherwise the test address
-// with a note saying why and how to fix it; no address only when the test address is unusable.
-TEST(PreviewAddress, TargetFallsBackToTheTestAddressWithANote) {
+// with a note saying why and how to fix it; no address only when the test address is unusable. The
+// live preview's: the document's own address or a note.
+TEST(PreviewAddress, TargetsOfThePreviewAndTheLivePreview) {
     TempDir dir;
     const QString root = dir.file(QStringLiteral("root"));
     const QString page = dir.write(QStringLiteral("root/sklep/index.php"), "x");
@@ -113,28 +114,22 @@ TEST(PreviewAddress, TargetFallsBackToTheTestAddressWithANote) {
         else
             EXPECT_TRUE(target.note.isEmpty()) << target.note.toStdString();
     }
-}
 
-// Beside the editor a document without an address of its own gets a note, never the test address.
-TEST(PreviewAddress, LivePreviewShowsTheDocumentOrSaysWhy) {
-    TempDir dir;
-    const QString root = dir.file(QStringLiteral("public_html"));
-    const QString page = dir.write(QStringLiteral("public_html/a.php"), "x");
-    const QString outside = dir.write(QStringLiteral("inne/a.php"), "x");
-    const QString testUrl = QStringLiteral("http://localhost:8000/index.php3");
+    // Beside the editor a document without an address of its own gets a note, never the test
+    // address.
     const struct {
         QString path;
         bool remote;
         const char* address;
         const char* note;
-    } cases[] = {
-        {page, false, "http://localhost:8000/a.php", ""},
+    } liveCases[] = {
+        {page, false, "http://localhost:8000/sklep/index.php", ""},
         {QString(), false, "", "nie jest jeszcze zapisany"},
         {QStringLiteral("/www/a.php"), true, "", "z serwera FTP"},
         {outside, false, "", "nie leży w głównym katalogu serwera"},
     };
-    for (const auto& c : cases) {
-        const PreviewTarget target = livePreviewTarget(testUrl, c.path, c.remote, root);
+    for (const auto& c : liveCases) {
+        const PreviewTarget target = livePreviewTarget(test, c.path, c.remote, root);
         EXPECT_EQ(target.address, QString::fromUtf8(c.address)) << c.path.toStdString();
         EXPECT_TRUE(target.note.contains(QString::fromUtf8(c.note))) << target.note.toStdString();
         EXPECT_EQ(target.address.isEmpty(), !target.note.isEmpty());
