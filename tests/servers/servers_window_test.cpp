@@ -335,3 +335,40 @@ TEST_F(ServersWindows, TestAddressAndWindowAreKeptAcrossRuns) {
                     ->text()
                     .startsWith(QStringLiteral("Apache udostępnia katalog")));
 }
+
+// Choosing Apache offers its address and the folder it serves as the document root: "Anuluj" drops
+// both, "OK" makes them the preview's and keeps the folder with the program options.
+TEST_F(ServersWindows, ChoosingApacheSetsItsDocumentRoot) {
+    const QString apachectl = dir.write(QStringLiteral("apache/apachectl"), "#!/bin/sh\n");
+    QFile::setPermissions(apachectl, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString served = dir.file(QStringLiteral("www/html"));
+    dialog()->apacheOffer = [&] { return ApacheOffer{QStringLiteral("http://localhost/"), served}; };
+    const QString rootBefore = window->settings().documentRoot;
+    const QByteArray optionsBefore = readAll(userFile(QStringLiteral("config\\prog.dat2")));
+    QLineEdit* root = dialog()->field(QStringLiteral("EditServerDocumentRoot"));
+
+    run(cmd::ServerOptions);
+    EXPECT_EQ(root->text(), rootBefore);
+    dialog()->httpTypeBox()->setCurrentIndex(0);
+    EXPECT_EQ(dialog()->field(QStringLiteral("EditTestUrl"))->text(), QStringLiteral("http://localhost/"));
+    EXPECT_EQ(root->text(), served);
+    dialog()->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
+    EXPECT_EQ(window->settings().documentRoot, rootBefore);
+    run(cmd::ServerOptions);
+    EXPECT_EQ(root->text(), rootBefore);
+
+    dialog()->httpTypeBox()->setCurrentIndex(0);
+    dialog()->field(QStringLiteral("EditPath2"))->setText(dir.file(QStringLiteral("apache")));
+    dialog()->confirm();
+    ASSERT_FALSE(dialog()->isVisible())
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
+    EXPECT_EQ(window->settings().documentRoot, served);
+    EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost/"));
+    const QByteArray options = readAll(userFile(QStringLiteral("config\\prog.dat2")));
+    EXPECT_NE(options, optionsBefore);
+    EXPECT_TRUE(options.contains(served.toUtf8()));
+    // The next run reads it from the program options.
+    window->close();
+    start({});
+    EXPECT_EQ(window->settings().documentRoot, served);
+}

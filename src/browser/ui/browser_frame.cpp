@@ -14,8 +14,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineNewWindowRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -260,7 +260,8 @@ QWebEngineView* BrowserFrame::view() {
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
         // An aborted load (another navigation began) is no failure of the server.
-        if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3) return;
+        if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3)
+            return;
         // An HTTP error status came with the server's own page (the router's Polish 404, PHP's
         // output of a failed script): that page is what the user needs to see.
         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) return;
@@ -326,7 +327,16 @@ void BrowserFrame::next() {
 }
 
 void BrowserFrame::reload() {
-    if (view_) view_->reload();
+    if (!view_) return;
+    // On the error page "Odśwież" tries the failed address again, not the error page's own text.
+    if (!errorPageFor_.isEmpty()) {
+        const QUrl retry = errorPageFor_;
+        errorPageFor_.clear();
+        showingErrorPage_ = true; // the address is in the history already
+        page_->load(retry);
+        return;
+    }
+    view_->reload();
 }
 
 void BrowserFrame::stop() {
@@ -335,6 +345,7 @@ void BrowserFrame::stop() {
 
 void BrowserFrame::onBeforeNavigate(const QUrl& url) {
     if (showingErrorPage_) return; // the error page stands in for the address already recorded
+    errorPageFor_.clear();
     const QString address = addressText(url);
     history_.beforeNavigate(address);
     showInAddressBox(address);
@@ -366,7 +377,7 @@ void BrowserFrame::onLoadFailed(const QUrl& url, const QString& reason, int http
     const QString html = errorPage_(addressText(url), reason, httpStatus);
     if (html.isEmpty()) return;
     showingErrorPage_ = true;
-    // Given the failed address as its base, "Odśwież" tries the address again.
+    errorPageFor_ = url;
     page_->setHtml(html, url);
 }
 

@@ -67,7 +67,8 @@ public:
     // Builds the page shown in place of the browser's own error page when an http address does
     // not load (the address, the browser's reason, the server's HTTP status or 0); an empty text
     // keeps the browser's page.
-    using ErrorPageBuilder = std::function<QString(const QString& address, const QString& reason, int httpStatus)>;
+    using ErrorPageBuilder =
+        std::function<QString(const QString& address, const QString& reason, int httpStatus)>;
     void setErrorPage(ErrorPageBuilder builder) { errorPage_ = std::move(builder); }
 
     bool hasView() const { return view_ != nullptr; }
@@ -118,6 +119,7 @@ private:
     QString pending_;
     ErrorPageBuilder errorPage_;
     bool showingErrorPage_ = false; // the error page's own load is under way
+    QUrl errorPageFor_;             // the address the error page shown stands in for
     bool loading_ = false;
     std::function<QString()> helpPage_;
 };
