@@ -216,7 +216,7 @@ TEST_F(BrowserWindows, FromPageToPreview) {
     EXPECT_FALSE(html->contains(QStringLiteral("zkliczniknew"))) << html->toStdString();
 }
 
-// "Brak zdefinowanego pliku do przeglądania": the document is still saved, nothing is loaded; an
+// "Brak zdefiniowanego pliku do przeglądania": the document is still saved, nothing is loaded; an
 // untitled document is not saved, and "Przeglądaj jako plik..." shows the test address for it.
 TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     const QString path = dir.write(QStringLiteral("a.php3"), "old");
