@@ -38,8 +38,9 @@ class BrowserFrame : public QWidget {
     Q_OBJECT
 public:
     // The page's tool strip: Back, Next, Reload, Stop, Help, the address box, "Idź". The mini
-    // browser's: the address list, "Idź", Back, Next, Reload, Stop, its "Pomoc" button.
-    enum class Layout { Page, Mini };
+    // browser's: the address list, "Idź", Back, Next, Reload, Stop, its "Pomoc" button. The live
+    // preview's: as the mini browser's, without a Help button.
+    enum class Layout { Page, Mini, Live };
     explicit BrowserFrame(Layout layout, QWidget* parent = nullptr);
     ~BrowserFrame() override;
 
@@ -78,6 +79,8 @@ public:
     QString currentAddress() const;
     // True while a page loads (between the download-begin and download-complete notices).
     bool isLoading() const { return loading_; }
+    // Shows a page of the program's own (a note) in the view; the history does not take it.
+    void showNote(const QString& html);
 
 signals:
     void titleChanged(const QString& title);
