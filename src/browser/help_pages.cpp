@@ -36,7 +36,7 @@ std::vector<HelpLink> buildHelpLinks() {
          QStringLiteral("Pomoc programu"),
          kHelpProgramPage,
          QStringLiteral("F1"),
-         QStringLiteral("Otwiera konteksową pomoc programu.")},
+         QStringLiteral("Otwiera kontekstową pomoc programu.")},
         {{},
          QStringLiteral("&Indeks pomocy"),
          kHelpIndexPage,

@@ -2,7 +2,7 @@
 // What the preview loads. The browser menu's choices: the active document's own address
 // ("Przeglądaj bieżący dokument", the first choice): its path under the document root put after the
 // scheme, host and port of the test address; the test address ("Przeglądaj jako plik..."); or
-// nothing ("Brak zdefinowanego pliku do przeglądania").
+// nothing ("Brak zdefiniowanego pliku do przeglądania").
 #include <QString>
 #include <optional>
 

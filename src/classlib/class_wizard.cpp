@@ -115,7 +115,7 @@ std::vector<std::string> classWizardLines(const ClassWizardOptions& o) {
         putDashes();
         if (o.elementComments) {
             if (!o.separatorLines) lines.push_back(blank);
-            lines.push_back(utf8ToWin1250("//--- Funckja usawiająca wartości"));
+            lines.push_back(utf8ToWin1250("//--- Funkcja ustawiająca wartości"));
         }
         lines.push_back(" function Set($what,$value){");
         lines.push_back("  $this->$what = $value;");

@@ -43,7 +43,7 @@ struct ClassWizardOptions {
 
     bool intoNewDocument = true;  // "w nowym dokumencie"
     bool elementComments = false; // "Elementy Class'y."
-    bool separatorLines = false;  // "Odzielające funkcje."
+    bool separatorLines = false;  // "Oddzielające funkcje."
 };
 
 inline constexpr int kWizardPageCount = 8;

@@ -211,11 +211,11 @@ bool FtpClient::start(FtpRequest kind) {
         return startError("FTP component not ready");
     if (kind == FtpRequest::Connect) {
         if (connected()) return startError("FTP component already connected");
-        if (userName.empty()) return startError("UserName emtpy");
+        if (userName.empty()) return startError("UserName empty");
     } else if (!connected()) {
         return startError("FTP component not connected");
     }
-    if (kind == FtpRequest::Cwd && hostDirName.empty()) return startError("HostDirName emtpy");
+    if (kind == FtpRequest::Cwd && hostDirName.empty()) return startError("HostDirName empty");
     if (kind == FtpRequest::Rename && (hostFileName.empty() || renameTo.empty()))
         return startError("HostFileName or RenameTo empty");
     const bool transfer = kind == FtpRequest::Dir || kind == FtpRequest::Get || kind == FtpRequest::Put;
@@ -495,7 +495,7 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
         } else if (code == 331) {
             if (password.empty()) {
                 closeControl(0);
-                failWith(500, "Password emtpy");
+                failWith(500, "Password empty");
                 return;
             }
             step_ = Step::Pass;

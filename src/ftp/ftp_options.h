@@ -63,8 +63,8 @@ struct FtpOptionsForm {
     // The four automation boxes, each beside the caption that says what its flag does.
     bool connectOnOpenDialog = false; // "Łącz z serwerem ftp przy otwarciu okna dialogowego ..." - byte 480
     bool connectOnSave = false;       // "Łącz z serwerem ftp przy zapisywaniu pliku." - byte 481
-    bool disconnectAfterOpen = false; // "Rozłaczaj po wczytaniu pliku z serwera ftp.." - byte 482
-    bool disconnectAfterSave = false; // "Rozłaczaj po zapisaniu pliku na serwerze ftp." - byte 483
+    bool disconnectAfterOpen = false; // "Rozłączaj po wczytaniu pliku z serwera ftp.." - byte 482
+    bool disconnectAfterSave = false; // "Rozłączaj po zapisaniu pliku na serwerze ftp." - byte 483
     bool operator==(const FtpOptionsForm&) const = default;
 };
 

@@ -15,7 +15,7 @@ QString projectFilePath(const QString& directory, const QString& name, const cha
 }
 
 QString missingFileListQuestion() {
-    return QStringLiteral("Plik zawierający informacje o plikach wchodzacych w skład projektu został "
+    return QStringLiteral("Plik zawierający informacje o plikach wchodzących w skład projektu został "
                           "skasowany albo nie istnieje, czy go odtworzyć?");
 }
 } // namespace

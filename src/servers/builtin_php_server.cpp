@@ -85,8 +85,9 @@ std::optional<ServerAddress> serverAddressOf(const QString& testUrl, QString* er
 }
 
 QStringList builtInServerArguments(const BuiltInServerConfig& c) {
-    return {QStringLiteral("-q"), QStringLiteral("-S"), hostAndPort(c.address),
-            QStringLiteral("-t"), c.documentRoot,       c.routerScript};
+    // Not quiet (-q): the requests it serves and the PHP warnings it logs go to the servers' log.
+    return {QStringLiteral("-S"), hostAndPort(c.address), QStringLiteral("-t"), c.documentRoot,
+            c.routerScript};
 }
 
 BuiltInPhpServer::BuiltInPhpServer(QObject* parent) : QObject(parent) {}
@@ -178,10 +179,14 @@ BuiltInPhpServer::StartResult BuiltInPhpServer::start(const BuiltInServerConfig&
     QByteArray output;
     QElapsedTimer clock;
     clock.start();
+    partialLine_.clear();
     for (;;) {
-        output += process_->readAll();
+        const QByteArray chunk = process_->readAll();
+        output += chunk;
+        passLines(chunk, false);
         if (output.contains(") started")) break;
         if (process_->state() == QProcess::NotRunning) {
+            passLines(process_->readAll(), true);
             result.error = failureReason(output);
             result.portTaken = result.error == portTakenMessage(config_.address);
             delete process_;
@@ -231,15 +236,34 @@ QString BuiltInPhpServer::failureReason(const QByteArray& output) const {
         .arg(text);
 }
 
+void BuiltInPhpServer::passLines(const QByteArray& chunk, bool flush) {
+    partialLine_ += chunk;
+    qsizetype end;
+    while ((end = partialLine_.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(partialLine_.left(end)).trimmed();
+        partialLine_.remove(0, end + 1);
+        if (!line.isEmpty()) emit outputLine(line);
+    }
+    // A line never ended (or too long to wait for) is passed as it is.
+    if (flush || partialLine_.size() > kTailBytes) {
+        const QString rest = QString::fromLocal8Bit(partialLine_).trimmed();
+        partialLine_.clear();
+        if (!rest.isEmpty()) emit outputLine(rest);
+    }
+}
+
 void BuiltInPhpServer::onOutput() {
     if (!process_) return;
-    outputTail_ += process_->readAll();
+    const QByteArray chunk = process_->readAll();
+    passLines(chunk, false);
+    outputTail_ += chunk;
     if (outputTail_.size() > kTailBytes) outputTail_ = outputTail_.right(kTailBytes);
 }
 
 void BuiltInPhpServer::onFinished() {
     if (!process_ || stopping_) return;
     onOutput();
+    passLines({}, true);
     const QString reason = QStringLiteral("Wbudowany serwer PHP (%1) zakończył pracę (kod %2).\n%3")
                                .arg(hostAndPort(config_.address))
                                .arg(process_->exitCode())

@@ -35,7 +35,7 @@ struct BuiltInServerConfig {
     QString routerScript;
 };
 
-// The arguments the PHP program gets: quiet, serve at host:port, the document root, the router.
+// The arguments the PHP program gets: serve at host:port, the document root, the router.
 QStringList builtInServerArguments(const BuiltInServerConfig& config);
 
 class BuiltInPhpServer : public QObject {
@@ -65,15 +65,20 @@ signals:
     void runningChanged(bool running);
     // The server ended without being asked to; the reason in Polish, with the server's last words.
     void stoppedUnexpectedly(const QString& reason);
+    // A line the server printed: a request it served, a PHP warning, why it could not listen.
+    void outputLine(const QString& line);
 
 private:
     void onOutput();
     void onFinished();
     QString failureReason(const QByteArray& output) const;
+    // Passes on each whole line of the output; flush also passes an unfinished last line.
+    void passLines(const QByteArray& chunk, bool flush);
 
     QProcess* process_ = nullptr;
     BuiltInServerConfig config_;
     QByteArray outputTail_;
+    QByteArray partialLine_;
     bool stopping_ = false;
 };
 

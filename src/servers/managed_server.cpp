@@ -4,8 +4,21 @@
 #include "servers/server_log.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace wertan {
+
+namespace {
+
+constexpr qint64 kServerLogBytes = 64 * 1024;
+
+qint64 fileSize(const QString& path) {
+    return path.isEmpty() ? 0 : QFileInfo(path).size();
+}
+
+} // namespace
 
 ManagedServer::ManagedServer(QString name, Launcher& launcher, ServerLog& log, QObject* parent)
     : QObject(parent), name_(std::move(name)), launcher_(launcher), log_(log) {
@@ -13,10 +26,12 @@ ManagedServer::ManagedServer(QString name, Launcher& launcher, ServerLog& log, Q
     deadline_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, &ManagedServer::poll);
     connect(&deadline_, &QTimer::timeout, this, [this] {
-        if (state_ == ServerState::Starting)
+        if (state_ == ServerState::Starting) {
+            if (const ServerDiagnosis logged = serverLogFailure(); logged.failure != ServerFailure::None)
+                return fail(logged.failure, logged.line, ServerState::Failed);
             fail(ServerFailure::NoAnswer, lines_.isEmpty() ? QString() : lines_.last().trimmed(),
                  ServerState::Failed);
-        else if (state_ == ServerState::Stopping)
+        } else if (state_ == ServerState::Stopping)
             fail(ServerFailure::NoAnswer, lines_.isEmpty() ? QString() : lines_.last().trimmed(),
                  ServerState::Running);
     });
@@ -81,6 +96,8 @@ void ManagedServer::launch(const ServerCommand& command) {
     exitCode_ = 0;
     program_ = command.program;
     reason_.clear();
+    serverLog_ = endpoint_.logFile;
+    serverLogOffset_ = fileSize(serverLog_);
     if (run_) run_->release(); // an earlier control program still watching its server
     log_.add(name_,
              QStringLiteral("$ %1 %2")
@@ -90,7 +107,15 @@ void ManagedServer::launch(const ServerCommand& command) {
     run_ = run;
     connect(run, &ProgramRun::outputLine, this, [this, run](const QString& line) {
         log_.add(name_, line);
-        if (run == run_) lines_ << line;
+        if (run != run_) return;
+        lines_ << line;
+        // mysqld_safe names the log its server writes to before the server starts.
+        static const QRegularExpression loggingTo(QStringLiteral("Logging to '([^']+)'"));
+        if (const QRegularExpressionMatch m = loggingTo.match(line);
+            m.hasMatch() && state_ == ServerState::Starting && m.captured(1) != serverLog_) {
+            serverLog_ = m.captured(1);
+            serverLogOffset_ = fileSize(serverLog_);
+        }
     });
     connect(run, &ProgramRun::finished, this, [this, run](bool started, int exitCode, const QString& error) {
         if (run != run_) return;
@@ -117,6 +142,9 @@ void ManagedServer::onFinished(bool started, int exitCode, const QString& error)
     if (state_ == ServerState::Starting) {
         if (diagnosis.failure == ServerFailure::AlreadyRunning)
             return fail(diagnosis.failure, diagnosis.line, ServerState::Running);
+        if (diagnosis.failure == ServerFailure::None)
+            if (const ServerDiagnosis logged = serverLogFailure(); logged.failure != ServerFailure::None)
+                return fail(logged.failure, logged.line, ServerState::Failed);
         if (exitCode != 0)
             return fail(diagnosis.failure == ServerFailure::None ? ServerFailure::ExitCode
                                                                  : diagnosis.failure,
@@ -159,6 +187,30 @@ void ManagedServer::finishWith(ServerState state, bool ours) {
     pollTimer_.stop();
     startedByUs_ = state == ServerState::Running && ours;
     setState(state);
+}
+
+ServerDiagnosis ManagedServer::serverLogFailure() {
+    if (serverLog_.isEmpty()) return {};
+    QFile file(serverLog_);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // A log that was emptied or replaced since the start is read from its beginning.
+    if (file.size() < serverLogOffset_) serverLogOffset_ = 0;
+    const qint64 from = std::max(serverLogOffset_, file.size() - kServerLogBytes);
+    file.seek(from);
+    const QByteArray bytes = file.readAll();
+    serverLogOffset_ = from + bytes.size();
+    QStringList errors;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QString line = QString::fromLocal8Bit(raw).trimmed();
+        if (line.contains(QLatin1String("[ERROR]"), Qt::CaseInsensitive)) errors << line;
+    }
+    for (const QString& line : std::as_const(errors))
+        log_.add(name_, line);
+    // Only the shapes a log tells for sure: its other errors may be old or harmless.
+    const ServerDiagnosis diagnosis = diagnoseServerOutput(errors);
+    if (diagnosis.failure == ServerFailure::PortTaken || diagnosis.failure == ServerFailure::NoPermission)
+        return diagnosis;
+    return {};
 }
 
 ServerFailureDetails ManagedServer::details() const {

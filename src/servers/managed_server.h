@@ -65,6 +65,9 @@ private:
     void fail(ServerFailure failure, const QString& line, ServerState state);
     void finishWith(ServerState state, bool ours);
     ServerFailureDetails details() const;
+    // A failure the server wrote to its own log since the start (mariadbd tells a taken port
+    // there, not on its control program's output); its error lines go to the servers' log.
+    ServerDiagnosis serverLogFailure();
 
     QString name_;
     Launcher& launcher_;
@@ -81,6 +84,8 @@ private:
     QString program_;
     QString reason_; // why the program could not be started
     QStringList lines_;
+    QString serverLog_;          // the server's own log file, when known
+    qint64 serverLogOffset_ = 0; // where this start's lines begin in it
     QString message_;
     QPointer<ProgramRun> run_;
     QTimer pollTimer_;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace wertan {
 
@@ -66,6 +67,51 @@ QString serverProgramFolder(const QString& typed, const QStringList& programs, Q
     return QString();
 }
 
+QString customServerProgram(const QString& typed, bool start, QString* error) {
+    const QString text = typed.trimmed();
+    const QString role = start ? QStringLiteral("startowy") : QStringLiteral("kończący");
+    const QString ofRole = start ? QStringLiteral("startowego") : QStringLiteral("kończącego");
+    const QString path = QDir::toNativeSeparators(text);
+    QString reason;
+    if (text.isEmpty() || text == QLatin1String("/")) {
+        reason = QStringLiteral("nie podano programu %1.").arg(ofRole);
+    } else if (!text.contains(QLatin1Char('/'))) {
+        // A bare name is looked up on the PATH, as the launcher does.
+        if (!QStandardPaths::findExecutable(text).isEmpty()) return text;
+        reason = QStringLiteral("programu %1 \u201E%2\u201D nie ma w żadnym katalogu ze zmiennej PATH.")
+                     .arg(ofRole, text);
+    } else {
+        const QFileInfo info(text);
+        if (!info.exists())
+            reason = QStringLiteral("program %1 %2 nie istnieje.").arg(role, path);
+        else if (info.isDir())
+            reason = QStringLiteral("%1 to katalog, a nie program %2.").arg(path, role);
+        else if (!info.isExecutable())
+            reason = QStringLiteral("plik %1 (program %2) nie ma prawa wykonywania.").arg(path, role);
+        else
+            return text;
+    }
+    if (error) *error = reason;
+    return QString();
+}
+
+namespace {
+
+// A custom server's start and stop programs; false with the first reason.
+bool checkCustomPrograms(const CustomServerPrograms& programs, const QString& server, QString* error) {
+    for (const auto& [program, start] :
+         {std::pair{&programs.startProgram, true}, std::pair{&programs.stopProgram, false}}) {
+        QString reason;
+        if (customServerProgram(fromWin1250(*program), start, &reason).isEmpty()) {
+            if (error) *error = server + QStringLiteral(": ") + reason;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool checkServerFolders(HttpServerSettings* http, DataServerSettings* data, QString* error) {
     if (http->type == HttpServerType::Apache) {
         QString reason;
@@ -77,6 +123,9 @@ bool checkServerFolders(HttpServerSettings* http, DataServerSettings* data, QStr
         }
         http->apacheFolder = toWin1250(folder);
     }
+    if (http->type == HttpServerType::Custom &&
+        !checkCustomPrograms(http->custom, QStringLiteral("Serwer HTTP (inny)"), error))
+        return false;
     if (data->type == DataServerType::MySql) {
         QString reason;
         const QString folder =
@@ -88,6 +137,9 @@ bool checkServerFolders(HttpServerSettings* http, DataServerSettings* data, QStr
         }
         data->mysqlFolder = toWin1250(folder);
     }
+    if (data->type == DataServerType::Custom &&
+        !checkCustomPrograms(data->custom, QStringLiteral("Serwer danych (inny)"), error))
+        return false;
     return true;
 }
 

@@ -35,8 +35,12 @@ QString programInFolder(const std::string& folder, const char* name);
 // The folder that holds a control program, from what the user typed: the folder itself, or the
 // path of the program in it. Empty, with a Polish reason, when the program is not there.
 QString serverProgramFolder(const QString& typed, const QStringList& programs, QString* error);
-// Checks the folder of the server of each current type (Apache's apachectl; mysqld_safe and
-// mysqladmin) and puts the folder in place of a path to the program. False with a Polish reason.
+// The program a custom server runs, from what the user typed: a path to it, or a name found on the
+// PATH. Empty, with a Polish reason naming what is missing, when it cannot be run.
+QString customServerProgram(const QString& typed, bool start, QString* error);
+// Checks the programs of the server of each current type (Apache's apachectl; mysqld_safe and
+// mysqladmin, a folder holding them or the path of one of them; a custom server's start and stop
+// programs) and puts the folder in place of a path to the program. False with a Polish reason.
 bool checkServerFolders(HttpServerSettings* http, DataServerSettings* data, QString* error);
 
 // What a Debian Apache serves: the document root of its enabled sites (/var/www/html by default)

@@ -17,6 +17,8 @@ ServerControl::ServerControl(Environment environment, QObject* parent)
     : QObject(parent), env_(std::move(environment)), httpServer_(apacheName(), env_.launcher, log_),
       dataServer_(mysqlName(), env_.launcher, log_) {
     connect(&phpServer_, &BuiltInPhpServer::runningChanged, this, &ServerControl::stateChanged);
+    connect(&phpServer_, &BuiltInPhpServer::outputLine, this,
+            [this](const QString& line) { log_.add(kPhpServerName, line); });
     connect(&phpServer_, &BuiltInPhpServer::stoppedUnexpectedly, this, [this](const QString& reason) {
         phpFailed_ = true;
         log_.add(kPhpServerName, reason);
@@ -74,7 +76,7 @@ void ServerControl::updateHttpEndpoint() {
     // Apache and a custom server answer at the test address's host and port.
     ServerEndpoint web;
     if (const auto address = serverAddressOf(env_.testUrl ? env_.testUrl() : QString(), nullptr))
-        web = {address->host, address->port, QString()};
+        web = {address->host, address->port, QString(), QString()};
     httpServer_.setEndpoint(web);
 }
 

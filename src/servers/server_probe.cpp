@@ -20,8 +20,12 @@ QString ServerEndpoint::describe() const {
 }
 
 ServerEndpoint databaseEndpointFrom(const QStringList& options) {
-    ServerEndpoint e{QStringLiteral("localhost"), 3306, QStringLiteral("/run/mysqld/mysqld.sock")};
+    ServerEndpoint e{QStringLiteral("localhost"), 3306, QStringLiteral("/run/mysqld/mysqld.sock"), QString()};
+    QString dataFolder = QStringLiteral("/var/lib/mysql");
     for (const QString& o : options) {
+        if (o.startsWith(QLatin1String("--datadir="))) dataFolder = o.mid(10).trimmed();
+        if (o.startsWith(QLatin1String("--log-error="))) e.logFile = o.mid(12).trimmed();
+        if (o.startsWith(QLatin1String("--log_error="))) e.logFile = o.mid(12).trimmed();
         if (o.startsWith(QLatin1String("--socket="))) e.socketPath = o.mid(9).trimmed();
         if (o.startsWith(QLatin1String("--port="))) e.port = o.mid(7).trimmed().toInt();
         if (o.startsWith(QLatin1String("--bind-address="))) {
@@ -31,6 +35,8 @@ ServerEndpoint databaseEndpointFrom(const QStringList& options) {
         }
         if (o == QLatin1String("--skip-networking")) e.port = 0;
     }
+    if (!e.logFile.isEmpty() && QDir::isRelativePath(e.logFile))
+        e.logFile = QDir(dataFolder).filePath(e.logFile);
     return e;
 }
 

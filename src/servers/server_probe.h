@@ -11,6 +11,7 @@ struct ServerEndpoint {
     QString host; // with port: a TCP port to try
     int port = 0;
     QString socketPath; // a Unix socket to try first (the database's)
+    QString logFile;    // where the server writes its own errors (the database's error log), if known
     bool isValid() const { return port > 0 || !socketPath.isEmpty(); }
     // "localhost:80", "/run/mysqld/mysqld.sock", or both.
     QString describe() const;
@@ -20,7 +21,8 @@ struct ServerEndpoint {
 // Where the database server listens, as its own configuration says: the socket and port that
 // my_print_defaults (in the server's folder) gives for mysqld, else the usual ones.
 ServerEndpoint databaseEndpoint(const QString& folder);
-// Reads my_print_defaults' output ("--socket=...", "--port=...").
+// Reads my_print_defaults' output ("--socket=...", "--port=...", "--log-error=..." relative to
+// "--datadir=...").
 ServerEndpoint databaseEndpointFrom(const QStringList& options);
 
 // Tries the endpoint once and calls done(true) when something accepted the connection. The answer

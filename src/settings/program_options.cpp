@@ -97,7 +97,7 @@ PublishedProgramOptions publishProgramOptions(const ProgramOptionsForm& form) {
 
 QString missingProgramOptionsMessage() {
     return QStringLiteral(
-        "Brak głownego pliku konfiguracyjnego!\rPrzywracam ustawienia domyślne...\rWykonano.");
+        "Brak głównego pliku konfiguracyjnego!\rPrzywracam ustawienia domyślne...\rWykonano.");
 }
 
 bool readProgramOptions(const QString& path, ProgramOptionsRecord* record, QString* error) {

@@ -84,7 +84,7 @@ std::vector<Snippet> buildSnippets() {
         "Wstawia słowa kluczowe skryptu JavaScript do aktualnego dokumentu.");
     add(SnippetId::NoScriptTags, "Tagi <NOSCRIPT>",
         L{tagged("<NOSCRIPT>"), plain(" "), tagged("</NOSCRIPT>")},
-        "Wstawia słowa kluczowe skrypu, dla przeglądarek nie obsługujących JavaScript'u");
+        "Wstawia słowa kluczowe skryptu, dla przeglądarek nie obsługujących JavaScript'u");
     return s;
 }
 

@@ -122,14 +122,28 @@ TEST_F(BrowserScreenshots, HelpMainPage) {
     EXPECT_TRUE(window->grab().save(out.filePath(QStringLiteral("browser_page_help_main.png"))));
 }
 
+// The servers window with its lamps and log: the built-in server running and serving a page, the
+// database server stopped.
 TEST_F(BrowserScreenshots, ServerWindows) {
-    window->mainSplitter()->setSizes({220, 780});
+    window->mainSplitter()->setSizes({260, 740});
     run(cmd::ServersToolBar);
     run(cmd::ServerOptions);
     auto* dialog = window->findChild<ServerConfigDialog*>();
     settle(200);
     EXPECT_TRUE(dialog->grab().save(out.filePath(QStringLiteral("server_config_dialog.png"))));
     dialog->hide();
-    settle(200);
-    EXPECT_TRUE(window->grab().save(out.filePath(QStringLiteral("servers_tool_window.png"))));
+    if (phpInstalled()) {
+        const int port = freePort();
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("public_html")); });
+        window->currentSettings().change(
+            [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
+        dir.write(QStringLiteral("public_html/index.php3"), "<?php echo $brak;");
+        run(cmd::PhpServerStart);
+        httpGet(window->settings().testUrl);
+        waitFor([&] { return window->findChild<ServerControl*>()->log().text().contains("$brak"); }, 5000);
+    }
+    settle(300);
+    EXPECT_TRUE(window->grab().save(out.filePath(QStringLiteral("servers-window.png"))));
+    run(cmd::PhpServerStop);
 }

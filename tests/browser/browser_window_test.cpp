@@ -296,7 +296,7 @@ TEST_F(BrowserWindows, FromPageToPreview) {
     EXPECT_FALSE(html->contains(QStringLiteral("zkliczniknew"))) << html->toStdString();
 }
 
-// "Brak zdefinowanego pliku do przeglądania": the document is still saved, nothing is loaded; an
+// "Brak zdefiniowanego pliku do przeglądania": the document is still saved, nothing is loaded; an
 // untitled document is not saved, and "Przeglądaj jako plik..." shows the test address for it.
 TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     const QString path = dir.write(QStringLiteral("a.php3"), "old");
@@ -317,6 +317,40 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     switchToBrowser();
     EXPECT_EQ(frame()->history().history().last(), QStringLiteral("http://localhost:8000/inna.php3"));
     EXPECT_TRUE(ws().activePage()->document()->caption().startsWith(QStringLiteral("Beznazwy")));
+}
+
+// With the local server stopped the preview shows a Polish page naming the server, the address,
+// why nothing came and what to do; once the server runs, "Odśwież" shows the page itself.
+TEST_F(BrowserWindows, StoppedServerGivesAPolishPreviewPage) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    port = freePort();
+    window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root(); });
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
+    run(cmd::PhpServerStop);
+    const QString path = dir.write(QStringLiteral("public_html/strona.php"), "<title>Strona</title>");
+    ws().openDocument(path, QStringLiteral(".PHP"));
+    showWindow();
+    switchToBrowser();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Podgląd niedostępny")))
+        << frame()->title().toStdString();
+    QString text;
+    frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+    ASSERT_TRUE(waitFor([&] { return !text.isEmpty(); }));
+    for (const QString& expected :
+         {QStringLiteral("Lokalny serwer Serwer PHP nie udostępnił strony"),
+          at(QStringLiteral("/strona.php")), QStringLiteral("pod tym adresem nic nie nasłuchuje"),
+          QStringLiteral("Serwer PHP: zatrzymany"), QStringLiteral("Serwery > Uruchom wbudowany serwer PHP")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("This site"))) << text.toStdString();
+    EXPECT_EQ(frame()->currentAddress(), at(QStringLiteral("/strona.php")));
+
+    const QStringList history = frame()->history().history();
+    run(cmd::PhpServerStart);
+    ASSERT_TRUE(servers()->phpServer().isRunning());
+    frame()->reload();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Strona"))) << frame()->title().toStdString();
+    EXPECT_EQ(frame()->history().history(), history);
 }
 
 // The input box: a new address becomes the test address and checks its item; the same address or

@@ -67,7 +67,7 @@ TEST_F(FunctionsWindowTest, LoadsTheCatalogueIntoTheSortedTreeAndTheCompletionLi
                                        QStringLiteral("pi()"), QStringLiteral("strlen(string str)")}));
     EXPECT_TRUE(window->php3Button()->font().bold());
     EXPECT_FALSE(window->php4Button()->font().bold());
-    // "Ośwież" and a version switch add no second copy of a line.
+    // "Odśwież" and a version switch add no second copy of a line.
     window->refreshButton()->click();
     window->php4Button()->click();
     EXPECT_EQ(completion,

@@ -275,7 +275,7 @@ TEST_F(ClassManagerWindows, ClassAddedFromInitFileShowsInTheManagerAndAfterRefre
     auto* add = window->findChild<AddClassDialog*>();
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(add->isVisible());
-    EXPECT_EQ(add->windowTitle(), QStringLiteral("Dodaj nową klase"));
+    EXPECT_EQ(add->windowTitle(), QStringLiteral("Dodaj nową klasę"));
     EXPECT_TRUE(add->automaticBox()->isChecked());
     EXPECT_FALSE(add->tabList()->isEnabled());
     EXPECT_EQ(add->tabList()->currentText(), QStringLiteral("Bazy danych"));
@@ -328,7 +328,7 @@ TEST_F(ClassManagerWindows, CreateInitFileDialogWritesAnInitFileTheAddDialogRead
     auto* create = window->findChild<CreateInitFileDialog*>();
     ASSERT_NE(create, nullptr);
     EXPECT_TRUE(create->isVisible());
-    EXPECT_EQ(create->windowTitle(), QStringLiteral("Utwórz plik inincjujący klase"));
+    EXPECT_EQ(create->windowTitle(), QStringLiteral("Utwórz plik inicjujący klasę"));
     EXPECT_EQ(create->typeInput()->currentText(), QStringLiteral("zwykły"));
     EXPECT_EQ(create->nameInput()->text(), QStringLiteral("Nowa klasa"));
     EXPECT_EQ(create->tabInput()->currentText(), QStringLiteral("Główna"));

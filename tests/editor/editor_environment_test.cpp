@@ -18,7 +18,7 @@ namespace {
 using test::settle;
 
 const QString kReadFailed =
-    QStringLiteral("Próba oczytu danych podświetlenia składni z rejestru nie powiodła się!");
+    QStringLiteral("Próba odczytu danych podświetlenia składni z rejestru nie powiodła się!");
 const QString kWriteFailed =
     QStringLiteral("Próba zapisu danych podświetlenia składni z rejestru nie powiodła się!");
 

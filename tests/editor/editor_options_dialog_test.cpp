@@ -91,7 +91,7 @@ TEST_F(OptionsDialogTest, TextsAndLists) {
 
     const QStringList sample = dialog->previewEditor()->text().split(QLatin1Char('\n'));
     ASSERT_EQ(sample.size(), 7);
-    EXPECT_EQ(sample[0], QStringLiteral("// Przykladowy komentarz."));
+    EXPECT_EQ(sample[0], QStringLiteral("// Przykładowy komentarz."));
     EXPECT_TRUE(sample[2].endsWith(QStringLiteral("wszystkich pól edycji ")));
     EXPECT_EQ(sample[6], QStringLiteral("do wszystkich aktualnie edytowanych dokumentów. "));
 }
@@ -266,7 +266,7 @@ TEST_F(OptionsDialogTest, PreviewCaretSelectsTheAttributeUnderIt) {
         {0, 17, "Comment"},   // inside "komentarz"
         {2, 0, "Identifier"}, // "To"
         {2, 2, "Space"},      // the blank after it
-        {2, 31, "Symbol"},    // the comma after "podgladem"
+        {2, 31, "Symbol"},    // the comma after "podglądem"
         {3, 23, "Space"},     // the end of the line: no token there
         {1, 0, "Space"},      // an empty line
     };

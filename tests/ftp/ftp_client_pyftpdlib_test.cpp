@@ -94,7 +94,7 @@ TEST_F(PyFtp, RefusedLoginFailsAndLeavesNoSessionBehind) {
         int code;
         const char* message;
     };
-    const Case cases[] = {{"zle", 530, "530 Authentication failed."}, {"", 500, "Password emtpy"}};
+    const Case cases[] = {{"zle", 530, "530 Authentication failed."}, {"", 500, "Password empty"}};
     for (const Case& c : cases) {
         client.password = c.password;
         probe.done.clear();
@@ -362,11 +362,16 @@ TEST_F(PyFtp, UnopenableLocalFileEndsTheTransferBeforeAnythingIsSent) {
         std::string message;
     };
     const Case cases[] = {
-        {FtpRequest::Get, &FtpClient::get, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Get, &FtpClient::get, folder, "Unable to open local file " + str(folder) + ": " + isFolder},
-        {FtpRequest::Dir, &FtpClient::dir, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Put, &FtpClient::put, missing, "426 Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Put, &FtpClient::put, folder, "426 Unable to open local file " + str(folder) + ": " + isFolder},
+        {FtpRequest::Get, &FtpClient::get, missing,
+         "Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequest::Get, &FtpClient::get, folder,
+         "Unable to open local file " + str(folder) + ": " + isFolder},
+        {FtpRequest::Dir, &FtpClient::dir, missing,
+         "Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequest::Put, &FtpClient::put, missing,
+         "426 Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequest::Put, &FtpClient::put, folder,
+         "426 Unable to open local file " + str(folder) + ": " + isFolder},
     };
     for (const Case& c : cases) {
         client.localFileName = c.path;
@@ -387,7 +392,7 @@ TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
     EXPECT_EQ(client.errorMessage(), "FTP component not connected");
     client.userName.clear();
     EXPECT_FALSE(client.connectToServer());
-    EXPECT_EQ(client.errorMessage(), "UserName emtpy");
+    EXPECT_EQ(client.errorMessage(), "UserName empty");
     client.userName = "wertan";
     login();
 
@@ -403,7 +408,7 @@ TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
              client.hostDirName.clear();
              return client.cwd();
          },
-         "HostDirName emtpy"},
+         "HostDirName empty"},
         {"get without a local file",
          [this] {
              client.localFileName.clear();

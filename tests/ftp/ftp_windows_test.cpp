@@ -245,7 +245,7 @@ TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
 TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     startServer();
     run(cmd::FileOpenNet);
-    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Otwórz z sieciu..."));
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Otwórz z sieci..."));
     EXPECT_EQ(browser->stateText(), QStringLiteral("Niepołączony"));
     EXPECT_TRUE(browser->lamps()->red());
     EXPECT_FALSE(browser->disconnectButton()->isEnabled());
@@ -383,7 +383,7 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
     run(cmd::FileNew);
     type(QStringLiteral("// nowy plik\r\n"));
     run(cmd::FileSaveNet);
-    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Zapisz w sieciu..."));
+    EXPECT_EQ(browser->windowTitle(), QStringLiteral("Zapisz w sieci..."));
     EXPECT_EQ(browser->actionButton()->text(), QStringLiteral("Zapisz"));
     browser->connectButton()->click();
     ASSERT_TRUE(browser->connected());
@@ -435,7 +435,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     EXPECT_TRUE(ws().activePage()->isChanged());
     EXPECT_FALSE(browser->connected());
 
-    // With "Łącz z serwerem ftp przy zapisywaniu pliku." and "Rozłaczaj po zapisaniu..." ticked,
+    // With "Łącz z serwerem ftp przy zapisywaniu pliku." and "Rozłączaj po zapisaniu..." ticked,
     // store back connects, stores and disconnects by itself.
     run(cmd::ToolsFtpOptions);
     options->connectOnSaveBox()->setChecked(true);

@@ -116,9 +116,9 @@ TEST_F(GeneratorDialogs, EveryButtonOpensItsWindowAndNoneAnswersNotAvailable) {
     };
     const QStringList titles = {"Utwórz tabelę",         "Wstaw początek formularza",
                                 "Wstaw pole tekstowe",   "Wstaw wieloliniowe pole tekstowe ",
-                                "Wstaw pola zaznaczane", "Wstaw grupe polu zaznaczanych",
+                                "Wstaw pola zaznaczane", "Wstaw grupę pól zaznaczanych",
                                 "Wstaw pole wyboru",     "Wstaw przycisk",
-                                "Okreś wersje HTML'a:",  "Utwórz sekcje <META>",
+                                "Określ wersje HTML'a:", "Utwórz sekcje <META>",
                                 "Wstaw czcionkę"};
     int i = 0;
     for (const auto& [button, form] : buttons) {

@@ -51,7 +51,7 @@ protected:
                window->findChild<QToolButton*>(QStringLiteral("BtnAddFile"))->isEnabled();
     }
 
-    // "Nowy &Projekt" in the root, with directories typed in "&Inne katalogii projektu...".
+    // "Nowy &Projekt" in the root, with directories typed in "&Inne katalogi projektu...".
     void newProjectInRoot(const QString& name, const QString& directory,
                           const QStringList& subdirectories = {}) {
         run(cmd::FileNewProject);

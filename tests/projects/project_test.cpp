@@ -172,7 +172,7 @@ TEST_F(ProjectTest, FileListCheckWritesAnExistingListOrAsksForAMissingOne) {
         ASSERT_TRUE(project.fileListCheck(prompts, &error));
         EXPECT_EQ(
             prompts.askedTexts(AskedPrompt::Kind::Confirm),
-            QStringList{QStringLiteral("Plik zawierający informacje o plikach wchodzacych w skład projektu "
+            QStringList{QStringLiteral("Plik zawierający informacje o plikach wchodzących w skład projektu "
                                        "został skasowany albo nie istnieje, czy go odtworzyć?")});
         EXPECT_EQ(QFile::exists(project.fileListPath()), answer == Answer::Yes);
     }

@@ -67,8 +67,8 @@ TEST(ServerAddress, TakenFromTheTestAddress) {
     c.documentRoot = QStringLiteral("/r");
     c.routerScript = QStringLiteral("/p/router.php");
     EXPECT_EQ(builtInServerArguments(c),
-              (QStringList{QStringLiteral("-q"), QStringLiteral("-S"), QStringLiteral("[::1]:8080"),
-                           QStringLiteral("-t"), QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
+              (QStringList{QStringLiteral("-S"), QStringLiteral("[::1]:8080"), QStringLiteral("-t"),
+                           QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
 }
 
 // The document root is created on the first start (a note, not an error); PHP pages of every

@@ -26,7 +26,7 @@ protected:
     std::vector<ServerState> states;
 
     void SetUp() override {
-        server.setEndpoint({QStringLiteral("127.0.0.1"), port, QString()});
+        server.setEndpoint({QStringLiteral("127.0.0.1"), port, QString(), QString()});
         server.setTiming({3, 3, 50});
         QObject::connect(&server, &ManagedServer::failed, [this](const QString& m, bool) { failures << m; });
         QObject::connect(&server, &ManagedServer::stateChanged,
@@ -147,6 +147,45 @@ TEST_F(ManagedServerTest, FailureShapesOfAStop) {
     EXPECT_TRUE(failures[1].contains(QStringLiteral("\u201Ehttpd (no pid file) not running\u201D")));
 }
 
+// mariadbd writes a taken port to its own error log, and mysqld_safe still ends with 0: the log
+// the endpoint names, or the one the control program says it logs to, tells the failure. Lines an
+// earlier run left in the log are not this start's.
+TEST_F(ManagedServerTest, PortTakenFromTheServersOwnLog) {
+    const QString bind = QStringLiteral(
+        "2026-12-13  9:08:33 0 [ERROR] Can't start server: Bind on TCP/IP port. Got error: 98: Address "
+        "already in use");
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "log named by the configuration" : "log named by mysqld_safe");
+        failures.clear();
+        const QString errorLog = dir.write(named ? QStringLiteral("named.err") : QStringLiteral("said.err"),
+                                           (bind + QStringLiteral("\n")).toUtf8()); // an earlier run's
+        server.setEndpoint({QStringLiteral("127.0.0.1"), port, QString(), named ? errorLog : QString()});
+        QTcpServer outside; // the server started elsewhere holds the port
+        ASSERT_TRUE(outside.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(port)));
+        server.start(script(QStringLiteral("safe"),
+                            QStringLiteral("echo \"mysqld_safe Logging to '%1'.\"\nsleep 0.2\n"
+                                           "echo '2026-12-13  9:08:33 0 [Note] InnoDB: ready' >> '%1'\n"
+                                           "echo \"%2\" >> '%1'\n"
+                                           "echo 'mysqld_safe mysqld from pid file /tmp/x.pid ended'\nexit 0")
+                                .arg(errorLog, bind)));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(server.state(), ServerState::Failed);
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_TRUE(failures[0].contains(QStringLiteral("jest już zajęty"))) << failures[0].toStdString();
+        EXPECT_TRUE(failures[0].contains(QStringLiteral("\u201E") + bind)) << failures[0].toStdString();
+        EXPECT_EQ(logText().count(bind), named ? 1 : 2) << logText().toStdString(); // once in the log
+    }
+    // A log with no failure of this start: the port decides, as for any start.
+    failures.clear();
+    const QString quiet = dir.write(QStringLiteral("quiet.err"), (bind + QStringLiteral("\n")).toUtf8());
+    server.setEndpoint({QStringLiteral("127.0.0.1"), port, QString(), quiet});
+    server.setTiming({1, 1, 50});
+    server.start(script(QStringLiteral("quiet"), QStringLiteral("exit 0")));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains(QStringLiteral("nie odpowiada"))) << failures[0].toStdString();
+}
+
 TEST_F(ManagedServerTest, MissingProgram) {
     server.start(
         {dir.file(QStringLiteral("brak/apachectl")), {QStringLiteral("-k"), QStringLiteral("start")}});
@@ -164,7 +203,7 @@ TEST_F(ManagedServerTest, MissingProgram) {
 TEST_F(ManagedServerTest, RealApache) {
     if (!apacheInstalled()) GTEST_SKIP() << "apache2 is not installed";
     ApacheInstance apache;
-    server.setEndpoint({QStringLiteral("127.0.0.1"), apache.port, QString()});
+    server.setEndpoint({QStringLiteral("127.0.0.1"), apache.port, QString(), QString()});
     server.setTiming({20, 20, 100});
     HttpServerSettings settings;
     settings.apacheFolder = apache.folder.toStdString();
@@ -213,7 +252,8 @@ TEST_F(ManagedServerTest, RealMariaDb) {
     MariaDbInstance mariadb;
     ASSERT_TRUE(mariadb.ready) << mariadb.installLog.toStdString();
     const ServerEndpoint endpoint = databaseEndpoint(mariadb.folder);
-    EXPECT_EQ(endpoint, (ServerEndpoint{QStringLiteral("127.0.0.1"), mariadb.port, mariadb.socket}));
+    EXPECT_EQ(endpoint,
+              (ServerEndpoint{QStringLiteral("127.0.0.1"), mariadb.port, mariadb.socket, mariadb.errorLog}));
     server.setName(QStringLiteral("MySQL/MariaDB"));
     server.setEndpoint(endpoint);
     server.setTiming({60, 60, 200});
@@ -246,4 +286,15 @@ TEST_F(ManagedServerTest, RealMariaDb) {
     EXPECT_TRUE(failures[1].contains(QStringLiteral("nie działał"))) << failures[1].toStdString();
     EXPECT_TRUE(failures[1].contains(QStringLiteral("Can't connect to local server")))
         << failures[1].toStdString();
+
+    // Another program holds its port: mariadbd says so in its error log only.
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(mariadb.port)));
+    server.start(mysqlStartCommand(settings));
+    ASSERT_TRUE(settle()) << logText().toStdString();
+    EXPECT_EQ(server.state(), ServerState::Failed) << logText().toStdString();
+    ASSERT_EQ(failures.size(), 3);
+    EXPECT_TRUE(failures[2].contains(QStringLiteral("jest już zajęty"))) << failures[2].toStdString();
+    EXPECT_TRUE(failures[2].contains(QStringLiteral("Bind on TCP/IP port"))) << failures[2].toStdString();
+    EXPECT_TRUE(failures[2].contains(QStringLiteral("Address already in use"))) << failures[2].toStdString();
 }

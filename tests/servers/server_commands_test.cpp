@@ -128,3 +128,50 @@ TEST(ServerCommands, ProgramFolderFromWhatWasTyped) {
         error.startsWith(QStringLiteral("Katalog %1 nie istnieje.").arg(dir.file(QStringLiteral("brak")))));
     EXPECT_TRUE(serverProgramFolder(QString(), {QStringLiteral("apachectl")}, &error).isEmpty());
 }
+
+// A custom server's programs: a path to a program that runs, or a name on the PATH; anything else
+// is refused with what is missing.
+TEST(ServerCommands, CustomProgramsMustRun) {
+    TempDir dir;
+    const QString program = dir.write(QStringLiteral("bin/start"), "#!/bin/sh\n");
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString plain = dir.write(QStringLiteral("bin/plain"), "text");
+    struct Case {
+        QString typed;
+        bool start;
+        QString error; // empty: accepted
+    };
+    const Case cases[] = {
+        {program, true, {}},
+        {QStringLiteral("sh"), false, {}},
+        {QStringLiteral("/"), true, QStringLiteral("nie podano programu startowego.")},
+        {QStringLiteral("  "), false, QStringLiteral("nie podano programu kończącego.")},
+        {dir.file(QStringLiteral("bin/brak")), true,
+         QStringLiteral("program startowy %1 nie istnieje.").arg(dir.file(QStringLiteral("bin/brak")))},
+        {dir.file(QStringLiteral("bin")), false,
+         QStringLiteral("%1 to katalog, a nie program kończący.").arg(dir.file(QStringLiteral("bin")))},
+        {plain, true, QStringLiteral("plik %1 (program startowy) nie ma prawa wykonywania.").arg(plain)},
+        {QStringLiteral("nie-ma-takiego-programu"), true,
+         QStringLiteral("programu startowego \u201Enie-ma-takiego-programu\u201D nie ma w żadnym katalogu ze "
+                        "zmiennej PATH.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QString error;
+        const QString found = customServerProgram(c.typed, c.start, &error);
+        EXPECT_EQ(found.isEmpty(), !c.error.isEmpty());
+        EXPECT_EQ(error, c.error);
+    }
+    HttpServerSettings http;
+    http.type = HttpServerType::Custom;
+    http.custom.startProgram = program.toStdString();
+    DataServerSettings data;
+    data.type = DataServerType::Custom;
+    data.custom = http.custom;
+    data.custom.stopProgram = program.toStdString();
+    QString error;
+    EXPECT_FALSE(checkServerFolders(&http, &data, &error));
+    EXPECT_EQ(error, QStringLiteral("Serwer HTTP (inny): nie podano programu kończącego."));
+    http.custom.stopProgram = "sh";
+    EXPECT_TRUE(checkServerFolders(&http, &data, &error)) << error.toStdString();
+}

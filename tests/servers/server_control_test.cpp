@@ -259,3 +259,28 @@ TEST_F(ServerControlTest, BuiltInServerTakesTheNextFreePort) {
     EXPECT_EQ(control->httpState(), ServerState::Failed);
     EXPECT_EQ(testUrl, QStringLiteral("http://127.0.0.1:%1/index.php3").arg(httpPort));
 }
+
+// What the built-in server prints goes to the servers' log: the requests it serves and PHP's
+// warnings, and, when it cannot listen, its own reason.
+TEST_F(ServerControlTest, BuiltInServerOutputGoesToTheLog) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(freePort());
+    ASSERT_TRUE(control->startPhpServer());
+    dir.write(QStringLiteral("public_html/ostrzezenie.php"), "<?php echo $nieznana; echo 'dalej';");
+    EXPECT_EQ(httpGet(QUrl(testUrl).resolved(QUrl(QStringLiteral("ostrzezenie.php"))).toString()).body,
+              QByteArray("dalej"));
+    ASSERT_TRUE(waitFor([&] { return control->log().text().contains(QStringLiteral("$nieznana")); }))
+        << control->log().text().toStdString();
+    const QString log = control->log().text();
+    EXPECT_TRUE(log.contains(QStringLiteral("Serwer PHP: [")) && log.contains(QStringLiteral("PHP Warning:")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral(" Accepted"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Development Server"))) << log.toStdString();
+    control->stopPhpServer();
+
+    // An address of another machine cannot be listened on: PHP's reason is in the log.
+    testUrl = QStringLiteral("http://192.0.2.1:%1/").arg(freePort());
+    EXPECT_FALSE(control->startPhpServer());
+    EXPECT_TRUE(control->log().text().contains(QStringLiteral("Failed to listen on 192.0.2.1")))
+        << control->log().text().toStdString();
+}

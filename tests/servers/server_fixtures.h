@@ -105,6 +105,7 @@ struct MariaDbInstance {
     QString folder = dir.file(QStringLiteral("mariadb/bin"));
     QString socket = dir.file(QStringLiteral("mariadb/mysqld.sock"));
     QString config = dir.file(QStringLiteral("mariadb/my.cnf"));
+    QString errorLog = dir.file(QStringLiteral("mariadb/error.log"));
     bool ready = false;
     QString installLog;
 
@@ -112,9 +113,8 @@ struct MariaDbInstance {
         const QString root = dir.file(QStringLiteral("mariadb"));
         QString conf =
             QStringLiteral("[mysqld]\ndatadir=%1/data\nsocket=%2\nport=%3\nbind-address=127.0.0.1\n"
-                           "pid-file=%1/mysqld.pid\nlog-error=%1/error.log\n")
-                .arg(root, socket)
-                .arg(port);
+                           "pid-file=%1/mysqld.pid\nlog-error=%4\n")
+                .arg(root, socket, QString::number(port), errorLog);
         if (::geteuid() == 0) conf += QStringLiteral("user=root\n");
         conf += QStringLiteral("[client]\nsocket=%1\nport=%2\n").arg(socket).arg(port);
         dir.write(QStringLiteral("mariadb/my.cnf"), conf.toUtf8());

@@ -72,13 +72,24 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
     EXPECT_EQ(dialog()->field(QStringLiteral("EditPath"))->text(), QStringLiteral("/usr/bin"));
 }
 
-// "Inny" and "OK": an eleven-line HTTP file with 1 on line 3, the custom pair in the menu, the tool
-// bar disabled. "Anuluj" writes nothing, and the next opening shows the settings in force.
+// "Inny" and "OK": the programs must be there; an eleven-line HTTP file with 1 on line 3, the custom
+// pair in the menu, the tool bar disabled. "Anuluj" writes nothing, and the next opening shows the
+// settings in force.
 TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
+    const QString startProgram = dir.write(QStringLiteral("web/start"), "#!/bin/sh\n");
+    QFile::setPermissions(startProgram, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     run(cmd::ServerOptions);
     ASSERT_TRUE(dialog()->isVisible());
     dialog()->httpTypeBox()->setCurrentIndex(1);
-    dialog()->field(QStringLiteral("EditHttpStart"))->setText(QStringLiteral("/opt/web/start"));
+    dialog()->field(QStringLiteral("EditHttpStart"))->setText(dir.file(QStringLiteral("web/brak")));
+    dialog()->confirm();
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Error),
+              QStringList{QStringLiteral("Serwer HTTP (inny): program startowy %1 nie istnieje.")
+                              .arg(dir.file(QStringLiteral("web/brak")))});
+    EXPECT_FALSE(QFile::exists(httpFile()) && readAll(httpFile()).split('\n').value(2) == "1\r");
+    dialog()->field(QStringLiteral("EditHttpStart"))->setText(startProgram);
+    dialog()->field(QStringLiteral("EditHttpStop"))->setText(startProgram);
     dialog()->field(QStringLiteral("EditHttpStartParams"))->setText(QStringLiteral("-c \"a b\""));
     dialog()->confirm();
     EXPECT_FALSE(dialog()->isVisible());
@@ -93,7 +104,7 @@ TEST_F(ServersWindows, ConfigurationDialogWritesTheFilesAndAdjustsTheMenu) {
     EXPECT_FALSE(item(cmd::ServersToolBar)->isEnabled());
     run(cmd::HttpStart);
     ASSERT_TRUE(waitFor([&] { return launcher.launches().size() == 1u; }));
-    EXPECT_EQ(launcher.launches()[0].program, QStringLiteral("/opt/web/start"));
+    EXPECT_EQ(launcher.launches()[0].program, startProgram);
     EXPECT_EQ(launcher.launches()[0].arguments, (QStringList{QStringLiteral("-c"), QStringLiteral("a b")}));
 
     run(cmd::ServerOptions);
@@ -269,7 +280,7 @@ TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
     EXPECT_TRUE(tool()->httpLamp()->toolTip().contains(QStringLiteral("localhost:%1").arg(port)));
     run(cmd::PhpServerStop);
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
-    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -q -S localhost:%1").arg(port)))
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -S localhost:%1").arg(port)))
         << tool()->logText().toStdString();
     EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: Zatrzymano serwer.")));
     const QString saved = dir.file(QStringLiteral("dziennik.txt"));
@@ -323,4 +334,41 @@ TEST_F(ServersWindows, TestAddressAndWindowAreKeptAcrossRuns) {
                     ->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"))
                     ->text()
                     .startsWith(QStringLiteral("Apache udostępnia katalog")));
+}
+
+// Choosing Apache offers its address and the folder it serves as the document root: "Anuluj" drops
+// both, "OK" makes them the preview's and keeps the folder with the program options.
+TEST_F(ServersWindows, ChoosingApacheSetsItsDocumentRoot) {
+    const QString apachectl = dir.write(QStringLiteral("apache/apachectl"), "#!/bin/sh\n");
+    QFile::setPermissions(apachectl, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString served = dir.file(QStringLiteral("www/html"));
+    dialog()->apacheOffer = [&] { return ApacheOffer{QStringLiteral("http://localhost/"), served}; };
+    const QString rootBefore = window->settings().documentRoot;
+    const QByteArray optionsBefore = readAll(userFile(QStringLiteral("config\\prog.dat2")));
+    QLineEdit* root = dialog()->field(QStringLiteral("EditServerDocumentRoot"));
+
+    run(cmd::ServerOptions);
+    EXPECT_EQ(root->text(), rootBefore);
+    dialog()->httpTypeBox()->setCurrentIndex(0);
+    EXPECT_EQ(dialog()->field(QStringLiteral("EditTestUrl"))->text(), QStringLiteral("http://localhost/"));
+    EXPECT_EQ(root->text(), served);
+    dialog()->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
+    EXPECT_EQ(window->settings().documentRoot, rootBefore);
+    run(cmd::ServerOptions);
+    EXPECT_EQ(root->text(), rootBefore);
+
+    dialog()->httpTypeBox()->setCurrentIndex(0);
+    dialog()->field(QStringLiteral("EditPath2"))->setText(dir.file(QStringLiteral("apache")));
+    dialog()->confirm();
+    ASSERT_FALSE(dialog()->isVisible())
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
+    EXPECT_EQ(window->settings().documentRoot, served);
+    EXPECT_EQ(window->settings().testUrl, QStringLiteral("http://localhost/"));
+    const QByteArray options = readAll(userFile(QStringLiteral("config\\prog.dat2")));
+    EXPECT_NE(options, optionsBefore);
+    EXPECT_TRUE(options.contains(served.toUtf8()));
+    // The next run reads it from the program options.
+    window->close();
+    start({});
+    EXPECT_EQ(window->settings().documentRoot, served);
 }

@@ -150,7 +150,7 @@ TEST(ProgramOptionsFile, MissingFileIsCreatedFromTheFieldsWithNoFixedConversion)
     EXPECT_FALSE(result.loaded);
     EXPECT_EQ(result.message,
               QStringLiteral(
-                  "Brak głownego pliku konfiguracyjnego!\rPrzywracam ustawienia domyślne...\rWykonano."));
+                  "Brak głównego pliku konfiguracyjnego!\rPrzywracam ustawienia domyślne...\rWykonano."));
     EXPECT_EQ(form, before);
     EXPECT_EQ(asString(test::readAll(path)),
               handRecord("/usr/bin/xdg-open", "/home/ala/public_html", 0, 2, 2));

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
             "Otwórz z sieci...||Otwiera plik z dowolnego miejsca w sieci.",
             "O&twórz projekt...||Otwiera plik projektu, zapisany na dysku.",
             "Otwórz ponownie||",
-            "&Zapisz|Ctrl+S|Zapisuje aktulanie edytowany dokument.",
+            "&Zapisz|Ctrl+S|Zapisuje aktualnie edytowany dokument.",
             "Zapisz &jako...||Zapisuje aktualnie edytowany plik jako dokument jako plik pod inną nazwą.",
             "Zapisz &wszystko||Zapisuje wszystkie pliki projektu.",
             "Zapisz proje&kt|| (disabled)",
@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
             "&Drukuj...|Ctrl+P|Drukuje aktualny dokument.",
             "Drukuj wszystko...||",
             "Za&mknij||Zamyka aktualnie edytowany plik.",
-            "Z&amknij wszystko||Zamyka wszytkie edytowane pliki.",
+            "Z&amknij wszystko||Zamyka wszystkie edytowane pliki.",
             "Za&mknij projekt||Zamyka aktualny projekt. (disabled)",
             "W&yjście||Zamyka program Wertan PHP.",
         }));
@@ -78,12 +78,12 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
                   "&Kopiuj|Ctrl+C|Kopiuje zaznaczony fragment do schowka.",
                   "W&ytnij|Ctrl+X|Wycina zaznaczony fragment do schowka.",
                   "&Wstaw|Ctrl+V|Wstawia zwartość schowka.",
-                  "Wstaw do nowego dokumentu||Wstawia zawartość scgowka do nowego dokumetnu.",
+                  "Wstaw do nowego dokumentu||Wstawia zawartość schowka do nowego dokumentu.",
                   "Pokaż zawartość schowka||",
                   "&Szukaj...|Ctrl+F|Kliknij, aby odnaleźć szukane dane.",
-                  "&Zastąp...|Ctrl+R|Kliknij, aby zastępić jedne dane drugimi.",
+                  "&Zastąp...|Ctrl+R|Kliknij, aby zastąpić jedne dane drugimi.",
                   "Znajdź następne|F3|",
-                  "&Idź do linii...||Przenosi do wskazanej lini.",
+                  "&Idź do linii...||Przenosi do wskazanej linii.",
               }));
     EXPECT_EQ(describe(window->menu(menus::FileReopen)), (QStringList{"-", "Więcej...||"}));
 }
@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
         (QStringList{"&Funkcje...||Otwiera okno, zawierające wszystkie funkcje PHP3.",
                      "&Katalog projektu...||Wstawia katalog do projektu.", "-",
                      "Tagi JavaScript||Wstawia słowa kluczowe skryptu JavaScript do aktualnego dokumentu.",
-                     "Tagi <NOSCRIPT>||Wstawia słowa kluczowe skrypu, dla przeglądarek nie obsługujących "
+                     "Tagi <NOSCRIPT>||Wstawia słowa kluczowe skryptu, dla przeglądarek nie obsługujących "
                      "JavaScript'u",
                      "-", "&Tagi zkPHP||", "-", "Funkcja||", "Funkcja warunkowa||", "Funkcja wyboru||",
                      "Pętle||", "Zmienna klasy||", "-",
@@ -125,15 +125,15 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
                   "w Windows-1250."}))
         << "the conversions of Windows-1250 bytes are off while the (UTF-8) starting document is active";
     EXPECT_EQ(describe(window->menu(menus::Project)),
-              (QStringList{"&Katalogii...||Otwiera okno zawierające katalogi projektu",
+              (QStringList{"&Katalogi...||Otwiera okno zawierające katalogi projektu",
                            "&Dodaj plik||Otwiera okno, które umożliwia dodanie pliku do projektu.",
-                           "&Usuń plik||Umożliwa usunięcie pliku z projektu.",
-                           "&Pliki...\tCtrl+F||Otwiera okno umożliwiające zażądzanie plikami projektu.",
+                           "&Usuń plik||Umożliwia usunięcie pliku z projektu.",
+                           "&Pliki...\tCtrl+F||Otwiera okno umożliwiające zarządzanie plikami projektu.",
                            "&Do zrobienia...||"}));
     EXPECT_EQ(
         describe(window->menu(menus::Classes)),
         (QStringList{"&Dodaj...||Dodaje nową klasę.", "&Zarządca klas...||Otwiera okno zarządce klas.",
-                     "&Utwórz plik inicjujący klasę||Umożliwa, utworzenie pliku ACLS - inicjującego klasy",
+                     "&Utwórz plik inicjujący klasę||Umożliwia, utworzenie pliku ACLS - inicjującego klasy",
                      "&Odśwież||Wczytuje ponownie zakładki z klasami."}));
     const QStringList tools = describe(window->menu(menus::Tools));
     ASSERT_EQ(tools.size(), 6);
@@ -146,11 +146,11 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
         describe(window->menu(menus::ServersFtp)),
         (QStringList{
             "Połącz||Łączy z serwerem ftp.", "Rozłącz||Kończy połączenie z serwerem ftp.", "-",
-            "Awaryjne przerwanie połączenia||Wymusza awaryjne, natyczmiastowe rozłączenie z serwerem."}));
+            "Awaryjne przerwanie połączenia||Wymusza awaryjne, natychmiastowe rozłączenie z serwerem."}));
     const QStringList help = describe(window->menu(menus::Help));
     EXPECT_EQ(
         help.mid(0, 10),
-        (QStringList{"&Główna strona pomocy||", "-", "Pomoc programu|F1|Otwiera konteksową pomoc programu.",
+        (QStringList{"&Główna strona pomocy||", "-", "Pomoc programu|F1|Otwiera kontekstową pomoc programu.",
                      "&Indeks pomocy|Shift+F1|Otwiera indeks pomocy programu.", "-", "&Strona Wertana PHP||",
                      "-", "Napisz do autora||", "-", "O &programie||Otwiera okno informacji o programie."}));
 }
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, EditorPopupMenuAndItsColouringGroup) {
     EXPECT_EQ(describe(window->menu(menus::EditorPopup)),
               (QStringList{"&Kopiuj||", "W&ytnij||", "&Wstaw||", "Po&dświetlanie||",
                            "&Nowy PHP\tCtrl+N||Nowy dokument PHP.", "Nowy &czysty||Nowy czysty dokument.",
-                           "&Otwórz...\tCtrl+O||", "Otwórz plik przy kusorze||", "&Zapisz\tCtrl+S||",
+                           "&Otwórz...\tCtrl+O||", "Otwórz plik przy kursorze||", "&Zapisz\tCtrl+S||",
                            "Zapisz &jako...||", "Za&mknij||", "Z&amknij wszystko||"}));
     EXPECT_EQ(describe(window->menu(menus::Colouring)),
               (QStringList{"&PHP|Shift+F10|", "&HTML|Shift+F11|", "&SQL|Shift+F12|", "&JavaScript||",

@@ -51,7 +51,7 @@ protected:
 TEST_F(ProgramOptionsDialogTest, AMissingFileIsReportedOnceAndWrittenWithTheDefaults) {
     startWith(std::nullopt);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Message),
-              QStringList{QStringLiteral("Brak głownego pliku konfiguracyjnego!\rPrzywracam ustawienia "
+              QStringList{QStringLiteral("Brak głównego pliku konfiguracyjnego!\rPrzywracam ustawienia "
                                          "domyślne...\rWykonano.")});
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     const QByteArray root = (home() + QStringLiteral("/public_html")).toUtf8();

@@ -136,7 +136,7 @@ TEST(Snippets, HintsOfTheTemplateItems) {
     EXPECT_EQ(getSnippet(SnippetId::JavaScriptTags).hint,
               cp("Wstawia słowa kluczowe skryptu JavaScript do aktualnego dokumentu."));
     EXPECT_EQ(getSnippet(SnippetId::NoScriptTags).hint,
-              cp("Wstawia słowa kluczowe skrypu, dla przeglądarek nie obsługujących JavaScript'u"));
+              cp("Wstawia słowa kluczowe skryptu, dla przeglądarek nie obsługujących JavaScript'u"));
     // The bytes are Windows-1250: ę 0xEA, ś 0x9C, ą 0xB9.
     EXPECT_NE(getSnippet(SnippetId::PhpInfo).hint.find("funkcj\xEA wy\x9Cwietlaj\xB9"), std::string::npos);
     EXPECT_EQ(getSnippet(SnippetId::Function).hint, "");

@@ -331,7 +331,16 @@ void BrowserFrame::next() {
 }
 
 void BrowserFrame::reload() {
-    if (view_) view_->reload();
+    if (!view_) return;
+    // On the error page "Odśwież" tries the failed address again, not the error page's own text.
+    if (!errorPageFor_.isEmpty()) {
+        const QUrl retry = errorPageFor_;
+        errorPageFor_.clear();
+        showingErrorPage_ = true; // the address is in the history already
+        page_->load(retry);
+        return;
+    }
+    view_->reload();
 }
 
 void BrowserFrame::stop() {
@@ -340,6 +349,7 @@ void BrowserFrame::stop() {
 
 void BrowserFrame::onBeforeNavigate(const QUrl& url) {
     if (showingErrorPage_) return; // the error page stands in for the address already recorded
+    errorPageFor_.clear();
     const QString address = addressText(url);
     history_.beforeNavigate(address);
     showInAddressBox(address);
@@ -378,7 +388,7 @@ void BrowserFrame::onLoadFailed(const QUrl& url, const QString& reason, int http
     const QString html = errorPage_(addressText(url), reason, httpStatus);
     if (html.isEmpty()) return;
     showingErrorPage_ = true;
-    // Given the failed address as its base, "Odśwież" tries the address again.
+    errorPageFor_ = url;
     page_->setHtml(html, url);
 }
 

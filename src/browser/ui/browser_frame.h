@@ -122,6 +122,7 @@ private:
     QString pending_;
     ErrorPageBuilder errorPage_;
     bool showingErrorPage_ = false; // the error page's own load is under way
+    QUrl errorPageFor_;             // the address the error page shown stands in for
     bool loading_ = false;
     std::function<QString()> helpPage_;
 };

@@ -68,9 +68,9 @@ FunctionsWindow::FunctionsWindow(const ProgramPaths& paths, Prompts& prompts, QS
     php4_->setObjectName(QStringLiteral("BtnPHP4"));
     php4_->setToolTip(QStringLiteral("PHP4|Wszystkie funkcje zainstalowanego PHP, pogrupowane według "
                                      "rozszerzeń."));
-    refresh_ = new QPushButton(QStringLiteral("Ośwież"), this);
+    refresh_ = new QPushButton(QStringLiteral("Odśwież"), this);
     refresh_->setObjectName(QStringLiteral("BtnRefresh"));
-    refresh_->setToolTip(QStringLiteral("Ośwież|Wczytuje ponownie bieżącą listę funkcji."));
+    refresh_->setToolTip(QStringLiteral("Odśwież|Wczytuje ponownie bieżącą listę funkcji."));
     for (QPushButton* b : {php3_, php4_, refresh_}) {
         // The short part names the button; the tool tip and the status panel show the long part.
         const QString hint = longHint(b->toolTip());

@@ -1,6 +1,6 @@
 #pragma once
 // The "Funkcje" window: the PHP functions of one catalogue as a tree of groups, the four toggles
-// that decide the form of an entry, the "PHP3", "PHP4" and "Ośwież" buttons. Activating an entry
+// that decide the form of an entry, the "PHP3", "PHP4" and "Odśwież" buttons. Activating an entry
 // inserts it into the active document; every load also fills the PHP completion list.
 #include "catalogue/function_catalogue.h"
 #include "catalogue/ui/dockable_tool_window.h"

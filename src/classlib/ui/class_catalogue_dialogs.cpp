@@ -93,7 +93,7 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
 
     auto* group = new QGroupBox(QStringLiteral("Zakładka:"), this);
     tabList_ = new QComboBox(group);
-    tabList_->setToolTip(QStringLiteral("Wybierz zakładke klas do edycji."));
+    tabList_->setToolTip(QStringLiteral("Wybierz zakładkę klas do edycji."));
     tabList_->setMinimumWidth(260);
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->addWidget(tabList_);
@@ -123,11 +123,11 @@ ClassManagerDialog::ClassManagerDialog(std::vector<ClassTab>& catalogue, QString
     buttonLayout->setContentsMargins(0, 0, 0, 0);
     addClass_ =
         pushButton(QStringLiteral("&Dodaj klasę.."),
-                   QStringLiteral("Dodaje nową klasę, za pomocą pliku inincującego klasy."), buttonRow);
+                   QStringLiteral("Dodaje nową klasę, za pomocą pliku inicjującego klasy."), buttonRow);
     removeClass_ = pushButton(QStringLiteral("&Usuń klasę..."),
                               QStringLiteral("Usuwa wskazaną klasę z tabeli."), buttonRow);
     addTab_ =
-        pushButton(QStringLiteral("Dodaj zakładkę"), QStringLiteral("Dodaje nową zakładke klas."), buttonRow);
+        pushButton(QStringLiteral("Dodaj zakładkę"), QStringLiteral("Dodaje nową zakładkę klas."), buttonRow);
     removeTab_ = pushButton(QStringLiteral("Usuń zakładkę"), QStringLiteral("Usuwa aktualną zakładkę klas."),
                             buttonRow);
     for (QPushButton* button : {addClass_, removeClass_, addTab_, removeTab_})
@@ -374,7 +374,7 @@ AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString library
                                QWidget* parent)
     : QDialog(parent), catalogue_(catalogue), libraryRoot_(std::move(libraryRoot)), prompts_(prompts) {
     setObjectName(QStringLiteral("AddClassDialog"));
-    setWindowTitle(QStringLiteral("Dodaj nową klase"));
+    setWindowTitle(QStringLiteral("Dodaj nową klasę"));
     setModal(true);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
@@ -390,13 +390,13 @@ AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString library
 
     auto* tabGroup = new QGroupBox(QStringLiteral("Zakładka:"), this);
     tabList_ = new QComboBox(tabGroup);
-    tabList_->setToolTip(QStringLiteral("Określa na której zakładec ma zostać umieszczona wskazana klasa."));
+    tabList_->setToolTip(QStringLiteral("Określa na której zakładek ma zostać umieszczona wskazana klasa."));
     tabList_->setMinimumWidth(200);
     automatic_ = new QCheckBox(QStringLiteral("Umieść automatycznie."), tabGroup);
     automatic_->setChecked(true);
     automatic_->setToolTip(
         QStringLiteral("Określa czy wskazana klasa ma zostać umieszczona na zakładce określonej "
-                       "w pliku, czy oreśloneg przez użytkownika."));
+                       "w pliku, czy określonego przez użytkownika."));
     tabList_->setEnabled(false);
     auto* tabLayout = new QGridLayout(tabGroup);
     tabLayout->addWidget(new QLabel(QStringLiteral("Umieść na zakładce:"), tabGroup), 0, 0);
@@ -405,7 +405,7 @@ AddClassDialog::AddClassDialog(std::vector<ClassTab>& catalogue, QString library
     connect(automatic_, &QCheckBox::toggled, tabList_, [this](bool on) { tabList_->setEnabled(!on); });
 
     add_ = pushButton(QStringLiteral("&Dodaj"),
-                      QStringLiteral("Dodaje klase z wskazanego pliku inincjującego."), this);
+                      QStringLiteral("Dodaje klasę z wskazanego pliku inicjującego."), this);
     add_->setDefault(true);
     auto* cancel = pushButton(QStringLiteral("&Anuluj"), QString(), this);
     QHBoxLayout* buttons = closingButtonRow({add_, cancel});
@@ -460,7 +460,7 @@ CreateInitFileDialog::CreateInitFileDialog(Prompts& prompts,
                                            QWidget* parent)
     : QDialog(parent), prompts_(prompts), addToProject_(std::move(addToProject)) {
     setObjectName(QStringLiteral("CreateInitFileDialog"));
-    setWindowTitle(QStringLiteral("Utwórz plik inincjujący klase"));
+    setWindowTitle(QStringLiteral("Utwórz plik inicjujący klasę"));
     setModal(true);
 
     type_ = new QComboBox(this);
@@ -498,7 +498,7 @@ CreateInitFileDialog::CreateInitFileDialog(Prompts& prompts,
     targetLayout->addLayout(withBrowse(target_, &CreateInitFileDialog::chooseTarget));
 
     ok_ = pushButton(QStringLiteral("&OK"),
-                     QStringLiteral("Potwierdza wprowadzone zmiany i tworzy plik inincjujący."), this);
+                     QStringLiteral("Potwierdza wprowadzone zmiany i tworzy plik inicjujący."), this);
     ok_->setDefault(true);
     auto* cancel = pushButton(QStringLiteral("&Anuluj"), QString(), this);
     QHBoxLayout* buttons = closingButtonRow({ok_, cancel});

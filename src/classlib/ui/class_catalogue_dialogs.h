@@ -1,6 +1,6 @@
 #pragma once
 // The class catalogue's dialogs: the class manager "Zarządca klas", the add-class dialog
-// "Dodaj nową klase" and the create-init-file dialog "Utwórz plik inincjujący klase".
+// "Dodaj nową klasę" and the create-init-file dialog "Utwórz plik inicjujący klasę".
 #include "classlib/class_catalogue.h"
 #include "classlib/class_manager.h"
 

@@ -48,7 +48,7 @@ void ClassPages::build() {
     for (const ClassTab& tab : catalogue_) {
         auto* strip = new QScrollArea;
         strip->setObjectName(QStringLiteral("ClassPage"));
-        strip->setToolTip(QStringLiteral("To jest zagłądka klas."));
+        strip->setToolTip(QStringLiteral("To jest zakładka klas."));
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setFrameShape(QFrame::NoFrame);
         auto* buttons = new QWidget;

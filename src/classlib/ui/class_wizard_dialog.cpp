@@ -148,8 +148,8 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
     // 0
     pages_->addWidget(
         makePage(QStringLiteral("Kreator CLASS"),
-                 text(QStringLiteral("Kreator ten pomoże Ci utworzyć Class'ę PHP. Krotk po kroku "
-                                     "przeprowadzi Ciebie poprzez całą procedurę tworzebnia nowej "
+                 text(QStringLiteral("Kreator ten pomoże Ci utworzyć Class'ę PHP. Krok po kroku "
+                                     "przeprowadzi Ciebie poprzez całą procedurę tworzenia nowej "
                                      "Class'y."))));
     pages_->addWidget(generalPage());
     pages_->addWidget(elementsPage());
@@ -164,7 +164,7 @@ ClassWizardDialog::ClassWizardDialog(Prompts& prompts, QString pictureDirectory,
     pages_->addWidget(gridPage(
         QStringLiteral("Funkcje"),
         QStringLiteral(
-            "W tym kroku możesz określić jakie funkcje i o jakich włąsciwościach występować będą w "
+            "W tym kroku możesz określić jakie funkcje i o jakich właściwościach występować będą w "
             "Class'ie."),
         QStringLiteral("Funkcje"), functions_,
         checkBox(QStringLiteral("Komentarze funkcji Class'y"), QStringLiteral("FunctionComments"), false)));
@@ -234,14 +234,14 @@ QWidget* ClassWizardDialog::generalPage() {
         ++row;
     }
     form->setRowStretch(row, 1);
-    return makePage(QStringLiteral("Informace ogólne Class'y"), body);
+    return makePage(QStringLiteral("Informacje ogólne Class'y"), body);
 }
 
 // Which elements the class gets.
 QWidget* ClassWizardDialog::elementsPage() {
     auto* body = new QWidget;
     auto* box = new QVBoxLayout(body);
-    box->addWidget(text(QStringLiteral("W tym kroku, możesz wybrać jakie elemety będą wchodzić w skład nowo "
+    box->addWidget(text(QStringLiteral("W tym kroku, możesz wybrać jakie elementy będą wchodzić w skład nowo "
                                        "tworzonej klasy:")));
     box->addWidget(text(QStringLiteral("Wybór należy do Ciebie:")));
     box->addWidget(checkBox(QStringLiteral("Zmienne (VAR)"), QStringLiteral("Variables"), true));
@@ -260,7 +260,7 @@ QWidget* ClassWizardDialog::gridPage(const QString& heading, const QString& intr
     auto* body = new QWidget;
     auto* box = new QVBoxLayout(body);
     box->addWidget(text(intro));
-    box->addWidget(text(QStringLiteral("Uwaga: Niezapomnij o znaku\"$\" przy zmiennych!")));
+    box->addWidget(text(QStringLiteral("Uwaga: Nie zapomnij o znaku\"$\" przy zmiennych!")));
     auto* frame = new QGroupBox(group);
     auto* inner = new QVBoxLayout(frame);
     inner->addWidget(table);
@@ -294,7 +294,7 @@ QWidget* ClassWizardDialog::constructorPage() {
         text(QStringLiteral("W tym kroku możesz zbudować funkcję tworzącą. Funkcja tworząca Class'y "
                             "w PHP wywoływana jest przy inicjowaniu Class'y.")));
     box->addWidget(
-        text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inincjowaniu  Class'y.")));
+        text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inicjowaniu  Class'y.")));
     auto* choose = new QPushButton(QStringLiteral("Wybierz zmienne"));
     choose->setObjectName(QStringLiteral("ChooseVariables"));
     connect(choose, &QPushButton::clicked, this, &ClassWizardDialog::chooseVariables);
@@ -309,7 +309,7 @@ QWidget* ClassWizardDialog::setterPage() {
     auto* box = new QVBoxLayout(body);
     box->addWidget(text(QStringLiteral("W tym kroku możesz określić ")));
     box->addWidget(
-        text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inincjowaniu  Class'y.")));
+        text(QStringLiteral("Wybierz zmienne Class'y, które będą ustalane przy inicjowaniu  Class'y.")));
     for (int i = 0; i < 2; ++i) {
         auto* choose = new QPushButton(QStringLiteral("Wybierz zmienne"));
         connect(choose, &QPushButton::clicked, this, &ClassWizardDialog::chooseVariables);
@@ -340,7 +340,7 @@ QWidget* ClassWizardDialog::targetPage() {
     commentsLayout->addWidget(
         checkBox(QStringLiteral("Elementy Class'y."), QStringLiteral("ElementComments"), false));
     commentsLayout->addWidget(
-        checkBox(QStringLiteral("Odzielające funkcje."), QStringLiteral("SeparatorLines"), false));
+        checkBox(QStringLiteral("Oddzielające funkcje."), QStringLiteral("SeparatorLines"), false));
     box->addWidget(comments);
     box->addStretch(1);
     return makePage(QStringLiteral("Dodatkowe ustawienia Class'y"), body);

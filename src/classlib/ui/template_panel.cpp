@@ -48,7 +48,7 @@ TemplatePanel::TemplatePanel(Prompts& prompts, QWidget* parent) : QWidget(parent
     classList_ = new QComboBox(this);
     classList_->setObjectName(QStringLiteral("ClassList"));
     classList_->setAccessibleName(QStringLiteral("Klasa"));
-    classList_->setToolTip(QStringLiteral("Dostęne klasy."));
+    classList_->setToolTip(QStringLiteral("Dostępne klasy."));
     layout->addWidget(classList_);
 
     auto* scroll = new QScrollArea(this);

@@ -193,12 +193,12 @@ EditorOptionsDialog::EditorOptionsDialog(EditorOptions& options,
 EditorOptionsDialog::~EditorOptionsDialog() = default;
 
 QString EditorOptionsDialog::sampleText() {
-    return QStringLiteral("// Przykladowy komentarz.\n"
+    return QStringLiteral("// Przykładowy komentarz.\n"
                           "\n"
-                          "To pole tekstowe jest podgladem, konfiguracji wszystkich pól edycji \n"
+                          "To pole tekstowe jest podglądem, konfiguracji wszystkich pól edycji \n"
                           "w programie Wertan PHP.\n"
                           "\n"
-                          "Zmiany, które wprowadzisz do wlasciwosci edytora, beda zastosowane,\n"
+                          "Zmiany, które wprowadzisz do właściwości edytora, będą zastosowane,\n"
                           "do wszystkich aktualnie edytowanych dokumentów. ");
 }
 
@@ -270,7 +270,7 @@ QWidget* EditorOptionsDialog::buildEditingBand() {
                            QStringLiteral("Połowa kwadratu"), QStringLiteral("Kwadrat")});
     caretLine_ = checkField(QStringLiteral("Podświetlaj linię, w której jest kursor."),
                             QStringLiteral("CheckCaretLine"));
-    insertMode_ = checkField(QStringLiteral("Tryp wstawiania."), QStringLiteral("CheckInsertMode"));
+    insertMode_ = checkField(QStringLiteral("Tryb wstawiania."), QStringLiteral("CheckInsertMode"));
     form->addRow(QStringLiteral("Wielkość tabulacji:"), tabWidth_);
     form->addRow(QStringLiteral("Rodzaj kursora:"), caretShape_);
     form->addRow(caretLine_);
@@ -311,7 +311,7 @@ QWidget* EditorOptionsDialog::buildGutterBand() {
     zeroStart_ = checkField(QStringLiteral("Zacznij od zera."), QStringLiteral("CheckZeroStart"));
     form->addRow(QStringLiteral("Kolor rynny:"), gutterColour_);
     form->addRow(QStringLiteral("Szerokość rynny:"), gutterWidth_);
-    form->addRow(QStringLiteral("Licza cyfr:"), digitCount_);
+    form->addRow(QStringLiteral("Liczba cyfr:"), digitCount_);
     form->addRow(lineNumbers_);
     form->addRow(leadingZeros_);
     form->addRow(zeroStart_);

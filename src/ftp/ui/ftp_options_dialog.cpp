@@ -54,19 +54,19 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     hostForm->addRow(QStringLiteral("Port:"), portRow);
     hostForm->addRow(passiveBox_);
 
-    auto* userBand = new FtpOptionsBand(QStringLiteral("Urzytkownik (USER)"), true, this);
+    auto* userBand = new FtpOptionsBand(QStringLiteral("Użytkownik (USER)"), true, this);
     login_ = new QLineEdit(userBand->body());
     login_->setObjectName(QStringLiteral("UserNameEdit"));
     password_ = new QLineEdit(userBand->body());
     password_->setObjectName(QStringLiteral("PassWordEdit"));
     password_->setEchoMode(QLineEdit::Password);
     anonymous_ =
-        new QCheckBox(QStringLiteral("Loguj się jako użytkoniki anomimowy (anonymous)"), userBand->body());
+        new QCheckBox(QStringLiteral("Loguj się jako użytkownik anonimowy (anonymous)"), userBand->body());
     anonymous_->setObjectName(QStringLiteral("CheckBoxByAnonymous"));
     savePassword_ = new QCheckBox(QStringLiteral("Zapamiętaj hasło"), userBand->body());
     savePassword_->setObjectName(QStringLiteral("CheckBoxSavePassword"));
     auto* userForm = new QFormLayout(userBand->body());
-    userForm->addRow(QStringLiteral("Nazwa użytkotnika/Login:"), login_);
+    userForm->addRow(QStringLiteral("Nazwa użytkownika/Login:"), login_);
     userForm->addRow(QStringLiteral("Hasło:"), password_);
     userForm->addRow(anonymous_);
     userForm->addRow(savePassword_);
@@ -78,7 +78,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     workingFolder_->setReadOnly(true); // the working folder is the program's own private folder
     auto* tempColumn = new QVBoxLayout(tempBand->body());
     tempColumn->addWidget(
-        new QLabel(QStringLiteral("Wpisz albo wybierz scieżkę do tymczasowego katalogu:"), tempBand->body()));
+        new QLabel(QStringLiteral("Wpisz albo wybierz ścieżkę do tymczasowego katalogu:"), tempBand->body()));
     tempColumn->addWidget(workingFolder_);
 
     auto* autoBand = new FtpOptionsBand(QStringLiteral("Automatyzacja"), false, this);
@@ -90,10 +90,10 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
         new QCheckBox(QStringLiteral("Łącz z serwerem ftp przy zapisywaniu pliku."), autoBand->body());
     connectOnSave_->setObjectName(QStringLiteral("CheckBoxConnectOnSave"));
     disconnectAfterOpen_ =
-        new QCheckBox(QStringLiteral("Rozłaczaj po wczytaniu pliku z serwera ftp.."), autoBand->body());
+        new QCheckBox(QStringLiteral("Rozłączaj po wczytaniu pliku z serwera ftp.."), autoBand->body());
     disconnectAfterOpen_->setObjectName(QStringLiteral("CheckBoxConnectAfterOpen"));
     disconnectAfterSave_ =
-        new QCheckBox(QStringLiteral("Rozłaczaj po zapisaniu pliku na serwerze ftp."), autoBand->body());
+        new QCheckBox(QStringLiteral("Rozłączaj po zapisaniu pliku na serwerze ftp."), autoBand->body());
     disconnectAfterSave_->setObjectName(QStringLiteral("CheckBoxConnectAfterSave"));
     auto* autoColumn = new QVBoxLayout(autoBand->body());
     for (QCheckBox* box : {connectOnOpenDialog_, connectOnSave_, disconnectAfterOpen_, disconnectAfterSave_})

@@ -61,7 +61,7 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     password_ = new QLineEdit(loginGroup);
     password_->setObjectName(QStringLiteral("PassWordEdit"));
     password_->setEchoMode(QLineEdit::Password);
-    anonymous_ = new QCheckBox(QStringLiteral("Loguj się jako użytkoniki anomimowy (anonymous)"), loginGroup);
+    anonymous_ = new QCheckBox(QStringLiteral("Loguj się jako użytkownik anonimowy (anonymous)"), loginGroup);
     anonymous_->setObjectName(QStringLiteral("CheckBoxByAnonymous"));
     auto* loginForm = new QFormLayout(loginGroup);
     loginForm->addRow(QStringLiteral("Login:"), login_);

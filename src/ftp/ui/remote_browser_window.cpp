@@ -176,7 +176,7 @@ RemoteBrowserWindow::~RemoteBrowserWindow() {
 }
 
 void RemoteBrowserWindow::buildWindow() {
-    pathLabel_ = new QLabel(QStringLiteral("Aktualna scieżka:"), this);
+    pathLabel_ = new QLabel(QStringLiteral("Aktualna ścieżka:"), this);
     path_ = new QLineEdit(QStringLiteral("(Brak ścieżki)"), this);
     path_->setObjectName(QStringLiteral("EditPath"));
     pathLabel_->setBuddy(path_);
@@ -190,11 +190,11 @@ void RemoteBrowserWindow::buildWindow() {
     up_->setObjectName(QStringLiteral("BtnUp"));
     up_->setAccessibleName(QStringLiteral("Katalog wyżej"));
     up_->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    setHint(up_, QStringLiteral("Przenosi o jeden poziom wyżej w hierarchi katalogów serwera."));
+    setHint(up_, QStringLiteral("Przenosi o jeden poziom wyżej w hierarchii katalogów serwera."));
     refresh_ = new QToolButton(this);
     refresh_->setObjectName(QStringLiteral("BtnRefresh"));
     refresh_->setText(QStringLiteral("Odśwież"));
-    setHint(refresh_, QStringLiteral("Odśwież|Oświerza widok plików i katalogów serwera."));
+    setHint(refresh_, QStringLiteral("Odśwież|Odświeża widok plików i katalogów serwera."));
 
     connect_ = new QPushButton(QStringLiteral("Połącz"), this);
     connect_->setObjectName(QStringLiteral("BtnConnect"));
@@ -275,7 +275,7 @@ void RemoteBrowserWindow::buildFileList() {
     bold.setBold(true);
     openAction->setFont(bold);
     auto* refreshAction = new QAction(QStringLiteral("Odśwież"), files_);
-    refreshAction->setStatusTip(QStringLiteral("Odświerza widok katalogu."));
+    refreshAction->setStatusTip(QStringLiteral("Odświeża widok katalogu."));
     files_->addAction(openAction);
     files_->addAction(refreshAction);
     connect(refreshAction, &QAction::triggered, this, &RemoteBrowserWindow::refresh);
@@ -410,7 +410,7 @@ void RemoteBrowserWindow::setState(ConnectionState state) {
         stateLabel_->setText(QStringLiteral("Niepołączony"));
         break;
     case ConnectionState::Connecting:
-        stateLabel_->setText(QStringLiteral("Łaczę..."));
+        stateLabel_->setText(QStringLiteral("Łączę..."));
         break;
     case ConnectionState::Connected:
         stateLabel_->setText(QStringLiteral("Połączony"));
@@ -462,7 +462,7 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
         log(QStringLiteral("Gotowe"), Qt::black, FtpStatusWindow::Italic);
     }
     const bool open = mode == Mode::Open;
-    setWindowTitle(open ? QStringLiteral("Otwórz z sieciu...") : QStringLiteral("Zapisz w sieciu..."));
+    setWindowTitle(open ? QStringLiteral("Otwórz z sieci...") : QStringLiteral("Zapisz w sieci..."));
     action_->setText(open ? QStringLiteral("Otwórz") : QStringLiteral("Zapisz"));
     if (!open && documents_.activeDocumentName) fileName_->setText(documents_.activeDocumentName());
     const ftp::FtpOptions& settings = options_.connectionSettings();

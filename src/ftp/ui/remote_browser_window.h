@@ -1,5 +1,5 @@
 #pragma once
-// The remote file browser ("Otwórz z sieciu..." / "Zapisz w sieciu..."): connects to an FTP
+// The remote file browser ("Otwórz z sieci..." / "Zapisz w sieci..."): connects to an FTP
 // server with the current connection settings, walks its folders, opens a remote file as a
 // document and stores documents on the server. It owns the program's one FTP client and the
 // status window that logs everything the client does. Created once at start-up.

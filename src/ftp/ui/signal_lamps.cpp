@@ -6,7 +6,7 @@ namespace wertan {
 
 SignalLamps::SignalLamps(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Signal"));
-    setToolTip(QStringLiteral("Sygnalizator przedstawiający aktualny stan połącznia."));
+    setToolTip(QStringLiteral("Sygnalizator przedstawiający aktualny stan połączenia."));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

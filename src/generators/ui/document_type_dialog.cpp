@@ -14,7 +14,7 @@ namespace wertan {
 DocumentTypeDialog::DocumentTypeDialog(GeneratorOutput output, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint), output_(std::move(output)) {
     setObjectName(QStringLiteral("FormHTML_DocVer"));
-    setWindowTitle(QStringLiteral("Okreś wersje HTML'a:"));
+    setWindowTitle(QStringLiteral("Określ wersje HTML'a:"));
 
     versions_ = new QComboBox(this);
     versions_->setObjectName(QStringLiteral("ComboBoxHTMLVer"));

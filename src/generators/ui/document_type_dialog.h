@@ -1,5 +1,5 @@
 #pragma once
-// "Okreś wersje HTML'a:": one of seven document type declarations put at the caret as it stands.
+// "Określ wersje HTML'a:": one of seven document type declarations put at the caret as it stands.
 #include "generators/generator_output.h"
 
 #include <QDialog>

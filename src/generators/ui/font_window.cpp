@@ -72,7 +72,7 @@ FontWindow::FontWindow(GeneratorOutput output, Prompts& prompts, QWidget* parent
     size_->setAccessibleName(QStringLiteral("Rozmiar"));
     size_->setRange(1, 7);
     size_->setValue(7);
-    baseFont_ = new QCheckBox(QStringLiteral("Jako czionkę bazowa"), this);
+    baseFont_ = new QCheckBox(QStringLiteral("Jako czcionkę bazową"), this);
     baseFont_->setObjectName(QStringLiteral("CheckBoxBased"));
 
     insert_ = new QPushButton(QStringLiteral("Wstaw"), this);
@@ -91,7 +91,7 @@ FontWindow::FontWindow(GeneratorOutput output, Prompts& prompts, QWidget* parent
     switch_->setAutoRaise(true);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Wybierz czionke:"), this));
+    top->addWidget(new QLabel(QStringLiteral("Wybierz czcionkę:"), this));
     top->addStretch(1);
     top->addWidget(switch_);
     top->addWidget(close_);

@@ -190,7 +190,7 @@ GeneratedLines CheckBoxGroupDialog::generatedLines(bool lower) const {
 
 RadioGroupDialog::RadioGroupDialog(GeneratorOutput output, QWidget* parent)
     : GeneratorDialog(std::move(output), QStringLiteral("FormInserthFRadio"),
-                      QStringLiteral("Wstaw grupe polu zaznaczanych"), true, parent) {
+                      QStringLiteral("Wstaw grupę pól zaznaczanych"), true, parent) {
     QFormLayout* form = addForm(fieldsLayout());
     name_ = makeLineEdit(QStringLiteral("hmName"), {}, this);
     form->addRow(QStringLiteral("Nazwa:"), name_);

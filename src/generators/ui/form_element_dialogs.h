@@ -110,7 +110,7 @@ private:
     QCheckBox* separate_;
 };
 
-// "Wstaw grupe polu zaznaczanych"
+// "Wstaw grupę pól zaznaczanych"
 class RadioGroupDialog : public GeneratorDialog {
     Q_OBJECT
 public:

@@ -82,7 +82,8 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
 
     columns_ = makeLineEdit(QStringLiteral("EditCol"), QStringLiteral("1"), this);
     rows_ = makeLineEdit(QStringLiteral("EditRow"), QStringLiteral("1"), this);
-    for (QLineEdit* edit : {columns_, rows_}) edit->setMaximumWidth(70);
+    for (QLineEdit* edit : {columns_, rows_})
+        edit->setMaximumWidth(70);
     QStringList positions;
     for (const char* position : kTablePositions)
         positions << fromWin1250(position);
@@ -158,7 +159,7 @@ TableGeneratorDialog::TableGeneratorDialog(GeneratorOutput output, Prompts& prom
     attachmentPath_->setEnabled(false);
     auto* includeLayout = new QFormLayout(include);
     includeLayout->addRow(attachment_);
-    includeLayout->addRow(QStringLiteral("Scieżka i nazwa pliku:"), attachmentPath_);
+    includeLayout->addRow(QStringLiteral("Ścieżka i nazwa pliku:"), attachmentPath_);
 
     create_ = new QPushButton(QStringLiteral("Utwórz tabelę"), this);
     create_->setObjectName(QStringLiteral("BtnCreate"));

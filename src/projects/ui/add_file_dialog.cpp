@@ -36,11 +36,11 @@ AddFileDialog::AddFileDialog(const Project& project, Prompts& prompts, ProjectDi
     source_->setObjectName(QStringLiteral("EditSource"));
     source_->setAccessibleName(QStringLiteral("Lokalizacja pliku"));
     source_->setMinimumWidth(320);
-    setHint(source_, QStringLiteral("Określa lokazlizacje pliku, który ma zostać dodany do projektu."));
+    setHint(source_, QStringLiteral("Określa lokalizację pliku, który ma zostać dodany do projektu."));
     browse_ = new QToolButton(this);
     browse_->setObjectName(QStringLiteral("BtnBrowseSource"));
     browse_->setText(QStringLiteral("..."));
-    setHint(browse_, QStringLiteral("Określa lokazlizacje pliku, który ma zostać dodany do projektu."));
+    setHint(browse_, QStringLiteral("Określa lokalizację pliku, który ma zostać dodany do projektu."));
     directory_ = new QComboBox(this);
     directory_->setObjectName(QStringLiteral("ComboDir"));
     setHint(directory_,
@@ -53,7 +53,7 @@ AddFileDialog::AddFileDialog(const Project& project, Prompts& prompts, ProjectDi
     derived_->setChecked(true);
 
     directories_ =
-        hintedButton(QStringLiteral("&Katalogii projektu..."), "BtnDirs",
+        hintedButton(QStringLiteral("&Katalogi projektu..."), "BtnDirs",
                      QStringLiteral("Otwiera okno, w którym można edytować katalogi projektu."), this);
     cancel_ = hintedButton(QStringLiteral("&Anuluj"), "BtnCancel", QString(), this);
     add_ = hintedButton(QStringLiteral("&Dodaj"), "BtnAdd",

@@ -23,7 +23,7 @@ InsertDirWindow::InsertDirWindow(const Project& project, std::function<void(cons
     list_->setInsertPolicy(QComboBox::NoInsert);
     list_->setMinimumWidth(180);
     insert_ = hintedButton(QStringLiteral("&Wstaw"), "BtnInsert",
-                           QStringLiteral("Wstawia katlog do dokumentu"), this);
+                           QStringLiteral("Wstawia katalog do dokumentu"), this);
     insert_->setDefault(true);
     auto* row = new QHBoxLayout(this);
     row->addWidget(list_, 1);

@@ -42,7 +42,7 @@ NewProjectDialog::NewProjectDialog(Project& project, const CurrentSettings& sett
     inRoot_ = new QCheckBox(QStringLiteral("W katalogu głównym serwera (tzw. root)"), this);
     inRoot_->setObjectName(QStringLiteral("CheckInRoot"));
     setHint(inRoot_,
-            QStringLiteral("Zazn. - katalog projetu zostanie utworzony w katalogu głównym serwera/NieZazn.- "
+            QStringLiteral("Zazn. - katalog projektu zostanie utworzony w katalogu głównym serwera/NieZazn.- "
                            "w dowolnym katalogu."));
     inRoot_->setChecked(true);
 
@@ -72,12 +72,12 @@ NewProjectDialog::NewProjectDialog(Project& project, const CurrentSettings& sett
 
     QWidget* note =
         projects_ui::redNote(QStringLiteral("Jeżeli katalog projektu będzie poza katalogiem głównym \n"
-                                            "serwera może to spowodać, że podgląd niektórych \n"
+                                            "serwera może to spowodować, że podgląd niektórych \n"
                                             "plików (stron) projektu stanie się niemożliwy."),
                              this);
 
     directories_ =
-        hintedButton(QStringLiteral("&Inne katalogii projektu..."), "BtnOtherDirs",
+        hintedButton(QStringLiteral("&Inne katalogi projektu..."), "BtnOtherDirs",
                      QStringLiteral("Otwiera okno, w którym można utworzyć inne katalogi projektu."), this);
     cancel_ =
         hintedButton(QStringLiteral("&Anuluj"), "BtnCancel",

@@ -46,7 +46,7 @@ ProjectDirsDialog::ProjectDirsDialog(Project& project, QWidget* parent)
     add_ = hintedButton(QStringLiteral("&Dodaj katalog"), "BtnAddDir",
                         QStringLiteral("Dodaje nowy katalog do listy katalogów projektu."), this);
     remove_ = hintedButton(QStringLiteral("&Usuń katalog"), "BtnRemoveDir",
-                           QStringLiteral("Usówa wskazany plik z katalogów projektu."), this);
+                           QStringLiteral("Usuwa wskazany plik z katalogów projektu."), this);
     // These two leave the keyboard focus in the input, so that clicking them does not count as
     // finishing an edit of the selected entry.
     add_->setFocusPolicy(Qt::NoFocus);

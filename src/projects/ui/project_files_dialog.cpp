@@ -34,12 +34,12 @@ ProjectFilesDialog::ProjectFilesDialog(Project& project, Prompts& prompts, Actio
     remove_ = hintedButton(QStringLiteral("&Usuń plik..."), "BtnRemoveFile",
                            QStringLiteral("Usuwa plik z projektu."), this);
     directories_ =
-        hintedButton(QStringLiteral("&Katalogii..."), "BtnDirs",
+        hintedButton(QStringLiteral("&Katalogi..."), "BtnDirs",
                      QStringLiteral("Otwiera okno, w którym można edytować katalogi projektu."), this);
     rename_ = hintedButton(QStringLiteral("&Zmień nazwę"), "BtnRename",
-                           QStringLiteral("Umożliwia zmiane nazwy wskazanego pliku."), this);
+                           QStringLiteral("Umożliwia zmianę nazwy wskazanego pliku."), this);
     move_ = hintedButton(QStringLiteral("&Przenieś..."), "BtnMove",
-                         QStringLiteral("Umożliwa przeniesienie pliku projektu."), this);
+                         QStringLiteral("Umożliwia przeniesienie pliku projektu."), this);
     open_ = hintedButton(QStringLiteral("&Otwórz"), "BtnOpen",
                          QStringLiteral("Otwiera wskazany plik do edycji."), this);
     ok_ = hintedButton(QStringLiteral("&OK"), "BtnOK",

@@ -15,7 +15,7 @@ namespace wertan {
 
 QString RemoveFileDialog::openInTabWarning() {
     return QStringLiteral(
-        "Plik, który ma zostać skasowany jest aktualnie edytowany - Prosze zakonczyć edycję "
+        "Plik, który ma zostać skasowany jest aktualnie edytowany - Proszę zakończyć edycję "
         "pliku i usunąć jeszcze raz!");
 }
 

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -93,6 +94,13 @@ ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
         QStringLiteral("Adres, pod którym podgląd otwiera strony przez lokalny serwer HTTP."));
     testUrl_->setStatusTip(testUrl_->toolTip());
     urlRow->addRow(QStringLiteral("Adres testowy:"), testUrl_);
+    QWidget* rootRow = nullptr;
+    documentRoot_ = pathField(this, "EditServerDocumentRoot", false, &rootRow);
+    documentRoot_->setToolTip(QStringLiteral(
+        "Katalog, który serwer HTTP udostępnia pod adresem testowym (ten sam co w Narzędzia > Opcje...)."));
+    documentRoot_->setStatusTip(documentRoot_->toolTip());
+    documentRoot_->setAccessibleName(QStringLiteral("Główny katalog serwera"));
+    urlRow->addRow(QStringLiteral("Główny katalog serwera:"), rootRow);
     column->addLayout(urlRow);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -127,17 +135,28 @@ QString ServerConfigDialog::testUrl() const {
     return testUrl_->text().trimmed();
 }
 
-// Apache serves at port 80: the built-in server's address would not reach it, so choosing Apache
-// puts Apache's address in the field and says which folder it serves.
+void ServerConfigDialog::setDocumentRoot(const QString& folder) {
+    documentRoot_->setText(QDir::toNativeSeparators(folder));
+}
+
+QString ServerConfigDialog::documentRoot() const {
+    const QString text = documentRoot_->text().trimmed();
+    return text.isEmpty() ? text : QDir::cleanPath(QDir::fromNativeSeparators(text));
+}
+
+// Apache serves at port 80 from a folder of its own: the built-in server's address and folder would
+// not reach it, so choosing Apache puts Apache's address and folder in the fields ("OK" keeps them,
+// "Anuluj" drops them) and says so.
 void ServerConfigDialog::offerApache() {
     if (!apacheOffer || !isVisible()) return;
     const ApacheOffer offer = apacheOffer();
     const QUrl current(testUrl());
     if (current.port(80) != 80 || current.host().isEmpty()) testUrl_->setText(offer.testUrl);
+    setDocumentRoot(offer.documentRoot);
     apacheNote_->setText(
-        QStringLiteral("Apache udostępnia katalog %1 pod adresem %2. Ustaw ten katalog jako główny "
-                       "katalog serwera (Narzędzia > Opcje...), aby podgląd pokazywał twoje pliki.")
-            .arg(offer.documentRoot, offer.testUrl));
+        QStringLiteral("Apache udostępnia katalog %1 pod adresem %2: po \"OK\" podgląd otwiera pliki "
+                       "z tego katalogu pod tym adresem.")
+            .arg(QDir::toNativeSeparators(offer.documentRoot), offer.testUrl));
     apacheNote_->setVisible(true);
 }
 

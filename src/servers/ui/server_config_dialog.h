@@ -32,6 +32,10 @@ public:
     // The preview's test address, kept with the servers' settings.
     void setTestUrl(const QString& url);
     QString testUrl() const;
+    // The document root the preview and the built-in server use, edited here as well: choosing
+    // Apache puts the folder Apache serves in it.
+    void setDocumentRoot(const QString& folder);
+    QString documentRoot() const;
     // What choosing Apache offers (test address and the folder it serves).
     std::function<ApacheOffer()> apacheOffer;
 
@@ -58,6 +62,7 @@ private:
 
     Prompts& prompts_;
     QLineEdit* testUrl_;
+    QLineEdit* documentRoot_;
     QLabel* apacheNote_;
     QComboBox* dataType_;
     QStackedWidget* dataPages_;

@@ -83,7 +83,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     setObjectName(QStringLiteral("FormOptionMain2"));
     setWindowTitle(QStringLiteral("Konfiguracja Wertan PHP"));
 
-    auto* browserBand = new OptionsBand(QStringLiteral("Przekądarka internetowa"), true, this);
+    auto* browserBand = new OptionsBand(QStringLiteral("Przeglądarka internetowa"), true, this);
     browser_ = new QLineEdit(browserBand->body());
     browser_->setObjectName(QStringLiteral("EditBrowserPath"));
     browser_->setMinimumWidth(320);
@@ -109,7 +109,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     browseRoot->setAccessibleName(QStringLiteral("Wybierz główny katalog serwera"));
 
     auto* htmlBand = new OptionsBand(QStringLiteral("HTML"), false, this);
-    upper_ = new QRadioButton(QStringLiteral("dużę litery (np.: <BR>)"), htmlBand->body());
+    upper_ = new QRadioButton(QStringLiteral("duże litery (np.: <BR>)"), htmlBand->body());
     upper_->setObjectName(QStringLiteral("RadioUpperCase"));
     lower_ = new QRadioButton(QStringLiteral("małe litery (np.: <br> )"), htmlBand->body());
     lower_->setObjectName(QStringLiteral("RadioLowerCase"));

@@ -42,7 +42,7 @@ const CommandEntry kCommands[] = {
     menu(File, FileReopen, "Otwórz ponownie"),
     separator(FileReopen),
     item(FileReopen, cmd::FileReopenMore, "Więcej..."),
-    item(File, cmd::FileSave, "&Zapisz", "Zapisuje aktulanie edytowany dokument.", "Ctrl+S"),
+    item(File, cmd::FileSave, "&Zapisz", "Zapisuje aktualnie edytowany dokument.", "Ctrl+S"),
     item(File, cmd::FileSaveAs, "Zapisz &jako...",
          "Zapisuje aktualnie edytowany plik jako dokument jako plik pod inną nazwą."),
     item(File, cmd::FileSaveAll, "Zapisz &wszystko", "Zapisuje wszystkie pliki projektu."),
@@ -51,7 +51,7 @@ const CommandEntry kCommands[] = {
     item(File, cmd::FilePrint, "&Drukuj...", "Drukuje aktualny dokument.", "Ctrl+P"),
     item(File, cmd::FilePrintAll, "Drukuj wszystko..."),
     item(File, cmd::FileClose, "Za&mknij", "Zamyka aktualnie edytowany plik."),
-    item(File, cmd::FileCloseAll, "Z&amknij wszystko", "Zamyka wszytkie edytowane pliki."),
+    item(File, cmd::FileCloseAll, "Z&amknij wszystko", "Zamyka wszystkie edytowane pliki."),
     item(File, cmd::FileCloseProject, "Za&mknij projekt", "Zamyka aktualny projekt.", "", Disabled),
     item(File, cmd::FileExit, "W&yjście", "Zamyka program Wertan PHP."),
 
@@ -61,12 +61,12 @@ const CommandEntry kCommands[] = {
     item(Edit, cmd::EditCut, "W&ytnij", "Wycina zaznaczony fragment do schowka.", "Ctrl+X"),
     item(Edit, cmd::EditPaste, "&Wstaw", "Wstawia zwartość schowka.", "Ctrl+V"),
     item(Edit, cmd::EditPasteNew, "Wstaw do nowego dokumentu",
-         "Wstawia zawartość scgowka do nowego dokumetnu."),
+         "Wstawia zawartość schowka do nowego dokumentu."),
     item(Edit, cmd::EditShowClipboard, "Pokaż zawartość schowka"),
     item(Edit, cmd::EditFind, "&Szukaj...", "Kliknij, aby odnaleźć szukane dane.", "Ctrl+F"),
-    item(Edit, cmd::EditReplace, "&Zastąp...", "Kliknij, aby zastępić jedne dane drugimi.", "Ctrl+R"),
+    item(Edit, cmd::EditReplace, "&Zastąp...", "Kliknij, aby zastąpić jedne dane drugimi.", "Ctrl+R"),
     item(Edit, cmd::EditFindNext, "Znajdź następne", "", "F3"),
-    item(Edit, cmd::EditGoToLine, "&Idź do linii...", "Przenosi do wskazanej lini."),
+    item(Edit, cmd::EditGoToLine, "&Idź do linii...", "Przenosi do wskazanej linii."),
 
     // "&Wstaw"
     menu(None, Insert, "&Wstaw"),
@@ -129,13 +129,13 @@ const CommandEntry kCommands[] = {
 
     // "P&rojekt", enabled while a project is open
     menu(None, Project, "P&rojekt", "", Disabled),
-    item(Project, cmd::ProjectDirs, "&Katalogii...", "Otwiera okno zawierające katalogi projektu"),
+    item(Project, cmd::ProjectDirs, "&Katalogi...", "Otwiera okno zawierające katalogi projektu"),
     item(Project, cmd::ProjectAddFile, "&Dodaj plik",
          "Otwiera okno, które umożliwia dodanie pliku do projektu."),
-    item(Project, cmd::ProjectRemoveFile, "&Usuń plik", "Umożliwa usunięcie pliku z projektu."),
+    item(Project, cmd::ProjectRemoveFile, "&Usuń plik", "Umożliwia usunięcie pliku z projektu."),
     // The item shows Ctrl+F, but the search command takes that key first.
     item(Project, cmd::ProjectFiles, "&Pliki...\tCtrl+F",
-         "Otwiera okno umożliwiające zażądzanie plikami projektu."),
+         "Otwiera okno umożliwiające zarządzanie plikami projektu."),
     item(Project, cmd::ProjectToDo, "&Do zrobienia..."),
 
     // "&Klasy"
@@ -143,7 +143,7 @@ const CommandEntry kCommands[] = {
     item(Classes, cmd::ClassesAdd, "&Dodaj...", "Dodaje nową klasę."),
     item(Classes, cmd::ClassesManager, "&Zarządca klas...", "Otwiera okno zarządce klas."),
     item(Classes, cmd::ClassesCreateInit, "&Utwórz plik inicjujący klasę",
-         "Umożliwa, utworzenie pliku ACLS - inicjującego klasy"),
+         "Umożliwia, utworzenie pliku ACLS - inicjującego klasy"),
     item(Classes, cmd::ClassesRefresh, "&Odśwież", "Wczytuje ponownie zakładki z klasami."),
 
     // "&Narzędzia"
@@ -162,7 +162,7 @@ const CommandEntry kCommands[] = {
     item(ServersFtp, cmd::FtpDisconnect, "Rozłącz", "Kończy połączenie z serwerem ftp."),
     separator(ServersFtp),
     item(ServersFtp, cmd::FtpAbort, "Awaryjne przerwanie połączenia",
-         "Wymusza awaryjne, natyczmiastowe rozłączenie z serwerem."),
+         "Wymusza awaryjne, natychmiastowe rozłączenie z serwerem."),
     item(Servers, cmd::FtpSites, "Serwery FTP..."),
     separator(Servers),
     item(Servers, cmd::ApacheStart, "Uruchom Apache Server"),
@@ -182,7 +182,7 @@ const CommandEntry kCommands[] = {
     menu(None, Help, "P&omoc"),
     item(Help, cmd::HelpMain, "&Główna strona pomocy"),
     separator(Help),
-    item(Help, cmd::HelpProgram, "Pomoc programu", "Otwiera konteksową pomoc programu.", "F1"),
+    item(Help, cmd::HelpProgram, "Pomoc programu", "Otwiera kontekstową pomoc programu.", "F1"),
     item(Help, cmd::HelpIndex, "&Indeks pomocy", "Otwiera indeks pomocy programu.", "Shift+F1"),
     separator(Help),
     item(Help, cmd::HelpHomePage, "&Strona Wertana PHP"),
@@ -210,7 +210,7 @@ const CommandEntry kCommands[] = {
     item(EditorPopup, cmd::PopupNewPhp, "&Nowy PHP\tCtrl+N", "Nowy dokument PHP."),
     item(EditorPopup, cmd::PopupNewClean, "Nowy &czysty", "Nowy czysty dokument."),
     item(EditorPopup, cmd::PopupOpen, "&Otwórz...\tCtrl+O"),
-    item(EditorPopup, cmd::PopupOpenAtCursor, "Otwórz plik przy kusorze"),
+    item(EditorPopup, cmd::PopupOpenAtCursor, "Otwórz plik przy kursorze"),
     item(EditorPopup, cmd::PopupSave, "&Zapisz\tCtrl+S"),
     item(EditorPopup, cmd::PopupSaveAs, "Zapisz &jako..."),
     item(EditorPopup, cmd::PopupClose, "Za&mknij"),
@@ -241,7 +241,7 @@ const CommandEntry kCommands[] = {
     option(Browse, cmd::PreviewTestAddress, "Przeglądaj jako plik...", Checked, kPreview),
     item(Browse, cmd::PreviewDocument, "Przeglądaj bieżący dokument",
          "Podgląd pokazuje aktywny dokument pod jego adresem na serwerze.", "", Checkable, kPreview),
-    option(Browse, cmd::PreviewNothing, "Brak zdefinowanego pliku do przeglądania", Checkable, kPreview),
+    option(Browse, cmd::PreviewNothing, "Brak zdefiniowanego pliku do przeglądania", Checkable, kPreview),
 };
 
 const ToolButtonEntry kToolButtons[] = {
@@ -280,15 +280,15 @@ const ToolButtonEntry kToolButtons[] = {
      None, ToolIcon::None, true},
     {"BtnRemoveFile", "Usuń plik", "Usuń plik|Usuwa plik z projektu.", ToolRow::Lower, cmd::ProjectRemoveFile,
      None, ToolIcon::None, true},
-    {"BtnProjectFiles", "Pliki", "Pliki|Pokazuje liste plików projektu.", ToolRow::Lower, cmd::ProjectFiles,
+    {"BtnProjectFiles", "Pliki", "Pliki|Pokazuje listę plików projektu.", ToolRow::Lower, cmd::ProjectFiles,
      None, ToolIcon::None, true},
     {"BtnFunctions", "Funkcje", "Funkcje|Otwiera okno, zawierające wszystkie funkcje PHP.", ToolRow::Lower,
      cmd::InsertFunctions},
-    {"BtnInsertDir", "Wstaw katalog", "Wstaw katalog|Wstawia katalogo do dokumentu", ToolRow::Lower,
+    {"BtnInsertDir", "Wstaw katalog", "Wstaw katalog|Wstawia katalog do dokumentu", ToolRow::Lower,
      cmd::InsertProjectDir, None, ToolIcon::None, true},
     // A click shows the mini browser; the arrow opens the browse menu.
     {"BtnBrowse", "Przeglądaj",
-     "Przeglądaj|Uruchamia domyślną przeglądarke i otwiera w niej aktualnie edytowany dokument.",
+     "Przeglądaj|Uruchamia domyślną przeglądarkę i otwiera w niej aktualnie edytowany dokument.",
      ToolRow::Lower, cmd::MiniBrowser, Browse},
     {"BtnClassWizard", "Kreator Class", "Kreator Class|Otwiera okno Kreatora Class PHP.", ToolRow::Lower,
      cmd::ToolsClassWizard},

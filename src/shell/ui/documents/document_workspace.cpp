@@ -30,12 +30,12 @@ const QString kOpenFilter =
                    "(*.PHP4,*.PHP)|*.php4;*.php|"
                    "Pliki załączników (*.INC)|*.inc|Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki "
                    "SQL (*.SQL)|*.sql|"
-                   "Dokumnet HTML |*.html;*.htm|Dokument tekstowy (*.TXT)|*.txt|Wszystkie pliki (*.*)|*.*");
+                   "Dokument HTML |*.html;*.htm|Dokument tekstowy (*.TXT)|*.txt|Wszystkie pliki (*.*)|*.*");
 // PHP pages are .php today; the older extensions stay listed after it.
 const QString kSaveFilter = QStringLiteral(
     "Pliki PHP (*.PHP)|*.php|Pliki PHP3 (*.PHP3)|*.php3|Pliki PHP4 (*.PHP4)|*.php4|Pliki załączników "
     "(*.INC)|*.inc|"
-    "Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki SQL (*.SQL)|*.sql|Dokumnet HTML |*.html;*.htm|"
+    "Inne załączniki (*.PHTML,*.SHTML)|*.phtml,*.shtml|Pliki SQL (*.SQL)|*.sql|Dokument HTML |*.html;*.htm|"
     "Wszystkie pliki (*.*)|*.*");
 
 const char kNewPhpText[] = "<?php \n \n \n?>";

@@ -8,9 +8,11 @@
 #include "servers/ui/server_config_dialog.h"
 #include "servers/ui/server_lamp.h"
 #include "servers/ui/servers_tool_window.h"
+#include "settings/program_options.h"
 #include "shell/ui/docking.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/wiring/program_windows.h"
+#include "text/win1250.h"
 
 #include <QAction>
 #include <QApplication>
@@ -153,6 +155,29 @@ void addStatusLamps(MainWindow& main, ServersWiring* wiring) {
     main.statusBar()->addPermanentWidget(lamps);
 }
 
+// A document root chosen with the servers goes where the program options keep it, so the options
+// dialog and the next run have it too. False after telling why it could not be kept.
+bool keepDocumentRoot(ShellServices& services, const QString& root) {
+    const QString path = services.paths.userFile(QStringLiteral("config\\prog.dat2"));
+    std::size_t lost = 0;
+    const std::string encoded = toWin1250(QDir::toNativeSeparators(root), &lost);
+    QString error;
+    if (lost > 0) {
+        error = QStringLiteral("Ścieżka dostępu \"%1\" zawiera znaki spoza strony kodowej Windows-1250, "
+                               "których plik opcji nie może przechować.")
+                    .arg(root);
+    } else {
+        ProgramOptionsRecord record;
+        QString readError;
+        if (!readProgramOptions(path, &record, &readError))
+            record = recordFromForm(initialProgramOptionsForm());
+        record.documentRoot = encoded;
+        if (writeProgramOptions(path, record, &error)) return true;
+    }
+    services.prompts.error(error);
+    return false;
+}
+
 // "Opcje...": the dialog shows the settings in force; "OK" writes them and the kept test address.
 void connectOptionsDialog(MainWindow& main, ServerControl* control, ServersWiring* wiring,
                           ServerConfigDialog* dialog) {
@@ -163,6 +188,7 @@ void connectOptionsDialog(MainWindow& main, ServerControl* control, ServersWirin
         if (!dialog->isVisible()) {
             dialog->setFields(control->http(), control->data());
             dialog->setTestUrl(settings.values().testUrl);
+            dialog->setDocumentRoot(settings.values().documentRoot);
         }
         dialog->show();
         dialog->raise();
@@ -173,10 +199,17 @@ void connectOptionsDialog(MainWindow& main, ServerControl* control, ServersWirin
     };
     dialog->onConfirm = [control, wiring, dialog, &settings, &services](const HttpServerSettings& http,
                                                                         const DataServerSettings& data) {
+        if (const QString root = dialog->documentRoot();
+            !root.isEmpty() && root != QDir::cleanPath(settings.values().documentRoot) &&
+            !keepDocumentRoot(services, root))
+            return false;
         if (const QString url = dialog->testUrl(); !url.isEmpty() && url != settings.values().testUrl) {
             settings.change([&url](UserSettings& s) { s.testUrl = url; });
             services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
         }
+        if (const QString root = dialog->documentRoot();
+            !root.isEmpty() && root != QDir::cleanPath(settings.values().documentRoot))
+            settings.change([&root](UserSettings& s) { s.documentRoot = root; });
         control->http() = http;
         control->data() = data;
         if (!control->writeSettings()) return false;
