@@ -148,9 +148,17 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     changeAnnouncer_.setSingleShot(true);
     changeAnnouncer_.setInterval(0);
     connect(&changeAnnouncer_, &QTimer::timeout, this, &CodeEditor::announceChanges);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
-        if (!announcingAll_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) changeAnnouncer_.start();
-    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char* text, int length) {
+                if (!announcingAll_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+                    changeAnnouncer_.start();
+                if (!reportsEdits_) return;
+                if (type & SC_MOD_INSERTTEXT)
+                    emit textEdited(position, 0,
+                                    std::string_view(text ? text : "", text ? std::size_t(length) : 0));
+                else if (type & SC_MOD_DELETETEXT)
+                    emit textEdited(position, length, {});
+            });
     connect(lexer_, &LexerAdapter::wantsChangesMadeChanged, this, [this] { applyChangeMask(); });
     announceAllChanges(EditorAccessibility::install());
     setUtf8(true);
@@ -250,6 +258,7 @@ void CodeEditor::loadUtf8(std::string_view utf8) {
     SendScintilla(SCI_GOTOPOS, 0UL);
     clearBookmarks();
     lineSelection_ = {};
+    emit textReset();
 }
 
 void CodeEditor::announceAllChanges(bool all) {
@@ -258,10 +267,17 @@ void CodeEditor::announceAllChanges(bool all) {
     applyChangeMask();
 }
 
+void CodeEditor::setReportsEdits(bool report) {
+    reportsEdits_ = report;
+    applyChangeMask();
+}
+
 void CodeEditor::applyChangeMask() {
-    // Changes made are heard of too while the colouring asks for them (a long line in the text).
-    const long quiet = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
-                       (lexer_->wantsChangesMade() ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
+    // Changes made are heard of too while the colouring asks for them (a long line in the text) or
+    // a recovery journal records them.
+    const long quiet =
+        SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
+        (lexer_->wantsChangesMade() || reportsEdits_ ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
     SendScintilla(SCI_SETMODEVENTMASK,
                   static_cast<unsigned long>(announcingAll_ ? long(SC_MODEVENTMASKALL) : quiet));
 }
