@@ -177,6 +177,19 @@ std::string snapshotRecord(std::string_view utf8) {
     return record(Snapshot, utf8);
 }
 
+std::string snapshotHead(std::size_t size) {
+    std::string head(1, char(Snapshot));
+    putNumber(head, size, 8);
+    return head;
+}
+
+std::string snapshotTail(std::string_view utf8) {
+    const char type = Snapshot;
+    std::string tail;
+    putNumber(tail, crc32(utf8, crc32(std::string_view(&type, 1))), 4);
+    return tail;
+}
+
 std::string editRecord(const JournalEdit& edit) {
     std::string payload;
     payload.reserve(16 + edit.inserted.size());

@@ -45,6 +45,10 @@ std::string journalStart(); // the line that opens every journal
 std::string headerRecord(const JournalHeader& header);
 std::string descriptionRecord(const JournalDescription& description);
 std::string snapshotRecord(std::string_view utf8);
+// The snapshot record in three pieces, so that a large text is written without being copied again:
+// the head, the text itself, the tail (its checksum).
+std::string snapshotHead(std::size_t size);
+std::string snapshotTail(std::string_view utf8);
 std::string editRecord(const JournalEdit& edit);
 
 // A journal read back.

@@ -1,5 +1,6 @@
 #include "recovery/journal_writer.h"
 
+#include "recovery/journal_format.h"
 #include "text/error_text.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ namespace wertan {
 
 namespace {
 // Writes all bytes to an open file and flushes them to the disk; errno on failure, else 0.
-int writeAll(int fd, const std::string& bytes) {
+int writeBytes(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -21,6 +22,11 @@ int writeAll(int fd, const std::string& bytes) {
         }
         done += std::size_t(n);
     }
+    return 0;
+}
+
+int writeAll(int fd, std::string_view bytes) {
+    if (const int code = writeBytes(fd, bytes)) return code;
     return ::fdatasync(fd) == 0 ? 0 : errno;
 }
 
@@ -42,15 +48,20 @@ JournalWriter::~JournalWriter() {
 }
 
 void JournalWriter::replace(const QString& path, std::string bytes) {
-    give({Job::Kind::Replace, QFile::encodeName(path).toStdString(), std::move(bytes)});
+    give({Job::Kind::Replace, QFile::encodeName(path).toStdString(), std::move(bytes), {}, false});
+}
+
+void JournalWriter::replaceWithSnapshot(const QString& path, std::string bytes, std::string text) {
+    give(
+        {Job::Kind::Replace, QFile::encodeName(path).toStdString(), std::move(bytes), std::move(text), true});
 }
 
 void JournalWriter::append(const QString& path, std::string bytes) {
-    give({Job::Kind::Append, QFile::encodeName(path).toStdString(), std::move(bytes)});
+    give({Job::Kind::Append, QFile::encodeName(path).toStdString(), std::move(bytes), {}, false});
 }
 
 void JournalWriter::remove(const QString& path) {
-    give({Job::Kind::Remove, QFile::encodeName(path).toStdString(), {}});
+    give({Job::Kind::Remove, QFile::encodeName(path).toStdString(), {}, {}, false});
 }
 
 void JournalWriter::give(Job job) {
@@ -113,7 +124,15 @@ QString JournalWriter::perform(const Job& job) {
     const std::string temporary = job.path + ".nowy";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return failure(job.path, errno);
-    int code = writeAll(fd, job.bytes);
+    int code = 0;
+    if (job.withSnapshot) {
+        code = writeBytes(fd, job.bytes);
+        if (!code) code = writeBytes(fd, snapshotHead(job.snapshot.size()));
+        if (!code) code = writeBytes(fd, job.snapshot);
+        if (!code) code = writeAll(fd, snapshotTail(job.snapshot));
+    } else {
+        code = writeAll(fd, job.bytes);
+    }
     if (::close(fd) != 0 && !code) code = errno;
     if (!code && ::rename(temporary.c_str(), job.path.c_str()) != 0) code = errno;
     if (code) {

@@ -23,6 +23,9 @@ public:
 
     // The file becomes `bytes` (mode 0600), replacing a journal of the same name in one step.
     void replace(const QString& path, std::string bytes);
+    // The same, with a snapshot record of `text` after `bytes`; the record's checksum is computed
+    // on the writer's thread.
+    void replaceWithSnapshot(const QString& path, std::string bytes, std::string text);
     void append(const QString& path, std::string bytes);
     void remove(const QString& path);
     // Waits until every job given so far has run.
@@ -40,6 +43,8 @@ private:
         enum class Kind { Replace, Append, Remove } kind;
         std::string path; // in the file system's encoding
         std::string bytes;
+        std::string snapshot;
+        bool withSnapshot = false;
     };
     void give(Job job);
     void run();

@@ -67,6 +67,7 @@ void RecoveryJournal::schedule() {
 void RecoveryJournal::flush() {
     delay_.stop();
     if (!access_.text) return;
+    if (access_.settle) access_.settle();
     if (!document_->isChanged()) {
         discard();
         return;
@@ -85,19 +86,18 @@ void RecoveryJournal::flush() {
 }
 
 void RecoveryJournal::writeSnapshot() {
-    // The one copy of the whole text: once when the document becomes changed, and again only after
-    // as many bytes of edits as the text holds.
-    const std::string_view text = access_.text();
+    // The one copy of the whole text on the typing thread: once when the document becomes changed,
+    // and again only after as many bytes of edits as the text holds. Its checksum is the writer's.
+    std::string text(access_.text());
     std::string bytes = journalStart();
     bytes += headerRecord(header_);
     bytes += descriptionRecord(description());
-    bytes += snapshotRecord(text);
     snapshotBytes_ = text.size();
     editBytes_ = 0;
     pending_.clear();
     pendingWrite_ = false;
     snapshotTaken_ = true;
-    writer_.replace(path_, std::move(bytes));
+    writer_.replaceWithSnapshot(path_, std::move(bytes), std::move(text));
 }
 
 void RecoveryJournal::discard() {

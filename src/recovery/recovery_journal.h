@@ -24,6 +24,8 @@ public:
     struct TextAccess {
         std::function<std::string_view()> text;
         std::function<qint64()> caret;
+        // Has every edit made so far recorded (the editor may report some a moment late).
+        std::function<void()> settle;
     };
     // Edits gathered in memory are written at most this long after the first of them.
     static constexpr int kDelayMs = 500;

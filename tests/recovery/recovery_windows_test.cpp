@@ -2,11 +2,15 @@
 // brought back at the next start, files changed or removed by other programs, and the documents
 // of the last session opened again.
 #include "recovery/recovery_scanner.h"
+#include "settings/ui/program_options_dialog.h"
+#include "shell/commands/command_ids.h"
 #include "shell/main_window_harness.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/win1250.h"
 
+#include <QCheckBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QtTest/QTest>
 #include <csignal>
 #include <cstdio>
@@ -254,4 +258,16 @@ TEST_F(RecoveryWindows, TheLastSessionStaysClosedWhenTheOptionIsOff) {
     EXPECT_FALSE(window->currentSettings().values().reopenLastSession);
     reopenLastSession(*window);
     EXPECT_EQ(pageOf(a), nullptr);
+}
+
+TEST_F(RecoveryWindows, TheLastSessionOptionIsInTheOptionsDialog) {
+    run(cmd::ToolsOptions);
+    auto* options = window->findChild<ProgramOptionsDialog*>();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(options->reopenSessionBox()->isChecked()); // on by default
+    options->reopenSessionBox()->setChecked(false);
+    options->okButton()->click();
+    EXPECT_FALSE(window->currentSettings().values().reopenLastSession);
+    start({});
+    EXPECT_FALSE(window->currentSettings().values().reopenLastSession);
 }

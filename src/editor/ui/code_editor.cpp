@@ -147,17 +147,27 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     // moment are handled.
     changeAnnouncer_.setSingleShot(true);
     changeAnnouncer_.setInterval(0);
+    editReporter_.setSingleShot(true);
+    editReporter_.setInterval(0);
+    connect(&editReporter_, &QTimer::timeout, this, &CodeEditor::reportPendingEdits);
     connect(&changeAnnouncer_, &QTimer::timeout, this, &CodeEditor::announceChanges);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length) {
+            [this](int position, int type, const char*, int length) {
                 if (!announcingAll_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
                     changeAnnouncer_.start();
+                // Edits are reported from the notices before them, which the control sends whatever
+                // the mask (the notices after an edit cost an accessibility update each). The notice
+                // before an insertion carries no text: the inserted bytes are read once they are in,
+                // at the next notice (no edit touches them before its own notice) or right after the
+                // events of the moment.
                 if (!reportsEdits_) return;
-                if (type & SC_MOD_INSERTTEXT)
-                    emit textEdited(position, 0,
-                                    std::string_view(text ? text : "", text ? std::size_t(length) : 0));
-                else if (type & SC_MOD_DELETETEXT)
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) reportPendingEdits();
+                if (type & SC_MOD_BEFOREINSERT) {
+                    unreadInsertion_ = {position, length};
+                    editReporter_.start();
+                } else if (type & SC_MOD_BEFOREDELETE) {
                     emit textEdited(position, length, {});
+                }
             });
     connect(lexer_, &LexerAdapter::wantsChangesMadeChanged, this, [this] { applyChangeMask(); });
     announceAllChanges(EditorAccessibility::install());
@@ -237,6 +247,8 @@ LineEnd CodeEditor::lineEnd() const {
 }
 
 void CodeEditor::loadUtf8(std::string_view utf8) {
+    // The whole text is replaced: an insertion not yet reported is part of what goes.
+    unreadInsertion_.reset();
     // New lines take the line end the text's lines use; a text without breaks keeps the current one.
     setLineEnd(dominantLineEnd(utf8, lineEnd()));
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
@@ -269,7 +281,17 @@ void CodeEditor::announceAllChanges(bool all) {
 
 void CodeEditor::setReportsEdits(bool report) {
     reportsEdits_ = report;
-    applyChangeMask();
+    unreadInsertion_.reset();
+}
+
+void CodeEditor::reportPendingEdits() {
+    if (!unreadInsertion_) return;
+    const auto [position, length] = *unreadInsertion_;
+    unreadInsertion_.reset();
+    editReporter_.stop();
+    const std::string_view text = documentUtf8();
+    if (position < 0 || length < 0 || std::size_t(position + length) > text.size()) return;
+    emit textEdited(position, 0, text.substr(std::size_t(position), std::size_t(length)));
 }
 
 void CodeEditor::applyChangeMask() {

@@ -156,6 +156,9 @@ public:
     void announceAllChanges(bool all);
     // Whether every change of the text is reported by `textEdited` (a recovery journal listens).
     void setReportsEdits(bool report);
+    // Reports an insertion whose bytes were not read yet (they are read after the events of the
+    // moment otherwise); a listener calls it before it relies on having heard every edit.
+    void reportPendingEdits();
 
 signals:
     // While edits are reported: `removed` bytes at `position` of the UTF-8 text were replaced by
@@ -246,6 +249,8 @@ private:
     std::optional<std::pair<long, long>> caretLineMarked_; // start and length
     bool announcingAll_ = true;
     bool reportsEdits_ = false;
+    std::optional<std::pair<long, long>> unreadInsertion_; // position and length
+    QTimer editReporter_;
     long announcedLines_ = 1;
     QTimer changeAnnouncer_;
     // The caret the editor draws itself, blinking.

@@ -13,7 +13,10 @@ void attachJournal(CodeEditor* editor, RecoveryJournal* journal) {
     QPointer<CodeEditor> view(editor);
     journal->setTextAccess(
         {[view]() -> std::string_view { return view ? view->documentUtf8() : std::string_view(); },
-         [view]() -> qint64 { return view ? view->caretByte() : 0; }});
+         [view]() -> qint64 { return view ? view->caretByte() : 0; },
+         [view] {
+             if (view) view->reportPendingEdits();
+         }});
     editor->setReportsEdits(true);
     QObject::connect(editor, &CodeEditor::textEdited, journal,
                      [journal](long position, long removed, std::string_view inserted) {

@@ -5,7 +5,8 @@
 //
 // With a file the document is that file, opened as the program opens files; with "-" it is an
 // untitled document in the given encoding. TEXT is typed at the start of the text, "\n" as Enter.
-// "typed" is printed after the last keystroke.
+// "typed" is printed after the last keystroke. The journal takes its snapshot after the first
+// line, so the later lines are journalled as edits.
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "recovery/recovery_journal.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     const QStringList lines = args[6].split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0) QTest::keyClick(&editor, Qt::Key_Return);
+        // After the first line the journal has its snapshot: what follows is journalled as edits.
+        if (i == 1) QTest::qWait(RecoveryJournal::kDelayMs + 300);
         for (const QChar c : lines[i]) {
             const bool ascii = c.unicode() < 128;
             const Qt::Key key = ascii ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
