@@ -8,6 +8,7 @@
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/welcome_window.h"
+#include "shell/ui/wiring/program_windows.h"
 #include "shell/user_files.h"
 
 #include "text/document_text.h"
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
     };
     for (qsizetype i = 1; i < files.size(); ++i)
         openFile(files[i]);
+    // The documents open at the last exit, then what a run that ended without closing left unsaved.
+    wertan::reopenLastSession(mainWindow);
+    welcome.reset();
+    wertan::offerRecovery(mainWindow, wertan::recoveryWindowChooser(mainWindow));
     QObject::connect(&instance, &wertan::SingleInstance::filesRequested, &mainWindow,
                      [&mainWindow, openFile](const QStringList& requested) {
                          for (const QString& path : requested)
@@ -91,7 +96,6 @@ int main(int argc, char** argv) {
                          mainWindow.activateWindow();
                      });
 
-    welcome.reset();
     mainWindow.toolPages()->setCurrentIndex(0);
     return QApplication::exec();
 }

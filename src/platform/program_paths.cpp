@@ -43,18 +43,24 @@ QString nativeSeparators(QString path) {
 
 ProgramPaths::ProgramPaths(QString directory)
     : directory_(withSeparator(std::move(directory))), configDirectory_(directory_),
-      dataDirectory_(directory_) {}
+      dataDirectory_(directory_), stateDirectory_(directory_ + QStringLiteral("state") + QDir::separator()) {}
 
-ProgramPaths::ProgramPaths(QString directory, QString configDirectory, QString dataDirectory)
+ProgramPaths::ProgramPaths(QString directory, QString configDirectory, QString dataDirectory,
+                           QString stateDirectory)
     : directory_(withSeparator(std::move(directory))),
       configDirectory_(withSeparator(std::move(configDirectory))),
-      dataDirectory_(withSeparator(std::move(dataDirectory))) {}
+      dataDirectory_(withSeparator(std::move(dataDirectory))),
+      stateDirectory_(stateDirectory.isEmpty() ? dataDirectory_ : withSeparator(std::move(stateDirectory))) {}
 
 ProgramPaths ProgramPaths::forCurrentUser(const QString& programDirectory) {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // Qt names no state folder before 6.7; the XDG rule is followed by hand.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || !QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
     return ProgramPaths(programDirectory, config + QStringLiteral("/wertanphp"),
-                        data + QStringLiteral("/wertanphp"));
+                        data + QStringLiteral("/wertanphp"), state + QStringLiteral("/wertanphp"));
 }
 
 const ProgramPaths::SettingsFile* ProgramPaths::settingsFile(const QString& relativePath) {

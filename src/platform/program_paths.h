@@ -15,16 +15,22 @@ public:
     // The one-folder layout: the delivered files and the user's files in one directory.
     explicit ProgramPaths(QString directory);
     // The delivered tree in `directory`, the user's settings in `configDirectory`, his additions in
-    // `dataDirectory`.
-    ProgramPaths(QString directory, QString configDirectory, QString dataDirectory);
-    // The running user's folders: $XDG_CONFIG_HOME/wertanphp and $XDG_DATA_HOME/wertanphp
-    // (~/.config and ~/.local/share when those are not set).
+    // `dataDirectory`, the state of his sessions (recovery journals, the last session) in
+    // `stateDirectory` (the data folder when none is given).
+    ProgramPaths(QString directory, QString configDirectory, QString dataDirectory,
+                 QString stateDirectory = {});
+    // The running user's folders: $XDG_CONFIG_HOME/wertanphp, $XDG_DATA_HOME/wertanphp and
+    // $XDG_STATE_HOME/wertanphp (~/.config, ~/.local/share and ~/.local/state when those are not set).
     static ProgramPaths forCurrentUser(const QString& programDirectory);
 
     // Each directory is kept with a trailing separator.
     const QString& directory() const { return directory_; }
     const QString& configDirectory() const { return configDirectory_; }
     const QString& dataDirectory() const { return dataDirectory_; }
+    // Where the program keeps what must outlive a run but is no setting: the recovery journals of
+    // unsaved documents and the list of documents open at exit. The one-folder layout keeps it in
+    // a "state" folder of the program directory.
+    const QString& stateDirectory() const { return stateDirectory_; }
     bool hasUserFolders() const { return configDirectory_ != directory_ || dataDirectory_ != directory_; }
 
     // Where a file is read: the user's own copy when he has one, else the delivered file. A settings
@@ -48,6 +54,7 @@ private:
     QString directory_;
     QString configDirectory_;
     QString dataDirectory_;
+    QString stateDirectory_;
 };
 
 // Turns a path written with backslashes into native separators.

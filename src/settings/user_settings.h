@@ -19,6 +19,8 @@ struct UserSettings {
     QString browserPath;
     // New documents are UTF-8 unless the user chose Windows-1250 (kept in the settings store).
     bool newDocumentsInUtf8 = true;
+    // The documents open at exit are opened again at the next start (kept in the settings store).
+    bool reopenLastSession = true;
     bool operator==(const UserSettings&) const = default;
 };
 

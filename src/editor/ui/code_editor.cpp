@@ -147,10 +147,28 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     // moment are handled.
     changeAnnouncer_.setSingleShot(true);
     changeAnnouncer_.setInterval(0);
+    editReporter_.setSingleShot(true);
+    editReporter_.setInterval(0);
+    connect(&editReporter_, &QTimer::timeout, this, &CodeEditor::reportPendingEdits);
     connect(&changeAnnouncer_, &QTimer::timeout, this, &CodeEditor::announceChanges);
-    connect(this, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
-        if (!announcingAll_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) changeAnnouncer_.start();
-    });
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length) {
+                if (!announcingAll_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+                    changeAnnouncer_.start();
+                // Edits are reported from the notices before them, which the control sends whatever
+                // the mask (the notices after an edit cost an accessibility update each). The notice
+                // before an insertion carries no text: the inserted bytes are read once they are in,
+                // at the next notice (no edit touches them before its own notice) or right after the
+                // events of the moment.
+                if (!reportsEdits_) return;
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) reportPendingEdits();
+                if (type & SC_MOD_BEFOREINSERT) {
+                    unreadInsertion_ = {position, length};
+                    editReporter_.start();
+                } else if (type & SC_MOD_BEFOREDELETE) {
+                    emit textEdited(position, length, {});
+                }
+            });
     connect(lexer_, &LexerAdapter::wantsChangesMadeChanged, this, [this] { applyChangeMask(); });
     announceAllChanges(EditorAccessibility::install());
     setUtf8(true);
@@ -229,6 +247,8 @@ LineEnd CodeEditor::lineEnd() const {
 }
 
 void CodeEditor::loadUtf8(std::string_view utf8) {
+    // The whole text is replaced: an insertion not yet reported is part of what goes.
+    unreadInsertion_.reset();
     // New lines take the line end the text's lines use; a text without breaks keeps the current one.
     setLineEnd(dominantLineEnd(utf8, lineEnd()));
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
@@ -250,6 +270,7 @@ void CodeEditor::loadUtf8(std::string_view utf8) {
     SendScintilla(SCI_GOTOPOS, 0UL);
     clearBookmarks();
     lineSelection_ = {};
+    emit textReset();
 }
 
 void CodeEditor::announceAllChanges(bool all) {
@@ -258,10 +279,27 @@ void CodeEditor::announceAllChanges(bool all) {
     applyChangeMask();
 }
 
+void CodeEditor::setReportsEdits(bool report) {
+    reportsEdits_ = report;
+    unreadInsertion_.reset();
+}
+
+void CodeEditor::reportPendingEdits() {
+    if (!unreadInsertion_) return;
+    const auto [position, length] = *unreadInsertion_;
+    unreadInsertion_.reset();
+    editReporter_.stop();
+    const std::string_view text = documentUtf8();
+    if (position < 0 || length < 0 || std::size_t(position + length) > text.size()) return;
+    emit textEdited(position, 0, text.substr(std::size_t(position), std::size_t(length)));
+}
+
 void CodeEditor::applyChangeMask() {
-    // Changes made are heard of too while the colouring asks for them (a long line in the text).
-    const long quiet = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
-                       (lexer_->wantsChangesMade() ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
+    // Changes made are heard of too while the colouring asks for them (a long line in the text) or
+    // a recovery journal records them.
+    const long quiet =
+        SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
+        (lexer_->wantsChangesMade() || reportsEdits_ ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
     SendScintilla(SCI_SETMODEVENTMASK,
                   static_cast<unsigned long>(announcingAll_ ? long(SC_MODEVENTMASKALL) : quiet));
 }

@@ -154,8 +154,18 @@ public:
     // editor announcing textChanged and linesChanged itself once the events of the moment are
     // handled. Every editor follows whether accessibility is on.
     void announceAllChanges(bool all);
+    // Whether every change of the text is reported by `textEdited` (a recovery journal listens).
+    void setReportsEdits(bool report);
+    // Reports an insertion whose bytes were not read yet (they are read after the events of the
+    // moment otherwise); a listener calls it before it relies on having heard every edit.
+    void reportPendingEdits();
 
 signals:
+    // While edits are reported: `removed` bytes at `position` of the UTF-8 text were replaced by
+    // `inserted` (an insertion and a deletion come as two reports).
+    void textEdited(long position, long removed, std::string_view inserted);
+    // The whole text was replaced without edit reports (a document loaded into the editor).
+    void textReset();
     // Caret moved or the changed flag flipped (modifiedChanged tells which).
     void statusChanged(bool modifiedChanged);
     void keyReleased(int key);
@@ -238,6 +248,9 @@ private:
     std::optional<VirtualPosition> gotoTarget_;
     std::optional<std::pair<long, long>> caretLineMarked_; // start and length
     bool announcingAll_ = true;
+    bool reportsEdits_ = false;
+    std::optional<std::pair<long, long>> unreadInsertion_; // position and length
+    QTimer editReporter_;
     long announcedLines_ = 1;
     QTimer changeAnnouncer_;
     // The caret the editor draws itself, blinking.

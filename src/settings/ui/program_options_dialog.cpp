@@ -152,6 +152,11 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
         column->addWidget(band);
         bands_ << band;
     }
+    reopenBox_ = new QCheckBox(
+        QStringLiteral("Przy uruchomieniu otwieraj dokumenty otwarte przy ostatnim zamknięciu"), this);
+    reopenBox_->setObjectName(QStringLiteral("CheckReopenLastSession"));
+    reopenBox_->setChecked(settings_.values().reopenLastSession);
+    column->addWidget(reopenBox_);
     column->addStretch(1);
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
@@ -221,6 +226,7 @@ void ProgramOptionsDialog::createStep() {
 }
 
 void ProgramOptionsDialog::open() {
+    reopenBox_->setChecked(settings_.values().reopenLastSession);
     const ProgramOptionsLoadResult result = load();
     if (!result.message.isEmpty())
         return; // the file was missing: written anew from the fields, and the dialog closes
@@ -245,6 +251,7 @@ void ProgramOptionsDialog::confirm() {
     }
     const ProgramOptionsForm f = form();
     publish(f);
+    settings_.change([this](UserSettings& s) { s.reopenLastSession = reopenBox_->isChecked(); });
     QString error;
     if (!saveProgramOptions(filePath_, f, &error)) {
         prompts_.error(error); // the dialog stays open, the new values already published

@@ -44,6 +44,9 @@ public:
     QCheckBox* openConversionBox() const { return openBox_; }
     QComboBox* openConversionList() const { return openList_; }
     QCheckBox* saveConversionBox() const { return saveBox_; }
+    // Whether the documents open at exit come back at the next start (the program's settings, not
+    // the options file).
+    QCheckBox* reopenSessionBox() const { return reopenBox_; }
     QComboBox* saveConversionList() const { return saveList_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -74,6 +77,7 @@ private:
     QCheckBox* openBox_;
     QComboBox* openList_;
     QCheckBox* saveBox_;
+    QCheckBox* reopenBox_;
     QComboBox* saveList_;
     QPushButton* ok_;
     QPushButton* cancel_;

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTabWidget>
+#include <algorithm>
 #include <optional>
 
 namespace wertan {
@@ -150,6 +151,7 @@ DocumentPage* DocumentWorkspace::createPage(const QString& caption, const Docume
     activate(documents_->indexOf(document));
     DocumentPage* p = pageOf(document);
     p->setEditor(new CodeEditor(p));
+    emit pageCreated(p);
     return p;
 }
 
@@ -357,6 +359,20 @@ DocumentPage* DocumentWorkspace::openDocument(const QString& path, const QString
     p->document()->setFormat(format);
     environment_.setupEditor(p->editor());
     connectEditor(p);
+    applyKindForExtension(p, extension);
+    p->editor()->setLineEnd(format.lineEnd);
+    p->editor()->setDocumentText(format.byteOrderMark ? withoutUtf8Mark(bytes) : std::string_view(bytes),
+                                 format.encoding);
+    // Free the file's copy before the page is shown: for a large file it is as big as the text.
+    std::string().swap(bytes);
+    p->markSaved();
+    rebuildDocumentList();
+    if (hooks_.raiseMainWindow) hooks_.raiseMainWindow();
+    focusActiveEditor();
+    return p;
+}
+
+void DocumentWorkspace::applyKindForExtension(DocumentPage* p, const QString& extension) {
     switch (documentKindForExtension(extension)) {
     case DocumentKind::Php:
         applyKind(p->editor(), ColouringKind::Php);
@@ -373,16 +389,66 @@ DocumentPage* DocumentWorkspace::openDocument(const QString& path, const QString
     case DocumentKind::Other:
         break;
     }
+}
+
+DocumentPage* DocumentWorkspace::pageOfFile(const QString& path) const {
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    for (Document* document : documents_->documents())
+        if (document->origin().isLocal() && QFileInfo(document->origin().path()).absoluteFilePath() == wanted)
+            return pageOf(document);
+    return nullptr;
+}
+
+void DocumentWorkspace::replaceTextKeepingLine(DocumentPage* p, std::string_view utf8) {
+    CodeEditor* editor = p->editor();
+    const int line = editor->caretLine();
+    editor->replaceBytes(0, long(editor->documentUtf8().size()), utf8);
+    editor->gotoLineColumn(std::min(line, int(editor->lines())), 1);
+}
+
+DocumentPage* DocumentWorkspace::openRecovered(const QString& caption, const DocumentOrigin& origin,
+                                               const TextFormat& format, std::string_view utf8, long caret) {
+    DocumentPage* p = origin.isLocal() ? pageOfFile(origin.path()) : nullptr;
+    if (p) {
+        activate(tabs_->indexOf(p));
+        replaceTextKeepingLine(p, utf8);
+    } else {
+        p = createPage(caption.isEmpty() ? QStringLiteral("Beznazwy") : caption, origin);
+        environment_.setupEditor(p->editor());
+        connectEditor(p);
+        applyKindForExtension(p, upperExtension(caption));
+        p->editor()->setDocumentText(utf8, TextEncoding::Utf8);
+        p->markSaved();
+    }
+    p->document()->setFormat(format);
     p->editor()->setLineEnd(format.lineEnd);
-    p->editor()->setDocumentText(format.byteOrderMark ? withoutUtf8Mark(bytes) : std::string_view(bytes),
-                                 format.encoding);
-    // Free the file's copy before the page is shown: for a large file it is as big as the text.
-    std::string().swap(bytes);
-    p->markSaved();
+    // Nothing of the recovered text is in its file yet: changed until the user saves it.
+    p->document()->keepChangedWithoutUndo();
+    p->document()->markEdited();
+    const long at = std::clamp<long>(caret, 0, long(p->editor()->documentUtf8().size()));
+    p->editor()->selectBytes(at, at);
     rebuildDocumentList();
-    if (hooks_.raiseMainWindow) hooks_.raiseMainWindow();
     focusActiveEditor();
     return p;
+}
+
+bool DocumentWorkspace::reloadFromDisk(DocumentPage* p) {
+    const QString path = p->document()->origin().path();
+    std::string bytes;
+    QString error;
+    if (!readFileBytes(path, &bytes, &error)) {
+        prompts_.error(error);
+        return false;
+    }
+    const TextFormat format =
+        detectTextFormat(bytes, p->document()->format().lineEnd, p->document()->format().encoding);
+    const std::string_view content = format.byteOrderMark ? withoutUtf8Mark(bytes) : std::string_view(bytes);
+    replaceTextKeepingLine(p, format.encoding == TextEncoding::Utf8 ? std::string(content)
+                                                                    : win1250ToUtf8(content));
+    p->document()->setFormat(format);
+    p->editor()->setLineEnd(format.lineEnd);
+    p->markSaved();
+    return true;
 }
 
 bool DocumentWorkspace::writeActiveDocumentTo(const QString& path) {
@@ -474,6 +540,7 @@ bool DocumentWorkspace::saveDocument() {
         hooks_.convertBeforeSave(p->editor());
     if (!origin.isRemote()) {
         const QString path = origin.path();
+        if (hooks_.confirmOverwrite && !hooks_.confirmOverwrite(p->document())) return false;
         if (!writeDocument(p, path, true)) return false;
         if (hooks_.addRecentDocument) hooks_.addRecentDocument(path);
         p->markSaved();

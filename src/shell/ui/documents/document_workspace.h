@@ -48,6 +48,9 @@ struct WorkspaceHooks {
     std::function<void(KeywordBar*, DocumentKind)> fillKeywordBar;
     // Brings the main window to the foreground.
     std::function<void()> raiseMainWindow;
+    // Before a document is saved over its own local file: false keeps the file (the file changed on
+    // the disk since it was read and the user chose not to overwrite it).
+    std::function<bool(Document*)> confirmOverwrite;
 };
 
 class DocumentWorkspace : public QObject {
@@ -85,6 +88,17 @@ public:
     // Opens a file as a new document; nothing happens when no file exists at the path.
     DocumentPage* openDocument(const QString& path, const QString& extension, const QString& remotePath = {},
                                bool remote = false);
+    // A document brought back from a recovery journal: its text (UTF-8, as the editor held it) in
+    // its format, opened changed and not written anywhere, the caret at a byte position. A local
+    // document already open gets the text in its own page, as an edit that undo takes back.
+    DocumentPage* openRecovered(const QString& caption, const DocumentOrigin& origin,
+                                const TextFormat& format, std::string_view utf8, long caret);
+    // Reads a local document's file again into its page as one edit that undo takes back; the
+    // caret stays on its line and the document is unchanged afterwards. False after a message
+    // when the file cannot be read.
+    bool reloadFromDisk(DocumentPage* page);
+    // The page of the open local document of a file; null when none is open.
+    DocumentPage* pageOfFile(const QString& path) const;
     // Saves the active document; false when it was not written (cancelled or failed).
     bool saveDocument();
     bool saveDocumentAs();
@@ -147,6 +161,8 @@ signals:
     void userSwitchedTab();
     // A document's text was written to a file on disk (a save, a save as, the preview's write).
     void documentWritten(wertan::DocumentPage* page, const QString& path);
+    // A page and its editor were made (its text may still be loaded).
+    void pageCreated(wertan::DocumentPage* page);
 
 private:
     // A new document and its page, made active.
@@ -160,6 +176,10 @@ private:
     void connectEditor(DocumentPage* page);
     // Adds the page's keyword bar and has its buttons put on it.
     void addKeywordBar(DocumentPage* page, DocumentKind kind);
+    // The colouring and keyword bar of a document of a file with this extension.
+    void applyKindForExtension(DocumentPage* page, const QString& extension);
+    // Replaces a page's text by an edit that undo takes back, keeping the caret's line.
+    void replaceTextKeepingLine(DocumentPage* page, std::string_view utf8);
     void onEditorStatus(CodeEditor* editor, bool modifiedChanged);
     void onCurrentChanged(int index);
     void afterUserSwitch();

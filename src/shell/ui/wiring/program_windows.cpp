@@ -107,6 +107,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createFtpWindows(main);
     createReopenList(main);
     createClipboardView(main);
+    createRecoveryWindows(main);
 }
 
 } // namespace wertan

@@ -1,6 +1,8 @@
 #pragma once
 // The program's windows other than the main window, created once at start-up in a fixed order.
+#include <QList>
 #include <QStringList>
+#include <functional>
 
 namespace wertan {
 
@@ -36,5 +38,25 @@ void createSelfTestWindows(MainWindow& main);
 void createCatalogueWindows(MainWindow& main);
 // The class library: the class pages of the tool area, the preprocessing panel, the class wizard.
 void createClasslibWindows(MainWindow& main);
+// Never losing typing: the recovery journals of changed documents, the watch on the files of open
+// documents with its questions, and the list of documents open at exit.
+void createRecoveryWindows(MainWindow& main);
+
+// What the user chose in the recovery window.
+struct RecoveryChoice {
+    enum Outcome { Undecided, Restore, Discard } outcome = Undecided;
+    QList<int> chosen; // indices of the documents to bring back
+};
+struct RecoveredDocument;
+using RecoveryChooser = std::function<RecoveryChoice(const QList<RecoveredDocument>&)>;
+// At start: offers the documents of runs that ended without closing their journals, with the
+// chooser (the recovery window in the program), and reports damaged journals. Undecided keeps the
+// journals for the next start.
+void offerRecovery(MainWindow& main, const RecoveryChooser& choose);
+// The recovery window as the chooser.
+RecoveryChooser recoveryWindowChooser(MainWindow& main);
+// At start, when the option is on: the documents open at the last exit, in their order, the active
+// one active, each caret where it was; files that are gone are named in one note.
+void reopenLastSession(MainWindow& main);
 
 } // namespace wertan

@@ -1,0 +1,101 @@
+#include "recovery/file_watcher.h"
+
+#include "documents/document_manager.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace wertan {
+
+FileStamp fileStamp(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    return {true, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            quint64(info.st_ino)};
+}
+
+FileWatcher::FileWatcher(DocumentManager& documents, QObject* parent)
+    : QObject(parent), documents_(documents) {
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &FileWatcher::checkPath);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString& folder) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (QFileInfo(it->path).absolutePath() == folder) check(it.key(), *it);
+    });
+    for (Document* document : documents_.documents())
+        track(document);
+    connect(&documents_, &DocumentManager::documentAdded, this, [this](Document* d, int) { track(d); });
+    connect(&documents_, &DocumentManager::documentRemoved, this, &FileWatcher::untrack);
+}
+
+void FileWatcher::track(Document* document) {
+    untrack(document);
+    connect(
+        document, &Document::originChanged, this, [this, document] { track(document); },
+        Qt::UniqueConnection);
+    if (!document->origin().isLocal() || document->origin().path().isEmpty()) return;
+    const QString path = QFileInfo(document->origin().path()).absoluteFilePath();
+    const FileStamp now = fileStamp(path);
+    entries_.insert(document, {path, now, now, !now.exists});
+    watch(path);
+}
+
+void FileWatcher::untrack(Document* document) {
+    const auto it = entries_.find(document);
+    if (it == entries_.end()) return;
+    const QString path = it->path;
+    entries_.erase(it);
+    for (const Entry& other : std::as_const(entries_))
+        if (other.path == path) return;
+    watcher_.removePath(path);
+}
+
+void FileWatcher::watch(const QString& path) {
+    if (QFileInfo::exists(path) && !watcher_.files().contains(path)) watcher_.addPath(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!watcher_.directories().contains(folder)) watcher_.addPath(folder);
+}
+
+void FileWatcher::noteCurrent(Document* document) {
+    const auto it = entries_.find(document);
+    if (it == entries_.end()) return;
+    it->known = it->reported = fileStamp(it->path);
+    it->removalReported = !it->known.exists;
+    watch(it->path);
+}
+
+bool FileWatcher::changedOnDisk(const Document* document) const {
+    const auto it = entries_.find(const_cast<Document*>(document));
+    if (it == entries_.end()) return false;
+    const FileStamp now = fileStamp(it->path);
+    return now.exists && now != it->known;
+}
+
+void FileWatcher::checkAll() {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        check(it.key(), *it);
+}
+
+void FileWatcher::checkPath(const QString& path) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->path == path) check(it.key(), *it);
+}
+
+void FileWatcher::check(Document* document, Entry& entry) {
+    const FileStamp now = fileStamp(entry.path);
+    // A file replaced by a rename is a new file: the old watch ended with the old one.
+    watch(entry.path);
+    if (!now.exists) {
+        if (entry.removalReported) return;
+        entry.removalReported = true;
+        entry.reported = now;
+        emit fileRemoved(document);
+        return;
+    }
+    entry.removalReported = false;
+    if (now == entry.known || now == entry.reported) return;
+    entry.reported = now;
+    emit fileChanged(document);
+}
+
+} // namespace wertan
