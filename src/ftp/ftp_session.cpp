@@ -18,30 +18,6 @@ bool refusedName(int code) {
     return code == 550 || code == 553;
 }
 
-QString what(RemoteJob::Kind kind) {
-    switch (kind) {
-    case RemoteJob::Kind::Connect:
-        return QStringLiteral("Nie można połączyć się z serwerem ani zalogować");
-    case RemoteJob::Kind::Disconnect:
-        return QStringLiteral("Nie można zakończyć sesji");
-    case RemoteJob::Kind::List:
-        return QStringLiteral("Nie można odczytać zawartości folderu");
-    case RemoteJob::Kind::ChangeFolder:
-        return QStringLiteral("Nie można przejść do folderu");
-    case RemoteJob::Kind::Get:
-        return QStringLiteral("Nie można pobrać pliku");
-    case RemoteJob::Kind::Put:
-        return QStringLiteral("Nie można zapisać pliku na serwerze");
-    case RemoteJob::Kind::Delete:
-        return QStringLiteral("Nie można usunąć pliku");
-    case RemoteJob::Kind::MakeFolder:
-        return QStringLiteral("Nie można utworzyć folderu");
-    case RemoteJob::Kind::KeepAlive:
-        return QStringLiteral("Podtrzymanie połączenia nie powiodło się");
-    }
-    return {};
-}
-
 QString certificateNames(const QStringList& parts) {
     return parts.join(QStringLiteral(", "));
 }
@@ -53,7 +29,7 @@ QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& mess
     if (message.rfind("426 Abort requested", 0) == 0)
         return QStringLiteral("Przerwano na życzenie użytkownika.");
     if (message == "426 Timeout")
-        return what(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
+        return jobFailureTitle(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
     static const QRegularExpression wantsTls(QStringLiteral("TLS|SSL|encrypt|cleartext|secure|szyfr"),
                                              QRegularExpression::CaseInsensitiveOption);
     const bool refusal =
@@ -63,8 +39,8 @@ QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& mess
                               "lub „%2”. Odpowiedź serwera: %3")
             .arg(protocolLabel(RemoteProtocol::FtpExplicitTls), protocolLabel(RemoteProtocol::FtpImplicitTls),
                  reason);
-    if (reason.isEmpty()) return what(kind) + QStringLiteral(" (kod %1).").arg(code);
-    return what(kind) + QStringLiteral(": ") + reason;
+    if (reason.isEmpty()) return jobFailureTitle(kind) + QStringLiteral(" (kod %1).").arg(code);
+    return jobFailureTitle(kind) + QStringLiteral(": ") + reason;
 }
 
 ServerIdentity certificateIdentity(const QSslCertificate& certificate, const QList<QSslError>& errors) {
@@ -161,7 +137,7 @@ void FtpSession::succeed() {
 void FtpSession::fail(int code, const std::string& message) {
     if (!running_) return;
     if (!certificateRefusal_.isEmpty()) {
-        failWith(what(running_->kind()) + QStringLiteral(": ") + certificateRefusal_);
+        failWith(jobFailureTitle(running_->kind()) + QStringLiteral(": ") + certificateRefusal_);
         return;
     }
     failWith(polishFtpFailure(running_->kind(), code, message, endpoint_.protocol == RemoteProtocol::Ftp));
@@ -312,7 +288,7 @@ RemoteJob* FtpSession::disconnectFromServer() {
 void FtpSession::readListing() {
     QFile file(client_.localFileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        failWith(what(RemoteJob::Kind::List) + QStringLiteral(": ") + file.errorString());
+        failWith(jobFailureTitle(RemoteJob::Kind::List) + QStringLiteral(": ") + file.errorString());
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -327,7 +303,7 @@ RemoteJob* FtpSession::list() {
             request(FtpRequest::Pwd, [this](int error) {
                 if (error == 0) directory_ = client_.replyDirectory();
                 if (!scratch_.isValid()) {
-                    failWith(what(RemoteJob::Kind::List) +
+                    failWith(jobFailureTitle(RemoteJob::Kind::List) +
                              QStringLiteral(": nie można utworzyć folderu tymczasowego"));
                     return;
                 }

@@ -78,6 +78,30 @@ QString trustQuestion(const QString& host, const ServerIdentity& identity) {
     return text;
 }
 
+QString jobFailureTitle(RemoteJob::Kind kind) {
+    switch (kind) {
+    case RemoteJob::Kind::Connect:
+        return QStringLiteral("Nie można połączyć się z serwerem ani zalogować");
+    case RemoteJob::Kind::Disconnect:
+        return QStringLiteral("Nie można zakończyć sesji");
+    case RemoteJob::Kind::List:
+        return QStringLiteral("Nie można odczytać zawartości folderu");
+    case RemoteJob::Kind::ChangeFolder:
+        return QStringLiteral("Nie można przejść do folderu");
+    case RemoteJob::Kind::Get:
+        return QStringLiteral("Nie można pobrać pliku");
+    case RemoteJob::Kind::Put:
+        return QStringLiteral("Nie można zapisać pliku na serwerze");
+    case RemoteJob::Kind::Delete:
+        return QStringLiteral("Nie można usunąć pliku");
+    case RemoteJob::Kind::MakeFolder:
+        return QStringLiteral("Nie można utworzyć folderu");
+    case RemoteJob::Kind::KeepAlive:
+        return QStringLiteral("Podtrzymanie połączenia nie powiodło się");
+    }
+    return {};
+}
+
 void RemoteJob::reportProgress(std::int64_t bytes) {
     bytes_ = bytes;
     emit progress(qint64(bytes));

@@ -83,6 +83,9 @@ private:
     std::int64_t bytes_ = 0;
 };
 
+// What a failed job could not do, the start of its Polish error ("Nie można pobrać pliku").
+QString jobFailureTitle(RemoteJob::Kind kind);
+
 class RemoteSession : public QObject {
     Q_OBJECT
 
@@ -114,6 +117,9 @@ public:
     // Asked when the server's identity is not vouched for; true trusts it (and the session
     // reports it through serverTrusted, for the site to remember).
     std::function<bool(const ServerIdentity& identity)> onUntrustedServer;
+    // Asked for the passphrase of an encrypted key file (SFTP); nothing cancels the login.
+    // again: the passphrase given before did not open the key.
+    std::function<std::optional<QString>(const QString& keyFile, bool again)> onPassphrase;
 
 signals:
     // What the session does, for the status window: "> " sent, "< " received, "! " notes.

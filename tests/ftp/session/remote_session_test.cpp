@@ -1,5 +1,6 @@
 // The remote session against pyftpdlib on 127.0.0.1: plain FTP, and FTP over TLS (explicit and
 // implicit) with a self-signed certificate the server makes for the test, TLS required.
+#include "job_outcome.h"
 #include "test_servers.h"
 
 #include "ftp/ftp_session.h"
@@ -7,74 +8,17 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QSslCertificate>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 using namespace wertan::ftp;
-using wertan::test::PyFtpServer;
-using wertan::test::TempDir;
+using namespace wertan::test;
 
 namespace {
-
-std::string str(const QString& s) {
-    return s.toStdString();
-}
-
-QByteArray randomBytes(qsizetype size, unsigned seed) {
-    std::mt19937 generator(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = char(generator() & 0xFF);
-    return bytes;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<brak pliku>");
-}
-
-// Waits for a job's end without blocking anything else; the job is gone afterwards, so what the
-// test needs of it is copied out here.
-struct Outcome {
-    bool finished = false;
-    bool ok = false;
-    QString error;
-    std::string directory;
-    RemoteListing listing;
-    bool storedDirectly = false;
-    qint64 lastProgress = 0;
-};
-
-Outcome await(RemoteJob* job, int timeoutMs = 60000) {
-    Outcome outcome;
-    QEventLoop loop;
-    QObject::connect(job, &RemoteJob::progress, [&](qint64 bytes) { outcome.lastProgress = bytes; });
-    QObject::connect(job, &RemoteJob::done, [&] {
-        outcome.finished = true;
-        outcome.ok = job->succeeded();
-        outcome.error = job->error();
-        outcome.directory = job->directory;
-        outcome.listing = job->listing;
-        outcome.storedDirectly = job->storedDirectly;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return outcome;
-}
-
-std::vector<std::string> names(const RemoteListing& listing) {
-    std::vector<std::string> result;
-    for (const RemoteItem& item : listing.items)
-        result.push_back(item.name);
-    return result;
-}
 
 std::string fingerprintOf(const QString& pemFile) {
     const QList<QSslCertificate> certificates = QSslCertificate::fromPath(pemFile);
@@ -158,7 +102,7 @@ TEST_P(Session, WorksWithFilesAndFoldersOfPolishNames) {
     ASSERT_TRUE(stored.ok) << str(stored.error);
     EXPECT_FALSE(stored.storedDirectly);
     const QString onServer = root.path() + QStringLiteral("/zażółć/gęślą jaźń.php");
-    EXPECT_EQ(readAll(onServer), content);
+    EXPECT_EQ(fileBytes(onServer), content);
     EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/zażółć/~wertan-gęślą jaźń.php")));
 
     const Outcome listed = await(session.list());
@@ -168,12 +112,12 @@ TEST_P(Session, WorksWithFilesAndFoldersOfPolishNames) {
     const QString copy = local.file(QStringLiteral("kopia.php"));
     const Outcome fetched = await(session.get(file, copy));
     ASSERT_TRUE(fetched.ok) << str(fetched.error);
-    EXPECT_EQ(readAll(copy), content);
+    EXPECT_EQ(fileBytes(copy), content);
 
     // Storing over the file replaces it whole.
     const QByteArray newer = "<?php echo 'nowszy'; ?>\n";
     ASSERT_TRUE(await(session.put(local.write(QStringLiteral("b.php"), newer), file)).ok);
-    EXPECT_EQ(readAll(onServer), newer);
+    EXPECT_EQ(fileBytes(onServer), newer);
 
     EXPECT_TRUE(await(session.remove(file)).ok);
     EXPECT_FALSE(QFile::exists(onServer));
@@ -195,13 +139,13 @@ TEST_P(Session, CarriesLargeFilesByteExact) {
     const Outcome stored = await(session.put(local.write(QStringLiteral("duzy.bin"), big), "duży.bin"));
     ASSERT_TRUE(stored.ok) << str(stored.error);
     EXPECT_EQ(stored.lastProgress, big.size());
-    const QByteArray received = readAll(root.path() + QStringLiteral("/duży.bin"));
+    const QByteArray received = fileBytes(root.path() + QStringLiteral("/duży.bin"));
     EXPECT_EQ(received.size(), big.size());
     EXPECT_TRUE(received == big);
     const QString copy = local.file(QStringLiteral("kopia.bin"));
     const Outcome fetched = await(session.get("duży.bin", copy));
     ASSERT_TRUE(fetched.ok) << str(fetched.error);
-    const QByteArray copied = readAll(copy);
+    const QByteArray copied = fileBytes(copy);
     EXPECT_EQ(copied.size(), big.size());
     EXPECT_TRUE(copied == big);
 }
