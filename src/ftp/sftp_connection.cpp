@@ -210,6 +210,9 @@ QString SftpConnection::open(const RemoteEndpoint& endpoint, std::string* direct
     if (!endpoint.login.empty()) ssh_options_set(session_, SSH_OPTIONS_USER, endpoint.login.c_str());
     ssh_options_set(session_, SSH_OPTIONS_TIMEOUT, &seconds);
     ssh_options_set(session_, SSH_OPTIONS_KNOWNHOSTS, knownHostsPath.constData());
+    // Each write waits for its answer; with Nagle's delay every one would wait for an ACK too.
+    int noDelay = 1;
+    ssh_options_set(session_, SSH_OPTIONS_NODELAY, &noDelay);
     note(
         QStringLiteral("Łączenie z %1, port %2 (SFTP)").arg(QString::fromStdString(endpoint.host)).arg(port));
     if (ssh_connect(session_) != SSH_OK) {
