@@ -1,5 +1,7 @@
 #include "ftp/remote_session.h"
 
+#include "ftp/remote_listing.h"
+
 #include <QLocale>
 
 namespace wertan::ftp {
@@ -76,6 +78,22 @@ QString trustQuestion(const QString& host, const ServerIdentity& identity) {
     else
         text += QStringLiteral("\nCzy zaufać mu dla tej witryny?");
     return text;
+}
+
+std::string temporaryUploadName(const std::string& remoteFile) {
+    const std::string name = remoteNameOf(remoteFile);
+    const std::size_t slash = remoteFile.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : remoteFile.substr(0, slash + 1);
+    return folder + "~wertan-" + name;
+}
+
+RemoteJob* RemoteSession::fileSize(const std::string&) {
+    auto* job = new RemoteJob(RemoteJob::Kind::Size, this);
+    // Ended through the event loop, like every job: the caller connects to it first.
+    QMetaObject::invokeMethod(
+        job, [job] { job->finish(QStringLiteral("Ten protokół nie podaje rozmiaru pliku.")); },
+        Qt::QueuedConnection);
+    return job;
 }
 
 void RemoteJob::reportProgress(std::int64_t bytes) {
