@@ -1,6 +1,5 @@
 #include "ftp/ftp_session.h"
 
-#include "ftp/replacing_upload.h"
 #include "text/win1250.h"
 
 #include <QCryptographicHash>
@@ -63,8 +62,9 @@ ServerIdentity certificateIdentity(const QSslCertificate& certificate, const QLi
 FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
     client_.onDisplay = [this](const std::string& line) { emit logLine(fromWin1250(line)); };
     client_.onSessionClosed = [this](int) { emit connectionChanged(false); };
-    client_.onProgress = [this](std::int64_t bytes, bool&) {
-        if (running_) running_->reportProgress(bytes);
+    client_.onProgress = [this](std::int64_t bytes, bool& stop) {
+        stop = stopTransfer_;
+        if (running_ && !stop) running_->reportProgress(bytes);
     };
     client_.onRequestDone = [this](FtpRequest, int error) {
         Next next = std::move(pending_);
@@ -78,6 +78,11 @@ FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
     };
     keepAlive_.setSingleShot(false);
     connect(&keepAlive_, &QTimer::timeout, this, &FtpSession::sendKeepAlive);
+    stopDeadline_.setSingleShot(true);
+    stopDeadline_.setInterval(3000);
+    connect(&stopDeadline_, &QTimer::timeout, this, [this] {
+        if (stopTransfer_ && running_) abort();
+    });
 }
 
 FtpSession::~FtpSession() {
@@ -147,8 +152,32 @@ void FtpSession::failWith(const QString& message) {
     const QPointer<RemoteJob> job = running_;
     running_ = nullptr;
     pending_ = nullptr;
-    if (job) job->finish(message);
+    stopTransfer_ = false;
+    stopDeadline_.stop();
+    if (job) {
+        job->reply = fromWin1250(client_.replyText()).trimmed();
+        job->finish(message);
+    }
     QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
+}
+
+void FtpSession::cancelTransfer() {
+    const bool transfer =
+        running_ && (running_->kind() == RemoteJob::Kind::Get || running_->kind() == RemoteJob::Kind::Put ||
+                     running_->kind() == RemoteJob::Kind::List);
+    if (!transfer || !client_.connected() || client_.state() != FtpState::WaitingResponse) {
+        abort();
+        return;
+    }
+    // A transfer ends at its next block with ABOR, and the session stays: a put then removes its
+    // temporary file. One that delivers nothing more is dropped after a while.
+    std::deque<Queued> waiting;
+    waiting.swap(queue_);
+    stopTransfer_ = true;
+    stopDeadline_.start();
+    const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
+    for (Queued& queued : waiting)
+        if (queued.job) queued.job->finish(aborted);
 }
 
 void FtpSession::abort() {
@@ -157,6 +186,8 @@ void FtpSession::abort() {
     const QPointer<RemoteJob> job = running_;
     running_ = nullptr;
     pending_ = nullptr;
+    stopTransfer_ = false;
+    stopDeadline_.stop();
     wantConnected_ = false;
     client_.abort();
     const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
@@ -449,6 +480,22 @@ RemoteJob* FtpSession::makeFolder(const std::string& name) {
                     fail(error, client_.errorMessage());
                 else
                     succeed();
+            });
+        });
+    });
+}
+
+RemoteJob* FtpSession::fileSize(const std::string& remoteFile) {
+    return enqueue(RemoteJob::Kind::Size, [this, remoteFile] {
+        ensureConnected([this, remoteFile] {
+            client_.hostFileName = remoteFile;
+            request(FtpRequest::Size, [this](int error) {
+                if (error != 0) {
+                    fail(error, client_.errorMessage());
+                    return;
+                }
+                running_->size = client_.replySize();
+                succeed();
             });
         });
     });

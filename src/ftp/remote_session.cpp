@@ -1,5 +1,7 @@
 #include "ftp/remote_session.h"
 
+#include "ftp/remote_listing.h"
+
 #include <QLocale>
 
 namespace wertan::ftp {
@@ -98,8 +100,26 @@ QString jobFailureTitle(RemoteJob::Kind kind) {
         return QStringLiteral("Nie można utworzyć folderu");
     case RemoteJob::Kind::KeepAlive:
         return QStringLiteral("Podtrzymanie połączenia nie powiodło się");
+    case RemoteJob::Kind::Size:
+        return QStringLiteral("Nie można odczytać rozmiaru pliku");
     }
     return {};
+}
+
+std::string temporaryUploadName(const std::string& remoteFile) {
+    const std::string name = remoteNameOf(remoteFile);
+    const std::size_t slash = remoteFile.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : remoteFile.substr(0, slash + 1);
+    return folder + "~wertan-" + name;
+}
+
+RemoteJob* RemoteSession::fileSize(const std::string&) {
+    auto* job = new RemoteJob(RemoteJob::Kind::Size, this);
+    // Ended through the event loop, like every job: the caller connects to it first.
+    QMetaObject::invokeMethod(
+        job, [job] { job->finish(QStringLiteral("Ten protokół nie podaje rozmiaru pliku.")); },
+        Qt::QueuedConnection);
+    return job;
 }
 
 void RemoteJob::reportProgress(std::int64_t bytes) {

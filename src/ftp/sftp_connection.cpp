@@ -1,7 +1,6 @@
 #include "ftp/sftp_connection.h"
 
 #include "ftp/download_file.h"
-#include "ftp/replacing_upload.h"
 #include "ftp/sftp_listing.h"
 #include "text/error_text.h"
 
@@ -637,6 +636,17 @@ QString SftpConnection::makeFolder(const std::string& path) {
     sent("mkdir " + path);
     if (sftp_mkdir(sftp_, path.c_str(), 0755) != SSH_NO_ERROR)
         return failure(RemoteJob::Kind::MakeFolder, path);
+    return {};
+}
+
+QString SftpConnection::fileSize(const std::string& remoteFile, std::int64_t* size) {
+    sent("size " + remoteFile);
+    const Attributes attributes(sftp_stat(sftp_, remoteFile.c_str()));
+    if (!attributes) return failure(RemoteJob::Kind::Size, remoteFile);
+    if (!(attributes->flags & SSH_FILEXFER_ATTR_SIZE))
+        return jobFailureTitle(RemoteJob::Kind::Size) +
+               QStringLiteral(" %1: serwer go nie podał").arg(quoted(remoteFile));
+    *size = std::int64_t(attributes->size);
     return {};
 }
 

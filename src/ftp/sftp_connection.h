@@ -63,6 +63,7 @@ public:
                 bool* storedDirectly);
     QString remove(const std::string& remoteFile);
     QString makeFolder(const std::string& path);
+    QString fileSize(const std::string& remoteFile, std::int64_t* size);
     QString keepAlive();
 
 private:

@@ -27,7 +27,7 @@ SftpSession::SftpSession(QObject* parent) : RemoteSession(parent) {
             [this, keyFile, again] { return onPassphrase ? onPassphrase(keyFile, again) : std::nullopt; },
             std::nullopt);
     };
-    callbacks.aborted = [this] { return aborted_.load(); };
+    callbacks.aborted = [this] { return aborted_ || cancelled_ == working_; };
     connection_ = std::make_unique<SftpConnection>(std::move(callbacks));
     keepAlive_.setSingleShot(false);
     connect(&keepAlive_, &QTimer::timeout, this, &SftpSession::sendKeepAlive);
@@ -127,6 +127,7 @@ bool SftpSession::reconnect(const Context& context, Outcome& outcome) {
 }
 
 void SftpSession::runOnWorker(const Queued& queued, const Context& context) {
+    working_ = context.generation;
     Outcome outcome;
     outcome.directory = context.directory;
     if (!queued.needsConnection || reconnect(context, outcome)) queued.work(context, outcome);
@@ -181,6 +182,7 @@ void SftpSession::finished(quint64 generation, const Outcome& outcome) {
         job->directory = outcome.directory;
         job->listing = outcome.listing;
         job->storedDirectly = outcome.storedDirectly;
+        job->size = outcome.size;
         job->finish(outcome.error);
     }
     startNext();
@@ -211,6 +213,23 @@ void SftpSession::abort() {
 
 // A remote name relative to the session's folder, made absolute: the server would take it as
 // relative to the login folder.
+void SftpSession::cancelTransfer() {
+    const bool transfer =
+        running_ && (running_->kind() == RemoteJob::Kind::Get || running_->kind() == RemoteJob::Kind::Put ||
+                     running_->kind() == RemoteJob::Kind::List);
+    if (!transfer || !connected_) {
+        abort();
+        return;
+    }
+    // The transfer stops at its next block, reads what was asked for ahead and closes its file,
+    // so the connection stays usable; a put removes its temporary file.
+    cancelled_ = generation_;
+    std::deque<Queued> waiting;
+    waiting.swap(queue_);
+    for (Queued& queued : waiting)
+        if (queued.job) queued.job->finish(QString::fromUtf8(kAborted));
+}
+
 std::string SftpSession::absolute(const Context& context, const std::string& remoteName) {
     if (!remoteName.empty() && remoteName.front() == '/') return remoteName;
     return remoteFileIn(context.directory, remoteName);
@@ -294,6 +313,12 @@ RemoteJob* SftpSession::remove(const std::string& remoteFile) {
 RemoteJob* SftpSession::makeFolder(const std::string& name) {
     return enqueue(RemoteJob::Kind::MakeFolder, [this, name](const Context& context, Outcome& outcome) {
         outcome.error = connection_->makeFolder(absolute(context, name));
+    });
+}
+
+RemoteJob* SftpSession::fileSize(const std::string& remoteFile) {
+    return enqueue(RemoteJob::Kind::Size, [this, remoteFile](const Context& context, Outcome& outcome) {
+        outcome.error = connection_->fileSize(absolute(context, remoteFile), &outcome.size);
     });
 }
 

@@ -40,7 +40,10 @@ public:
     RemoteJob* put(const QString& localFile, const std::string& remoteFile) override;
     RemoteJob* remove(const std::string& remoteFile) override;
     RemoteJob* makeFolder(const std::string& name) override;
+    RemoteJob* fileSize(const std::string& remoteFile) override;
     void abort() override;
+    // Stops a transfer at its next block and keeps the connection.
+    void cancelTransfer() override;
 
     bool connected() const override { return connected_; }
     bool busy() const override { return running_ != nullptr || !queue_.empty(); }
@@ -58,6 +61,7 @@ private:
         std::string trusted;          // a host key the user has just trusted
         std::int64_t bytes = 0;       // the progress last reported
         std::int64_t transferred = 0; // the bytes carried
+        std::int64_t size = -1;
     };
     // What a request knows of the session when it starts.
     struct Context {
@@ -98,6 +102,8 @@ private:
     QTimer keepAlive_;
 
     std::atomic<bool> aborted_{false};
+    std::atomic<quint64> cancelled_{0};          // the generation of a transfer to stop
+    std::atomic<quint64> working_{0};            // the generation the worker runs
     std::unique_ptr<SftpConnection> connection_; // used on the worker only (but for interrupt)
     std::mutex tasksLock_;
     std::condition_variable tasksReady_;

@@ -6,6 +6,7 @@
 
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
+#include "ftp/remote_session.h"
 #include "ftp/ui/ftp_options_band.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -69,7 +70,7 @@ protected:
         root.write(QStringLiteral("notatki.txt"), "notatki\r\n");
     }
     void TearDown() override {
-        if (browser) browser->client().abort();
+        if (browser && browser->session()) browser->session()->abort();
         if (previousTemp_.isEmpty())
             qunsetenv("TMPDIR");
         else
@@ -88,10 +89,22 @@ protected:
         options->savePasswordBox()->setChecked(true);
         options->okButton()->click();
     }
+    // Waits until the browser's requests (and a store back) have ended; nothing blocks meanwhile.
+    void settle(int timeoutMs = 60000) {
+        for (QDeadlineTimer deadline(timeoutMs); browser->busy() && !deadline.hasExpired();)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QApplication::processEvents();
+    }
     void connectBrowser() {
         run(cmd::FileOpenNet);
         browser->connectButton()->click();
+        settle();
         ASSERT_TRUE(browser->connected()) << browser->statusWindow()->plainText().toStdString();
+    }
+    // A command that may start requests, then their end.
+    void runAndSettle(CommandId id) {
+        run(id);
+        settle();
     }
     QListWidgetItem* item(const QString& name) {
         const auto found = browser->fileView()->findItems(name, Qt::MatchExactly);
@@ -107,6 +120,7 @@ protected:
         QListWidgetItem* folder = item(name);
         ASSERT_NE(folder, nullptr) << name.toStdString();
         browser->openItem(folder);
+        settle();
     }
     // Chooses a file in the view and presses the action button.
     void actOn(const QString& name) {
@@ -115,6 +129,7 @@ protected:
         browser->fileView()->setCurrentItem(file);
         ASSERT_EQ(browser->fileNameField()->text(), name);
         browser->actionButton()->click();
+        settle();
     }
     QStringList messages() { return prompts.askedTexts(AskedPrompt::Kind::Message); }
     // The bytes a save of the page writes: its text in its own encoding and line ends.
@@ -250,6 +265,7 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_TRUE(browser->lamps()->red());
     EXPECT_FALSE(browser->disconnectButton()->isEnabled());
     browser->connectButton()->click();
+    settle();
     ASSERT_TRUE(browser->connected());
     EXPECT_EQ(browser->stateText(), QStringLiteral("Połączony"));
     EXPECT_TRUE(browser->lamps()->green());
@@ -268,13 +284,17 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     EXPECT_EQ(viewNames(), QStringList{QStringLiteral("strona.html")});
     browser->upButton()->click();
+    settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub"));
     // "Szukaj w:" changes into the folder chosen there.
     browser->lookInList()->setCurrentIndex(0);
     emit browser->lookInList()->activated(0);
+    settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     browser->upButton()->click();
+    settle();
     browser->upButton()->click();
+    settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/"));
 
     // The log has the session in its colours.
@@ -284,7 +304,7 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_TRUE(log.contains(QStringLiteral("> EPSV"))) << "passive mode is the default";
     EXPECT_FALSE(log.contains(QStringLiteral("tajne")));
 
-    run(cmd::FtpDisconnect);
+    runAndSettle(cmd::FtpDisconnect);
     EXPECT_FALSE(browser->connected());
     EXPECT_EQ(browser->stateText(), QStringLiteral("Niepołączony"));
     EXPECT_TRUE(browser->fileView()->count() == 0);
@@ -320,14 +340,14 @@ TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
     ws().activate(1);
     type(QStringLiteral("// zmiana w korzeniu\r\n"));
     ws().activate(2);
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
     EXPECT_EQ(served(root, QStringLiteral("index.php")), QByteArray("<?php echo 'korzen'; ?>\r\n"));
     EXPECT_EQ(subPage->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(subPage->isChanged());
 
     ws().activate(1);
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("index.php")), fileOf(rootPage));
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
     EXPECT_EQ(rootPage->document()->state(), DocumentState::RemoteUnchanged);
@@ -366,14 +386,14 @@ TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact
         ASSERT_EQ(page->document()->origin().shownPath(), QStringLiteral("[ftp]sub/index.php"));
         // Enough text that the upload is cut off before its end.
         type(QString(300000, QLatin1Char('x')) + QStringLiteral("\r\n"));
-        run(cmd::FileSave);
+        runAndSettle(cmd::FileSave);
         EXPECT_EQ(messages().last(),
                   QStringLiteral("Nie można zapisać pliku: sub/index.php\nNa serwerze ftp"));
         EXPECT_TRUE(page->isChanged());
         EXPECT_EQ(page->document()->state(), DocumentState::RemoteChanged);
         EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")) == QByteArray("<?php echo 'sub'; ?>\r\n"))
             << "the server file was changed";
-        browser->client().abort();
+        runAndSettle(cmd::FtpAbort);
         server.reset();
     }
 }
@@ -386,10 +406,12 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Zapisz w sieciu..."));
     EXPECT_EQ(browser->actionButton()->text(), QStringLiteral("Zapisz"));
     browser->connectButton()->click();
+    settle();
     ASSERT_TRUE(browser->connected());
     enterFolder(QStringLiteral("sub"));
     browser->fileNameField()->setText(QStringLiteral("nowy.php"));
     browser->actionButton()->click();
+    settle();
     EXPECT_FALSE(browser->isVisible());
     DocumentPage* page = ws().activePage();
     EXPECT_EQ(page->document()->caption(), QStringLiteral("nowy.php"));
@@ -400,7 +422,7 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
 
     // A later plain save stores it back there.
     type(QStringLiteral("// jeszcze\r\n"));
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/nowy.php")), fileOf(ws().activePage()));
     EXPECT_EQ(page->document()->state(), DocumentState::RemoteUnchanged);
 }
@@ -410,7 +432,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     connectBrowser();
     enterFolder(QStringLiteral("sub"));
     actOn(QStringLiteral("index.php"));
-    run(cmd::FtpDisconnect);
+    runAndSettle(cmd::FtpDisconnect);
     ASSERT_FALSE(browser->connected());
 
     // Not connecting by itself: the "Zapisz" dialog offers "Połącz".
@@ -421,17 +443,17 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
                   browser->storeBackDialog()->connectButton()->isVisible();
         browser->storeBackDialog()->connectButton()->click();
     });
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_TRUE(offered);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->storeBackDialog()->isVisible());
 
     // Cancelling that dialog keeps the document changed.
-    run(cmd::FtpDisconnect);
+    runAndSettle(cmd::FtpDisconnect);
     type(QStringLiteral("// druga\r\n"));
     QTimer::singleShot(0, browser, [&] { browser->storeBackDialog()->cancelButton()->click(); });
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_TRUE(ws().activePage()->isChanged());
     EXPECT_FALSE(browser->connected());
 
@@ -441,7 +463,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     options->connectOnSaveBox()->setChecked(true);
     options->disconnectAfterSaveBox()->setChecked(true);
     options->okButton()->click();
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->connected());
@@ -480,11 +502,13 @@ TEST_F(FtpWindows, FtpCommandsMenuMakesAFolderAsksASizeAndDeletesAFile) {
     connectBrowser();
     prompts.queueText(QStringLiteral("NowyFolder"));
     browser->makeFolder();
+    settle();
     EXPECT_TRUE(QDir(root.path()).exists(QStringLiteral("NowyFolder")));
     EXPECT_TRUE(viewNames().contains(QStringLiteral("NowyFolder")));
 
     browser->fileNameField()->setText(QStringLiteral("notatki.txt"));
     browser->askFileSize();
+    settle();
     EXPECT_EQ(messages().last(), QStringLiteral("Rozmiar pliku: 9 bytes"));
 
     browser->showDeleteDialog();
@@ -494,6 +518,7 @@ TEST_F(FtpWindows, FtpCommandsMenuMakesAFolderAsksASizeAndDeletesAFile) {
     browser->deleteList()->setCurrentItem(found.first());
     prompts.queueAnswer(Answer::Yes);
     browser->deleteDialog()->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    settle();
     EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("notatki.txt"))));
     EXPECT_FALSE(viewNames().contains(QStringLiteral("notatki.txt")));
 }
@@ -521,6 +546,7 @@ TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpenin
     options->okButton()->click();
     connectBrowser();
     browser->cancelButton()->click();
+    settle();
     EXPECT_FALSE(browser->isVisible());
     EXPECT_FALSE(browser->connected());
 }
@@ -540,7 +566,7 @@ TEST_F(FtpWindows, EmergencyDisconnectAndDisconnectAtExit) {
     connectBrowser();
     run(cmd::FtpAbort);
     EXPECT_FALSE(browser->connected());
-    run(cmd::FtpConnect);
+    runAndSettle(cmd::FtpConnect);
     ASSERT_TRUE(browser->connected());
     browser->hide();
     window->close();
