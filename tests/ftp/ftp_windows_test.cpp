@@ -7,6 +7,7 @@
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
 #include "ftp/remote_session.h"
+#include "ftp/remote_sessions.h"
 #include "ftp/ui/ftp_options_band.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -24,6 +25,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -586,6 +590,116 @@ TEST_F(FtpWindows, StatusWindowSavesItsLogAsText) {
     const AskedPrompt& asked = prompts.asked().back();
     EXPECT_EQ(asked.fileRequest.fileName, QStringLiteral("ftpstatus.txt"));
     EXPECT_EQ(asked.fileRequest.defaultExtension, QStringLiteral("txt"));
+}
+
+// Sites of the encrypted protocols, set up in the sites dialog as the user does: a remote file is
+// opened in the browser, typed into key by key and saved with Ctrl+S, and the server holds the
+// new bytes.
+class EncryptedSite : public FtpWindows {
+protected:
+    // A site at 127.0.0.1 with its protocol and port, made current and applied by the options.
+    void addSite(ftp::RemoteProtocol protocol, quint16 port, const QString& login,
+                 const QString& keyFile = {}) {
+        run(cmd::FtpSites);
+        sites->addButton()->click();
+        const std::pair<QLineEdit*, QString> fields[] = {
+            {sites->nameField(), QStringLiteral("Szyfrowany")},
+            {sites->addressField(), QStringLiteral("127.0.0.1")},
+            {sites->loginField(), login},
+            {sites->passwordField(), QStringLiteral("tajne")},
+        };
+        for (const auto& [field, value] : fields) {
+            field->setText(value);
+            leave(field);
+        }
+        const int index = sites->protocolList()->findText(ftp::protocolLabel(protocol));
+        ASSERT_GE(index, 0);
+        sites->protocolList()->setCurrentIndex(index);
+        emit sites->protocolList()->activated(index);
+        sites->portField()->setValue(port);
+        sites->setCurrentButton()->click();
+        sites->okButton()->click();
+        if (!keyFile.isEmpty()) {
+            sites->sites().site(0).keyFile = keyFile.toStdString();
+            ASSERT_TRUE(sites->writeFile());
+        }
+        run(cmd::ToolsFtpOptions);
+        EXPECT_EQ(options->hostField()->text(), QStringLiteral("127.0.0.1"));
+        options->passwordField()->setText(QStringLiteral("tajne"));
+        options->okButton()->click();
+    }
+    // Types at the caret of the active document key by key, then presses Ctrl+S.
+    void typeAndPressCtrlS(const QString& typed) {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
+        CodeEditor* editor = ws().activeEditor();
+        editor->setFocus();
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    }
+    // Opens sub/index.php from the connected browser, edits and saves it, and checks the server.
+    void openEditAndSave() {
+        enterFolder(QStringLiteral("sub"));
+        actOn(QStringLiteral("index.php"));
+        DocumentPage* page = ws().activePage();
+        ASSERT_EQ(page->document()->origin().shownPath(), QStringLiteral("[ftp]sub/index.php"));
+        typeAndPressCtrlS(QStringLiteral("/* zmiana */"));
+        settle();
+        EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")).startsWith("/* zmiana */<?php"));
+        EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(page));
+        EXPECT_EQ(page->document()->state(), DocumentState::RemoteUnchanged);
+
+        // The server's identity is remembered for the site: a later save connects again unasked.
+        const qsizetype asked = prompts.askedTexts(AskedPrompt::Kind::Confirm).size();
+        runAndSettle(cmd::FtpDisconnect);
+        ASSERT_FALSE(browser->connected());
+        typeAndPressCtrlS(QStringLiteral("/* druga */"));
+        ASSERT_TRUE(browser->storeBackDialog()->isVisible());
+        browser->storeBackDialog()->connectButton()->click();
+        settle();
+        EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(page));
+        EXPECT_FALSE(page->isChanged());
+        EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Confirm).size(), asked);
+        EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
+    }
+    TempDir keys;
+    std::unique_ptr<SshServer> ssh;
+};
+
+TEST_F(EncryptedSite, ExplicitFtpsDocumentIsSavedBackWithCtrlS) {
+    server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"),
+                                           QStringList{QStringLiteral("--tls"), QStringLiteral("explicit"),
+                                                       keys.file(QStringLiteral("serwer.pem"))});
+    ASSERT_TRUE(server->running()) << server->error().toStdString();
+    addSite(ftp::RemoteProtocol::FtpExplicitTls, server->port(), QStringLiteral("wertan"));
+    prompts.queueAnswer(Answer::Yes); // the self-signed certificate is trusted for the site
+    connectBrowser();
+    const QStringList asked = prompts.askedTexts(AskedPrompt::Kind::Confirm);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Odcisk SHA-256"))) << asked[0].toStdString();
+    EXPECT_FALSE(sites->sites().site(0).trustedFingerprint.empty());
+    const QString log = browser->statusWindow()->plainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("> AUTH TLS")));
+    EXPECT_TRUE(log.contains(QStringLiteral("> PROT P")));
+    openEditAndSave();
+}
+
+TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
+    // The user's known hosts live in this test's own home.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    ssh = std::make_unique<SshServer>(keys.path(), root.path());
+    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
+    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), ssh->user(), ssh->clientKey());
+    QString unavailable;
+    if (!ftp::createRemoteSession(ftp::RemoteProtocol::Sftp, &unavailable))
+        GTEST_SKIP() << "this build has no SFTP session yet: " << unavailable.toStdString();
+    prompts.queueAnswer(Answer::Yes); // the unknown host key is trusted
+    connectBrowser();
+    openEditAndSave();
 }
 
 TEST_F(FtpWindows, PicturesForTheDocumentation) {
