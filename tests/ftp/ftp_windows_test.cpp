@@ -1,13 +1,13 @@
 // The FTP windows through the main window, as a user works with them: the site and options
 // dialogs, the remote browser over pyftpdlib on 127.0.0.1, opening a remote document, editing it
 // and storing it back, failed uploads, aborting a transfer and disconnecting at exit.
+#include "session/ssh_test_server.h"
 #include "shell/main_window_harness.h"
 #include "test_servers.h"
 
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
 #include "ftp/remote_session.h"
-#include "ftp/remote_sessions.h"
 #include "ftp/ui/ftp_options_band.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -640,11 +640,16 @@ protected:
         QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     }
     // Opens sub/index.php from the connected browser, edits and saves it, and checks the server.
-    void openEditAndSave() {
+    // loginFolder: the folder the session starts in, as the server names it ("/" over FTP; the
+    // served folder's real path over SFTP, which has no root of its own).
+    void openEditAndSave(const QString& loginFolder = QStringLiteral("/")) {
         enterFolder(QStringLiteral("sub"));
         actOn(QStringLiteral("index.php"));
         DocumentPage* page = ws().activePage();
-        ASSERT_EQ(page->document()->origin().shownPath(), QStringLiteral("[ftp]sub/index.php"));
+        ASSERT_EQ(page->document()->origin().shownPath(),
+                  QStringLiteral("[ftp]") + loginFolder.mid(1) +
+                      (loginFolder == QStringLiteral("/") ? QString() : QStringLiteral("/")) +
+                      QStringLiteral("sub/index.php"));
         typeAndPressCtrlS(QStringLiteral("/* zmiana */"));
         settle();
         EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")).startsWith("/* zmiana */<?php"));
@@ -691,15 +696,16 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(dir.path()));
     const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
-    ssh = std::make_unique<SshServer>(keys.path(), root.path());
+    const QString clientKey = keys.file(QStringLiteral("klucz"));
+    QString keyError;
+    ASSERT_TRUE(makeKeyPair(clientKey, {}, &keyError)) << keyError.toStdString();
+    ssh =
+        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
     ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
-    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), ssh->user(), ssh->clientKey());
-    QString unavailable;
-    if (!ftp::createRemoteSession(ftp::RemoteProtocol::Sftp, &unavailable))
-        GTEST_SKIP() << "this build has no SFTP session yet: " << unavailable.toStdString();
+    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
     prompts.queueAnswer(Answer::Yes); // the unknown host key is trusted
     connectBrowser();
-    openEditAndSave();
+    openEditAndSave(root.path());
 }
 
 TEST_F(FtpWindows, PicturesForTheDocumentation) {

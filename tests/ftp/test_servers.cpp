@@ -1,13 +1,6 @@
 #include "test_servers.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace wertan::test {
 
@@ -40,104 +33,6 @@ PyFtpServer::PyFtpServer(const QString& root, const QString& host, const QString
 PyFtpServer::~PyFtpServer() {
     if (process_.state() == QProcess::NotRunning) return;
     process_.closeWriteChannel(); // the server ends when its input closes
-    if (!process_.waitForFinished(5000)) {
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// sshd
-
-bool SshServer::makeKey(const QString& path) {
-    QProcess keygen;
-    keygen.start(QStringLiteral("/usr/bin/ssh-keygen"),
-                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"),
-                  QString(), QStringLiteral("-f"), path});
-    if (keygen.waitForFinished(20000) && keygen.exitStatus() == QProcess::NormalExit &&
-        keygen.exitCode() == 0)
-        return true;
-    error_ = QStringLiteral("ssh-keygen nie utworzył klucza %1: %2")
-                 .arg(path, QString::fromLocal8Bit(keygen.readAllStandardError()));
-    return false;
-}
-
-SshServer::SshServer(const QString& folder, const QString& served) {
-    const QDir dir(folder);
-    const QString hostKey = dir.filePath(QStringLiteral("klucz_serwera"));
-    clientKey_ = dir.filePath(QStringLiteral("klucz_klienta"));
-    if (!makeKey(hostKey) || !makeKey(clientKey_)) return;
-    QFile::remove(dir.filePath(QStringLiteral("authorized_keys")));
-    if (!QFile::copy(clientKey_ + QStringLiteral(".pub"), dir.filePath(QStringLiteral("authorized_keys")))) {
-        error_ = QStringLiteral("nie można zapisać authorized_keys");
-        return;
-    }
-    // A free port: taken from the system, then let go for sshd.
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0)) {
-            error_ = QStringLiteral("brak wolnego portu: ") + probe.errorString();
-            return;
-        }
-        port = probe.serverPort();
-    }
-    // The start folder of SFTP is given on sshd's command line, which cannot hold spaces: a link
-    // with a plain name leads to it.
-    const QString start = plainNames_.filePath(QStringLiteral("start"));
-    if (!plainNames_.isValid() || !QFile::link(served, start)) {
-        error_ = QStringLiteral("nie można utworzyć odnośnika do ") + served;
-        return;
-    }
-    const QString config = dir.filePath(QStringLiteral("sshd_config"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("nie można zapisać ") + config;
-        return;
-    }
-    const passwd* account = ::getpwuid(::geteuid());
-    user_ = account ? QString::fromLocal8Bit(account->pw_name) : QStringLiteral("root");
-    file.write(QStringLiteral("ListenAddress 127.0.0.1:%1\n"
-                              "HostKey \"%2\"\n"
-                              "AuthorizedKeysFile \"%3\"\n"
-                              "PidFile \"%4\"\n"
-                              "PasswordAuthentication no\n"
-                              "KbdInteractiveAuthentication no\n"
-                              "PubkeyAuthentication yes\n"
-                              "PermitRootLogin prohibit-password\n"
-                              "StrictModes no\n"
-                              "UsePAM no\n"
-                              "AllowUsers %5\n"
-                              "Subsystem sftp internal-sftp -d %6\n")
-                   .arg(port)
-                   .arg(hostKey, dir.filePath(QStringLiteral("authorized_keys")),
-                        dir.filePath(QStringLiteral("sshd.pid")), user_, start)
-                   .toUtf8());
-    file.close();
-    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // sshd wants to be started by its full path; -D keeps it in the foreground as this child.
-    process_.start(QStringLiteral("/usr/sbin/sshd"),
-                   {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
-    if (!process_.waitForStarted(10000)) {
-        error_ = QStringLiteral("nie można uruchomić /usr/sbin/sshd: ") + process_.errorString();
-        return;
-    }
-    for (QDeadlineTimer deadline(20000); !deadline.hasExpired();) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(500)) {
-            port_ = port;
-            return;
-        }
-        if (process_.state() == QProcess::NotRunning) break;
-        process_.waitForFinished(100);
-    }
-    error_ = QStringLiteral("sshd nie nasłuchuje na porcie %1").arg(port);
-}
-
-SshServer::~SshServer() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.terminate();
     if (!process_.waitForFinished(5000)) {
         process_.kill();
         process_.waitForFinished(5000);

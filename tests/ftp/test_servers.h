@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -37,34 +36,6 @@ private:
     QProcess process_;
     quint16 port_ = 0;
     QString error_;
-};
-
-// OpenSSH's sshd on 127.0.0.1 at a free port, with a throw-away host key and configuration in
-// folder: the user running the tests logs in with the key clientKey() names (no passphrase), and
-// SFTP starts in served.
-class SshServer {
-public:
-    SshServer(const QString& folder, const QString& served);
-    ~SshServer();
-    SshServer(const SshServer&) = delete;
-    SshServer& operator=(const SshServer&) = delete;
-
-    bool running() const { return port_ != 0; }
-    quint16 port() const { return port_; }
-    QString error() const { return error_; }
-    QString clientKey() const { return clientKey_; }
-    // The login: the user running the tests.
-    QString user() const { return user_; }
-
-private:
-    bool makeKey(const QString& path);
-
-    QProcess process_;
-    quint16 port_ = 0;
-    QString error_;
-    QString clientKey_;
-    QString user_;
-    QTemporaryDir plainNames_{QStringLiteral("/tmp/wertan-sftp-XXXXXX")};
 };
 
 // One control connection to the scripted server, with its data connection.

@@ -530,6 +530,11 @@ void RemoteBrowserWindow::attachSession() {
             accepted ? Qt::black : Qt::red);
         return accepted;
     };
+    session_->onPassphrase = [this](const QString& keyFile, bool again) {
+        const QString prompt = again ? QStringLiteral("Hasło nie pasuje do klucza %1. Podaj je ponownie:")
+                                     : QStringLiteral("Klucz %1 jest zaszyfrowany. Podaj jego hasło:");
+        return prompts_.inputSecret(QStringLiteral("Hasło klucza SSH"), prompt.arg(keyFile));
+    };
 }
 
 void RemoteBrowserWindow::run(ftp::RemoteJob* job, AfterJob after) {

@@ -82,9 +82,10 @@ bool SshServer::passwordsPossible() {
     return geteuid() == 0;
 }
 
-// The server's own files lie in a folder without spaces, which PAM's configuration cannot quote.
+// The server's own files lie in a folder without spaces (not under a test's TMPDIR, which may
+// hold some), as neither sshd's nor PAM's configuration quotes paths.
 SshServer::SshServer(Options options)
-    : options_(std::move(options)), dir_(QDir::tempPath() + QStringLiteral("/wertan-sshd-XXXXXX")) {
+    : options_(std::move(options)), dir_(QStringLiteral("/tmp/wertan-sshd-XXXXXX")) {
     if (!dir_.isValid()) {
         error_ = QStringLiteral("brak folderu tymczasowego");
         return;
