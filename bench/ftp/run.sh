@@ -9,7 +9,8 @@
 # in every repetition wertan-ftp and curl run right after each other, taking turns at going
 # first, so that both meet the same load of the machine. Sizes can be changed with BIG_MB
 # (default 200), SMALL_COUNT (default 500) and SMALL_KB (default 10); ONLY=big or ONLY=small
-# limits the run to one kind of transfer. Prints a Markdown table of medians with their range
+# limits the run to one kind of transfer, ONLY=encrypted to the large file over FTP with TLS and
+# over SFTP. Prints a Markdown table of medians with their range
 # (lowest - highest). The files live under WORK_BASE (default /dev/shm, a memory file system, so
 # that the server's writes to disk, which are the same for both tools but come at random moments,
 # do not drown the difference between the clients; WORK_BASE=/tmp measures with the disk). The
@@ -125,6 +126,20 @@ pair_row() {
     }'
 }
 
+# Times get and put of the large file with the ours_big_*/curl_big_* functions of the moment and
+# checks every copy against the original; what names the transfer in the error.
+big_rows() {
+  local what="$1"
+  pair_row "get ${big_mb} MB" ours_big_get curl_big_get
+  cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
+    { echo "pobrany plik różni się od oryginału$what" >&2; exit 1; }
+  rm -f "$local/big_w.bin" "$local/big_c.bin"
+  pair_row "put ${big_mb} MB" ours_big_put curl_big_put
+  cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
+    { echo "wysłany plik różni się od oryginału$what" >&2; exit 1; }
+  rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+}
+
 ours_small_get() {
   local args=()
   for n in "${small_names[@]}"; do args+=(get "small/$n" "$local/got_w/"); done
@@ -148,19 +163,13 @@ curl_small_put() { curl -sS "${auth[@]}" "${theirs[@]}" -T "$local/small/f[0000-
 echo "Powtórzeń: $repeats; w każdym wertan-ftp i curl na zmianę jako pierwszy." >&2
 echo "| transfer | mode | wertan-ftp s, median (range) | curl s, median (range) | ratio of medians | pair ratio, median (range) |"
 echo "|---|---|---|---|---|---|"
-for mode in active passive; do
+modes=(active passive)
+[ "$only" = encrypted ] && modes=()
+for mode in "${modes[@]}"; do
   if [ "$mode" = active ]; then ours=(--active); theirs=(--ftp-port 127.0.0.1); else ours=(--passive); theirs=(--ftp-pasv); fi
 
   if [ "$only" != small ]; then
-    pair_row "get ${big_mb} MB" ours_big_get curl_big_get
-    cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
-      { echo "pobrany plik różni się od oryginału" >&2; exit 1; }
-    rm -f "$local/big_w.bin" "$local/big_c.bin"
-
-    pair_row "put ${big_mb} MB" ours_big_put curl_big_put
-    cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
-      { echo "wysłany plik różni się od oryginału" >&2; exit 1; }
-    rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+    big_rows ""
   fi
 
   if [ "$only" != big ]; then
@@ -196,14 +205,7 @@ if [ "$only" != small ]; then
   mode=ftpes
   ours=(--protocol ftpes --accept-new)
   theirs=(--ssl-reqd -k --ftp-pasv)
-  pair_row "get ${big_mb} MB" ours_big_get curl_big_get
-  cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
-    { echo "pobrany plik różni się od oryginału (TLS)" >&2; exit 1; }
-  rm -f "$local/big_w.bin" "$local/big_c.bin"
-  pair_row "put ${big_mb} MB" ours_big_put curl_big_put
-  cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
-    { echo "wysłany plik różni się od oryginału (TLS)" >&2; exit 1; }
-  rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+  big_rows " (TLS)"
 fi
 
 # The large file over SFTP: sshd started here, key login, the host key trusted on first use by
@@ -246,12 +248,5 @@ CONFIG
   ours_big_put() { ours_sftp put "$local/big.bin" big_up_w.bin; }
   curl_big_put() { echo "put $local/big.bin big_up_c.bin" | "${sftp_client[@]}" "$ssh_user@127.0.0.1"; }
   mode="sftp (OpenSSH sftp)"
-  pair_row "get ${big_mb} MB" ours_big_get curl_big_get
-  cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
-    { echo "pobrany plik różni się od oryginału (SFTP)" >&2; exit 1; }
-  rm -f "$local/big_w.bin" "$local/big_c.bin"
-  pair_row "put ${big_mb} MB" ours_big_put curl_big_put
-  cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
-    { echo "wysłany plik różni się od oryginału (SFTP)" >&2; exit 1; }
-  rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+  big_rows " (SFTP)"
 fi

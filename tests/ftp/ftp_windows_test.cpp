@@ -617,11 +617,15 @@ protected:
         sites->protocolList()->setCurrentIndex(index);
         emit sites->protocolList()->activated(index);
         sites->portField()->setValue(port);
+        EXPECT_EQ(sites->keyFileField()->isEnabled(), protocol == ftp::RemoteProtocol::Sftp);
+        if (!keyFile.isEmpty()) {
+            sites->keyFileField()->setText(keyFile);
+            leave(sites->keyFileField());
+        }
         sites->setCurrentButton()->click();
         sites->okButton()->click();
         if (!keyFile.isEmpty()) {
-            sites->sites().site(0).keyFile = keyFile.toStdString();
-            ASSERT_TRUE(sites->writeFile());
+            EXPECT_EQ(sites->sites().site(0).keyFile, keyFile.toStdString());
         }
         run(cmd::ToolsFtpOptions);
         EXPECT_EQ(options->hostField()->text(), QStringLiteral("127.0.0.1"));

@@ -5,6 +5,7 @@
 #include "ssh_test_server.h"
 
 #include "support/temp_dir.h"
+#include "tool_run.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,6 @@ using namespace wertan::test;
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class SftpCli : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,26 +31,14 @@ protected:
 
     // The tool with HOME in a folder of the test, so that ~/.ssh/known_hosts is the test's.
     ToolRun run(const QStringList& extra, const QStringList& commands) {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.remove(QStringLiteral("SSH_AUTH_SOCK"));
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(WERTAN_TOOLS_DIR "/wertan-ftp"),
-                      QStringList{"--protocol", "sftp", "--host", "127.0.0.1", "--port",
-                                  QString::number(server->port()), "--user", SshServer::user(), "--key",
-                                  clientKey} +
-                          extra + commands);
-        ToolRun result;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return runWertanFtp(QStringList{"--protocol", "sftp", "--host", "127.0.0.1", "--port",
+                                        QString::number(server->port()), "--user", SshServer::user(), "--key",
+                                        clientKey} +
+                                extra + commands,
+                            environment);
     }
 
     QString knownHosts() const { return home.file(QStringLiteral(".ssh/known_hosts")); }
