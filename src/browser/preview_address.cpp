@@ -83,4 +83,30 @@ PreviewTarget previewTarget(PreviewChoice choice, const QString& testUrl, const 
     return {testUrl, error + QStringLiteral(" Podgląd pokazuje adres testowy %1.").arg(testUrl)};
 }
 
+PreviewTarget livePreviewTarget(const QString& testUrl, const QString& documentPath, bool remote,
+                                const QString& documentRoot) {
+    if (remote)
+        return {
+            {},
+            QStringLiteral("Dokument pochodzi z serwera FTP, więc lokalny serwer go nie pokaże. Zapisz jego "
+                           "kopię w głównym katalogu serwera (Plik > Zapisz jako...), aby zobaczyć tu jego "
+                           "stronę.")};
+    if (documentPath.isEmpty())
+        return {{},
+                QStringLiteral("Dokument nie jest jeszcze zapisany. Zapisz go w głównym katalogu serwera "
+                               "(albo w projekcie założonym w tym katalogu), a podgląd pokaże jego stronę i "
+                               "odświeży ją po każdym zapisie.")};
+    QString error;
+    if (const auto address = documentAddress(documentPath, documentRoot, testUrl, &error))
+        return {*address, {}};
+    return {{}, error};
+}
+
+QString notePage(const QString& title, const QString& text) {
+    return QStringLiteral("<!DOCTYPE html><html lang=\"pl\"><head><meta charset=\"utf-8\"><title>%1</title>"
+                          "<style>body{font-family:sans-serif;margin:1.5em;color:#333}"
+                          "h1{font-size:1.2em}</style></head><body><h1>%1</h1><p>%2</p></body></html>")
+        .arg(title.toHtmlEscaped(), text.toHtmlEscaped());
+}
+
 } // namespace wertan

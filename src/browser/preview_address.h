@@ -36,4 +36,14 @@ struct PreviewTarget {
 PreviewTarget previewTarget(PreviewChoice choice, const QString& testUrl, const QString& documentPath,
                             const QString& documentRoot);
 
+// What the live preview beside the editor shows for the active document: its own address, or no
+// address and a note saying why and what to do. It never falls back to the test address: beside
+// the editor, a page that is not the document's would pass for its output. documentPath is empty
+// for an untitled document; remote documents are named by `remote`.
+PreviewTarget livePreviewTarget(const QString& testUrl, const QString& documentPath, bool remote,
+                                const QString& documentRoot);
+
+// A small Polish page that shows a note in a browser (the text is escaped).
+QString notePage(const QString& title, const QString& text);
+
 } // namespace wertan

@@ -1,7 +1,8 @@
-// Pictures of the "Przeglądaj" page previewing a PHP page, of the mini browser, of the help's main
-// page and of the server windows for docs/screenshots. Runs only when WERTAN_SCREENSHOT_DIR names
-// the folder to write them to.
+// Pictures of the "Przeglądaj" page previewing a PHP page, of the live preview, of the mini
+// browser, of the help's main page and of the server windows for docs/screenshots. Runs only when
+// WERTAN_SCREENSHOT_DIR names the folder to write them to.
 #include "browser/ui/browser_frame.h"
+#include "browser/ui/live_preview.h"
 #include "browser/ui/mini_browser_window.h"
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
@@ -70,6 +71,32 @@ TEST_F(BrowserScreenshots, PreviewOfAPhpPage) {
     ASSERT_TRUE(loaded(frame, QStringLiteral("Lista zakupów")));
     settle();
     EXPECT_TRUE(window->grab().save(out.filePath(QStringLiteral("browser_page_php_preview.png"))));
+}
+
+// The live preview beside a PHP page in the editor.
+TEST_F(BrowserScreenshots, LivePreviewBesideAPhpPage) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    const int port = freePort();
+    window->resize(1200, 720);
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("public_html")); });
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php").arg(port); });
+    run(cmd::PhpServerStart);
+    const QString path =
+        dir.write(QStringLiteral("public_html/sklep/index.php"),
+                  "<html>\n<head><title>Sklep</title></head>\n<body style=\"font-family: sans-serif\">\n"
+                  "<h1>Nasze pieczywo</h1>\n<ul>\n<?php\n"
+                  "$towary = array('Chleb' => 3.49, 'Bułka' => 0.6, 'Rogal' => 1.2);\n"
+                  "foreach ($towary as $nazwa => $cena) {\n"
+                  "    printf(\"<li>%s: %.2f zł</li>\\n\", $nazwa, $cena);\n}\n?>\n</ul>\n"
+                  "<p>Dziś: <?php echo date('Y-m-d'); ?></p>\n</body>\n</html>\n");
+    ws().openDocument(path, QStringLiteral(".PHP"));
+    run(cmd::ViewLivePreview);
+    auto* live = window->findChild<LivePreview*>();
+    ASSERT_TRUE(loaded(live->frame(), QStringLiteral("Sklep")));
+    settle();
+    EXPECT_TRUE(window->grab().save(out.filePath(QStringLiteral("live-preview.png"))));
 }
 
 TEST_F(BrowserScreenshots, MiniBrowserWithTheManual) {

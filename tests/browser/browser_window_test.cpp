@@ -1,25 +1,32 @@
 // The "Przeglądaj" page, the preview through the real built-in PHP server, the browser menu, the
 // mini browser and the help commands, through the real main window.
 #include "browser/ui/browser_frame.h"
+#include "browser/ui/live_preview.h"
 #include "browser/ui/mini_browser_window.h"
 #include "classlib/ui/template_panel.h"
 #include "editor/php_save_check.h"
 #include "editor/ui/code_editor.h"
+#include "projects/ui/new_project_dialog.h"
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
 #include "shell/ui/wiring/program_windows.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <memory>
 
 using namespace wertan;
@@ -44,12 +51,15 @@ protected:
                    QDir(programDir).filePath(QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'))))
             .toString();
     }
-    // The user clicks the "Przeglądaj" tab.
-    void switchToBrowser() {
+    // The user clicks the "Przeglądaj" or the "Kod" tab. A click activates the window on a desktop;
+    // the offscreen platform is told so (the web view's own window takes the activation there).
+    void clickMainPage(int index) {
         QTabBar* bar = pages()->tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QApplication::setActiveWindow(window.get());
     }
-    void switchToCode() { pages()->setCurrentIndex(0); }
+    void switchToBrowser() { clickMainPage(1); }
+    void switchToCode() { clickMainPage(0); }
 
     QString root() { return dir.file(QStringLiteral("public_html")); }
     // The built-in server at a free port over a private document root, as the user would set it up.
@@ -140,15 +150,38 @@ TEST_F(BrowserWindows, PreviewOfTheActiveDocumentsOwnAddress) {
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
 }
 
-// From page to preview with real key events: a page typed and saved under the document root is
-// shown by "Przeglądaj" with its PHP output, a changed save shows the new output, a syntax error
-// on line 3 marks that line and names it in the status bar until a clean save, and the counter
-// class inserted into a page that ends in HTML shows the counter and no PHP text.
+// From page to preview with real key events: a project made through "Nowy projekt" in the document
+// root, a page typed and saved there is shown by "Przeglądaj" and by the live preview with its PHP
+// output, a changed save reloads both with the new output, a syntax error on line 3 marks that line
+// and names it in the status bar until a clean save, and the counter class inserted from its class
+// page into a page that ends in HTML shows the counter and no PHP text.
 TEST_F(BrowserWindows, FromPageToPreview) {
     startServer();
-    QDir().mkpath(root() + QStringLiteral("/sklep"));
     showWindow();
-    run(cmd::FileNew);
+    LivePreview* live = window->findChild<LivePreview*>();
+    ASSERT_NE(live, nullptr);
+    QTest::keyClick(window.get(), Qt::Key_F12); // "Podgląd na żywo"
+    ASSERT_TRUE(live->isVisible());
+
+    // "Plik" > "Nowy Projekt" by its keys; the name and the folder typed in the dialog.
+    QTest::keyClick(window.get(), Qt::Key_P, Qt::AltModifier);
+    ASSERT_TRUE(waitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
+    auto* newProject = window->findChild<NewProjectDialog*>();
+    ASSERT_NE(newProject, nullptr);
+    ASSERT_TRUE(waitFor([&] { return newProject->isVisible(); }, 5000));
+    EXPECT_TRUE(newProject->inRootBox()->isChecked());
+    newProject->nameField()->setFocus();
+    QTest::keyClick(newProject->nameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(newProject->nameField(), QStringLiteral("Sklep"));
+    QTest::keyClick(newProject->inRootDirectoryField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(newProject->inRootDirectoryField(), QStringLiteral("sklep"));
+    QTest::mouseClick(newProject->okButton(), Qt::LeftButton);
+    ASSERT_FALSE(newProject->isVisible())
+        << prompts.askedTexts(AskedPrompt::Kind::Message).join(' ').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(root() + QStringLiteral("/sklep/Sklep.phq")));
+
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier);
     CodeEditor* editor = ws().activeEditor();
     const auto typeLines = [&](const QStringList& lines) {
         editor->selectAll();
@@ -164,15 +197,40 @@ TEST_F(BrowserWindows, FromPageToPreview) {
     prompts.queueFiles({page});
     save();
     ASSERT_EQ(ws().activePage()->document()->origin().path(), page);
+    // The save dialog started in the project's folder.
+    const auto saves =
+        std::count_if(prompts.asked().begin(), prompts.asked().end(),
+                      [](const AskedPrompt& a) { return a.kind == AskedPrompt::Kind::SaveFile; });
+    ASSERT_EQ(saves, 1);
+    for (const AskedPrompt& a : prompts.asked())
+        if (a.kind == AskedPrompt::Kind::SaveFile) {
+            EXPECT_EQ(QDir(a.fileRequest.directory).canonicalPath(),
+                      QDir(root() + QStringLiteral("/sklep")).canonicalPath());
+        }
+    // The live preview beside the editor shows the saved page at once.
+    ASSERT_TRUE(waitForTitle(live->frame(), QStringLiteral("Sklep 42")));
+    EXPECT_EQ(live->address(), at(QStringLiteral("/sklep/index.php")));
     switchToBrowser();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 42")));
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/sklep/index.php")));
 
+    // A changed text saved: the live preview shows the new output, and so does "Przeglądaj".
     switchToCode();
     typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7 + 1); ?></title>")});
     save();
+    ASSERT_TRUE(waitForTitle(live->frame(), QStringLiteral("Sklep 43")))
+        << live->frame()->title().toStdString() << " " << readAll(page).toStdString() << " changed "
+        << ws().activePage()->isChanged() << " active " << (QApplication::activeWindow() == window.get())
+        << " loading " << live->frame()->isLoading() << " "
+        << live->frame()->history().history().join(' ').toStdString();
     switchToBrowser();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 43")));
+    // The switch to "Przeglądaj" writes the text and reloads the live preview too.
+    switchToCode();
+    typeLines({QStringLiteral("<title><?php echo 'Sklep ' . (6 * 7 + 2); ?></title>")});
+    switchToBrowser();
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Sklep 44")));
+    ASSERT_TRUE(waitForTitle(live->frame(), QStringLiteral("Sklep 44")));
 
     switchToCode();
     auto* check = window->findChild<PhpSaveCheck*>();
@@ -192,26 +250,48 @@ TEST_F(BrowserWindows, FromPageToPreview) {
         << window->statusPanelText(StatusPanel::Hint).toStdString() << "\n"
         << activeText();
 
-    // The counter inserted into a page that ends in HTML, the class copied beside the page.
+    // The counter from its class page ("Strona WWW" > the counter's button > "Wstaw") into a page
+    // that ends in HTML.
     typeLines({QStringLiteral("<HTML><BODY>"), QStringLiteral("<CENTER>Witaj</CENTER>"),
                QStringLiteral("</BODY></HTML>")});
     save();
+    QTabWidget* classPages = window->toolPages();
+    QToolButton* counter = nullptr;
+    int counterPage = -1;
+    for (int i = 0; i < classPages->count() && !counter; ++i)
+        for (QToolButton* b : classPages->widget(i)->findChildren<QToolButton*>())
+            if (b->toolTip() == QStringLiteral("licznik")) {
+                counter = b;
+                counterPage = i;
+            }
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(classPages->tabText(counterPage).remove(QLatin1Char('&')), QStringLiteral("Strona WWW"));
+    QTest::mouseClick(classPages->tabBar(), Qt::LeftButton, {},
+                      classPages->tabBar()->tabRect(counterPage).center());
+    ASSERT_TRUE(waitFor([&] { return counter->isVisible(); }, 5000));
+    QTest::mouseClick(counter, Qt::LeftButton);
     auto* panel = window->findChild<TemplatePanel*>();
     ASSERT_NE(panel, nullptr);
-    panel->open(QDir(programDir).filePath(QStringLiteral("zklib/licznik/licznik.php")));
-    panel->insertButton()->click();
-    EXPECT_TRUE(QFileInfo::exists(root() + QStringLiteral("/sklep/licznik.php")));
-    switchToBrowser();
+    ASSERT_TRUE(waitFor([&] { return panel->insertButton()->isVisible(); }, 5000));
+    QTest::mouseClick(panel->insertButton(), Qt::LeftButton);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty())
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
+    save();
     // The page's text comes back later than asked: kept where a late answer can still write.
     const auto html = std::make_shared<QString>();
-    ASSERT_TRUE(waitFor(
-        [&] {
-            if (frame()->isLoading() || !frame()->hasView()) return false;
-            frame()->view()->page()->toHtml([html](const QString& h) { *html = h; });
-            return html->contains(QStringLiteral("zk-licznik"));
-        },
-        30000))
-        << html->toStdString();
+    const auto showsCounter = [&](BrowserFrame* f) {
+        return waitFor(
+            [&] {
+                if (f->isLoading() || !f->hasView()) return false;
+                f->view()->page()->toHtml([html](const QString& h) { *html = h; });
+                return html->contains(QStringLiteral("zk-licznik"));
+            },
+            30000);
+    };
+    ASSERT_TRUE(showsCounter(live->frame())) << html->toStdString() << "\n" << activeText();
+    switchToBrowser();
+    html->clear();
+    ASSERT_TRUE(showsCounter(frame())) << html->toStdString();
     EXPECT_FALSE(html->contains(QStringLiteral("$new"))) << html->toStdString();
     EXPECT_FALSE(html->contains(QStringLiteral("zkliczniknew"))) << html->toStdString();
 }
@@ -420,4 +500,125 @@ TEST_F(BrowserWindows, LinksBackAndNextInTheView) {
         << f->isLoading() << f->view()->url().toString().toStdString();
     EXPECT_TRUE(f->commandAction(QStringLiteral("ActNext"))->isEnabled());
     EXPECT_EQ(f->history().history().size(), 3);
+}
+
+namespace {
+
+class LivePreviewWindows : public BrowserWindows {
+protected:
+    LivePreview* live() { return window->findChild<LivePreview*>(); }
+    QWebEnginePage* livePage() { return live()->frame()->view()->page(); }
+    // The page's vertical scroll, as the web view reports it after painting.
+    qreal scrollY() { return livePage()->scrollPosition().y(); }
+    // The program closed by the user and started again, its window shown.
+    void restart() {
+        ASSERT_TRUE(window->close());
+        start({});
+        showWindow();
+        window->resize(1000, 700);
+    }
+};
+
+} // namespace
+
+// The live preview follows the active document: the note for a document the server cannot show,
+// the page of one under the document root; turned off, it loads nothing on a save.
+TEST_F(LivePreviewWindows, FollowsTheActiveDocument) {
+    startServer();
+    showWindow();
+    EXPECT_FALSE(window->action(cmd::ViewLivePreview)->isChecked());
+    EXPECT_TRUE(live()->isHidden());
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    EXPECT_TRUE(window->action(cmd::ViewLivePreview)->isChecked());
+    ASSERT_TRUE(live()->isVisible());
+    EXPECT_TRUE(window->codeSplitter()->isAncestorOf(live()));
+    // The untitled document of the start: a note, not the test address.
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Brak podglądu tego dokumentu")));
+    EXPECT_TRUE(live()->address().isEmpty());
+    EXPECT_TRUE(live()->frame()->history().history().isEmpty());
+
+    const QString page =
+        dir.write(QStringLiteral("public_html/a/strona.php"), "<title><?php echo 'A' . 1; ?></title>");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("A1")));
+    EXPECT_EQ(live()->address(), at(QStringLiteral("/a/strona.php")));
+    EXPECT_TRUE(live()->caption().endsWith(QStringLiteral("strona.php")));
+
+    ws().openDocument(dir.write(QStringLiteral("inne/b.php"), "x"), QStringLiteral(".PHP"));
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Brak podglądu tego dokumentu")));
+    EXPECT_TRUE(live()->address().isEmpty());
+    // Back to the page under the root, which shows again.
+    ws().activate(1);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("A1")));
+
+    // Off: hidden, and a save loads nothing.
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    EXPECT_TRUE(live()->isHidden());
+    const int loads = int(live()->frame()->history().history().size());
+    QSignalSpy started(livePage(), &QWebEnginePage::loadStarted);
+    type(QStringLiteral(" "));
+    ASSERT_TRUE(ws().saveDocument());
+    QTest::qWait(200);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_EQ(live()->frame()->history().history().size(), loads);
+}
+
+// A save of the page shown starts its reload within 300 ms, and the reloaded page stands where it
+// was scrolled.
+TEST_F(LivePreviewWindows, SaveReloadsWithin300msKeepingTheScroll) {
+    startServer();
+    const QString page = dir.write(QStringLiteral("public_html/dlugi.php"),
+                                   "<title><?php echo 'Wersja ' . 1; ?></title>\n"
+                                   "<?php for ($i = 0; $i < 400; $i++) echo \"<p>wiersz $i</p>\\n\"; ?>\n");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    showWindow();
+    window->resize(1000, 700);
+    run(cmd::ViewLivePreview);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Wersja 1")));
+    livePage()->runJavaScript(QStringLiteral("window.scrollTo(0, 1500);"));
+    ASSERT_TRUE(waitFor([&] { return qAbs(scrollY() - 1500) < 1; }, 10000)) << scrollY();
+
+    CodeEditor* editor = ws().activeEditor();
+    // "1" of "Wersja ' . 1" becomes "2": the page's title tells the new output.
+    const std::string text = editor->documentBytes();
+    const auto one = text.find("' . 1");
+    ASSERT_NE(one, std::string::npos);
+    editor->setSelection(0, int(one) + 4, 0, int(one) + 5);
+    QTest::keyClicks(editor, QStringLiteral("2"));
+
+    QElapsedTimer clock;
+    qint64 startedAfter = -1;
+    QObject::connect(livePage(), &QWebEnginePage::loadStarted, live(),
+                     [&] { startedAfter = startedAfter < 0 ? clock.elapsed() : startedAfter; });
+    clock.start();
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return startedAfter >= 0; }, 5000));
+    EXPECT_LT(startedAfter, 300);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Wersja 2")));
+    EXPECT_TRUE(waitFor([&] { return qAbs(scrollY() - 1500) < 1; }, 10000)) << scrollY();
+}
+
+// Shown or not and its width come back at the next start.
+TEST_F(LivePreviewWindows, StateSurvivesARestart) {
+    showWindow();
+    window->resize(1000, 700);
+    run(cmd::ViewLivePreview);
+    QSplitter* split = window->codeSplitter();
+    ASSERT_TRUE(waitFor([&] { return split->sizes().value(1) > 0; }));
+    const int total = split->sizes().value(0) + split->sizes().value(1);
+    split->setSizes({total - 333, 333});
+    ASSERT_EQ(split->sizes().value(1), 333);
+    restart();
+    EXPECT_TRUE(window->action(cmd::ViewLivePreview)->isChecked());
+    ASSERT_TRUE(live()->isVisible());
+    EXPECT_TRUE(waitFor([&] { return window->codeSplitter()->sizes().value(1) == 333; }, 2000))
+        << window->codeSplitter()->sizes().value(1);
+
+    // Hidden at exit: hidden at the next start, and the width is kept for the next showing.
+    run(cmd::ViewLivePreview);
+    restart();
+    EXPECT_FALSE(window->action(cmd::ViewLivePreview)->isChecked());
+    EXPECT_TRUE(live()->isHidden());
+    run(cmd::ViewLivePreview);
+    EXPECT_EQ(window->codeSplitter()->sizes().value(1), 333);
 }

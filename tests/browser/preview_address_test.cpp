@@ -80,8 +80,9 @@ TEST(PreviewAddress, ChoiceSelectsTheAddress) {
 }
 
 // The preview's target: the document's own address under the root; otherwise the test address
-// with a note saying why and how to fix it; no address only when the test address is unusable.
-TEST(PreviewAddress, TargetFallsBackToTheTestAddressWithANote) {
+// with a note saying why and how to fix it; no address only when the test address is unusable. The
+// live preview's: the document's own address or a note.
+TEST(PreviewAddress, TargetsOfThePreviewAndTheLivePreview) {
     TempDir dir;
     const QString root = dir.file(QStringLiteral("root"));
     const QString page = dir.write(QStringLiteral("root/sklep/index.php"), "x");
@@ -113,4 +114,27 @@ TEST(PreviewAddress, TargetFallsBackToTheTestAddressWithANote) {
         else
             EXPECT_TRUE(target.note.isEmpty()) << target.note.toStdString();
     }
+
+    // Beside the editor a document without an address of its own gets a note, never the test
+    // address.
+    const struct {
+        QString path;
+        bool remote;
+        const char* address;
+        const char* note;
+    } liveCases[] = {
+        {page, false, "http://localhost:8000/sklep/index.php", ""},
+        {QString(), false, "", "nie jest jeszcze zapisany"},
+        {QStringLiteral("/www/a.php"), true, "", "z serwera FTP"},
+        {outside, false, "", "nie leży w głównym katalogu serwera"},
+    };
+    for (const auto& c : liveCases) {
+        const PreviewTarget target = livePreviewTarget(test, c.path, c.remote, root);
+        EXPECT_EQ(target.address, QString::fromUtf8(c.address)) << c.path.toStdString();
+        EXPECT_TRUE(target.note.contains(QString::fromUtf8(c.note))) << target.note.toStdString();
+        EXPECT_EQ(target.address.isEmpty(), !target.note.isEmpty());
+    }
+    const QString html = notePage(QStringLiteral("Tytuł"), QStringLiteral("<b>a & b</b>"));
+    EXPECT_TRUE(html.contains(QStringLiteral("<title>Tytuł</title>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;a &amp; b&lt;/b&gt;")));
 }

@@ -106,10 +106,12 @@ TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
 
 TEST_F(MainWindowTest, OtherMenusListTheirItems) {
     EXPECT_EQ(describe(window->menu(menus::View)),
-              (QStringList{"Projekt &Manager|F11| (hidden)", "Obszar dokowalny||", "Zakładki dokumentów||",
-                           "Pomoc||",
-                           "Podpowiedzi PHP||Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP.",
-                           "Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
+              (QStringList{
+                  "Projekt &Manager|F11| (hidden)", "Obszar dokowalny||", "Zakładki dokumentów||", "Pomoc||",
+                  "Podpowiedzi PHP||Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP.",
+                  "Podgląd na żywo|F12|Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po "
+                  "każdym zapisie.",
+                  "Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
     EXPECT_EQ(describe(window->menu(menus::ViewCoding)),
               (QStringList{
                   "Windows-1250|| (disabled)", "ISO-8859-2|| (disabled)", "Wszystkie na Windows-1250||",

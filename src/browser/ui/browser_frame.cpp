@@ -14,8 +14,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineNewWindowRequest>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -73,8 +73,9 @@ QAction* frameAction(QObject* parent, const char* name, const QString& caption, 
 } // namespace
 
 BrowserFrame::BrowserFrame(Layout layout, QWidget* parent) : QWidget(parent), layout_(layout) {
-    setObjectName(layout == Layout::Page ? QStringLiteral("FrameBroswer")
-                                         : QStringLiteral("MiniBrowserFrame"));
+    setObjectName(layout == Layout::Page   ? QStringLiteral("FrameBroswer")
+                  : layout == Layout::Mini ? QStringLiteral("MiniBrowserFrame")
+                                           : QStringLiteral("LivePreviewFrame"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -175,7 +176,10 @@ void BrowserFrame::buildStrip(QVBoxLayout* column, bool page) {
         tools_->addAction(next_);
         tools_->addAction(reload_);
         tools_->addAction(stop_);
-        tools_->addWidget(help_);
+        if (layout_ == Layout::Mini)
+            tools_->addWidget(help_);
+        else
+            help_->hide(); // the live preview shows documents, not help
         tools_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     // The Help button, not an action of the strip, follows the strip's style.
@@ -260,7 +264,8 @@ QWebEngineView* BrowserFrame::view() {
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
         // An aborted load (another navigation began) is no failure of the server.
-        if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3) return;
+        if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3)
+            return;
         // An HTTP error status came with the server's own page (the router's Polish 404, PHP's
         // output of a failed script): that page is what the user needs to see.
         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) return;
@@ -354,6 +359,13 @@ void BrowserFrame::showInAddressBox(const QString& address) {
         address_->blockSignals(false);
     }
     address_->setEditText(address);
+}
+
+void BrowserFrame::showNote(const QString& html) {
+    view(); // the note is shown now, also before the frame was first shown
+    pending_.clear();
+    showingErrorPage_ = true; // the note's own load is no navigation of the user's
+    page_->setHtml(html);
 }
 
 void BrowserFrame::onLoadStarted() {

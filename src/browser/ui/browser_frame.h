@@ -38,8 +38,9 @@ class BrowserFrame : public QWidget {
     Q_OBJECT
 public:
     // The page's tool strip: Back, Next, Reload, Stop, Help, the address box, "Idź". The mini
-    // browser's: the address list, "Idź", Back, Next, Reload, Stop, its "Pomoc" button.
-    enum class Layout { Page, Mini };
+    // browser's: the address list, "Idź", Back, Next, Reload, Stop, its "Pomoc" button. The live
+    // preview's: as the mini browser's, without a Help button.
+    enum class Layout { Page, Mini, Live };
     explicit BrowserFrame(Layout layout, QWidget* parent = nullptr);
     ~BrowserFrame() override;
 
@@ -67,7 +68,8 @@ public:
     // Builds the page shown in place of the browser's own error page when an http address does
     // not load (the address, the browser's reason, the server's HTTP status or 0); an empty text
     // keeps the browser's page.
-    using ErrorPageBuilder = std::function<QString(const QString& address, const QString& reason, int httpStatus)>;
+    using ErrorPageBuilder =
+        std::function<QString(const QString& address, const QString& reason, int httpStatus)>;
     void setErrorPage(ErrorPageBuilder builder) { errorPage_ = std::move(builder); }
 
     bool hasView() const { return view_ != nullptr; }
@@ -77,6 +79,8 @@ public:
     QString currentAddress() const;
     // True while a page loads (between the download-begin and download-complete notices).
     bool isLoading() const { return loading_; }
+    // Shows a page of the program's own (a note) in the view; the history does not take it.
+    void showNote(const QString& html);
 
 signals:
     void titleChanged(const QString& title);

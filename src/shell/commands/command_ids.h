@@ -78,6 +78,8 @@ inline constexpr CommandId ViewHelpInBrowser{"MenuView_Help_InBroserw"};
 inline constexpr CommandId ViewHelpInDockingArea{"MenuView_Help_InLeftArea"};
 inline constexpr CommandId ViewHelpInWindow{"MenuView_Help_Window"};
 inline constexpr CommandId ViewPhpHints{"MenuView_PHPHints"};
+// The live preview beside the editor (a command of this program, stored under this name).
+inline constexpr CommandId ViewLivePreview{"MenuView_LivePreview"};
 inline constexpr CommandId CodingWin1250{"MenuView_Coding_Win1250"};
 inline constexpr CommandId CodingIso88592{"MenuView_Coding_Iso88592"};
 inline constexpr CommandId CodingAllWin1250{"MenuView_Coding_AllWin1250"};

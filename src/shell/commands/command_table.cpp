@@ -105,6 +105,8 @@ const CommandEntry kCommands[] = {
     option(ViewHelp, cmd::ViewHelpInWindow, "W oknie", Checkable | StateOnly, kHelp),
     item(View, cmd::ViewPhpHints, "Podpowiedzi PHP",
          "Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP."),
+    item(View, cmd::ViewLivePreview, "Podgląd na żywo",
+         "Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po każdym zapisie.", "F12", Checkable),
     menu(View, ViewCoding, "Kodowanie znaków", "Opcje dotyczące kodowania znaków."),
     item(ViewCoding, cmd::CodingWin1250, "Windows-1250"),
     item(ViewCoding, cmd::CodingIso88592, "ISO-8859-2"),

@@ -130,12 +130,19 @@ void MainWindow::buildLayout() {
     codePage->setObjectName(QStringLiteral("TabSheetCode"));
     auto* codeLayout = new QVBoxLayout(codePage);
     codeLayout->setContentsMargins(0, 0, 0, 0);
-    documentTabs_ = new QTabWidget(codePage);
+    // The documents, with room on their right for the live preview beside them.
+    codeSplitter_ = new QSplitter(Qt::Horizontal, codePage);
+    codeSplitter_->setObjectName(QStringLiteral("SplitterCode"));
+    codeSplitter_->setChildrenCollapsible(false);
+    codeSplitter_->setHandleWidth(4);
+    documentTabs_ = new QTabWidget(codeSplitter_);
     documentTabs_->setObjectName(QStringLiteral("PageControl"));
     documentTabs_->setDocumentMode(true);
     documentTabs_->setMovable(false);
     documentTabs_->installEventFilter(this);
-    codeLayout->addWidget(documentTabs_);
+    codeSplitter_->addWidget(documentTabs_);
+    codeSplitter_->setStretchFactor(0, 1);
+    codeLayout->addWidget(codeSplitter_);
     auto* browsePage = new QWidget;
     browsePage->setObjectName(QStringLiteral("TabSheetBrowse"));
     mainPages_->addTab(codePage, QStringLiteral("Kod"));

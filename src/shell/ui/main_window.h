@@ -54,6 +54,8 @@ public:
     QTabWidget* toolPages() const { return toolPages_; }
     QWidget* dockingArea() const { return panelLeft_; }
     QSplitter* mainSplitter() const { return splitter_; }
+    // The "Kod" page's split: the document tabs, then whatever stands beside them.
+    QSplitter* codeSplitter() const { return codeSplitter_; }
     QToolButton* documentListButton() const { return documentListButton_; }
 
     // The docking area's side and visibility, and the document tabs' view options.
@@ -131,6 +133,7 @@ private:
     QWidget* toolArea_ = nullptr;
     QTabWidget* toolPages_ = nullptr;
     QSplitter* splitter_ = nullptr;
+    QSplitter* codeSplitter_ = nullptr;
     QWidget* panelLeft_ = nullptr;
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* documentTabs_ = nullptr;

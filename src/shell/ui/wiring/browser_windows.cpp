@@ -1,11 +1,14 @@
-// The browser of the "Przeglądaj" page, the preview of the active document, the browser menu of the
-// tool area, the mini browser and the help commands.
+// The browser of the "Przeglądaj" page, the preview of the active document, the live preview beside
+// the editor, the browser menu of the tool area, the mini browser and the help commands.
 #include "browser/help_pages.h"
 #include "browser/preview_address.h"
 #include "browser/ui/browser_frame.h"
+#include "browser/ui/live_preview.h"
 #include "browser/ui/mini_browser_window.h"
+#include "documents/document_manager.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "shell/ui/docking.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
@@ -14,6 +17,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -24,10 +28,17 @@ namespace {
 // The product's page: the program has no site of its own, so its page is the help's main page.
 const QString kHomePage = kHelpMainPage;
 
+// Where the live preview's state is kept between runs: shown or not, and its width.
+const QString kBrowserKey = QStringLiteral("\\Software\\Wertan PHP\\Browser");
+const QString kLivePreviewShown = QStringLiteral("LivePreview");
+const QString kLivePreviewWidth = QStringLiteral("LivePreviewWidth");
+constexpr int kLivePreviewDefaultWidth = 480;
+constexpr int kLivePreviewNarrowest = 150;
+
 class BrowserWiring : public QObject {
 public:
-    BrowserWiring(MainWindow& main, BrowserFrame* frame, MiniBrowserWindow* mini)
-        : QObject(&main), main_(main), frame_(frame), mini_(mini) {
+    BrowserWiring(MainWindow& main, BrowserFrame* frame, MiniBrowserWindow* mini, LivePreview* live)
+        : QObject(&main), main_(main), frame_(frame), mini_(mini), live_(live) {
         setObjectName(QStringLiteral("BrowserWiring"));
     }
 
@@ -114,9 +125,65 @@ public:
         DocumentPage* p = main_.workspace().activePage();
         const QString path = p && !p->document()->isRemote() ? p->document()->origin().path() : QString();
         const bool onDisk = QFileInfo(path).isAbsolute() && QFileInfo(path).isFile();
-        if (!main_.workspace().writeActiveForPreview() && onDisk) return;
+        const bool written = main_.workspace().writeActiveForPreview();
+        if (!written && onDisk) return;
+        // The file the live preview shows was just written too.
+        if (written) live_->reloadKeepingScroll();
         const QString address = chosenAddress(true);
         if (!address.isEmpty()) frame_->navigateTo(address);
+    }
+
+    // What the live preview shows for a document, with the settings of the moment.
+    PreviewTarget liveTarget(const Document* document) const {
+        if (!document) return {{}, QStringLiteral("Nie ma otwartego dokumentu.")};
+        const UserSettings& s = main_.settings();
+        const DocumentOrigin& origin = document->origin();
+        return livePreviewTarget(s.testUrl, origin.isLocal() ? origin.path() : QString(), origin.isRemote(),
+                                 s.documentRoot);
+    }
+
+    // The live preview's width while it is laid out beside the editor, else the one last seen.
+    int liveWidth() {
+        QSplitter* split = main_.codeSplitter();
+        if (!live_->isHidden() && split->isVisible() && split->sizes().value(1) > 0)
+            liveWidth_ = split->sizes().value(1);
+        return liveWidth_;
+    }
+
+    // "Podgląd na żywo": the preview beside the editor, shown or hidden.
+    void showLivePreview(bool on) {
+        action(cmd::ViewLivePreview)->setChecked(on);
+        QSplitter* split = main_.codeSplitter();
+        if (!on) {
+            liveWidth();
+            live_->hide();
+            live_->setOn(false);
+            return;
+        }
+        live_->setPreferredWidth(liveWidth_);
+        live_->show();
+        // Laid out already: the editor gives the preview its width. Before the window is first
+        // shown, the preview's size hint gives it.
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (split->isVisible() && total > 2 * kLivePreviewNarrowest) {
+            const int width = std::clamp(liveWidth_, kLivePreviewNarrowest, total - kLivePreviewNarrowest);
+            split->setSizes({total - width, width});
+        }
+        live_->setOn(true);
+    }
+
+    void restoreLivePreview() {
+        SettingsStore& store = main_.services().settingsStore;
+        if (const auto width = store.readInt(kBrowserKey, kLivePreviewWidth); width && *width > 0)
+            liveWidth_ = std::max(*width, kLivePreviewNarrowest);
+        if (store.readInt(kBrowserKey, kLivePreviewShown).value_or(0) == 1) showLivePreview(true);
+    }
+
+    void saveLivePreview() {
+        SettingsStore& store = main_.services().settingsStore;
+        store.writeInt(kBrowserKey, kLivePreviewWidth, liveWidth());
+        store.writeInt(kBrowserKey, kLivePreviewShown, live_->isOn() ? 1 : 0);
     }
 
     void askForTestAddress() {
@@ -172,6 +239,8 @@ public:
     MainWindow& main_;
     BrowserFrame* frame_;
     MiniBrowserWindow* mini_;
+    LivePreview* live_;
+    int liveWidth_ = kLivePreviewDefaultWidth;
     PreviewChoice choice_ = PreviewChoice::ActiveDocument;
     // Set while the browser page is shown for help: that switch is no preview of the document.
     bool helpNavigation_ = false;
@@ -193,7 +262,13 @@ void createBrowserWindows(MainWindow& main) {
     layout->addWidget(frame);
     auto* mini = new MiniBrowserWindow(main.services().paths, &main);
     mini->hide();
-    auto* wiring = new BrowserWiring(main, frame, mini);
+    QSplitter* codeSplit = main.codeSplitter();
+    auto* live = new LivePreview(main.workspace().documents(), {}, codeSplit);
+    codeSplit->addWidget(live);
+    codeSplit->setStretchFactor(1, 0);
+    live->hide();
+    auto* wiring = new BrowserWiring(main, frame, mini, live);
+    live->setTargetOf([wiring](const Document* document) { return wiring->liveTarget(document); });
     frame->setHelpPage([wiring] { return wiring->helpButtonAddress(); });
     mini->frame()->setHelpPage([wiring] { return wiring->helpButtonAddress(); });
 
@@ -213,6 +288,18 @@ void createBrowserWindows(MainWindow& main) {
     main.commands().setHandler(cmd::PreviewNothing, [wiring] { wiring->setChoice(PreviewChoice::Nothing); });
     // The preview follows the active document; the test address stays a choice of its own.
     wiring->setChoice(PreviewChoice::ActiveDocument);
+
+    // The live preview: its command, its close button, the settings it follows, its state kept.
+    main.commands().setHandler(cmd::ViewLivePreview, [wiring] {
+        wiring->showLivePreview(wiring->action(cmd::ViewLivePreview)->isChecked());
+    });
+    QObject::connect(live, &LivePreview::closeRequested, wiring,
+                     [wiring] { wiring->showLivePreview(false); });
+    QObject::connect(codeSplit, &QSplitter::splitterMoved, wiring, [wiring] { wiring->liveWidth(); });
+    QObject::connect(&main.currentSettings(), &CurrentSettings::changed, live,
+                     &LivePreview::showActiveDocument);
+    QObject::connect(&main, &MainWindow::closing, wiring, [wiring] { wiring->saveLivePreview(); });
+    wiring->restoreLivePreview();
 
     main.commands().setHandler(cmd::HelpMain, [wiring] { wiring->showHelpPage(kHelpMainPage); });
     main.commands().setHandler(cmd::HelpProgram, [wiring] { wiring->showHelpPage(kHelpProgramPage); });
