@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 
 using wertan::test::PyFtpServer;
+using wertan::test::runWertanFtp;
 using wertan::test::TempDir;
 using wertan::test::ToolRun;
-using wertan::test::runWertanFtp;
 
 namespace {
 
