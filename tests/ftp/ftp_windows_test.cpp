@@ -536,7 +536,10 @@ TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpenin
     browser->autoConnectDelayMs = 10;
     run(cmd::FileOpenNet);
     EXPECT_FALSE(browser->isEnabled()) << "the window waits for its own connect";
-    for (QDeadlineTimer deadline(10000); !browser->connected() && !deadline.hasExpired();)
+    // Connected first, then listed: the file is chosen once the listing has arrived.
+    for (QDeadlineTimer deadline(10000);
+         !(browser->connected() && browser->isEnabled() && item(QStringLiteral("notatki.txt"))) &&
+         !deadline.hasExpired();)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     ASSERT_TRUE(browser->connected());
     EXPECT_TRUE(browser->isEnabled());
