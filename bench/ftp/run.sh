@@ -9,13 +9,19 @@
 # in every repetition wertan-ftp and curl run right after each other, taking turns at going
 # first, so that both meet the same load of the machine. Sizes can be changed with BIG_MB
 # (default 200), SMALL_COUNT (default 500) and SMALL_KB (default 10); ONLY=big or ONLY=small
-# limits the run to one kind of transfer. Prints a Markdown table of medians with their range
+# limits the run to one kind of transfer, ONLY=encrypted to the large file over FTP with TLS and
+# over SFTP. Prints a Markdown table of medians with their range
 # (lowest - highest). The files live under WORK_BASE (default /dev/shm, a memory file system, so
 # that the server's writes to disk, which are the same for both tools but come at random moments,
 # do not drown the difference between the clients; WORK_BASE=/tmp measures with the disk). The
 # ratio is curl's median time divided by ours, i.e. our throughput as a fraction of curl's (above
 # 1: faster than curl); the pair ratio is the median and range of the same ratio taken within
 # each repetition.
+#
+# The large file also goes over SFTP, from an OpenSSH sshd the script starts on a free port of
+# 127.0.0.1 with its own host key, configuration and authorized key (internal-sftp, the same
+# server for both clients), against OpenSSH's own sftp client with the same key; the curl column
+# is then sftp's. SKIP_SFTP=1 leaves it out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -36,9 +42,14 @@ work_base="${WORK_BASE:-/dev/shm}"
 work="$(mktemp -d -p "$work_base")"
 server_pid=""
 tls_server_pid=""
+sshd_pid=""
 cleanup() {
   exec 3>&- 2>/dev/null || true
   exec 4>&- 2>/dev/null || true
+  if [ -n "$sshd_pid" ]; then
+    kill "$sshd_pid" 2>/dev/null || true
+    wait "$sshd_pid" 2>/dev/null || true
+  fi
   [ -n "$server_pid" ] && wait "$server_pid" 2>/dev/null || true
   [ -n "$tls_server_pid" ] && wait "$tls_server_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -115,6 +126,20 @@ pair_row() {
     }'
 }
 
+# Times get and put of the large file with the ours_big_*/curl_big_* functions of the moment and
+# checks every copy against the original; what names the transfer in the error.
+big_rows() {
+  local what="$1"
+  pair_row "get ${big_mb} MB" ours_big_get curl_big_get
+  cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
+    { echo "pobrany plik różni się od oryginału$what" >&2; exit 1; }
+  rm -f "$local/big_w.bin" "$local/big_c.bin"
+  pair_row "put ${big_mb} MB" ours_big_put curl_big_put
+  cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
+    { echo "wysłany plik różni się od oryginału$what" >&2; exit 1; }
+  rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+}
+
 ours_small_get() {
   local args=()
   for n in "${small_names[@]}"; do args+=(get "small/$n" "$local/got_w/"); done
@@ -138,19 +163,13 @@ curl_small_put() { curl -sS "${auth[@]}" "${theirs[@]}" -T "$local/small/f[0000-
 echo "Powtórzeń: $repeats; w każdym wertan-ftp i curl na zmianę jako pierwszy." >&2
 echo "| transfer | mode | wertan-ftp s, median (range) | curl s, median (range) | ratio of medians | pair ratio, median (range) |"
 echo "|---|---|---|---|---|---|"
-for mode in active passive; do
+modes=(active passive)
+[ "$only" = encrypted ] && modes=()
+for mode in "${modes[@]}"; do
   if [ "$mode" = active ]; then ours=(--active); theirs=(--ftp-port 127.0.0.1); else ours=(--passive); theirs=(--ftp-pasv); fi
 
   if [ "$only" != small ]; then
-    pair_row "get ${big_mb} MB" ours_big_get curl_big_get
-    cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
-      { echo "pobrany plik różni się od oryginału" >&2; exit 1; }
-    rm -f "$local/big_w.bin" "$local/big_c.bin"
-
-    pair_row "put ${big_mb} MB" ours_big_put curl_big_put
-    cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
-      { echo "wysłany plik różni się od oryginału" >&2; exit 1; }
-    rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+    big_rows ""
   fi
 
   if [ "$only" != big ]; then
@@ -186,12 +205,48 @@ if [ "$only" != small ]; then
   mode=ftpes
   ours=(--protocol ftpes --accept-new)
   theirs=(--ssl-reqd -k --ftp-pasv)
-  pair_row "get ${big_mb} MB" ours_big_get curl_big_get
-  cmp -s "$served/big.bin" "$local/big_w.bin" && cmp -s "$served/big.bin" "$local/big_c.bin" ||
-    { echo "pobrany plik różni się od oryginału (TLS)" >&2; exit 1; }
-  rm -f "$local/big_w.bin" "$local/big_c.bin"
-  pair_row "put ${big_mb} MB" ours_big_put curl_big_put
-  cmp -s "$local/big.bin" "$served/big_up_w.bin" && cmp -s "$local/big.bin" "$served/big_up_c.bin" ||
-    { echo "wysłany plik różni się od oryginału (TLS)" >&2; exit 1; }
-  rm -f "$served/big_up_w.bin" "$served/big_up_c.bin"
+  big_rows " (TLS)"
+fi
+
+# The large file over SFTP: sshd started here, key login, the host key trusted on first use by
+# both clients (--accept-new; StrictHostKeyChecking=accept-new) in known hosts files of the run.
+if [ "$only" != small ] && [ -z "${SKIP_SFTP:-}" ] && [ -x /usr/sbin/sshd ] && [ -x /usr/bin/sftp ]; then
+  ssh_dir="$work/ssh"
+  mkdir -p "$ssh_dir" "$work/home"
+  ssh-keygen -q -t ed25519 -N '' -f "$ssh_dir/host_key"
+  ssh-keygen -q -t ed25519 -N '' -f "$ssh_dir/client"
+  cp "$ssh_dir/client.pub" "$ssh_dir/authorized_keys"
+  ln -s "$served" "$ssh_dir/served" # sshd takes no quoted start folder
+  ssh_port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  cat > "$ssh_dir/sshd_config" <<CONFIG
+ListenAddress 127.0.0.1:$ssh_port
+HostKey $ssh_dir/host_key
+PidFile $ssh_dir/sshd.pid
+AuthorizedKeysFile $ssh_dir/authorized_keys
+StrictModes no
+PermitRootLogin yes
+UsePAM no
+PasswordAuthentication no
+KbdInteractiveAuthentication no
+Subsystem sftp internal-sftp -d $ssh_dir/served
+CONFIG
+  [ "$(id -u)" = 0 ] && mkdir -p /run/sshd # sshd's privilege separation folder
+  /usr/sbin/sshd -D -e -f "$ssh_dir/sshd_config" 2> "$work/sshd.log" &
+  sshd_pid=$!
+  for _ in $(seq 100); do
+    grep -q 'Server listening' "$work/sshd.log" 2>/dev/null && break
+    sleep 0.1
+  done
+  grep -q 'Server listening' "$work/sshd.log" || { echo "sshd nie wystartował" >&2; cat "$work/sshd.log" >&2; exit 1; }
+  ssh_user="$(id -un)"
+  sftp_client=(/usr/bin/sftp -q -i "$ssh_dir/client" -P "$ssh_port" -o BatchMode=yes
+    -o UserKnownHostsFile="$ssh_dir/known_hosts" -o StrictHostKeyChecking=accept-new -b -)
+  ours_sftp() { HOME="$work/home" "$tool" --protocol sftp --host 127.0.0.1 --port "$ssh_port" --user "$ssh_user" \
+    --key "$ssh_dir/client" --accept-new "$@"; }
+  ours_big_get() { ours_sftp get big.bin "$local/big_w.bin"; }
+  curl_big_get() { echo "get big.bin $local/big_c.bin" | "${sftp_client[@]}" "$ssh_user@127.0.0.1"; }
+  ours_big_put() { ours_sftp put "$local/big.bin" big_up_w.bin; }
+  curl_big_put() { echo "put $local/big.bin big_up_c.bin" | "${sftp_client[@]}" "$ssh_user@127.0.0.1"; }
+  mode="sftp (OpenSSH sftp)"
+  big_rows " (SFTP)"
 fi

@@ -1,6 +1,5 @@
 #include "ftp/ftp_session.h"
 
-#include "ftp/replacing_upload.h"
 #include "text/win1250.h"
 
 #include <QCryptographicHash>
@@ -18,30 +17,6 @@ bool refusedName(int code) {
     return code == 550 || code == 553;
 }
 
-QString what(RemoteJob::Kind kind) {
-    switch (kind) {
-    case RemoteJob::Kind::Connect:
-        return QStringLiteral("Nie można połączyć się z serwerem ani zalogować");
-    case RemoteJob::Kind::Disconnect:
-        return QStringLiteral("Nie można zakończyć sesji");
-    case RemoteJob::Kind::List:
-        return QStringLiteral("Nie można odczytać zawartości folderu");
-    case RemoteJob::Kind::ChangeFolder:
-        return QStringLiteral("Nie można przejść do folderu");
-    case RemoteJob::Kind::Get:
-        return QStringLiteral("Nie można pobrać pliku");
-    case RemoteJob::Kind::Put:
-        return QStringLiteral("Nie można zapisać pliku na serwerze");
-    case RemoteJob::Kind::Delete:
-        return QStringLiteral("Nie można usunąć pliku");
-    case RemoteJob::Kind::MakeFolder:
-        return QStringLiteral("Nie można utworzyć folderu");
-    case RemoteJob::Kind::KeepAlive:
-        return QStringLiteral("Podtrzymanie połączenia nie powiodło się");
-    }
-    return {};
-}
-
 QString certificateNames(const QStringList& parts) {
     return parts.join(QStringLiteral(", "));
 }
@@ -53,7 +28,7 @@ QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& mess
     if (message.rfind("426 Abort requested", 0) == 0)
         return QStringLiteral("Przerwano na życzenie użytkownika.");
     if (message == "426 Timeout")
-        return what(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
+        return jobFailureTitle(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
     static const QRegularExpression wantsTls(QStringLiteral("TLS|SSL|encrypt|cleartext|secure|szyfr"),
                                              QRegularExpression::CaseInsensitiveOption);
     const bool refusal =
@@ -63,8 +38,8 @@ QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& mess
                               "lub „%2”. Odpowiedź serwera: %3")
             .arg(protocolLabel(RemoteProtocol::FtpExplicitTls), protocolLabel(RemoteProtocol::FtpImplicitTls),
                  reason);
-    if (reason.isEmpty()) return what(kind) + QStringLiteral(" (kod %1).").arg(code);
-    return what(kind) + QStringLiteral(": ") + reason;
+    if (reason.isEmpty()) return jobFailureTitle(kind) + QStringLiteral(" (kod %1).").arg(code);
+    return jobFailureTitle(kind) + QStringLiteral(": ") + reason;
 }
 
 ServerIdentity certificateIdentity(const QSslCertificate& certificate, const QList<QSslError>& errors) {
@@ -87,8 +62,9 @@ ServerIdentity certificateIdentity(const QSslCertificate& certificate, const QLi
 FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
     client_.onDisplay = [this](const std::string& line) { emit logLine(fromWin1250(line)); };
     client_.onSessionClosed = [this](int) { emit connectionChanged(false); };
-    client_.onProgress = [this](std::int64_t bytes, bool&) {
-        if (running_) running_->reportProgress(bytes);
+    client_.onProgress = [this](std::int64_t bytes, bool& stop) {
+        stop = stopTransfer_;
+        if (running_ && !stop) running_->reportProgress(bytes);
     };
     client_.onRequestDone = [this](FtpRequest, int error) {
         Next next = std::move(pending_);
@@ -102,6 +78,11 @@ FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
     };
     keepAlive_.setSingleShot(false);
     connect(&keepAlive_, &QTimer::timeout, this, &FtpSession::sendKeepAlive);
+    stopDeadline_.setSingleShot(true);
+    stopDeadline_.setInterval(3000);
+    connect(&stopDeadline_, &QTimer::timeout, this, [this] {
+        if (stopTransfer_ && running_) abort();
+    });
 }
 
 FtpSession::~FtpSession() {
@@ -161,7 +142,7 @@ void FtpSession::succeed() {
 void FtpSession::fail(int code, const std::string& message) {
     if (!running_) return;
     if (!certificateRefusal_.isEmpty()) {
-        failWith(what(running_->kind()) + QStringLiteral(": ") + certificateRefusal_);
+        failWith(jobFailureTitle(running_->kind()) + QStringLiteral(": ") + certificateRefusal_);
         return;
     }
     failWith(polishFtpFailure(running_->kind(), code, message, endpoint_.protocol == RemoteProtocol::Ftp));
@@ -171,8 +152,32 @@ void FtpSession::failWith(const QString& message) {
     const QPointer<RemoteJob> job = running_;
     running_ = nullptr;
     pending_ = nullptr;
-    if (job) job->finish(message);
+    stopTransfer_ = false;
+    stopDeadline_.stop();
+    if (job) {
+        job->reply = fromWin1250(client_.replyText()).trimmed();
+        job->finish(message);
+    }
     QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
+}
+
+void FtpSession::cancelTransfer() {
+    const bool transfer =
+        running_ && (running_->kind() == RemoteJob::Kind::Get || running_->kind() == RemoteJob::Kind::Put ||
+                     running_->kind() == RemoteJob::Kind::List);
+    if (!transfer || !client_.connected() || client_.state() != FtpState::WaitingResponse) {
+        abort();
+        return;
+    }
+    // A transfer ends at its next block with ABOR, and the session stays: a put then removes its
+    // temporary file. One that delivers nothing more is dropped after a while.
+    std::deque<Queued> waiting;
+    waiting.swap(queue_);
+    stopTransfer_ = true;
+    stopDeadline_.start();
+    const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
+    for (Queued& queued : waiting)
+        if (queued.job) queued.job->finish(aborted);
 }
 
 void FtpSession::abort() {
@@ -181,6 +186,8 @@ void FtpSession::abort() {
     const QPointer<RemoteJob> job = running_;
     running_ = nullptr;
     pending_ = nullptr;
+    stopTransfer_ = false;
+    stopDeadline_.stop();
     wantConnected_ = false;
     client_.abort();
     const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
@@ -312,7 +319,7 @@ RemoteJob* FtpSession::disconnectFromServer() {
 void FtpSession::readListing() {
     QFile file(client_.localFileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        failWith(what(RemoteJob::Kind::List) + QStringLiteral(": ") + file.errorString());
+        failWith(jobFailureTitle(RemoteJob::Kind::List) + QStringLiteral(": ") + file.errorString());
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -327,7 +334,7 @@ RemoteJob* FtpSession::list() {
             request(FtpRequest::Pwd, [this](int error) {
                 if (error == 0) directory_ = client_.replyDirectory();
                 if (!scratch_.isValid()) {
-                    failWith(what(RemoteJob::Kind::List) +
+                    failWith(jobFailureTitle(RemoteJob::Kind::List) +
                              QStringLiteral(": nie można utworzyć folderu tymczasowego"));
                     return;
                 }
@@ -473,6 +480,22 @@ RemoteJob* FtpSession::makeFolder(const std::string& name) {
                     fail(error, client_.errorMessage());
                 else
                     succeed();
+            });
+        });
+    });
+}
+
+RemoteJob* FtpSession::fileSize(const std::string& remoteFile) {
+    return enqueue(RemoteJob::Kind::Size, [this, remoteFile] {
+        ensureConnected([this, remoteFile] {
+            client_.hostFileName = remoteFile;
+            request(FtpRequest::Size, [this](int error) {
+                if (error != 0) {
+                    fail(error, client_.errorMessage());
+                    return;
+                }
+                running_->size = client_.replySize();
+                succeed();
             });
         });
     });

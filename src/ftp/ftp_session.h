@@ -39,7 +39,9 @@ public:
     RemoteJob* put(const QString& localFile, const std::string& remoteFile) override;
     RemoteJob* remove(const std::string& remoteFile) override;
     RemoteJob* makeFolder(const std::string& name) override;
+    RemoteJob* fileSize(const std::string& remoteFile) override;
     void abort() override;
+    void cancelTransfer() override;
 
     bool connected() const override { return client_.connected(); }
     bool busy() const override { return running_ != nullptr || !queue_.empty(); }
@@ -84,6 +86,8 @@ private:
     QString certificateRefusal_; // why the last connect refused the server's certificate
     QTemporaryDir scratch_;
     QTimer keepAlive_;
+    bool stopTransfer_ = false; // the running transfer ends at its next block
+    QTimer stopDeadline_;       // a transfer that delivers nothing more is dropped
 };
 
 } // namespace wertan::ftp

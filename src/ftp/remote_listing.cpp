@@ -127,6 +127,10 @@ std::string nameOnLine(std::string_view line, int column) {
     return at < line.size() ? std::string(line.substr(at)) : std::string();
 }
 
+void sortFolderNames(std::vector<std::string>& folders) {
+    std::sort(folders.begin(), folders.end(), lessNoCase);
+}
+
 RemoteItemKind fileKind(std::string_view name) {
     const std::size_t dot = name.find_last_of('.');
     const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
@@ -159,7 +163,7 @@ RemoteListing parseListing(std::string_view bytes) {
         listing.items.push_back({name, name == ".." ? RemoteItemKind::ParentFolder : RemoteItemKind::Folder});
         listing.folders.push_back(name);
     }
-    std::sort(listing.folders.begin(), listing.folders.end(), lessNoCase);
+    sortFolderNames(listing.folders);
     const int fileColumn = nameColumn(files);
     for (const std::string& line : files) {
         const std::string name = nameOnLine(line, fileColumn);

@@ -54,6 +54,9 @@ std::string nameOnLine(std::string_view line, int column);
 // ".." is the parent folder), files from the "-" lines, each by its extension.
 RemoteListing parseListing(std::string_view bytes);
 
+// Sorts folder names as "Szukaj w:" lists them: ASCII letters without regard to case.
+void sortFolderNames(std::vector<std::string>& folders);
+
 // The icon kind of a file, by its extension without regard to case.
 RemoteItemKind fileKind(std::string_view name);
 

@@ -1,5 +1,7 @@
 #include "ftp/remote_session.h"
 
+#include "ftp/remote_listing.h"
+
 #include <QLocale>
 
 namespace wertan::ftp {
@@ -76,6 +78,48 @@ QString trustQuestion(const QString& host, const ServerIdentity& identity) {
     else
         text += QStringLiteral("\nCzy zaufać mu dla tej witryny?");
     return text;
+}
+
+QString jobFailureTitle(RemoteJob::Kind kind) {
+    switch (kind) {
+    case RemoteJob::Kind::Connect:
+        return QStringLiteral("Nie można połączyć się z serwerem ani zalogować");
+    case RemoteJob::Kind::Disconnect:
+        return QStringLiteral("Nie można zakończyć sesji");
+    case RemoteJob::Kind::List:
+        return QStringLiteral("Nie można odczytać zawartości folderu");
+    case RemoteJob::Kind::ChangeFolder:
+        return QStringLiteral("Nie można przejść do folderu");
+    case RemoteJob::Kind::Get:
+        return QStringLiteral("Nie można pobrać pliku");
+    case RemoteJob::Kind::Put:
+        return QStringLiteral("Nie można zapisać pliku na serwerze");
+    case RemoteJob::Kind::Delete:
+        return QStringLiteral("Nie można usunąć pliku");
+    case RemoteJob::Kind::MakeFolder:
+        return QStringLiteral("Nie można utworzyć folderu");
+    case RemoteJob::Kind::KeepAlive:
+        return QStringLiteral("Podtrzymanie połączenia nie powiodło się");
+    case RemoteJob::Kind::Size:
+        return QStringLiteral("Nie można odczytać rozmiaru pliku");
+    }
+    return {};
+}
+
+std::string temporaryUploadName(const std::string& remoteFile) {
+    const std::string name = remoteNameOf(remoteFile);
+    const std::size_t slash = remoteFile.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : remoteFile.substr(0, slash + 1);
+    return folder + "~wertan-" + name;
+}
+
+RemoteJob* RemoteSession::fileSize(const std::string&) {
+    auto* job = new RemoteJob(RemoteJob::Kind::Size, this);
+    // Ended through the event loop, like every job: the caller connects to it first.
+    QMetaObject::invokeMethod(
+        job, [job] { job->finish(QStringLiteral("Ten protokół nie podaje rozmiaru pliku.")); },
+        Qt::QueuedConnection);
+    return job;
 }
 
 void RemoteJob::reportProgress(std::int64_t bytes) {

@@ -4,6 +4,8 @@
 // Every request returns a job at once; the session runs its jobs one after another without ever
 // blocking the caller, and each job reports progress and ends with a result or a Polish error.
 // abort() stops the running job and fails the waiting ones.
+//
+// createRemoteSession (remote_sessions.h) makes the session of a protocol.
 #include "ftp/remote_listing.h"
 #include "ftp/remote_protocol.h"
 
@@ -46,6 +48,12 @@ struct ServerIdentity {
     std::string previousFingerprint; // that one
 };
 
+// The temporary name a put stores under before renaming it over remoteFile: "~wertan-" before
+// the name, in the same folder. It keeps the extension, so a web server treats a half-sent page
+// as the page itself and never serves its source as text; it starts with no dot, which some
+// servers refuse to store.
+std::string temporaryUploadName(const std::string& remoteFile);
+
 // The question put to the user about an untrusted server.
 QString trustQuestion(const QString& host, const ServerIdentity& identity);
 
@@ -53,7 +61,18 @@ class RemoteJob : public QObject {
     Q_OBJECT
 
 public:
-    enum class Kind { Connect, Disconnect, List, ChangeFolder, Get, Put, Delete, MakeFolder, KeepAlive };
+    enum class Kind {
+        Connect,
+        Disconnect,
+        List,
+        ChangeFolder,
+        Get,
+        Put,
+        Delete,
+        MakeFolder,
+        KeepAlive,
+        Size
+    };
 
     RemoteJob(Kind kind, QObject* parent) : QObject(parent), kind_(kind) {}
     Kind kind() const { return kind_; }
@@ -66,6 +85,8 @@ public:
     std::string directory;
     RemoteListing listing;
     bool storedDirectly = false; // Put: the server took no temporary name; stored directly
+    std::int64_t size = -1;      // Size: the remote file's size in bytes
+    QString reply;               // the server's last reply, for the status window (may be empty)
 
     // The session's side.
     void reportProgress(std::int64_t bytes);
@@ -82,6 +103,9 @@ private:
     QString error_;
     std::int64_t bytes_ = 0;
 };
+
+// What a failed job could not do, the start of its Polish error ("Nie można pobrać pliku").
+QString jobFailureTitle(RemoteJob::Kind kind);
 
 class RemoteSession : public QObject {
     Q_OBJECT
@@ -101,8 +125,13 @@ public:
     virtual RemoteJob* put(const QString& localFile, const std::string& remoteFile) = 0;
     virtual RemoteJob* remove(const std::string& remoteFile) = 0;
     virtual RemoteJob* makeFolder(const std::string& name) = 0;
+    // The size of a remote file in bytes (job->size). Sessions that cannot tell fail the job.
+    virtual RemoteJob* fileSize(const std::string& remoteFile);
     // Stops the running job and fails those waiting; the session is then not connected.
     virtual void abort() = 0;
+    // "Przerwij": stops the running transfer and fails the waiting jobs, keeping the connection
+    // where the protocol allows it; otherwise as abort().
+    virtual void cancelTransfer() { abort(); }
 
     virtual bool connected() const = 0;
     virtual bool busy() const = 0;
@@ -114,6 +143,9 @@ public:
     // Asked when the server's identity is not vouched for; true trusts it (and the session
     // reports it through serverTrusted, for the site to remember).
     std::function<bool(const ServerIdentity& identity)> onUntrustedServer;
+    // Asked for the passphrase of an encrypted key file (SFTP); nothing cancels the login.
+    // again: the passphrase given before did not open the key.
+    std::function<std::optional<QString>(const QString& keyFile, bool again)> onPassphrase;
 
 signals:
     // What the session does, for the status window: "> " sent, "< " received, "! " notes.

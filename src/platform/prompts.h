@@ -50,6 +50,8 @@ public:
     virtual QString chooseFolder(const QString& title, const QString& start) = 0;
     virtual std::optional<QString> inputText(const QString& title, const QString& prompt,
                                              const QString& initial) = 0;
+    // A text typed unseen, such as a key's passphrase; nothing when the user cancels.
+    virtual std::optional<QString> inputSecret(const QString& title, const QString& prompt) = 0;
     virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
 };

@@ -1,11 +1,13 @@
 // The FTP windows through the main window, as a user works with them: the site and options
 // dialogs, the remote browser over pyftpdlib on 127.0.0.1, opening a remote document, editing it
 // and storing it back, failed uploads, aborting a transfer and disconnecting at exit.
+#include "session/ssh_test_server.h"
 #include "shell/main_window_harness.h"
 #include "test_servers.h"
 
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
+#include "ftp/remote_session.h"
 #include "ftp/ui/ftp_options_band.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -23,6 +25,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -69,7 +74,7 @@ protected:
         root.write(QStringLiteral("notatki.txt"), "notatki\r\n");
     }
     void TearDown() override {
-        if (browser) browser->client().abort();
+        if (browser && browser->session()) browser->session()->abort();
         if (previousTemp_.isEmpty())
             qunsetenv("TMPDIR");
         else
@@ -88,10 +93,22 @@ protected:
         options->savePasswordBox()->setChecked(true);
         options->okButton()->click();
     }
+    // Waits until the browser's requests (and a store back) have ended; nothing blocks meanwhile.
+    void settle(int timeoutMs = 60000) {
+        for (QDeadlineTimer deadline(timeoutMs); browser->busy() && !deadline.hasExpired();)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QApplication::processEvents();
+    }
     void connectBrowser() {
         run(cmd::FileOpenNet);
         browser->connectButton()->click();
+        settle();
         ASSERT_TRUE(browser->connected()) << browser->statusWindow()->plainText().toStdString();
+    }
+    // A command that may start requests, then their end.
+    void runAndSettle(CommandId id) {
+        run(id);
+        settle();
     }
     QListWidgetItem* item(const QString& name) {
         const auto found = browser->fileView()->findItems(name, Qt::MatchExactly);
@@ -107,6 +124,7 @@ protected:
         QListWidgetItem* folder = item(name);
         ASSERT_NE(folder, nullptr) << name.toStdString();
         browser->openItem(folder);
+        settle();
     }
     // Chooses a file in the view and presses the action button.
     void actOn(const QString& name) {
@@ -115,6 +133,7 @@ protected:
         browser->fileView()->setCurrentItem(file);
         ASSERT_EQ(browser->fileNameField()->text(), name);
         browser->actionButton()->click();
+        settle();
     }
     QStringList messages() { return prompts.askedTexts(AskedPrompt::Kind::Message); }
     // The bytes a save of the page writes: its text in its own encoding and line ends.
@@ -250,6 +269,7 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_TRUE(browser->lamps()->red());
     EXPECT_FALSE(browser->disconnectButton()->isEnabled());
     browser->connectButton()->click();
+    settle();
     ASSERT_TRUE(browser->connected());
     EXPECT_EQ(browser->stateText(), QStringLiteral("Połączony"));
     EXPECT_TRUE(browser->lamps()->green());
@@ -268,13 +288,17 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     EXPECT_EQ(viewNames(), QStringList{QStringLiteral("strona.html")});
     browser->upButton()->click();
+    settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub"));
     // "Szukaj w:" changes into the folder chosen there.
     browser->lookInList()->setCurrentIndex(0);
     emit browser->lookInList()->activated(0);
+    settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     browser->upButton()->click();
+    settle();
     browser->upButton()->click();
+    settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/"));
 
     // The log has the session in its colours.
@@ -284,7 +308,7 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_TRUE(log.contains(QStringLiteral("> EPSV"))) << "passive mode is the default";
     EXPECT_FALSE(log.contains(QStringLiteral("tajne")));
 
-    run(cmd::FtpDisconnect);
+    runAndSettle(cmd::FtpDisconnect);
     EXPECT_FALSE(browser->connected());
     EXPECT_EQ(browser->stateText(), QStringLiteral("Niepołączony"));
     EXPECT_TRUE(browser->fileView()->count() == 0);
@@ -320,14 +344,14 @@ TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
     ws().activate(1);
     type(QStringLiteral("// zmiana w korzeniu\r\n"));
     ws().activate(2);
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
     EXPECT_EQ(served(root, QStringLiteral("index.php")), QByteArray("<?php echo 'korzen'; ?>\r\n"));
     EXPECT_EQ(subPage->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(subPage->isChanged());
 
     ws().activate(1);
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("index.php")), fileOf(rootPage));
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
     EXPECT_EQ(rootPage->document()->state(), DocumentState::RemoteUnchanged);
@@ -366,14 +390,14 @@ TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact
         ASSERT_EQ(page->document()->origin().shownPath(), QStringLiteral("[ftp]sub/index.php"));
         // Enough text that the upload is cut off before its end.
         type(QString(300000, QLatin1Char('x')) + QStringLiteral("\r\n"));
-        run(cmd::FileSave);
+        runAndSettle(cmd::FileSave);
         EXPECT_EQ(messages().last(),
                   QStringLiteral("Nie można zapisać pliku: sub/index.php\nNa serwerze ftp"));
         EXPECT_TRUE(page->isChanged());
         EXPECT_EQ(page->document()->state(), DocumentState::RemoteChanged);
         EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")) == QByteArray("<?php echo 'sub'; ?>\r\n"))
             << "the server file was changed";
-        browser->client().abort();
+        runAndSettle(cmd::FtpAbort);
         server.reset();
     }
 }
@@ -386,10 +410,12 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
     EXPECT_EQ(browser->windowTitle(), QStringLiteral("Zapisz w sieci..."));
     EXPECT_EQ(browser->actionButton()->text(), QStringLiteral("Zapisz"));
     browser->connectButton()->click();
+    settle();
     ASSERT_TRUE(browser->connected());
     enterFolder(QStringLiteral("sub"));
     browser->fileNameField()->setText(QStringLiteral("nowy.php"));
     browser->actionButton()->click();
+    settle();
     EXPECT_FALSE(browser->isVisible());
     DocumentPage* page = ws().activePage();
     EXPECT_EQ(page->document()->caption(), QStringLiteral("nowy.php"));
@@ -400,7 +426,7 @@ TEST_F(FtpWindows, SaveModeStoresTheActiveDocumentInTheCurrentFolder) {
 
     // A later plain save stores it back there.
     type(QStringLiteral("// jeszcze\r\n"));
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/nowy.php")), fileOf(ws().activePage()));
     EXPECT_EQ(page->document()->state(), DocumentState::RemoteUnchanged);
 }
@@ -410,7 +436,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     connectBrowser();
     enterFolder(QStringLiteral("sub"));
     actOn(QStringLiteral("index.php"));
-    run(cmd::FtpDisconnect);
+    runAndSettle(cmd::FtpDisconnect);
     ASSERT_FALSE(browser->connected());
 
     // Not connecting by itself: the "Zapisz" dialog offers "Połącz".
@@ -421,17 +447,17 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
                   browser->storeBackDialog()->connectButton()->isVisible();
         browser->storeBackDialog()->connectButton()->click();
     });
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_TRUE(offered);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->storeBackDialog()->isVisible());
 
     // Cancelling that dialog keeps the document changed.
-    run(cmd::FtpDisconnect);
+    runAndSettle(cmd::FtpDisconnect);
     type(QStringLiteral("// druga\r\n"));
     QTimer::singleShot(0, browser, [&] { browser->storeBackDialog()->cancelButton()->click(); });
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_TRUE(ws().activePage()->isChanged());
     EXPECT_FALSE(browser->connected());
 
@@ -441,7 +467,7 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     options->connectOnSaveBox()->setChecked(true);
     options->disconnectAfterSaveBox()->setChecked(true);
     options->okButton()->click();
-    run(cmd::FileSave);
+    runAndSettle(cmd::FileSave);
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->connected());
@@ -480,11 +506,13 @@ TEST_F(FtpWindows, FtpCommandsMenuMakesAFolderAsksASizeAndDeletesAFile) {
     connectBrowser();
     prompts.queueText(QStringLiteral("NowyFolder"));
     browser->makeFolder();
+    settle();
     EXPECT_TRUE(QDir(root.path()).exists(QStringLiteral("NowyFolder")));
     EXPECT_TRUE(viewNames().contains(QStringLiteral("NowyFolder")));
 
     browser->fileNameField()->setText(QStringLiteral("notatki.txt"));
     browser->askFileSize();
+    settle();
     EXPECT_EQ(messages().last(), QStringLiteral("Rozmiar pliku: 9 bytes"));
 
     browser->showDeleteDialog();
@@ -494,6 +522,7 @@ TEST_F(FtpWindows, FtpCommandsMenuMakesAFolderAsksASizeAndDeletesAFile) {
     browser->deleteList()->setCurrentItem(found.first());
     prompts.queueAnswer(Answer::Yes);
     browser->deleteDialog()->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    settle();
     EXPECT_FALSE(QFile::exists(QDir(root.path()).filePath(QStringLiteral("notatki.txt"))));
     EXPECT_FALSE(viewNames().contains(QStringLiteral("notatki.txt")));
 }
@@ -507,7 +536,10 @@ TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpenin
     browser->autoConnectDelayMs = 10;
     run(cmd::FileOpenNet);
     EXPECT_FALSE(browser->isEnabled()) << "the window waits for its own connect";
-    for (QDeadlineTimer deadline(10000); !browser->connected() && !deadline.hasExpired();)
+    // Connected first, then listed: the file is chosen once the listing has arrived.
+    for (QDeadlineTimer deadline(10000);
+         !(browser->connected() && browser->isEnabled() && item(QStringLiteral("notatki.txt"))) &&
+         !deadline.hasExpired();)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     ASSERT_TRUE(browser->connected());
     EXPECT_TRUE(browser->isEnabled());
@@ -521,6 +553,7 @@ TEST_F(FtpWindows, TheAutomationSwitchesConnectWhenShownAndDisconnectAfterOpenin
     options->okButton()->click();
     connectBrowser();
     browser->cancelButton()->click();
+    settle();
     EXPECT_FALSE(browser->isVisible());
     EXPECT_FALSE(browser->connected());
 }
@@ -540,7 +573,7 @@ TEST_F(FtpWindows, EmergencyDisconnectAndDisconnectAtExit) {
     connectBrowser();
     run(cmd::FtpAbort);
     EXPECT_FALSE(browser->connected());
-    run(cmd::FtpConnect);
+    runAndSettle(cmd::FtpConnect);
     ASSERT_TRUE(browser->connected());
     browser->hide();
     window->close();
@@ -560,6 +593,126 @@ TEST_F(FtpWindows, StatusWindowSavesItsLogAsText) {
     const AskedPrompt& asked = prompts.asked().back();
     EXPECT_EQ(asked.fileRequest.fileName, QStringLiteral("ftpstatus.txt"));
     EXPECT_EQ(asked.fileRequest.defaultExtension, QStringLiteral("txt"));
+}
+
+// Sites of the encrypted protocols, set up in the sites dialog as the user does: a remote file is
+// opened in the browser, typed into key by key and saved with Ctrl+S, and the server holds the
+// new bytes.
+class EncryptedSite : public FtpWindows {
+protected:
+    // A site at 127.0.0.1 with its protocol and port, made current and applied by the options.
+    void addSite(ftp::RemoteProtocol protocol, quint16 port, const QString& login,
+                 const QString& keyFile = {}) {
+        run(cmd::FtpSites);
+        sites->addButton()->click();
+        const std::pair<QLineEdit*, QString> fields[] = {
+            {sites->nameField(), QStringLiteral("Szyfrowany")},
+            {sites->addressField(), QStringLiteral("127.0.0.1")},
+            {sites->loginField(), login},
+            {sites->passwordField(), QStringLiteral("tajne")},
+        };
+        for (const auto& [field, value] : fields) {
+            field->setText(value);
+            leave(field);
+        }
+        const int index = sites->protocolList()->findText(ftp::protocolLabel(protocol));
+        ASSERT_GE(index, 0);
+        sites->protocolList()->setCurrentIndex(index);
+        emit sites->protocolList()->activated(index);
+        sites->portField()->setValue(port);
+        EXPECT_EQ(sites->keyFileField()->isEnabled(), protocol == ftp::RemoteProtocol::Sftp);
+        if (!keyFile.isEmpty()) {
+            sites->keyFileField()->setText(keyFile);
+            leave(sites->keyFileField());
+        }
+        sites->setCurrentButton()->click();
+        sites->okButton()->click();
+        if (!keyFile.isEmpty()) {
+            EXPECT_EQ(sites->sites().site(0).keyFile, keyFile.toStdString());
+        }
+        run(cmd::ToolsFtpOptions);
+        EXPECT_EQ(options->hostField()->text(), QStringLiteral("127.0.0.1"));
+        options->passwordField()->setText(QStringLiteral("tajne"));
+        options->okButton()->click();
+    }
+    // Types at the caret of the active document key by key, then presses Ctrl+S.
+    void typeAndPressCtrlS(const QString& typed) {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        (void)QTest::qWaitForWindowActive(window.get());
+        CodeEditor* editor = ws().activeEditor();
+        editor->setFocus();
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    }
+    // Opens sub/index.php from the connected browser, edits and saves it, and checks the server.
+    // loginFolder: the folder the session starts in, as the server names it ("/" over FTP; the
+    // served folder's real path over SFTP, which has no root of its own).
+    void openEditAndSave(const QString& loginFolder = QStringLiteral("/")) {
+        enterFolder(QStringLiteral("sub"));
+        actOn(QStringLiteral("index.php"));
+        DocumentPage* page = ws().activePage();
+        ASSERT_EQ(page->document()->origin().shownPath(),
+                  QStringLiteral("[ftp]") + loginFolder.mid(1) +
+                      (loginFolder == QStringLiteral("/") ? QString() : QStringLiteral("/")) +
+                      QStringLiteral("sub/index.php"));
+        typeAndPressCtrlS(QStringLiteral("/* zmiana */"));
+        settle();
+        EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")).startsWith("/* zmiana */<?php"));
+        EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(page));
+        EXPECT_EQ(page->document()->state(), DocumentState::RemoteUnchanged);
+
+        // The server's identity is remembered for the site: a later save connects again unasked.
+        const qsizetype asked = prompts.askedTexts(AskedPrompt::Kind::Confirm).size();
+        runAndSettle(cmd::FtpDisconnect);
+        ASSERT_FALSE(browser->connected());
+        typeAndPressCtrlS(QStringLiteral("/* druga */"));
+        ASSERT_TRUE(browser->storeBackDialog()->isVisible());
+        browser->storeBackDialog()->connectButton()->click();
+        settle();
+        EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(page));
+        EXPECT_FALSE(page->isChanged());
+        EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Confirm).size(), asked);
+        EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
+    }
+    TempDir keys;
+    std::unique_ptr<SshServer> ssh;
+};
+
+TEST_F(EncryptedSite, ExplicitFtpsDocumentIsSavedBackWithCtrlS) {
+    server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"),
+                                           QStringList{QStringLiteral("--tls"), QStringLiteral("explicit"),
+                                                       keys.file(QStringLiteral("serwer.pem"))});
+    ASSERT_TRUE(server->running()) << server->error().toStdString();
+    addSite(ftp::RemoteProtocol::FtpExplicitTls, server->port(), QStringLiteral("wertan"));
+    prompts.queueAnswer(Answer::Yes); // the self-signed certificate is trusted for the site
+    connectBrowser();
+    const QStringList asked = prompts.askedTexts(AskedPrompt::Kind::Confirm);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Odcisk SHA-256"))) << asked[0].toStdString();
+    EXPECT_FALSE(sites->sites().site(0).trustedFingerprint.empty());
+    const QString log = browser->statusWindow()->plainText();
+    EXPECT_TRUE(log.contains(QStringLiteral("> AUTH TLS")));
+    EXPECT_TRUE(log.contains(QStringLiteral("> PROT P")));
+    openEditAndSave();
+}
+
+TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
+    // The user's known hosts live in this test's own home.
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    const QString clientKey = keys.file(QStringLiteral("klucz"));
+    QString keyError;
+    ASSERT_TRUE(makeKeyPair(clientKey, {}, &keyError)) << keyError.toStdString();
+    ssh =
+        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
+    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
+    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
+    prompts.queueAnswer(Answer::Yes); // the unknown host key is trusted
+    connectBrowser();
+    openEditAndSave(root.path());
 }
 
 TEST_F(FtpWindows, PicturesForTheDocumentation) {

@@ -255,9 +255,9 @@ TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
     QStringList stored;
     bool accept = false;
     ws().hooks().ftpWorkingFolder = [&] { return dir.path(); };
-    ws().hooks().storeBack = [&](const QString& remote) {
+    ws().hooks().storeBack = [&](const QString& remote, std::function<void(bool)> done) {
         stored << remote;
-        return accept;
+        done(accept);
     };
     DocumentPage* p =
         ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/site/index.php"), true);

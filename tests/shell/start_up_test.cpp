@@ -48,6 +48,10 @@ public:
         note();
         return inner_.inputText(title, prompt, initial);
     }
+    std::optional<QString> inputSecret(const QString& title, const QString& prompt) override {
+        note();
+        return inner_.inputSecret(title, prompt);
+    }
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override {
         note();
         return inner_.chooseColor(initial);

@@ -1,10 +1,13 @@
-// wertan-ftp: drives the FTP client from the command line, for scripts and benchmarks.
+// wertan-ftp: drives the FTP client (and the SFTP session) from the command line, for scripts
+// and benchmarks.
 // One session: connect, the given commands in order, quit. The client's display lines go to
 // standard error; listings, directories and sizes go to standard output.
 #include "ftp/ftp_client.h"
 #include "ftp/ftp_session.h"
 #include "ftp/known_servers.h"
 #include "ftp/local_names.h"
+#include "options.h"
+#include "sftp_run.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,32 +22,54 @@
 #include <string>
 #include <vector>
 
+namespace wertan::ftptool {
+
+void writeOut(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void writeErr(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace wertan::ftptool
+
 namespace {
 
 using wertan::ftp::FtpClient;
+using namespace wertan::ftptool;
 
 const char* const kHelp =
     "Użycie: wertan-ftp --host H [--port P] --user U [--password W] [--active|--passive]\n"
-    "                  [--protocol ftp|ftpes|ftps] [--accept-new] POLECENIE...\n"
+    "                  [--protocol ftp|ftpes|ftps|sftp] [--key PLIK] [--accept-new] POLECENIE...\n"
     "\n"
-    "Łączy się z serwerem FTP, wykonuje po kolei podane polecenia i kończy sesję.\n"
+    "Łączy się z serwerem FTP lub SFTP, wykonuje po kolei podane polecenia i kończy sesję.\n"
     "\n"
     "Opcje:\n"
     "  --host H            nazwa lub adres serwera\n"
-    "  --port P            numer portu lub nazwa usługi (domyślnie 21, dla ftps 990)\n"
+    "  --port P            numer portu lub nazwa usługi (domyślnie 21, dla ftps 990, dla sftp 22;\n"
+    "                      dla sftp tylko numer)\n"
     "  --user U            nazwa użytkownika\n"
     "  --password W        hasło, wysyłane tylko wtedy, gdy serwer o nie poprosi\n"
     "  --active            połączenia danych nawiązuje serwer (PORT); tak jest domyślnie\n"
     "  --passive           połączenia danych nawiązuje klient (EPSV, a gdy serwer go nie zna, PASV)\n"
     "  --protocol P        ftp (domyślnie, bez szyfrowania), ftpes (FTP z szyfrowaniem TLS po\n"
     "                      AUTH TLS) albo ftps (TLS od początku połączenia, port 990); przy\n"
-    "                      szyfrowaniu połączenia danych nawiązuje zawsze klient\n"
-    "  --accept-new        ufa certyfikatowi serwera widzianemu po raz pierwszy i zapamiętuje go;\n"
-    "                      certyfikat inny niż zapamiętany jest zawsze odrzucany\n"
+    "                      szyfrowaniu połączenia danych nawiązuje zawsze klient; sftp (SSH File\n"
+    "                      Transfer Protocol, port 22)\n"
+    "  --key PLIK          sftp: plik klucza prywatnego do logowania (o hasło klucza pyta na\n"
+    "                      terminalu); bez niego próbowane są klucze agenta SSH (SSH_AUTH_SOCK),\n"
+    "                      a potem hasło z opcji --password\n"
+    "  --accept-new        ufa certyfikatowi lub kluczowi serwera widzianemu po raz pierwszy i\n"
+    "                      zapamiętuje go; certyfikat lub klucz inny niż zapamiętany jest zawsze\n"
+    "                      odrzucany\n"
     "  -h, --help          ten opis\n"
     "\n"
     "Polecenia:\n"
-    "  ls [KATALOG]        wypisuje listing bieżącego albo podanego katalogu\n"
+    "  ls [KATALOG]        wypisuje listing bieżącego albo podanego katalogu (przy sftp: nazwy,\n"
+    "                      po jednej w wierszu, katalogi z \"/\" na końcu)\n"
     "  pwd                 wypisuje bieżący katalog na serwerze\n"
     "  cd KATALOG          zmienia katalog na serwerze\n"
     "  mkdir NAZWA         zakłada katalog na serwerze\n"
@@ -61,27 +86,12 @@ const char* const kHelp =
     "\n"
     "Certyfikat, który nie przechodzi weryfikacji w systemowym magazynie certyfikatów i dla nazwy\n"
     "serwera, jest przyjmowany tylko z opcją --accept-new albo gdy jego odcisk SHA-256 jest już\n"
-    "zapamiętany (plik wertan/znane-serwery w katalogu konfiguracji użytkownika).\n"
+    "zapamiętany (plik wertan/znane-serwery w katalogu konfiguracji użytkownika). Klucz serwera SFTP\n"
+    "jest sprawdzany w pliku ~/.ssh/known_hosts; nowy klucz przyjęty opcją --accept-new jest do\n"
+    "niego dopisywany.\n"
     "\n"
     "Kod wyjścia: 0, gdy wszystkie żądania się powiodły; 1, gdy któreś zawiodło (także gdy serwer\n"
     "nie jest zaufany); 2 przy błędnym wywołaniu.\n";
-
-struct Command {
-    std::string name;
-    std::vector<std::string> args;
-};
-
-struct Options {
-    std::string host;
-    std::string port;
-    std::string user;
-    std::string password;
-    std::string protocol = "ftp";
-    bool passive = false;
-    bool acceptNew = false;
-    bool help = false;
-    std::vector<Command> commands;
-};
 
 int argumentCount(const std::string& command) {
     if (command == "pwd") return 0;
@@ -127,6 +137,7 @@ bool parse(const std::vector<std::string>& args, Options& options, std::string& 
                               : arg == "--user"     ? &options.user
                               : arg == "--password" ? &options.password
                               : arg == "--protocol" ? &options.protocol
+                              : arg == "--key"      ? &options.keyFile
                                                     : nullptr;
         if (!target) {
             error = "nieznana opcja: " + arg;
@@ -162,9 +173,13 @@ bool parse(const std::vector<std::string>& args, Options& options, std::string& 
     }
     const auto protocol = wertan::ftp::protocolFromName(options.protocol);
     if (!protocol)
-        error = "nieznany protokół: " + options.protocol + " (dozwolone: ftp, ftpes, ftps)";
-    else if (*protocol == wertan::ftp::RemoteProtocol::Sftp)
-        error = "protokół sftp nie jest obsługiwany przez to narzędzie";
+        error = "nieznany protokół: " + options.protocol + " (dozwolone: ftp, ftpes, ftps, sftp)";
+    else if (!options.keyFile.empty() && *protocol != wertan::ftp::RemoteProtocol::Sftp)
+        error = "opcja --key działa tylko z protokołem sftp";
+    else if (*protocol == wertan::ftp::RemoteProtocol::Sftp && !options.port.empty() &&
+             (QString::fromStdString(options.port).toUInt() == 0 ||
+              QString::fromStdString(options.port).toUInt() > 65535))
+        error = "dla sftp port musi być liczbą od 1 do 65535: " + options.port;
     else if (options.host.empty())
         error = "brak opcji --host";
     else if (options.user.empty())
@@ -172,16 +187,6 @@ bool parse(const std::vector<std::string>& args, Options& options, std::string& 
     else if (options.commands.empty())
         error = "brak poleceń do wykonania";
     return error.empty();
-}
-
-void writeOut(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
-
-void writeErr(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
 }
 
 QString localName(const std::string& bytes) {
@@ -257,6 +262,8 @@ int main(int argc, char** argv) {
         writeOut(kHelp);
         return 0;
     }
+    if (*wertan::ftp::protocolFromName(options.protocol) == wertan::ftp::RemoteProtocol::Sftp)
+        return runSftp(options);
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         writeErr("wertan-ftp: nie można utworzyć katalogu tymczasowego: " +

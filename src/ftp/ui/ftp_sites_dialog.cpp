@@ -58,6 +58,13 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     auto* loginGroup = new QGroupBox(QStringLiteral("Logowanie"), this);
     login_ = new QLineEdit(loginGroup);
     login_->setObjectName(QStringLiteral("UserNameEdit"));
+    // SFTP only: the private key to log in with (else ssh-agent and the password are tried).
+    keyFile_ = new QLineEdit(loginGroup);
+    keyFile_->setObjectName(QStringLiteral("EditKeyFile"));
+    keyFile_->setToolTip(QStringLiteral("Plik klucza prywatnego SSH (tylko dla SFTP)"));
+    chooseKeyFile_ = new QPushButton(QStringLiteral("..."), loginGroup);
+    chooseKeyFile_->setObjectName(QStringLiteral("ButtonKeyFile"));
+    chooseKeyFile_->setMaximumWidth(32);
     password_ = new QLineEdit(loginGroup);
     password_->setObjectName(QStringLiteral("PassWordEdit"));
     password_->setEchoMode(QLineEdit::Password);
@@ -66,6 +73,10 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     auto* loginForm = new QFormLayout(loginGroup);
     loginForm->addRow(QStringLiteral("Login:"), login_);
     loginForm->addRow(QStringLiteral("Hasło:"), password_);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(keyFile_);
+    keyRow->addWidget(chooseKeyFile_);
+    loginForm->addRow(QStringLiteral("Plik klucza:"), keyRow);
     loginForm->addRow(anonymous_);
 
     add_ = new QPushButton(QStringLiteral("Dodaj"), this);
@@ -94,8 +105,9 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     column->addLayout(buttons);
     column->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QLineEdit* field : {name_, address_, login_, password_})
+    for (QLineEdit* field : {name_, address_, login_, password_, keyFile_})
         field->installEventFilter(this);
+    connect(chooseKeyFile_, &QPushButton::clicked, this, &FtpSitesDialog::chooseKeyFile);
     connect(siteCombo_, &QComboBox::activated, this, &FtpSitesDialog::chooseSite);
     connect(anonymous_, &QCheckBox::clicked, this, &FtpSitesDialog::anonymousToggled);
     connect(protocol_, &QComboBox::activated, this, &FtpSitesDialog::protocolChosen);
@@ -169,6 +181,9 @@ void FtpSitesDialog::showSite(int index) {
         protocol_->setCurrentIndex(int(
             std::find(std::begin(kProtocols), std::end(kProtocols), site.protocol) - std::begin(kProtocols)));
         port_->setValue(site.port != 0 ? site.port : ftp::defaultPort(site.protocol));
+        keyFile_->setText(QString::fromStdString(site.keyFile));
+        keyFile_->setEnabled(site.protocol == ftp::RemoteProtocol::Sftp);
+        chooseKeyFile_->setEnabled(site.protocol == ftp::RemoteProtocol::Sftp);
     }
     refilling_ = false;
 }
@@ -182,6 +197,9 @@ bool FtpSitesDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && !refilling_) {
         for (QLineEdit* field : {name_, address_, login_, password_})
             if (watched == field) storeField(field);
+        // A local path, kept as UTF-8 beside the site records.
+        if (watched == keyFile_ && list_.currentIndex() >= 0)
+            list_.setKeyFile(keyFile_->text().toStdString());
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -226,6 +244,18 @@ void FtpSitesDialog::protocolChosen(int index) {
     list_.setTrustedFingerprint({});
     list_.setProtocol(protocol);
     showSite(list_.currentIndex());
+}
+
+void FtpSitesDialog::chooseKeyFile() {
+    if (list_.currentIndex() < 0) return;
+    FileDialogRequest request;
+    request.title = QStringLiteral("Plik klucza prywatnego SSH");
+    request.filter = QStringLiteral("Wszystkie pliki|*");
+    request.fileName = keyFile_->text();
+    const QStringList chosen = prompts_.openFiles(request);
+    if (chosen.isEmpty()) return;
+    keyFile_->setText(chosen.first());
+    list_.setKeyFile(chosen.first().toStdString());
 }
 
 void FtpSitesDialog::anonymousToggled(bool on) {

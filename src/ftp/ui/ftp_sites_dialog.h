@@ -49,6 +49,8 @@ public:
     QCheckBox* anonymousBox() const { return anonymous_; }
     QComboBox* protocolList() const { return protocol_; }
     QSpinBox* portField() const { return port_; }
+    QLineEdit* keyFileField() const { return keyFile_; }
+    QPushButton* keyFileButton() const { return chooseKeyFile_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* removeButton() const { return remove_; }
     QPushButton* setCurrentButton() const { return setCurrent_; }
@@ -70,6 +72,7 @@ private:
     bool storeField(QLineEdit* field);
     void anonymousToggled(bool on);
     void protocolChosen(int index);
+    void chooseKeyFile();
     void addSite();
     void removeSite();
 
@@ -86,6 +89,8 @@ private:
     QCheckBox* anonymous_;
     QComboBox* protocol_;
     QSpinBox* port_;
+    QLineEdit* keyFile_;
+    QPushButton* chooseKeyFile_;
     QPushButton* add_;
     QPushButton* remove_;
     QPushButton* setCurrent_;

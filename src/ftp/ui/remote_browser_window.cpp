@@ -1,8 +1,8 @@
 #include "ftp/ui/remote_browser_window.h"
 
-#include "ftp/ftp_session.h"
 #include "ftp/private_files.h"
-#include "ftp/replacing_upload.h"
+#include "ftp/remote_session.h"
+#include "ftp/remote_sessions.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/ftp_status_window.h"
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -36,7 +35,6 @@
 
 namespace wertan {
 
-using ftp::FtpRequest;
 using ftp::RemoteItemKind;
 
 namespace {
@@ -107,10 +105,6 @@ QIcon itemIcon(RemoteItemKind kind) {
     return QIcon(pixmap);
 }
 
-bool isTransfer(FtpRequest kind) {
-    return kind == FtpRequest::Get || kind == FtpRequest::Put || kind == FtpRequest::Dir;
-}
-
 bool looksUtf8(const std::string& raw) {
     if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return false;
@@ -130,37 +124,21 @@ RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& opt
     buildWindow();
     buildDeleteDialog();
 
-    client_.onDisplay = [this](const std::string& line) { log(fromWin1250(line)); };
-    client_.onSessionConnected = [this](int error) {
-        log(QStringLiteral("_________ Początek połączenia _________"), Qt::black, FtpStatusWindow::Bold);
-        log(QStringLiteral("Sesja połączona, błąd = %1").arg(error), Qt::black, FtpStatusWindow::Italic);
-        setConnectedControls(true);
-        lamps_->setLamps(false, false, true);
-        setState(ConnectionState::Connected);
-    };
-    client_.onSessionClosed = [this](int error) {
-        log(QStringLiteral("Sesja zamknięta, błąd = %1").arg(error), Qt::black, FtpStatusWindow::Italic);
-        log(QStringLiteral("__________ Koniec połączenia __________"), Qt::black, FtpStatusWindow::Bold);
-        setConnectedControls(false);
-        lamps_->setLamps(true, false, false);
-        setState(ConnectionState::NotConnected);
-        files_->clear();
-    };
-    client_.onRequestDone = [this](FtpRequest kind, int error) { onRequestDone(kind, error); };
-    client_.onProgress = [this](std::int64_t bytes, bool& abort) { onProgress(bytes, abort); };
-    client_.onUntrustedCertificate = [this](const QSslCertificate& certificate,
-                                            const QList<QSslError>& errors) {
-        return trustCertificate(certificate, errors);
-    };
-
     connect(storeBack_, &StoreBackDialog::cancelRequested, this, [this] {
-        if (busy_) requestAbort();
+        if (runningJobs_ > 0)
+            requestAbort();
+        else if (storeBackRequest_)
+            endStoreBack(false);
+    });
+    connect(storeBack_->connectButton(), &QPushButton::clicked, this, [this] {
+        if (!storeBackRequest_ || runningJobs_ > 0) return;
+        storeBack_->connectButton()->setEnabled(false);
+        connectForStoreBack();
     });
     connect(&options_, &FtpOptionsDialog::confirmed, this, [this] {
         // New settings take effect at once on an open connection.
-        if (!client_.connected() || busy_) return;
-        disconnectFromServer();
-        if (!client_.connected()) connectToServer();
+        if (!open_ || busy()) return;
+        startDisconnect([this] { connectToServer(); });
     });
     connect(&siteDialog_, &FtpSitesDialog::sitesChanged, this, [this] {
         if (isVisible()) fillSiteList();
@@ -168,11 +146,8 @@ RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& opt
 }
 
 RemoteBrowserWindow::~RemoteBrowserWindow() {
-    client_.onDisplay = nullptr;
-    client_.onSessionConnected = nullptr;
-    client_.onSessionClosed = nullptr;
-    client_.onRequestDone = nullptr;
-    client_.onProgress = nullptr;
+    // The session's signals reach this window no more while its members go.
+    if (session_) session_->disconnect(this);
 }
 
 void RemoteBrowserWindow::buildWindow() {
@@ -351,15 +326,8 @@ void RemoteBrowserWindow::connectControls() {
             [this](const QString& text) { action_->setEnabled(!text.isEmpty()); });
     connect(action_, &QPushButton::clicked, this, &RemoteBrowserWindow::runAction);
     connect(lookIn_, &QComboBox::activated, this, [this](int index) {
-        if (busy_ || !client_.connected() || index < 0) return;
-        const std::string raw = lookIn_->itemData(index).toByteArray().toStdString();
-        if (raw == "..") {
-            goUp();
-            return;
-        }
-        client_.hostDirName = raw;
-        run(FtpRequest::Cwd);
-        refresh();
+        if (index < 0) return;
+        changeFolderTo(lookIn_->itemData(index).toByteArray().toStdString());
     });
     connect(sites_, &QComboBox::activated, &options_, &FtpOptionsDialog::applySite);
     connect(optionsButton_, &QPushButton::clicked, &options_, &FtpOptionsDialog::open);
@@ -472,7 +440,7 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
     show();
     raise();
     activateWindow();
-    if (!client_.connected() && autoConnect) {
+    if (!open_ && autoConnect) {
         setEnabled(false);
         QTimer::singleShot(autoConnectDelayMs, this, [this] {
             connectToServer();
@@ -481,283 +449,277 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
     }
 }
 
-// ---- Requests ---------------------------------------------------------------------------------------
+// ---- The session ------------------------------------------------------------------------------------
 
-bool RemoteBrowserWindow::trustCertificate(const QSslCertificate& certificate,
-                                           const QList<QSslError>& errors) {
-    ftp::ServerIdentity identity = ftp::certificateIdentity(certificate, errors);
-    const bool known = connectionSite_ >= 0 && connectionSite_ < siteDialog_.sites().count();
-    const std::string trusted =
-        known ? siteDialog_.sites().site(connectionSite_).trustedFingerprint : std::string();
-    if (!trusted.empty() && trusted == identity.fingerprint) return true;
-    identity.changed = !trusted.empty();
-    identity.previousFingerprint = trusted;
-    const bool accepted = prompts_.confirm(ftp::trustQuestion(fromWin1250(client_.hostName), identity),
-                                           Buttons::YesNo) == Answer::Yes;
-    log((accepted ? QStringLiteral("Zaufano certyfikatowi serwera, odcisk SHA-256 %1")
-                  : QStringLiteral("Odrzucono certyfikat serwera, odcisk SHA-256 %1"))
-            .arg(QString::fromStdString(identity.fingerprint)),
-        accepted ? Qt::black : Qt::red);
-    if (accepted && known) {
-        // Remembered for the site: the next connection is not asked again.
-        ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
-        site.trustedFingerprint = identity.fingerprint;
-        siteDialog_.writeFile();
-    }
-    return accepted;
-}
-
-bool RemoteBrowserWindow::setClientParameters() {
+bool RemoteBrowserWindow::prepareSession() {
     const ftp::FtpOptions& settings = options_.connectionSettings();
-    client_.hostName = settings.host;
-    client_.port = settings.port;
-    client_.userName = settings.login;
-    client_.password = settings.password;
-    client_.passive = options_.passive();
-    // A stored site with this address and login brings its protocol and port.
+    ftp::RemoteEndpoint endpoint;
+    endpoint.host = settings.host;
+    endpoint.login = settings.login;
+    endpoint.password = settings.password;
+    endpoint.passive = options_.passive();
+    host_ = settings.host;
+    port_ = settings.port;
+    login_ = settings.login;
+    bool numeric = false;
+    const uint number = QString::fromStdString(settings.port).toUInt(&numeric);
+    const bool defaultPort = settings.port.empty() || settings.port == "ftp" || settings.port == "21";
+    if (!defaultPort && (!numeric || number == 0 || number > 65535)) {
+        const QString refusal =
+            QStringLiteral("Nieprawidłowy numer portu: %1.").arg(fromWin1250(settings.port));
+        log(refusal, Qt::red);
+        prompts_.error(refusal);
+        return false;
+    }
+    endpoint.port = defaultPort ? 0 : quint16(number);
+    // A stored site with this address and login brings its protocol, its port and its trust.
     connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login);
-    client_.security = ftp::FtpSecurity::None;
+    ftp::RemoteProtocol protocol = ftp::RemoteProtocol::Ftp;
     if (connectionSite_ >= 0) {
         const ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
-        client_.security = site.protocol == ftp::RemoteProtocol::FtpExplicitTls   ? ftp::FtpSecurity::Explicit
-                           : site.protocol == ftp::RemoteProtocol::FtpImplicitTls ? ftp::FtpSecurity::Implicit
-                                                                                  : ftp::FtpSecurity::None;
-        const bool defaultPort = settings.port == "ftp" || settings.port == "21";
-        if (defaultPort && (site.port != 0 || site.protocol != ftp::RemoteProtocol::Ftp))
-            client_.port = std::to_string(site.port != 0 ? site.port : ftp::defaultPort(site.protocol));
-        if (site.protocol == ftp::RemoteProtocol::Sftp) {
-            const QString refusal =
-                QStringLiteral("Witryna „%1” używa protokołu SFTP (SSH), którego przeglądarka "
-                               "serwera jeszcze nie obsługuje; wybierz dla niej FTP lub FTPS.")
-                    .arg(fromWin1250(site.name));
-            log(refusal, Qt::red);
-            prompts_.error(refusal);
-            return false;
+        protocol = site.protocol;
+        endpoint.keyFile = QString::fromStdString(site.keyFile);
+        endpoint.trustedFingerprint = site.trustedFingerprint;
+        if (defaultPort && (site.port != 0 || site.protocol != ftp::RemoteProtocol::Ftp)) {
+            endpoint.port = site.port != 0 ? site.port : ftp::defaultPort(site.protocol);
+            port_ = std::to_string(endpoint.port);
         }
     }
-    client_.hostDirName.clear();
-    client_.hostFileName.clear();
-    client_.localFileName.clear();
+    endpoint.protocol = protocol;
+    if (!session_ || sessionProtocol_ != protocol || !session_->connected()) {
+        QString unavailable;
+        std::unique_ptr<ftp::RemoteSession> made = ftp::createRemoteSession(protocol, &unavailable, nullptr);
+        if (!made) {
+            log(unavailable, Qt::red);
+            prompts_.error(unavailable);
+            return false;
+        }
+        if (session_) session_->disconnect(this);
+        session_ = std::move(made);
+        sessionProtocol_ = protocol;
+        attachSession();
+    }
+    session_->setEndpoint(endpoint);
     return true;
 }
 
-bool RemoteBrowserWindow::run(FtpRequest kind) {
+void RemoteBrowserWindow::attachSession() {
+    connect(session_.get(), &ftp::RemoteSession::logLine, this, [this](const QString& line) { log(line); });
+    connect(session_.get(), &ftp::RemoteSession::connectionChanged, this, [this](bool up) {
+        const bool dropped = !up && linkUp_ && open_;
+        linkUp_ = up;
+        if (dropped)
+            log(QStringLiteral(
+                    "Połączenie z serwerem zostało przerwane; następne polecenie połączy ponownie."),
+                Qt::black, FtpStatusWindow::Italic);
+    });
+    connect(session_.get(), &ftp::RemoteSession::serverTrusted, this, [this](const QString& fingerprint) {
+        const bool known = connectionSite_ >= 0 && connectionSite_ < siteDialog_.sites().count();
+        if (!known) return;
+        // Remembered for the site: the next connection is not asked again.
+        ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
+        site.trustedFingerprint = fingerprint.toStdString();
+        siteDialog_.writeFile();
+    });
+    session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity) {
+        const bool accepted =
+            prompts_.confirm(ftp::trustQuestion(fromWin1250(host_), identity), Buttons::YesNo) == Answer::Yes;
+        log((accepted ? QStringLiteral("Zaufano serwerowi, odcisk SHA-256 %1")
+                      : QStringLiteral("Odrzucono tożsamość serwera, odcisk SHA-256 %1"))
+                .arg(QString::fromStdString(identity.fingerprint)),
+            accepted ? Qt::black : Qt::red);
+        return accepted;
+    };
+    session_->onPassphrase = [this](const QString& keyFile, bool again) {
+        const QString prompt = again ? QStringLiteral("Hasło nie pasuje do klucza %1. Podaj je ponownie:")
+                                     : QStringLiteral("Klucz %1 jest zaszyfrowany. Podaj jego hasło:");
+        return prompts_.inputSecret(QStringLiteral("Hasło klucza SSH"), prompt.arg(keyFile));
+    };
+}
+
+void RemoteBrowserWindow::run(ftp::RemoteJob* job, AfterJob after) {
+    using Kind = ftp::RemoteJob::Kind;
     log(QStringLiteral("Wykonuję polecenie: rządanie"));
     progressClock_.invalidate();
     gauge_->setValue(0);
     storeBack_->gauge()->setValue(0);
-    busy_ = true;
-    abortRequested_ = false;
-    const int serial = ++requestSerial_;
-    abort_->setEnabled(isTransfer(kind));
-    bool ok = false;
-    switch (kind) {
-    case FtpRequest::Connect:
-        ok = client_.connectToServer();
-        break;
-    case FtpRequest::Quit:
-        ok = client_.Quit();
-        break;
-    case FtpRequest::Pwd:
-        ok = client_.pwd();
-        break;
-    case FtpRequest::Cwd:
-        ok = client_.cwd();
-        break;
-    case FtpRequest::CdUp:
-        ok = client_.cdUp();
-        break;
-    case FtpRequest::Mkd:
-        ok = client_.mkd();
-        break;
-    case FtpRequest::Size:
-        ok = client_.size();
-        break;
-    case FtpRequest::Dele:
-        ok = client_.dele();
-        break;
-    case FtpRequest::Rename:
-        ok = client_.rename();
-        break;
-    case FtpRequest::Noop:
-        ok = client_.noop();
-        break;
-    case FtpRequest::Dir:
-        ok = client_.dir();
-        break;
-    case FtpRequest::Get:
-        ok = client_.get();
-        break;
-    case FtpRequest::Put:
-        ok = client_.put();
-        break;
-    case FtpRequest::None:
-        break;
-    }
-    if (serial == requestSerial_) {
-        busy_ = false;
+    const bool transfer = job->kind() == Kind::Get || job->kind() == Kind::Put || job->kind() == Kind::List;
+    abort_->setEnabled(transfer);
+    ++runningJobs_;
+    connect(job, &ftp::RemoteJob::progress, this, [this](qint64 bytes) { onProgress(bytes); });
+    connect(job, &ftp::RemoteJob::done, this, [this, job, after = std::move(after)] {
         abort_->setEnabled(false);
-    }
-    if (ok)
-        log(QStringLiteral("Polecenie - Wykonnano"), Qt::darkGreen, FtpStatusWindow::Bold);
-    else
-        log(QStringLiteral("Wykonanie polecenia nie powiodło się!!!"), Qt::red, FtpStatusWindow::Bold);
-    return ok;
+        if (!job->reply.isEmpty()) log(QStringLiteral("Ostatnia odpowiedź : '%1'").arg(job->reply));
+        if (job->succeeded()) {
+            log(QStringLiteral("Polecenie - Wykonnano"), Qt::darkGreen, FtpStatusWindow::Bold);
+        } else {
+            log(QStringLiteral("Wykonanie polecenia nie powiodło się!!!"), Qt::red, FtpStatusWindow::Bold);
+            log(QStringLiteral("Błąd: %1").arg(job->error()), Qt::red, FtpStatusWindow::Bold);
+        }
+        // A failure that cost the connection (and its one new attempt) ends the user's session.
+        const bool lost =
+            !job->succeeded() && open_ && session_ && !session_->connected() && job->kind() != Kind::Connect;
+        if (lost) sessionClosed();
+        if (after) after(*job);
+        if (--runningJobs_ == 0 && !storeBackRequest_) emit idle();
+    });
 }
 
-void RemoteBrowserWindow::onRequestDone(FtpRequest kind, int error) {
-    log(QStringLiteral("Proźba %1 Zrobione.").arg(int(kind)));
-    log(QStringLiteral("Kod statusu = %1").arg(client_.replyCode()));
-    log(QStringLiteral("Ostatnia odpowiedź : '%1'").arg(fromWin1250(client_.replyText())));
-    if (error != 0) {
-        log(QStringLiteral("Błąd = %1 (%2)").arg(error).arg(fromWin1250(client_.errorMessage())), Qt::red,
-            FtpStatusWindow::Bold);
-        return;
-    }
-    log(QStringLiteral("Brak błędów."), Qt::darkGreen, FtpStatusWindow::Bold);
-    switch (kind) {
-    case FtpRequest::Pwd:
-        currentDirectory_ = client_.replyDirectory();
-        [[fallthrough]];
-    case FtpRequest::Cwd:
-    case FtpRequest::Mkd:
-    case FtpRequest::CdUp: {
-        const QString directory = ftp::displayName(client_.replyDirectory());
-        path_->setText(directory);
-        log(QStringLiteral("Katalog: \"%1\"").arg(directory), Qt::red, FtpStatusWindow::Bold);
-        break;
-    }
-    case FtpRequest::Dir:
-        showListing();
-        break;
-    case FtpRequest::Size: {
-        lastFileSize_ = client_.replySize();
-        const QString text = QStringLiteral("Rozmiar pliku: %1 bytes").arg(lastFileSize_);
-        log(text, Qt::red, FtpStatusWindow::Bold);
-        if (sizeRequest_) prompts_.message(text);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void RemoteBrowserWindow::onProgress(std::int64_t bytes, bool& abort) {
-    abort = abortRequested_;
+void RemoteBrowserWindow::onProgress(std::int64_t bytes) {
     if (progressClock_.isValid() && progressClock_.elapsed() < kProgressIntervalMs) return;
     progressClock_.start();
     const int value = lastFileSize_ > 0 ? int(std::min<std::int64_t>(1000, bytes * 1000 / lastFileSize_)) : 0;
     QProgressBar* gauge = storeBack_->isVisible() ? storeBack_->gauge() : gauge_;
     gauge->setValue(value);
     gauge->setToolTip(QStringLiteral("%1 z %2 bajtów").arg(bytes).arg(lastFileSize_));
-    gauge->repaint();
 }
 
 void RemoteBrowserWindow::requestAbort() {
-    if (!busy_) return;
-    abortRequested_ = true;
+    if (runningJobs_ == 0 || !session_) return;
     log(QStringLiteral("Przerwanie na życzenie użytkownika"), Qt::red, FtpStatusWindow::Bold);
-    // A transfer stops at its next block; one that delivers nothing more is dropped shortly after.
-    const int serial = requestSerial_;
-    QTimer::singleShot(3000, this, [this, serial] {
-        if (busy_ && serial == requestSerial_) client_.abort();
-    });
+    session_->cancelTransfer();
+}
+
+void RemoteBrowserWindow::sessionOpened(const std::string& directory) {
+    open_ = true;
+    log(QStringLiteral("_________ Początek połączenia _________"), Qt::black, FtpStatusWindow::Bold);
+    log(QStringLiteral("Sesja połączona, błąd = 0"), Qt::black, FtpStatusWindow::Italic);
+    setConnectedControls(true);
+    lamps_->setLamps(false, false, true);
+    setState(ConnectionState::Connected);
+    showDirectory(directory);
+    updateKeepAlive();
+}
+
+void RemoteBrowserWindow::sessionClosed() {
+    if (!open_) return;
+    open_ = false;
+    log(QStringLiteral("Sesja zamknięta, błąd = 0"), Qt::black, FtpStatusWindow::Italic);
+    log(QStringLiteral("__________ Koniec połączenia __________"), Qt::black, FtpStatusWindow::Bold);
+    setConnectedControls(false);
+    lamps_->setLamps(true, false, false);
+    setState(ConnectionState::NotConnected);
+    files_->clear();
+    updateKeepAlive();
+}
+
+// A keep-alive while the window is open keeps the server from dropping the idle connection the
+// user is browsing with.
+void RemoteBrowserWindow::updateKeepAlive() {
+    if (!session_) return;
+    session_->setKeepAlive(open_ && isVisible() ? keepAliveInterval : std::chrono::milliseconds(0));
+}
+
+void RemoteBrowserWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    updateKeepAlive();
+}
+
+void RemoteBrowserWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    updateKeepAlive();
+}
+
+void RemoteBrowserWindow::showDirectory(const std::string& directory) {
+    currentDirectory_ = directory;
+    const QString shown = ftp::displayName(directory);
+    path_->setText(shown);
+    log(QStringLiteral("Katalog: \"%1\"").arg(shown), Qt::red, FtpStatusWindow::Bold);
 }
 
 // ---- Connecting -------------------------------------------------------------------------------------
 
 void RemoteBrowserWindow::connectToServer() {
-    if (busy_ || client_.connected()) return;
+    if (busy() || open_) return;
     connect_->setEnabled(false);
     lamps_->setLamps(true, true, false);
-    if (setClientParameters()) {
-        setState(ConnectionState::Connecting);
-        if (run(FtpRequest::Connect)) {
-            refresh();
+    if (!prepareSession()) {
+        lamps_->setLamps(true, false, false);
+        connect_->setEnabled(true);
+        setState(ConnectionState::NotConnected);
+        return;
+    }
+    setState(ConnectionState::Connecting);
+    run(session_->connectToServer(), [this](ftp::RemoteJob& job) {
+        if (!job.succeeded()) {
+            lamps_->setLamps(true, false, false);
+            connect_->setEnabled(true);
+            setState(ConnectionState::NotConnected);
+            prompts_.message(job.error());
             return;
         }
-    }
-    lamps_->setLamps(true, false, false);
-    connect_->setEnabled(true);
-    setState(ConnectionState::NotConnected);
+        sessionOpened(job.directory);
+        listFolder();
+    });
 }
 
-bool RemoteBrowserWindow::quitConnection() {
-    return run(FtpRequest::Quit);
-}
-
-void RemoteBrowserWindow::disconnectFromServer() {
-    if (busy_ || !client_.connected()) return;
+void RemoteBrowserWindow::startDisconnect(std::function<void()> then) {
     disconnect_->setEnabled(false);
     lamps_->setLamps(false, true, false);
     setState(ConnectionState::Disconnecting);
-    if (!quitConnection() && client_.connected()) {
-        disconnect_->setEnabled(true);
-        lamps_->setLamps(false, false, true);
-        setState(ConnectionState::Connected);
-    }
+    run(session_->disconnectFromServer(), [this, then = std::move(then)](ftp::RemoteJob&) {
+        // A session that could not say goodbye has dropped its connection: either way it is closed.
+        sessionClosed();
+        if (then) then();
+    });
+}
+
+void RemoteBrowserWindow::disconnectFromServer() {
+    if (busy() || !open_) return;
+    startDisconnect();
 }
 
 void RemoteBrowserWindow::emergencyDisconnect() {
-    if (busy_) {
-        // A request hangs or takes too long: both connections are dropped at once.
+    // A request hangs or takes too long: both connections are dropped at once.
+    if (runningJobs_ > 0)
         log(QStringLiteral("Awaryjne przerwanie połączenia"), Qt::red, FtpStatusWindow::Bold);
-        client_.abort();
-        return;
-    }
-    if (!client_.connected()) return;
-    if (!quitConnection()) client_.abort();
-    if (client_.connected())
-        prompts_.message(
-            QStringLiteral("Uwaga! Połączenie nie mogło być zerwane nawet w awaryjny sposób..."));
+    sessionClosed();
+    if (session_) session_->abort();
 }
 
 void RemoteBrowserWindow::cancel() {
-    if (busy_) {
+    if (runningJobs_ > 0) {
         requestAbort();
         return;
     }
     const ftp::FtpOptions& settings = options_.connectionSettings();
-    if (!settings.connectWhenBrowsing && !settings.connectWhenSaving && client_.connected()) {
-        disconnect_->setEnabled(false);
-        lamps_->setLamps(false, true, false);
-        if (!quitConnection() && client_.connected()) {
-            disconnect_->setEnabled(true);
-            lamps_->setLamps(false, false, true);
-        }
-    }
+    if (!settings.connectWhenBrowsing && !settings.connectWhenSaving && open_) startDisconnect();
     hide();
 }
 
 void RemoteBrowserWindow::closeAtExit() {
     logging_ = false;
-    if (busy_) {
-        client_.abort();
-        return;
-    }
-    if (!client_.connected()) return;
-    client_.timeout = std::chrono::seconds(3);
-    if (!client_.Quit()) client_.abort();
+    if (storeBackRequest_) endStoreBack(false);
+    // The program does not wait for the network while it ends: the server sees the connection close.
+    if (session_) session_->abort();
+    open_ = false;
 }
 
 // ---- Listing and navigation -------------------------------------------------------------------------
 
-void RemoteBrowserWindow::refresh() {
-    if (busy_ || !client_.connected()) return;
-    BusyCursor busy;
-    client_.hostFileName.clear();
-    run(FtpRequest::Pwd);
-    const QString listing = QDir(workingFolder_).filePath(QStringLiteral("FTPDIR.TXT"));
-    QFile::remove(listing);
-    client_.localFileName = listing;
-    run(FtpRequest::Dir);
+void RemoteBrowserWindow::listFolder() {
+    run(session_->list(), [this](ftp::RemoteJob& job) {
+        if (!job.succeeded()) return;
+        showDirectory(job.directory);
+        showListing(job.listing);
+    });
 }
 
-void RemoteBrowserWindow::showListing() {
-    QFile file(client_.localFileName);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
-    listing_ = ftp::parseListing(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+void RemoteBrowserWindow::refresh() {
+    if (busy() || !open_) return;
+    listFolder();
+}
+
+void RemoteBrowserWindow::changeFolderTo(const std::string& folder) {
+    if (busy() || !open_) return;
+    run(session_->changeFolder(folder), [this](ftp::RemoteJob& job) {
+        if (job.succeeded()) showDirectory(job.directory);
+        if (open_) listFolder();
+    });
+}
+
+void RemoteBrowserWindow::showListing(const ftp::RemoteListing& listing) {
+    listing_ = listing;
     lookIn_->clear();
     for (const std::string& folder : listing_.folders)
         lookIn_->addItem(ftp::displayName(folder), QByteArray::fromStdString(folder));
@@ -771,21 +733,17 @@ void RemoteBrowserWindow::showListing() {
 }
 
 void RemoteBrowserWindow::goUp() {
-    if (busy_ || !client_.connected()) return;
-    run(FtpRequest::CdUp);
-    refresh();
+    changeFolderTo("..");
 }
 
 void RemoteBrowserWindow::openItem(QListWidgetItem* item) {
-    if (!item || busy_ || !client_.connected()) return;
+    if (!item || busy() || !open_) return;
     const auto kind = RemoteItemKind(item->data(kKindRole).toInt());
     if (kind == RemoteItemKind::ParentFolder) {
         files_->clearSelection();
         goUp();
     } else if (kind == RemoteItemKind::Folder) {
-        client_.hostDirName = item->data(kRawNameRole).toByteArray().toStdString();
-        run(FtpRequest::Cwd);
-        refresh();
+        changeFolderTo(item->data(kRawNameRole).toByteArray().toStdString());
     }
 }
 
@@ -810,16 +768,16 @@ void RemoteBrowserWindow::runAction() {
 }
 
 void RemoteBrowserWindow::openRemoteFile() {
-    if (busy_ || fileName_->text().isEmpty()) return;
-    if (!client_.connected()) {
+    if (busy() || fileName_->text().isEmpty()) return;
+    if (!open_) {
         prompts_.message(
             QStringLiteral("Brak połączenia z serwerem FTP: najpierw użyj przycisku \"Połącz\"."));
         return;
     }
     const std::string raw = rawFileName();
     const QString remotePath = ftp::displayName(ftp::remotePathFor(currentDirectory_, raw));
-    const ftp::RemoteOrigin origin = ftp::originFor(client_.hostName, client_.port, client_.userName,
-                                                    currentDirectory_, raw, remotePath, workingFolder_);
+    const ftp::RemoteOrigin origin =
+        ftp::originFor(host_, port_, login_, currentDirectory_, raw, remotePath, workingFolder_);
     if (origin.localCopy.isEmpty()) {
         prompts_.error(QStringLiteral("Nie można otworzyć pliku \"%1\": ta nazwa nie może być nazwą pliku.")
                            .arg(fileName_->text()));
@@ -830,45 +788,47 @@ void RemoteBrowserWindow::openRemoteFile() {
         prompts_.error(error);
         return;
     }
-    bool fetched = false;
-    {
-        BusyCursor busy;
-        client_.hostFileName = raw;
-        lastFileSize_ = 0;
-        run(FtpRequest::Size);
-        client_.localFileName = origin.localCopy;
-        fetched = run(FtpRequest::Get);
-    }
-    if (!fetched) {
-        prompts_.message(QStringLiteral("Nie można otworzyć pliku!"));
-        return;
-    }
-    if (client_.connected() && options_.connectionSettings().disconnectAfterOpening) disconnectFromServer();
-    hide();
-    if (documents_.openDocument) documents_.openDocument(origin, remotePath);
+    lastFileSize_ = 0;
+    // The size first, for the gauge; a server that cannot tell it still gives the file.
+    run(session_->fileSize(raw), [this, raw, origin, remotePath](ftp::RemoteJob& sized) {
+        if (sized.succeeded()) lastFileSize_ = sized.size;
+        if (!open_) {
+            prompts_.message(QStringLiteral("Nie można otworzyć pliku!"));
+            return;
+        }
+        run(session_->get(raw, origin.localCopy), [this, origin, remotePath](ftp::RemoteJob& fetched) {
+            if (!fetched.succeeded()) {
+                prompts_.message(QStringLiteral("Nie można otworzyć pliku!"));
+                return;
+            }
+            hide();
+            if (documents_.openDocument) documents_.openDocument(origin, remotePath);
+            if (open_ && options_.connectionSettings().disconnectAfterOpening) startDisconnect();
+        });
+    });
 }
 
-bool RemoteBrowserWindow::uploadTo(const ftp::RemoteOrigin& origin, std::int64_t size) {
-    lastFileSize_ = size;
-    const ftp::ReplacingUploadResult result = ftp::uploadReplacing(
-        client_, origin.localCopy, origin.remoteFile, [this](FtpRequest kind) { return run(kind); });
-    if (!result.ok && !result.failure.empty())
-        log(QStringLiteral("Nie zapisano pliku: %1").arg(fromWin1250(result.failure)), Qt::red,
-            FtpStatusWindow::Bold);
-    return result.ok;
+void RemoteBrowserWindow::upload(const ftp::RemoteOrigin& origin, std::function<void(bool)> done) {
+    lastFileSize_ = QFileInfo(origin.localCopy).size();
+    run(session_->put(origin.localCopy, origin.remoteFile), [this,
+                                                             done = std::move(done)](ftp::RemoteJob& job) {
+        if (!job.succeeded())
+            log(QStringLiteral("Nie zapisano pliku: %1").arg(job.error()), Qt::red, FtpStatusWindow::Bold);
+        done(job.succeeded());
+    });
 }
 
 void RemoteBrowserWindow::saveToServer() {
-    if (busy_ || fileName_->text().isEmpty()) return;
-    if (!client_.connected()) {
+    if (busy() || fileName_->text().isEmpty()) return;
+    if (!open_) {
         prompts_.message(
             QStringLiteral("Brak połączenia z serwerem FTP: najpierw użyj przycisku \"Połącz\"."));
         return;
     }
     const std::string raw = rawFileName();
     const QString remotePath = ftp::displayName(ftp::remotePathFor(currentDirectory_, raw));
-    const ftp::RemoteOrigin origin = ftp::originFor(client_.hostName, client_.port, client_.userName,
-                                                    currentDirectory_, raw, remotePath, workingFolder_);
+    const ftp::RemoteOrigin origin =
+        ftp::originFor(host_, port_, login_, currentDirectory_, raw, remotePath, workingFolder_);
     QString error;
     if (origin.localCopy.isEmpty()) {
         prompts_.error(QStringLiteral("Nie można zapisać pliku \"%1\": ta nazwa nie może być nazwą pliku.")
@@ -883,18 +843,15 @@ void RemoteBrowserWindow::saveToServer() {
         !documents_.saveActiveDocument(origin, ftp::displayName(ftp::remoteNameOf(origin.remoteFile)),
                                        remotePath))
         return;
-    bool ok = false;
-    {
-        BusyCursor busy;
-        ok = uploadTo(origin, QFileInfo(origin.localCopy).size());
-    }
-    if (!ok) {
-        if (documents_.activeDocumentNotStored) documents_.activeDocumentNotStored();
-        prompts_.message(QStringLiteral("Nie można zapisać pliku!"));
-        return;
-    }
-    if (client_.connected() && options_.connectionSettings().disconnectAfterSaving) disconnectFromServer();
-    hide();
+    upload(origin, [this](bool stored) {
+        if (!stored) {
+            if (documents_.activeDocumentNotStored) documents_.activeDocumentNotStored();
+            prompts_.message(QStringLiteral("Nie można zapisać pliku!"));
+            return;
+        }
+        hide();
+        if (open_ && options_.connectionSettings().disconnectAfterSaving) startDisconnect();
+    });
 }
 
 // ---- Store back -------------------------------------------------------------------------------------
@@ -902,9 +859,9 @@ void RemoteBrowserWindow::saveToServer() {
 ftp::RemoteOrigin RemoteBrowserWindow::originOfRemotePath(const QString& remotePath) const {
     const ftp::FtpOptions& settings = options_.connectionSettings();
     ftp::RemoteOrigin origin;
-    origin.host = client_.connected() ? client_.hostName : settings.host;
-    origin.port = client_.connected() ? client_.port : settings.port;
-    origin.login = client_.connected() ? client_.userName : settings.login;
+    origin.host = open_ ? host_ : settings.host;
+    origin.port = open_ ? port_ : settings.port;
+    origin.login = open_ ? login_ : settings.login;
     std::string path = remotePath.toUtf8().toStdString();
     origin.remoteFile = "/" + path;
     const QString name = ftp::localCopyName(remotePath);
@@ -912,156 +869,152 @@ ftp::RemoteOrigin RemoteBrowserWindow::originOfRemotePath(const QString& remoteP
     return origin;
 }
 
-bool RemoteBrowserWindow::storeBackStep(const ftp::RemoteOrigin& origin, const QString& remotePath, bool) {
-    if (!ftp::sameServer(origin, client_.hostName, client_.port, client_.userName)) {
+void RemoteBrowserWindow::endStoreBack(bool stored) {
+    if (!storeBackRequest_) return;
+    StoreBackRequest request = std::move(*storeBackRequest_);
+    storeBackRequest_.reset();
+    storeBack_->hide();
+    if (request.done) request.done(stored);
+    if (runningJobs_ == 0) emit idle();
+}
+
+void RemoteBrowserWindow::storeBackUpload() {
+    const ftp::RemoteOrigin origin = storeBackRequest_->origin;
+    const QString remotePath = storeBackRequest_->remotePath;
+    if (!ftp::sameServer(origin, host_, port_, login_)) {
         prompts_.message(
             QStringLiteral("Dokument %1 pochodzi z serwera %2 (użytkownik %3), a połączenie jest otwarte "
                            "z serwerem %4 (użytkownik %5). Połącz się z serwerem dokumentu, aby go "
                            "zapisać.")
-                .arg(remotePath, fromWin1250(origin.host), fromWin1250(origin.login),
-                     fromWin1250(client_.hostName), fromWin1250(client_.userName)));
-        return false;
+                .arg(remotePath, fromWin1250(origin.host), fromWin1250(origin.login), fromWin1250(host_),
+                     fromWin1250(login_)));
+        endStoreBack(false);
+        return;
     }
     const bool disconnectAfter = options_.connectionSettings().disconnectAfterSaving;
-    if (uploadTo(origin, QFileInfo(origin.localCopy).size())) {
-        storeBack_->setStatus(QStringLiteral("Zapisywanie"));
-        if (disconnectAfter && client_.connected()) {
-            storeBack_->lamps()->setLamps(false, true, false);
-            storeBack_->setStatus(QStringLiteral("Rozłączam..."));
-            if (!quitConnection() && client_.connected()) {
-                storeBack_->lamps()->setLamps(false, false, true);
-                storeBack_->setStatus(QStringLiteral("Połączony"));
-                prompts_.message(QStringLiteral("Niemożna zakończyć połączenia z serwerem ftp!"));
-            } else {
-                storeBack_->lamps()->setLamps(true, false, false);
-                storeBack_->setStatus(QStringLiteral("Rozłączony"));
-            }
+    upload(origin, [this, remotePath, disconnectAfter](bool stored) {
+        if (stored) {
+            storeBack_->setStatus(QStringLiteral("Zapisywanie"));
+        } else {
+            prompts_.message(QStringLiteral("Nie można zapisać pliku: %1\nNa serwerze ftp").arg(remotePath));
         }
-        return true;
-    }
-    prompts_.message(QStringLiteral("Nie można zapisać pliku: %1\nNa serwerze ftp").arg(remotePath));
-    if (disconnectAfter && client_.connected() && !quitConnection() && client_.connected()) {
-        storeBack_->lamps()->setLamps(false, false, true);
-        prompts_.message(QStringLiteral("Niemożna zakończyć połączenia z serwerem ftp!"));
-    }
-    return false;
+        if (!disconnectAfter || !open_) {
+            endStoreBack(stored);
+            return;
+        }
+        storeBack_->lamps()->setLamps(false, true, false);
+        storeBack_->setStatus(QStringLiteral("Rozłączam..."));
+        startDisconnect([this, stored] {
+            storeBack_->lamps()->setLamps(true, false, false);
+            storeBack_->setStatus(QStringLiteral("Rozłączony"));
+            endStoreBack(stored);
+        });
+    });
 }
 
-bool RemoteBrowserWindow::connectForStoreBack() {
+void RemoteBrowserWindow::connectForStoreBack() {
     storeBack_->lamps()->setLamps(true, true, false);
     storeBack_->setStatus(QStringLiteral("Łącze..."));
     lamps_->setLamps(true, true, false);
-    if (!setClientParameters()) {
+    auto notConnected = [this] {
         lamps_->setLamps(true, false, false);
+        setState(ConnectionState::NotConnected);
         storeBack_->lamps()->setLamps(true, false, false);
         storeBack_->setStatus(QStringLiteral("Niepołączony"));
-        return false;
+    };
+    if (!prepareSession()) {
+        notConnected();
+        endStoreBack(false);
+        return;
     }
     setState(ConnectionState::Connecting);
-    if (run(FtpRequest::Connect)) {
+    run(session_->connectToServer(), [this, notConnected](ftp::RemoteJob& job) {
+        if (!job.succeeded()) {
+            notConnected();
+            prompts_.message(
+                QStringLiteral("Niemożna nawiązać połączenia z serwerem ftp!\n%1").arg(job.error()));
+            endStoreBack(false);
+            return;
+        }
+        sessionOpened(job.directory);
         storeBack_->lamps()->setLamps(false, false, true);
         storeBack_->setStatus(QStringLiteral("Połączony"));
-        return true;
-    }
-    lamps_->setLamps(true, false, false);
-    setState(ConnectionState::NotConnected);
-    storeBack_->lamps()->setLamps(true, false, false);
-    storeBack_->setStatus(QStringLiteral("Niepołączony"));
-    prompts_.message(QStringLiteral("Niemożna nawiązać połączenia z serwerem ftp!"));
-    return false;
+        storeBackUpload();
+    });
 }
 
-bool RemoteBrowserWindow::storeBack(const ftp::RemoteOrigin& origin, const QString& remotePath) {
-    if (busy_) {
+void RemoteBrowserWindow::storeBack(const ftp::RemoteOrigin& origin, const QString& remotePath,
+                                    std::function<void(bool)> done) {
+    if (busy()) {
         prompts_.message(
             QStringLiteral("Trwa inne polecenie FTP: zapisz dokument ponownie, gdy się zakończy."));
-        return false;
+        if (done) done(false);
+        return;
     }
     if (origin.localCopy.isEmpty() || !QFileInfo::exists(origin.localCopy)) {
         prompts_.message(QStringLiteral("Nie można zapisać pliku: %1\nNa serwerze ftp").arg(remotePath));
-        return false;
+        if (done) done(false);
+        return;
     }
+    storeBackRequest_ = StoreBackRequest{origin, remotePath, std::move(done)};
     storeBack_->gauge()->setValue(0);
-    auto showDialog = [this](bool withConnect) {
-        storeBack_->connectButton()->setVisible(withConnect);
-        storeBack_->connectButton()->setText(QStringLiteral("Połącz"));
-        storeBack_->connectButton()->setEnabled(true);
-        storeBack_->setWindowModality(Qt::ApplicationModal);
-        storeBack_->show();
-        storeBack_->raise();
-    };
-    if (client_.connected()) {
+    const bool connectHere = !open_ && !options_.connectionSettings().connectWhenSaving;
+    storeBack_->connectButton()->setVisible(connectHere);
+    storeBack_->connectButton()->setText(QStringLiteral("Połącz"));
+    storeBack_->connectButton()->setEnabled(true);
+    storeBack_->setWindowModality(Qt::ApplicationModal);
+    if (open_) {
         storeBack_->setStatus(QStringLiteral("Połączony..."));
         storeBack_->lamps()->setLamps(false, false, true);
-        showDialog(false);
-        const bool ok = storeBackStep(origin, remotePath, false);
-        storeBack_->hide();
-        return ok;
+    } else if (connectHere) {
+        // No connection and no automatic one: the user connects with "Połącz" or gives up.
+        storeBack_->setStatus(QStringLiteral("Niepołączony"));
+        storeBack_->lamps()->setLamps(true, false, false);
     }
-    if (options_.connectionSettings().connectWhenSaving) {
-        showDialog(false);
-        const bool ok = connectForStoreBack() && storeBackStep(origin, remotePath, true);
-        storeBack_->hide();
-        return ok;
-    }
-    // No connection and no automatic one: the user connects with "Połącz" or gives up.
-    storeBack_->setStatus(QStringLiteral("Niepołączony"));
-    storeBack_->lamps()->setLamps(true, false, false);
-    showDialog(true);
-    bool result = false;
-    QEventLoop loop;
-    const QMetaObject::Connection pressed =
-        connect(storeBack_->connectButton(), &QPushButton::clicked, this, [&] {
-            if (busy_) return;
-            storeBack_->connectButton()->setEnabled(false);
-            if (!connectForStoreBack()) {
-                storeBack_->connectButton()->setEnabled(true);
-                loop.quit();
-                return;
-            }
-            result = storeBackStep(origin, remotePath, true);
-            loop.quit();
-        });
-    const QMetaObject::Connection cancelled =
-        connect(storeBack_, &StoreBackDialog::cancelRequested, this, [&] {
-            if (!busy_) loop.quit();
-        });
-    loop.exec();
-    disconnect(pressed);
-    disconnect(cancelled);
-    storeBack_->hide();
-    return result;
+    storeBack_->show();
+    storeBack_->raise();
+    if (open_)
+        storeBackUpload();
+    else if (!connectHere)
+        connectForStoreBack();
 }
 
 // ---- "Komendy FTP" ----------------------------------------------------------------------------------
 
 void RemoteBrowserWindow::makeFolder() {
-    if (busy_ || !client_.connected()) return;
+    if (busy() || !open_) return;
     const std::optional<QString> answer =
         prompts_.inputText(QStringLiteral("Utwórz katalog."), QStringLiteral("Podaj nazwę katalogu:"),
                            QStringLiteral("NowyFolder"));
-    if (answer && !answer->isEmpty() && *answer != QLatin1String(" ")) {
-        const std::string previous = client_.hostFileName;
-        bool utf8 = looksUtf8(currentDirectory_);
-        for (const ftp::RemoteItem& item : listing_.items)
-            utf8 = utf8 || looksUtf8(item.name);
-        client_.hostFileName = utf8 ? answer->toUtf8().toStdString() : toWin1250(*answer);
-        run(FtpRequest::Mkd);
-        client_.hostFileName = previous;
+    if (!answer || answer->isEmpty() || *answer == QLatin1String(" ")) {
+        refresh();
+        return;
     }
-    refresh();
+    bool utf8 = looksUtf8(currentDirectory_);
+    for (const ftp::RemoteItem& item : listing_.items)
+        utf8 = utf8 || looksUtf8(item.name);
+    const std::string name = utf8 ? answer->toUtf8().toStdString() : toWin1250(*answer);
+    run(session_->makeFolder(name), [this](ftp::RemoteJob&) {
+        if (open_) listFolder();
+    });
 }
 
 void RemoteBrowserWindow::askFileSize() {
-    if (busy_ || !client_.connected()) return;
-    sizeRequest_ = true;
-    client_.hostFileName = rawFileName();
-    run(FtpRequest::Size);
-    sizeRequest_ = false;
+    if (busy() || !open_) return;
+    run(session_->fileSize(rawFileName()), [this](ftp::RemoteJob& job) {
+        if (!job.succeeded()) {
+            prompts_.message(job.error());
+            return;
+        }
+        lastFileSize_ = job.size;
+        const QString text = QStringLiteral("Rozmiar pliku: %1 bytes").arg(job.size);
+        log(text, Qt::red, FtpStatusWindow::Bold);
+        prompts_.message(text);
+    });
 }
 
 void RemoteBrowserWindow::showDeleteDialog() {
-    if (busy_ || !client_.connected()) return;
+    if (busy() || !open_) return;
     deleteList_->clear();
     for (const ftp::RemoteItem& item : listing_.items) {
         if (item.isFolder()) continue;
@@ -1081,14 +1034,18 @@ void RemoteBrowserWindow::deleteChosenFile() {
     QListWidgetItem* chosen = deleteList_->currentItem();
     const QByteArray raw = chosen ? chosen->data(kRawNameRole).toByteArray() : QByteArray();
     deleteDialog_->hide();
-    if (!raw.isEmpty() && !busy_ && client_.connected() &&
+    if (raw.isEmpty() || busy() || !open_ ||
         prompts_.confirm(QStringLiteral("Skasować plik %1 z serwera ftp?").arg(chosen->text()),
-                         Buttons::YesNo) == Answer::Yes) {
-        client_.hostFileName = raw.toStdString();
-        if (!run(FtpRequest::Dele))
-            prompts_.message(QStringLiteral("Nie można skasować pliku %1!").arg(QString(chosen->text())));
+                         Buttons::YesNo) != Answer::Yes) {
+        refresh();
+        return;
     }
-    refresh();
+    const QString shown = chosen->text();
+    run(session_->remove(raw.toStdString()), [this, shown](ftp::RemoteJob& job) {
+        if (!job.succeeded())
+            prompts_.message(QStringLiteral("Nie można skasować pliku %1!\n%2").arg(shown, job.error()));
+        if (open_) listFolder();
+    });
 }
 
 } // namespace wertan

@@ -1,23 +1,24 @@
 #pragma once
-// The remote file browser ("Otwórz z sieci..." / "Zapisz w sieci..."): connects to an FTP
-// server with the current connection settings, walks its folders, opens a remote file as a
-// document and stores documents on the server. It owns the program's one FTP client and the
-// status window that logs everything the client does. Created once at start-up.
+// The remote file browser ("Otwórz z sieci..." / "Zapisz w sieci..."): connects to a server
+// (FTP, FTP over TLS or SFTP, as the stored site says) with the current connection settings, walks
+// its folders, opens a remote file as a document and stores documents on the server. It owns the
+// program's one remote session and the status window that logs everything the session does.
+// Created once at start-up.
 //
-// Every request runs through the client's blocking call, which keeps the event loop running:
-// the window stays responsive, progress is shown, and "Przerwij" stops a transfer. While a
-// request runs, no other request is started.
-#include "ftp/ftp_client.h"
+// Every request is a job of the session: nothing waits for the network, progress is shown, and
+// "Przerwij" stops a transfer. While the window's requests run, it starts no others.
 #include "ftp/remote_document.h"
 #include "ftp/remote_listing.h"
+#include "ftp/remote_protocol.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QComboBox;
-class QSslCertificate;
-class QSslError;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -28,6 +29,11 @@ class QPushButton;
 class QToolButton;
 
 namespace wertan {
+
+namespace ftp {
+class RemoteJob;
+class RemoteSession;
+} // namespace ftp
 
 class FtpOptionsDialog;
 class FtpSitesDialog;
@@ -88,19 +94,25 @@ public:
     void requestAbort();
 
     // Stores a saved remote document back on its server: origin.localCopy as origin.remoteFile.
-    bool storeBack(const ftp::RemoteOrigin& origin, const QString& remotePath);
+    // done gets true once the server holds the file, false when it does not (the user was told).
+    void storeBack(const ftp::RemoteOrigin& origin, const QString& remotePath,
+                   std::function<void(bool)> done);
     // The origin a remote document gets when it has none recorded: the current connection and
     // the remote path under the server's root.
     ftp::RemoteOrigin originOfRemotePath(const QString& remotePath) const;
 
-    // When the program ends: logging off, QUIT, and if that fails the connection is dropped.
+    // When the program ends: the connection is dropped without waiting for the server.
     void closeAtExit();
 
-    ftp::FtpClient& client() { return client_; }
+    // The session of the current or last connection; null before the first one.
+    ftp::RemoteSession* session() const { return session_.get(); }
     FtpStatusWindow* statusWindow() const { return status_; }
     StoreBackDialog* storeBackDialog() const { return storeBack_; }
-    bool connected() const { return client_.connected(); }
-    bool busy() const { return busy_; }
+    // The user's session is open. A connection the server dropped meanwhile is made again by
+    // the next request.
+    bool connected() const { return open_; }
+    // Requests of the window, or a store back, are under way.
+    bool busy() const { return runningJobs_ > 0 || storeBackRequest_.has_value(); }
     ConnectionState connectionState() const { return state_; }
     QString stateText() const;
     const std::string& currentDirectory() const { return currentDirectory_; }
@@ -129,8 +141,25 @@ public:
     QPushButton* abortButton() const { return abort_; }
     QDialog* deleteDialog() const { return deleteDialog_; }
     QListWidget* deleteList() const { return deleteList_; }
+    // The keep-alive interval while the window is shown and connected.
+    std::chrono::milliseconds keepAliveInterval{std::chrono::seconds(60)};
+
+signals:
+    // The window's requests have all ended.
+    void idle();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    using AfterJob = std::function<void(ftp::RemoteJob& job)>;
+    struct StoreBackRequest {
+        ftp::RemoteOrigin origin;
+        QString remotePath;
+        std::function<void(bool)> done;
+    };
+
     void buildWindow();
     void buildFileList();
     void layOutWindow();
@@ -141,22 +170,28 @@ private:
     void setConnectedControls(bool connected);
     void fillSiteList();
     void log(const QString& text, const QColor& colour = Qt::black, int style = 0);
-    // The command runner: logs, runs one request, logs the outcome.
-    bool run(ftp::FtpRequest kind);
-    void onRequestDone(ftp::FtpRequest kind, int error);
-    void onProgress(std::int64_t bytes, bool& abort);
-    // False (after telling the user) when the connection cannot be made by this client.
-    bool setClientParameters();
-    // The server's certificate did not verify: trusted when the site trusts it, else asked.
-    bool trustCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors);
-    void showListing();
+    // The command runner: logs, runs one job of the session with the gauge, logs the outcome,
+    // then hands the ended job to after (also after a failure).
+    void run(ftp::RemoteJob* job, AfterJob after);
+    void onProgress(std::int64_t bytes);
+    // False (after telling the user) when no session can be made for the connection settings.
+    bool prepareSession();
+    void attachSession();
+    void sessionOpened(const std::string& directory);
+    void sessionClosed();
+    void updateKeepAlive();
+    void showDirectory(const std::string& directory);
+    void listFolder();
+    void changeFolderTo(const std::string& folder);
+    void startDisconnect(std::function<void()> then = {});
+    void showListing(const ftp::RemoteListing& listing);
     // The name to send for the file name field: the listed name's bytes when it names a listed
     // item, else the text in the server's apparent coding.
     std::string rawFileName() const;
-    bool quitConnection();
-    bool uploadTo(const ftp::RemoteOrigin& origin, std::int64_t size);
-    bool connectForStoreBack();
-    bool storeBackStep(const ftp::RemoteOrigin& origin, const QString& remotePath, bool connectedHere);
+    void upload(const ftp::RemoteOrigin& origin, std::function<void(bool)> done);
+    void connectForStoreBack();
+    void storeBackUpload();
+    void endStoreBack(bool stored);
     void deleteChosenFile();
 
     Prompts& prompts_;
@@ -164,7 +199,17 @@ private:
     FtpSitesDialog& siteDialog_;
     QString workingFolder_;
     RemoteDocumentCallbacks documents_;
-    ftp::FtpClient client_;
+    std::unique_ptr<ftp::RemoteSession> session_;
+    ftp::RemoteProtocol sessionProtocol_ = ftp::RemoteProtocol::Ftp;
+    // The connection as documents' origins name it: the address, the port as the settings give
+    // it (or the site's), the login.
+    std::string host_;
+    std::string port_;
+    std::string login_;
+    bool open_ = false;
+    bool linkUp_ = false; // the session's connection, as it last reported it
+    int runningJobs_ = 0;
+    std::optional<StoreBackRequest> storeBackRequest_;
     FtpStatusWindow* status_;
     StoreBackDialog* storeBack_;
 
@@ -173,12 +218,8 @@ private:
     std::string currentDirectory_;
     ftp::RemoteListing listing_;
     std::int64_t lastFileSize_ = 0;
-    bool sizeRequest_ = false;
     bool logging_ = true;
     bool shownBefore_ = false;
-    bool busy_ = false;
-    bool abortRequested_ = false;
-    int requestSerial_ = 0;
     int connectionSite_ = -1; // the stored site of the connection settings, -1 for none
     QElapsedTimer progressClock_;
 

@@ -47,8 +47,9 @@ Answer QtPrompts::confirm(const QString& text, Buttons buttons) {
 }
 
 Answer QtPrompts::confirmWithCaption(const QString& title, const QString& text, Buttons buttons) {
-    const auto set = buttons == Buttons::YesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                                                     : QMessageBox::Yes | QMessageBox::No;
+    const auto set = buttons == Buttons::YesNoCancel
+                         ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                         : QMessageBox::Yes | QMessageBox::No;
     switch (QMessageBox::question(owner(), title, text, set)) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -85,6 +86,13 @@ std::optional<QString> QtPrompts::inputText(const QString& title, const QString&
                                             const QString& initial) {
     bool ok = false;
     const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok) return std::nullopt;
+    return text;
+}
+
+std::optional<QString> QtPrompts::inputSecret(const QString& title, const QString& prompt) {
+    bool ok = false;
+    const QString text = QInputDialog::getText(owner(), title, prompt, QLineEdit::Password, QString(), &ok);
     if (!ok) return std::nullopt;
     return text;
 }

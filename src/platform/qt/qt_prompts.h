@@ -16,6 +16,7 @@ public:
     QStringList openFiles(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& start) override;
+    std::optional<QString> inputSecret(const QString& title, const QString& prompt) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& initial) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;

@@ -9,10 +9,8 @@ template <typename T> std::optional<T> ScriptedPrompts::take(const QString& what
     }
     Reply reply = replies_.front();
     replies_.pop_front();
-    if (std::holds_alternative<std::monostate>(reply))
-        return std::nullopt;
-    if (auto* value = std::get_if<T>(&reply))
-        return *value;
+    if (std::holds_alternative<std::monostate>(reply)) return std::nullopt;
+    if (auto* value = std::get_if<T>(&reply)) return *value;
     unexpected_ << QStringLiteral("wrong kind of answer for: ") + what;
     return std::nullopt;
 }
@@ -20,8 +18,7 @@ template <typename T> std::optional<T> ScriptedPrompts::take(const QString& what
 QStringList ScriptedPrompts::askedTexts(AskedPrompt::Kind kind) const {
     QStringList result;
     for (const auto& a : asked_)
-        if (a.kind == kind)
-            result << a.text;
+        if (a.kind == kind) result << a.text;
     return result;
 }
 
@@ -32,9 +29,13 @@ void ScriptedPrompts::clear() {
     confirmCaptions_.clear();
 }
 
-void ScriptedPrompts::message(const QString& text) { asked_.push_back({AskedPrompt::Kind::Message, text, {}, {}}); }
+void ScriptedPrompts::message(const QString& text) {
+    asked_.push_back({AskedPrompt::Kind::Message, text, {}, {}});
+}
 
-void ScriptedPrompts::error(const QString& text) { asked_.push_back({AskedPrompt::Kind::Error, text, {}, {}}); }
+void ScriptedPrompts::error(const QString& text) {
+    asked_.push_back({AskedPrompt::Kind::Error, text, {}, {}});
+}
 
 Answer ScriptedPrompts::confirm(const QString& text, Buttons buttons) {
     asked_.push_back({AskedPrompt::Kind::Confirm, text, {}, buttons});
@@ -53,8 +54,7 @@ QStringList ScriptedPrompts::openFiles(const FileDialogRequest& request) {
 
 QString ScriptedPrompts::saveFile(const FileDialogRequest& request) {
     asked_.push_back({AskedPrompt::Kind::SaveFile, request.filter, request, {}});
-    if (auto files = take<QStringList>(QStringLiteral("save dialog")))
-        return files->value(0);
+    if (auto files = take<QStringList>(QStringLiteral("save dialog"))) return files->value(0);
     return {};
 }
 
@@ -63,8 +63,14 @@ QString ScriptedPrompts::chooseFolder(const QString& title, const QString&) {
     return take<QString>(title).value_or(QString{});
 }
 
-std::optional<QString> ScriptedPrompts::inputText(const QString& title, const QString& prompt, const QString&) {
+std::optional<QString> ScriptedPrompts::inputText(const QString& title, const QString& prompt,
+                                                  const QString&) {
     asked_.push_back({AskedPrompt::Kind::InputText, prompt, {}, {}});
+    return take<QString>(title);
+}
+
+std::optional<QString> ScriptedPrompts::inputSecret(const QString& title, const QString& prompt) {
+    asked_.push_back({AskedPrompt::Kind::InputSecret, prompt, {}, {}});
     return take<QString>(title);
 }
 

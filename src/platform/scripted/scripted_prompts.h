@@ -11,7 +11,18 @@
 namespace wertan {
 
 struct AskedPrompt {
-    enum class Kind { Message, Error, Confirm, OpenFiles, SaveFile, ChooseFolder, InputText, ChooseColor, ChooseFont };
+    enum class Kind {
+        Message,
+        Error,
+        Confirm,
+        OpenFiles,
+        SaveFile,
+        ChooseFolder,
+        InputText,
+        InputSecret,
+        ChooseColor,
+        ChooseFont
+    };
     Kind kind;
     QString text; // the message, question, dialog title or filter
     FileDialogRequest fileRequest;
@@ -47,7 +58,9 @@ public:
     QStringList openFiles(const FileDialogRequest& request) override;
     QString saveFile(const FileDialogRequest& request) override;
     QString chooseFolder(const QString& title, const QString& start) override;
-    std::optional<QString> inputText(const QString& title, const QString& prompt, const QString& initial) override;
+    std::optional<QString> inputText(const QString& title, const QString& prompt,
+                                     const QString& initial) override;
+    std::optional<QString> inputSecret(const QString& title, const QString& prompt) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
 

@@ -469,6 +469,8 @@ void MainWindow::createOtherWindows(const QStringList& arguments) {
 
 bool MainWindow::closingCheck() {
     bool cancelled = false;
+    bool refused = false; // the user cancelled, or a local save failed
+    if (pendingUploads_ == 0) closeAfterUploads_ = true;
     for (int i = 0; i < workspace_->count(); ++i) {
         DocumentPage* p = workspace_->page(i);
         if (!p->isChanged()) continue;
@@ -476,16 +478,29 @@ bool MainWindow::closingCheck() {
                                           Buttons::YesNoCancel)) {
         case Answer::Yes:
             workspace_->activate(i);
+            if (p->document()->isRemote()) {
+                // The program waits for the server: it closes once every upload has succeeded; a
+                // failed one keeps it open, so no text is lost.
+                cancelled = true;
+                ++pendingUploads_;
+                workspace_->saveDocument([this](bool saved) {
+                    closeAfterUploads_ = closeAfterUploads_ && saved;
+                    if (--pendingUploads_ == 0 && closeAfterUploads_)
+                        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                });
+                break;
+            }
             // A save that was cancelled or failed keeps the program open, so no text is lost.
-            if (!workspace_->saveDocument()) cancelled = true;
+            if (!workspace_->saveDocument()) cancelled = refused = true;
             break;
         case Answer::No:
             break;
         default:
-            cancelled = true; // the remaining documents are still asked about
+            cancelled = refused = true; // the remaining documents are still asked about
             break;
         }
     }
+    if (refused) closeAfterUploads_ = false;
     return !cancelled;
 }
 

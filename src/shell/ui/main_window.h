@@ -92,6 +92,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Uploads of remote documents the closing check started; the window closes after them.
+    int pendingUploads_ = 0;
+    bool closeAfterUploads_ = false;
+
     void buildLayout();
     void buildStatusBar();
     void buildCommands();

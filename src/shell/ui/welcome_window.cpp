@@ -99,6 +99,11 @@ std::optional<QString> WelcomeAwarePrompts::inputText(const QString& title, cons
     return inner_.inputText(title, prompt, initial);
 }
 
+std::optional<QString> WelcomeAwarePrompts::inputSecret(const QString& title, const QString& prompt) {
+    closeWelcome();
+    return inner_.inputSecret(title, prompt);
+}
+
 std::optional<std::uint32_t> WelcomeAwarePrompts::chooseColor(std::uint32_t initial) {
     closeWelcome();
     return inner_.chooseColor(initial);

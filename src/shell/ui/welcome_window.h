@@ -32,6 +32,7 @@ public:
     QString chooseFolder(const QString& title, const QString& start) override;
     std::optional<QString> inputText(const QString& title, const QString& prompt,
                                      const QString& initial) override;
+    std::optional<QString> inputSecret(const QString& title, const QString& prompt) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
 

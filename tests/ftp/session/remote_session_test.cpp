@@ -1,80 +1,26 @@
 // The remote session against pyftpdlib on 127.0.0.1: plain FTP, and FTP over TLS (explicit and
 // implicit) with a self-signed certificate the server makes for the test, TLS required.
+#include "job_outcome.h"
 #include "test_servers.h"
 
 #include "ftp/ftp_session.h"
+#include "ftp/remote_sessions.h"
+#include "ftp/sftp_session.h"
 #include "support/temp_dir.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QSslCertificate>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <random>
 
 using namespace wertan::ftp;
-using wertan::test::PyFtpServer;
-using wertan::test::TempDir;
+using namespace wertan::test;
 
 namespace {
-
-std::string str(const QString& s) {
-    return s.toStdString();
-}
-
-QByteArray randomBytes(qsizetype size, unsigned seed) {
-    std::mt19937 generator(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = char(generator() & 0xFF);
-    return bytes;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<brak pliku>");
-}
-
-// Waits for a job's end without blocking anything else; the job is gone afterwards, so what the
-// test needs of it is copied out here.
-struct Outcome {
-    bool finished = false;
-    bool ok = false;
-    QString error;
-    std::string directory;
-    RemoteListing listing;
-    bool storedDirectly = false;
-    qint64 lastProgress = 0;
-};
-
-Outcome await(RemoteJob* job, int timeoutMs = 60000) {
-    Outcome outcome;
-    QEventLoop loop;
-    QObject::connect(job, &RemoteJob::progress, [&](qint64 bytes) { outcome.lastProgress = bytes; });
-    QObject::connect(job, &RemoteJob::done, [&] {
-        outcome.finished = true;
-        outcome.ok = job->succeeded();
-        outcome.error = job->error();
-        outcome.directory = job->directory;
-        outcome.listing = job->listing;
-        outcome.storedDirectly = job->storedDirectly;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return outcome;
-}
-
-std::vector<std::string> names(const RemoteListing& listing) {
-    std::vector<std::string> result;
-    for (const RemoteItem& item : listing.items)
-        result.push_back(item.name);
-    return result;
-}
 
 std::string fingerprintOf(const QString& pemFile) {
     const QList<QSslCertificate> certificates = QSslCertificate::fromPath(pemFile);
@@ -158,7 +104,7 @@ TEST_P(Session, WorksWithFilesAndFoldersOfPolishNames) {
     ASSERT_TRUE(stored.ok) << str(stored.error);
     EXPECT_FALSE(stored.storedDirectly);
     const QString onServer = root.path() + QStringLiteral("/zażółć/gęślą jaźń.php");
-    EXPECT_EQ(readAll(onServer), content);
+    EXPECT_EQ(fileBytes(onServer), content);
     EXPECT_FALSE(QFile::exists(root.path() + QStringLiteral("/zażółć/~wertan-gęślą jaźń.php")));
 
     const Outcome listed = await(session.list());
@@ -168,12 +114,12 @@ TEST_P(Session, WorksWithFilesAndFoldersOfPolishNames) {
     const QString copy = local.file(QStringLiteral("kopia.php"));
     const Outcome fetched = await(session.get(file, copy));
     ASSERT_TRUE(fetched.ok) << str(fetched.error);
-    EXPECT_EQ(readAll(copy), content);
+    EXPECT_EQ(fileBytes(copy), content);
 
     // Storing over the file replaces it whole.
     const QByteArray newer = "<?php echo 'nowszy'; ?>\n";
     ASSERT_TRUE(await(session.put(local.write(QStringLiteral("b.php"), newer), file)).ok);
-    EXPECT_EQ(readAll(onServer), newer);
+    EXPECT_EQ(fileBytes(onServer), newer);
 
     EXPECT_TRUE(await(session.remove(file)).ok);
     EXPECT_FALSE(QFile::exists(onServer));
@@ -195,13 +141,13 @@ TEST_P(Session, CarriesLargeFilesByteExact) {
     const Outcome stored = await(session.put(local.write(QStringLiteral("duzy.bin"), big), "duży.bin"));
     ASSERT_TRUE(stored.ok) << str(stored.error);
     EXPECT_EQ(stored.lastProgress, big.size());
-    const QByteArray received = readAll(root.path() + QStringLiteral("/duży.bin"));
+    const QByteArray received = fileBytes(root.path() + QStringLiteral("/duży.bin"));
     EXPECT_EQ(received.size(), big.size());
     EXPECT_TRUE(received == big);
     const QString copy = local.file(QStringLiteral("kopia.bin"));
     const Outcome fetched = await(session.get("duży.bin", copy));
     ASSERT_TRUE(fetched.ok) << str(fetched.error);
-    const QByteArray copied = readAll(copy);
+    const QByteArray copied = fileBytes(copy);
     EXPECT_EQ(copied.size(), big.size());
     EXPECT_TRUE(copied == big);
 }
@@ -367,6 +313,137 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ServerSetup{"explicit", RemoteProtocol::FtpExplicitTls, "explicit"},
                       ServerSetup{"implicit", RemoteProtocol::FtpImplicitTls, "implicit"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Storing over a remote file through a temporary name and a rename, with the server's faults on
+// demand: a failed or cancelled put never cuts the earlier file short.
+class ReplacingPut : public ::testing::Test {
+protected:
+    void start(const QStringList& faults = {}, bool passive = false) {
+        QDir(root.path()).mkpath(QStringLiteral("a"));
+        root.write(QStringLiteral("a/index.php"), earlier);
+        server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"), faults);
+        ASSERT_TRUE(server->running()) << str(server->error());
+        session = std::make_unique<FtpSession>();
+        RemoteEndpoint endpoint;
+        endpoint.host = "127.0.0.1";
+        endpoint.port = server->port();
+        endpoint.login = "wertan";
+        endpoint.password = "tajne";
+        endpoint.passive = passive;
+        session->setEndpoint(endpoint);
+        QObject::connect(session.get(), &RemoteSession::logLine,
+                         [this](const QString& line) { log << line; });
+        const Outcome connected = await(session->connectToServer());
+        ASSERT_TRUE(connected.ok) << str(connected.error);
+    }
+    QString served(const char* name) const { return QDir(root.path()).filePath(QString::fromLatin1(name)); }
+    QString localFile(const QByteArray& bytes) const {
+        return local.write(QStringLiteral("index.php"), bytes);
+    }
+
+    QByteArray earlier = "<?php echo 'stary'; ?>\r\n";
+    TempDir root;
+    TempDir local;
+    std::unique_ptr<PyFtpServer> server;
+    std::unique_ptr<FtpSession> session;
+    QStringList log;
+};
+
+TEST_F(ReplacingPut, StoresUnderATemporaryNameAndRenamesItOverTheTarget) {
+    for (bool passive : {false, true}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        log.clear();
+        start({}, passive);
+        const QByteArray fresh = randomBytes(300000, passive ? 1 : 2);
+        const Outcome stored = await(session->put(localFile(fresh), "/a/index.php"));
+        EXPECT_TRUE(stored.ok) << str(stored.error);
+        EXPECT_FALSE(stored.storedDirectly);
+        EXPECT_TRUE(readAll(served("a/index.php")) == fresh) << "the file did not arrive whole";
+        EXPECT_FALSE(QFile::exists(served("a/~wertan-index.php")));
+        for (const char* command :
+             {"> STOR /a/~wertan-index.php", "> RNFR /a/~wertan-index.php", "> RNTO /a/index.php"})
+            EXPECT_TRUE(log.contains(QString::fromUtf8(command))) << command;
+        EXPECT_FALSE(log.contains(QStringLiteral("> STOR /a/index.php")));
+    }
+}
+
+TEST_F(ReplacingPut, AServerThatRefusesTheRenameGetsADirectStore) {
+    start({QStringLiteral("--no-rename")});
+    const QByteArray fresh = randomBytes(5000, 3);
+    const Outcome stored = await(session->put(localFile(fresh), "/a/index.php"));
+    EXPECT_TRUE(stored.ok) << str(stored.error);
+    EXPECT_TRUE(stored.storedDirectly);
+    EXPECT_EQ(readAll(served("a/index.php")), fresh);
+    EXPECT_TRUE(log.contains(QStringLiteral("> STOR /a/index.php")));
+    EXPECT_TRUE(log.contains(QStringLiteral("> DELE /a/~wertan-index.php")));
+    EXPECT_FALSE(QFile::exists(served("a/~wertan-index.php")));
+}
+
+TEST_F(ReplacingPut, AFailedPutKeepsTheEarlierFile) {
+    struct Case {
+        const char* what;
+        QStringList faults;
+        bool connectedAfter;
+    };
+    const std::vector<Case> cases{
+        {"the server refuses STOR", {QStringLiteral("--read-only"), QStringLiteral("a")}, true},
+        {"the connection drops mid-transfer",
+         {QStringLiteral("--drop-stor-after"), QStringLiteral("65536")},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.faults);
+        const Outcome stored = await(session->put(localFile(randomBytes(2000000, 4)), "/a/index.php"));
+        EXPECT_FALSE(stored.ok);
+        EXPECT_TRUE(stored.error.startsWith(QStringLiteral("Nie można zapisać pliku na serwerze")))
+            << str(stored.error);
+        EXPECT_TRUE(readAll(served("a/index.php")) == earlier) << "the earlier file was replaced";
+        EXPECT_EQ(session->connected(), c.connectedAfter);
+        if (c.connectedAfter) {
+            EXPECT_FALSE(QFile::exists(served("a/~wertan-index.php")));
+        }
+        session.reset();
+        server.reset();
+    }
+}
+
+TEST_F(ReplacingPut, ACancelledPutKeepsTheEarlierFileTheSessionAndNoTemporaryFile) {
+    start();
+    RemoteJob* put = session->put(localFile(randomBytes(8000000, 5)), "/a/index.php");
+    RemoteJob* waiting = session->list();
+    QString waitingError;
+    QObject::connect(waiting, &RemoteJob::done, [&] { waitingError = waiting->error(); });
+    QObject::connect(put, &RemoteJob::progress, session.get(), [this](qint64 bytes) {
+        if (bytes > 100000) session->cancelTransfer();
+    });
+    const Outcome outcome = await(put);
+    EXPECT_EQ(outcome.error, QStringLiteral("Przerwano na życzenie użytkownika."));
+    EXPECT_EQ(waitingError, QStringLiteral("Przerwano na życzenie użytkownika."));
+    EXPECT_TRUE(readAll(served("a/index.php")) == earlier) << "the earlier file was replaced";
+    EXPECT_TRUE(session->connected());
+    EXPECT_FALSE(QFile::exists(served("a/~wertan-index.php")));
+    EXPECT_TRUE(await(session->list()).ok) << "the session goes on";
+}
+
+TEST(TemporaryUploadName, StandsInTheSameFolderAndKeepsTheExtension) {
+    EXPECT_EQ(temporaryUploadName("/a/b/index.php"), "/a/b/~wertan-index.php");
+    EXPECT_EQ(temporaryUploadName("index.php"), "~wertan-index.php");
+    EXPECT_EQ(temporaryUploadName("/x.html"), "/~wertan-x.html");
+}
+
+TEST(SessionFactory, MakesTheSessionOfEachProtocol) {
+    for (RemoteProtocol protocol :
+         {RemoteProtocol::Ftp, RemoteProtocol::FtpExplicitTls, RemoteProtocol::FtpImplicitTls}) {
+        QString why;
+        const std::unique_ptr<RemoteSession> session = createRemoteSession(protocol, &why);
+        EXPECT_NE(dynamic_cast<FtpSession*>(session.get()), nullptr) << protocolName(protocol);
+        EXPECT_TRUE(why.isEmpty());
+    }
+    QString why;
+    const std::unique_ptr<RemoteSession> sftp = createRemoteSession(RemoteProtocol::Sftp, &why);
+    EXPECT_NE(dynamic_cast<SftpSession*>(sftp.get()), nullptr);
+}
 
 TEST(SessionFailures, PolishMessagesQuoteTheReason) {
     struct Case {

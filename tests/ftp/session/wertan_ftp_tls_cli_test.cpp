@@ -4,6 +4,7 @@
 #include "test_servers.h"
 
 #include "support/temp_dir.h"
+#include "tool_run.h"
 
 #include <QFile>
 #include <QProcess>
@@ -11,15 +12,11 @@
 #include <gtest/gtest.h>
 
 using wertan::test::PyFtpServer;
+using wertan::test::runWertanFtp;
 using wertan::test::TempDir;
+using wertan::test::ToolRun;
 
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class TlsCli : public ::testing::TestWithParam<const char*> {
 protected:
@@ -34,25 +31,13 @@ protected:
     }
 
     ToolRun run(const QStringList& extra, const QStringList& commands) {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(WERTAN_TOOLS_DIR "/wertan-ftp"),
-                      QStringList{"--host", "127.0.0.1", "--port", QString::number(server->port()), "--user",
-                                  "wertan", "--password", "tajne", "--protocol",
-                                  QString::fromLatin1(GetParam())} +
-                          extra + commands);
-        ToolRun result;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return runWertanFtp(QStringList{"--host", "127.0.0.1", "--port", QString::number(server->port()),
+                                        "--user", "wertan", "--password", "tajne", "--protocol",
+                                        QString::fromLatin1(GetParam())} +
+                                extra + commands,
+                            environment);
     }
 
     TempDir root;

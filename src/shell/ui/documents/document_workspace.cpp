@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace wertan {
 
@@ -514,51 +515,82 @@ bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool
     return true;
 }
 
-bool DocumentWorkspace::saveAllDocuments() {
-    const int wasActive = activeIndex();
-    for (int i = 0; i < count(); ++i) {
+void DocumentWorkspace::saveAllDocuments() {
+    saveAllFrom(0, activePage());
+}
+
+void DocumentWorkspace::saveAllFrom(int index, QPointer<DocumentPage> wasActive) {
+    for (int i = index; i < count(); ++i) {
         if (!page(i)->isChanged()) continue;
         activate(i);
         // The page that was not written stays in front, so the user sees which one it was.
-        if (!saveDocument()) return false;
+        if (page(i)->document()->isRemote()) {
+            // One upload at a time: the next documents follow once this one is on the server.
+            QPointer<DocumentPage> saving = page(i);
+            saveDocument([this, saving, wasActive](bool saved) {
+                if (!saved || !saving) return;
+                saveAllFrom(tabs_->indexOf(saving) + 1, wasActive);
+            });
+            return;
+        }
+        if (!saveDocument()) return;
     }
-    if (wasActive >= 0 && wasActive < count()) activate(wasActive);
-    return true;
+    if (wasActive) activate(tabs_->indexOf(wasActive));
 }
 
-bool DocumentWorkspace::saveDocument() {
+bool DocumentWorkspace::saveDocument(std::function<void(bool saved)> then) {
     DocumentPage* p = activePage();
     if (!p) return false;
     const DocumentOrigin& origin = p->document()->origin();
     // An untitled document, or one whose file is gone, is saved under a name the user chooses.
     if (!origin.isRemote() &&
-        (!origin.isLocal() || origin.path().isEmpty() || !QFileInfo(origin.path()).isFile()))
-        return saveDocumentAs();
+        (!origin.isLocal() || origin.path().isEmpty() || !QFileInfo(origin.path()).isFile())) {
+        const bool saved = saveDocumentAs();
+        if (then) then(saved);
+        return saved;
+    }
     // The save conversion rewrites Windows-1250 bytes; a UTF-8 document already holds every
     // character as it is, so it is not converted.
     if (hooks_.convertBeforeSave && p->document()->format().encoding == TextEncoding::Windows1250)
         hooks_.convertBeforeSave(p->editor());
     if (!origin.isRemote()) {
         const QString path = origin.path();
-        if (hooks_.confirmOverwrite && !hooks_.confirmOverwrite(p->document())) return false;
-        if (!writeDocument(p, path, true)) return false;
-        if (hooks_.addRecentDocument) hooks_.addRecentDocument(path);
-        p->markSaved();
-        return true;
+        if (hooks_.confirmOverwrite && !hooks_.confirmOverwrite(p->document())) {
+            if (then) then(false);
+            return false;
+        }
+        const bool saved = writeDocument(p, path, true);
+        if (saved) {
+            if (hooks_.addRecentDocument) hooks_.addRecentDocument(path);
+            p->markSaved();
+        }
+        if (then) then(saved);
+        return saved;
     }
     const QString remotePath = origin.path();
     if (!hooks_.ftpWorkingFolder || !hooks_.storeBack) {
         prompts_.error(
             QStringLiteral("Nie można zapisać pliku %1 na serwerze FTP: połączenia FTP nie są dostępne.")
                 .arg(remotePath));
+        if (then) then(false);
         return false;
     }
     const QString folder = hooks_.ftpWorkingFolder();
     const QString localCopy =
         folder + QDir::separator() + QString::fromStdString(extractUrlFileName(remotePath.toStdString()));
-    if (!writeDocument(p, localCopy, true)) return false;
-    if (!hooks_.storeBack(remotePath)) return false;
-    p->markSaved();
+    if (!writeDocument(p, localCopy, true)) {
+        if (then) then(false);
+        return false;
+    }
+    // Text typed while the upload runs is not on the server: the document then stays changed.
+    // (The editor announces its changes late, so the text itself is compared.)
+    const std::size_t sent = std::hash<std::string_view>{}(p->editor()->documentUtf8());
+    QPointer<DocumentPage> target(p);
+    hooks_.storeBack(remotePath, [target, sent, then = std::move(then)](bool stored) {
+        const bool same = target && std::hash<std::string_view>{}(target->editor()->documentUtf8()) == sent;
+        if (stored && same) target->markSaved();
+        if (then) then(stored && target);
+    });
     return true;
 }
 
@@ -614,6 +646,16 @@ bool DocumentWorkspace::closeDocument() {
     if (p->isChanged()) {
         switch (prompts_.confirm(changedQuestion(p->document()->caption()), Buttons::YesNoCancel)) {
         case Answer::Yes:
+            if (p->document()->isRemote()) {
+                // Closed once the server holds the text; a failed upload keeps it open and changed.
+                QPointer<DocumentPage> closing(p);
+                saveDocument([this, closing](bool saved) {
+                    if (!saved || !closing || closing->isChanged()) return;
+                    closePage(tabs_->indexOf(closing));
+                    rebuildDocumentList();
+                });
+                return false;
+            }
             // A save that was cancelled or failed keeps the document open: closing it would lose the text.
             if (!saveDocument()) return false;
             break;

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <string>
@@ -36,8 +37,9 @@ struct WorkspaceHooks {
     std::function<void(const QString& path)> addRecentDocument;
     // The folder where remote documents are written before they are sent back.
     std::function<QString()> ftpWorkingFolder;
-    // Sends a remote document back to its server; true on success.
-    std::function<bool(const QString& remotePath)> storeBack;
+    // Sends a remote document back to its server without waiting; done gets true once the server
+    // holds it.
+    std::function<void(const QString& remotePath, std::function<void(bool stored)> done)> storeBack;
     // Appends a path to the open project's file list and writes the list (nothing while no project is open).
     std::function<void(const QString& path)> appendToProjectFileList;
     // The open project's folder, for the file dialogs to start in (empty while no project is open).
@@ -99,12 +101,16 @@ public:
     bool reloadFromDisk(DocumentPage* page);
     // The page of the open local document of a file; null when none is open.
     DocumentPage* pageOfFile(const QString& path) const;
-    // Saves the active document; false when it was not written (cancelled or failed).
-    bool saveDocument();
+    // Saves the active document; false when it was not written (cancelled or failed). A remote
+    // document is written to its working copy and sent back without waiting: it stays changed
+    // until the server holds it, and then (when given) gets true, or false when the upload failed.
+    // A local document's then runs before the return.
+    bool saveDocument(std::function<void(bool saved)> then = {});
     bool saveDocumentAs();
     // Saves every changed document in tab order, each as "Zapisz" would; stops at the first one
-    // that was not written. The page that was active stays active.
-    bool saveAllDocuments();
+    // that was not written (a remote one: once its upload has ended). The page that was active
+    // stays active.
+    void saveAllDocuments();
     // Writes the active document's text to a file as a save does (its encoding and line ends,
     // the question about characters its encoding cannot hold), without changing the document.
     bool writeActiveDocumentTo(const QString& path);
@@ -112,7 +118,8 @@ public:
     // file name as its caption; its changed state stays. False for an untitled or remote document,
     // or when the write failed (after its message).
     bool writeActiveForPreview();
-    // Closes the active document after asking about unsaved changes; false when it stays open.
+    // Closes the active document after asking about unsaved changes; false when it stays open. A
+    // changed remote document the user saves is closed once the server holds it.
     bool closeDocument();
     void closeActive();
     void closeAll();
@@ -165,6 +172,7 @@ signals:
     void pageCreated(wertan::DocumentPage* page);
 
 private:
+    void saveAllFrom(int index, QPointer<DocumentPage> wasActive);
     // A new document and its page, made active.
     DocumentPage* createPage(const QString& caption, const DocumentOrigin& origin);
     // The page and tab of a document the manager added, and what they observe of it.

@@ -99,8 +99,9 @@ void createFtpWindows(MainWindow& main) {
         ftp::ensurePrivateFolder(folder, &folderError);
         return folder;
     };
-    workspace.hooks().storeBack = [browser, activeOrigin](const QString& remotePath) {
-        return browser->storeBack(activeOrigin(remotePath), remotePath);
+    workspace.hooks().storeBack = [browser, activeOrigin](const QString& remotePath,
+                                                          std::function<void(bool)> done) {
+        browser->storeBack(activeOrigin(remotePath), remotePath, std::move(done));
     };
 
     main.commands().setHandler(cmd::FileOpenNet, [browser] { browser->showForOpening(); });
