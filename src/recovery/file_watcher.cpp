@@ -23,16 +23,19 @@ FileWatcher::FileWatcher(DocumentManager& documents, QObject* parent)
             if (QFileInfo(it->path).absolutePath() == folder) check(it.key(), *it);
     });
     for (Document* document : documents_.documents())
-        track(document);
-    connect(&documents_, &DocumentManager::documentAdded, this, [this](Document* d, int) { track(d); });
+        observe(document);
+    connect(&documents_, &DocumentManager::documentAdded, this, [this](Document* d, int) { observe(d); });
     connect(&documents_, &DocumentManager::documentRemoved, this, &FileWatcher::untrack);
+}
+
+// Each document is connected once: a saved-as or renamed document is tracked at its new path.
+void FileWatcher::observe(Document* document) {
+    connect(document, &Document::originChanged, this, [this, document] { track(document); });
+    track(document);
 }
 
 void FileWatcher::track(Document* document) {
     untrack(document);
-    connect(
-        document, &Document::originChanged, this, [this, document] { track(document); },
-        Qt::UniqueConnection);
     if (!document->origin().isLocal() || document->origin().path().isEmpty()) return;
     const QString path = QFileInfo(document->origin().path()).absoluteFilePath();
     const FileStamp now = fileStamp(path);

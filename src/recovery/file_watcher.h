@@ -52,6 +52,7 @@ private:
         FileStamp reported; // the last state reported as a change
         bool removalReported = false;
     };
+    void observe(Document* document);
     void track(Document* document);
     void untrack(Document* document);
     void watch(const QString& path);

@@ -146,6 +146,23 @@ TEST_F(RecoveryWindows, AnUnchangedDocumentFollowsItsFileRewrittenOrReplaced) {
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Confirm).isEmpty());
 }
 
+// Saved under another name, a document follows its new file, not the old one.
+TEST_F(RecoveryWindows, ADocumentSavedUnderAnotherNameFollowsItsNewFile) {
+    const QString first = fileIn(QStringLiteral("a.php"), "one\n");
+    DocumentPage* page = ws().openDocument(first, QStringLiteral("PHP"));
+    ASSERT_NE(page, nullptr);
+    const QString second = dir.file(QStringLiteral("b.php"));
+    prompts.queueFiles({second});
+    run(cmd::FileSaveAs);
+    ASSERT_EQ(page->document()->origin().path(), second);
+    rewriteInPlace(second, "two\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->editor()->documentUtf8() == "two\n"; }, 5000));
+    rewriteInPlace(first, "old file\n");
+    QTest::qWait(300);
+    EXPECT_EQ(page->editor()->documentUtf8(), "two\n");
+    EXPECT_FALSE(page->document()->isChanged());
+}
+
 TEST_F(RecoveryWindows, AChangedDocumentAsksWhenTheWindowIsNextActive) {
     const QString path = fileIn(QStringLiteral("a.php"), "old\n");
     DocumentPage* page = ws().openDocument(path, QStringLiteral("PHP"));

@@ -119,7 +119,8 @@ void collectWindowTexts(MainWindow& main, Words* words) {
 void collectSourceTexts(const QString& sourceFolder, Words* words) {
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
     static const QRegularExpression prose(QStringLiteral("[[:alpha:]]{2,}[ ,]+[[:alpha:]]{2,}"));
-    static const QRegularExpression code(QStringLiteral("[<>{};$|^\\[\\]]|::|->|==|\\\\[sdwb(.]"));
+    // Date and time patterns ("d MMMM yyyy, HH:mm") are formats, not words.
+    static const QRegularExpression code(QStringLiteral("[<>{};$|^\\[\\]]|::|->|==|\\\\[sdwb(.]|yyyy|HH:mm"));
     QDirIterator files(sourceFolder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
