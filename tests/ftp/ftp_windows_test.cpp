@@ -371,6 +371,42 @@ TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 }
 
+// Two documents saved while the first upload still runs (as closing them all does): the second
+// waits for the first instead of being refused, and both reach the server.
+TEST_F(FtpWindows, SavesAskedForDuringAnUploadGoOneAfterAnother) {
+    startServer();
+    connectBrowser();
+    actOn(QStringLiteral("index.php"));
+    run(cmd::FileOpenNet);
+    enterFolder(QStringLiteral("sub"));
+    actOn(QStringLiteral("index.php"));
+    ASSERT_EQ(ws().count(), 3);
+    DocumentPage* rootPage = ws().page(1);
+    DocumentPage* subPage = ws().page(2);
+    ws().activate(1);
+    type(QStringLiteral("// pierwszy\r\n"));
+    ws().activate(2);
+    type(QStringLiteral("// drugi\r\n"));
+
+    int finished = 0;
+    bool allSaved = true;
+    const auto done = [&](bool saved) {
+        ++finished;
+        allSaved = allSaved && saved;
+    };
+    ws().activate(1);
+    ws().saveDocument(done);
+    ws().activate(2);
+    ws().saveDocument(done); // the first upload has not ended yet
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 2; }, 20000));
+    EXPECT_TRUE(allSaved);
+    EXPECT_EQ(served(root, QStringLiteral("index.php")), fileOf(rootPage));
+    EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(subPage));
+    EXPECT_FALSE(rootPage->isChanged());
+    EXPECT_FALSE(subPage->isChanged());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
+}
+
 TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact) {
     struct Case {
         const char* what;

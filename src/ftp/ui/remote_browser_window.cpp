@@ -561,7 +561,7 @@ void RemoteBrowserWindow::run(ftp::RemoteJob* job, AfterJob after) {
             !job->succeeded() && open_ && session_ && !session_->connected() && job->kind() != Kind::Connect;
         if (lost) sessionClosed();
         if (after) after(*job);
-        if (--runningJobs_ == 0 && !storeBackRequest_) emit idle();
+        if (--runningJobs_ == 0 && !storeBackRequest_) becomeIdle();
     });
 }
 
@@ -689,6 +689,11 @@ void RemoteBrowserWindow::cancel() {
 
 void RemoteBrowserWindow::closeAtExit() {
     logging_ = false;
+    // Saves still waiting are not made: their documents stay changed.
+    std::deque<StoreBackRequest> waiting;
+    waiting.swap(queuedStoreBacks_);
+    for (StoreBackRequest& request : waiting)
+        if (request.done) request.done(false);
     if (storeBackRequest_) endStoreBack(false);
     // The program does not wait for the network while it ends: the server sees the connection close.
     if (session_) session_->abort();
@@ -875,7 +880,21 @@ void RemoteBrowserWindow::endStoreBack(bool stored) {
     storeBackRequest_.reset();
     storeBack_->hide();
     if (request.done) request.done(stored);
-    if (runningJobs_ == 0) emit idle();
+    if (runningJobs_ == 0 && !storeBackRequest_) becomeIdle();
+}
+
+void RemoteBrowserWindow::becomeIdle() {
+    if (queuedStoreBacks_.empty()) {
+        emit idle();
+        return;
+    }
+    // The next waiting save starts from the event loop, not inside the handler that just ended.
+    QTimer::singleShot(0, this, [this] {
+        if (queuedStoreBacks_.empty() || busy()) return;
+        StoreBackRequest next = std::move(queuedStoreBacks_.front());
+        queuedStoreBacks_.pop_front();
+        storeBack(next.origin, next.remotePath, std::move(next.done));
+    });
 }
 
 void RemoteBrowserWindow::storeBackUpload() {
@@ -946,9 +965,9 @@ void RemoteBrowserWindow::connectForStoreBack() {
 void RemoteBrowserWindow::storeBack(const ftp::RemoteOrigin& origin, const QString& remotePath,
                                     std::function<void(bool)> done) {
     if (busy()) {
-        prompts_.message(
-            QStringLiteral("Trwa inne polecenie FTP: zapisz dokument ponownie, gdy się zakończy."));
-        if (done) done(false);
+        // Several documents saved at once (closing them all, the program's end) go one after another.
+        log(QStringLiteral("Zapis pliku %1 czeka na koniec bieżącego polecenia FTP.").arg(remotePath));
+        queuedStoreBacks_.push_back(StoreBackRequest{origin, remotePath, std::move(done)});
         return;
     }
     if (origin.localCopy.isEmpty() || !QFileInfo::exists(origin.localCopy)) {

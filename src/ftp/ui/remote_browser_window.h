@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -191,6 +192,8 @@ private:
     void upload(const ftp::RemoteOrigin& origin, std::function<void(bool)> done);
     void connectForStoreBack();
     void storeBackUpload();
+    // Starts the next waiting save, or tells that the window's requests are over.
+    void becomeIdle();
     void endStoreBack(bool stored);
     void deleteChosenFile();
 
@@ -210,6 +213,7 @@ private:
     bool linkUp_ = false; // the session's connection, as it last reported it
     int runningJobs_ = 0;
     std::optional<StoreBackRequest> storeBackRequest_;
+    std::deque<StoreBackRequest> queuedStoreBacks_; // saves asked for while another request ran
     FtpStatusWindow* status_;
     StoreBackDialog* storeBack_;
 
