@@ -4,6 +4,7 @@
 #include "classlib/ui/class_wizard_dialog.h"
 #include "classlib/ui/template_panel.h"
 #include "shell/main_window_harness.h"
+#include "support/settle.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -15,10 +16,6 @@ using namespace wertan::test;
 namespace {
 using ClasslibScreenshots = MainWindowHarness;
 
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 } // namespace
 
 TEST_F(ClasslibScreenshots, Pictures) {

@@ -2,6 +2,7 @@
 // Shared pieces of the editor tests: a shown, active window holding one editor, and waiting for the
 // editor's deferred notifications (they arrive when it paints).
 #include "editor/ui/code_editor.h"
+#include "support/settle.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -9,14 +10,6 @@
 #include <memory>
 
 namespace wertan::test {
-
-// Runs the event loop until it is idle, so paints and the notifications they bring have happened.
-inline void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-}
 
 // A main window with one editor as its central widget, shown and active, the editor focused.
 struct EditorWindow {

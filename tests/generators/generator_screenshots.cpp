@@ -7,6 +7,7 @@
 #include "generators/ui/table_generator_dialog.h"
 #include "generators/ui/value_grid_editor.h"
 #include "shell/main_window_harness.h"
+#include "support/settle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +24,6 @@ using namespace wertan::test;
 namespace {
 
 using GeneratorScreenshots = MainWindowHarness;
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 void fillGrid(ValueGridEditor* grid, const QList<QStringList>& rows) {
     for (int r = 0; r < rows.size(); ++r) {

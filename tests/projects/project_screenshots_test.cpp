@@ -8,6 +8,7 @@
 #include "projects/ui/project_windows.h"
 #include "projects/ui/remove_file_dialog.h"
 #include "shell/main_window_harness.h"
+#include "support/settle.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,11 +22,6 @@ using namespace wertan::test;
 namespace {
 
 using ProjectScreenshots = MainWindowHarness;
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 void save(QWidget& w, const QDir& out, const char* name) {
     settle();

@@ -2,6 +2,7 @@
 // main window, for docs/screenshots. Runs only when WERTAN_SCREENSHOT_DIR names the folder.
 #include "recovery/ui/recovery_dialog.h"
 #include "shell/main_window_harness.h"
+#include "support/settle.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -17,11 +18,6 @@ using namespace wertan::test;
 
 namespace {
 using RecoveryScreenshots = MainWindowHarness;
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 // The main window with a dialog over it, as the user sees the screen.
 bool saveScreen(QWidget* window, QWidget* dialog, const QString& path) {

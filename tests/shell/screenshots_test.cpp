@@ -4,6 +4,7 @@
 #include "settings/ui/program_options_dialog.h"
 #include "shell/ui/goto_line_dialog.h"
 #include "shell/ui/search_dialogs.h"
+#include "support/settle.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -20,11 +21,6 @@ using namespace wertan::test;
 namespace {
 
 using Screenshots = MainWindowHarness;
-
-void settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The status bar and the document tabs as the user works the window with the keyboard and mouse.
 #include "main_window_harness.h"
+#include "support/settle.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -14,13 +15,6 @@ using namespace wertan;
 using namespace wertan::test;
 
 namespace {
-
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-    }
-}
 
 class WorkingWindow : public MainWindowHarness {
 protected:
