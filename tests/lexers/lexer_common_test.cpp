@@ -1,9 +1,11 @@
 // What all lexers share: names of languages and attributes, the line state, the token buffer,
 // line splitting, the token dump format, and scans that must cover any line whatever its bytes.
+#include "editor/lexers/byte_runs.h"
 #include "editor/lexers/token_dump.h"
 
 #include "lexer_test_support.h"
 
+#include <cctype>
 #include <random>
 #include <set>
 
@@ -186,4 +188,62 @@ TEST(LexerRobustness, RandomLinesFromEveryStartStateAreCoveredExactly) {
             EXPECT_EQ(lexLine(language, line, start, tokens), end);
             EXPECT_EQ(ToToks(line, tokens), first);
         }
+}
+
+// The keyword tables find each word with its value wherever it stands in a line (far from the
+// line's end or in its last bytes), in any letter case when case is ignored, and nothing else: not
+// a prefix, an extension, a word one byte off, nor bytes that fold to a word's bytes only by
+// setting bit 5 ("@" and "`", "[" and "{").
+TEST(WordTableLookup, FindsEveryWordAndNothingElse) {
+    using detail::Byte;
+    using detail::WordTable;
+    const WordTable::Word words[] = {
+        {"select", 1}, {"a", 2},        {"in", 3},          {"instanceof", 4},
+        {"x1_y", 5},   {"!doctype", 6}, {"/figcaption", 7}, {"sixteen_letters_", 8}};
+    const WordTable ignoringCase{words, WordTable::LetterCase::Ignored};
+    const WordTable exact{words, WordTable::LetterCase::Exact};
+    const auto find = [](const WordTable& table, std::string_view word, std::size_t padding) {
+        const std::string line = std::string(word) + std::string(padding, ';');
+        return table.find(reinterpret_cast<const Byte*>(line.data()), word.size(), line.size());
+    };
+    for (std::size_t padding : {std::size_t(0), std::size_t(3), std::size_t(20)}) {
+        for (const WordTable::Word& word : words) {
+            EXPECT_EQ(find(ignoringCase, word.text, padding), word.value) << word.text;
+            EXPECT_EQ(find(exact, word.text, padding), word.value) << word.text;
+            std::string upper(word.text);
+            for (char& c : upper)
+                c = char(std::toupper(Byte(c)));
+            EXPECT_EQ(find(ignoringCase, upper, padding), word.value) << upper;
+            EXPECT_EQ(find(exact, upper, padding), word.text == upper ? word.value : 0) << upper;
+        }
+        for (std::string_view other :
+             {"", "selec", "selects", "selecT_", "b", "i", "inn", "instanceo", "x1_z", "doctype", "!doctypes",
+              "sixteen_letters_x", "Sixteen_letters", "@", "`", "x1_Y1", "sixteen_letters-"}) {
+            EXPECT_EQ(find(ignoringCase, other, padding), 0) << other;
+            EXPECT_EQ(find(exact, other, padding), 0) << other;
+        }
+    }
+    EXPECT_THROW(
+        (WordTable{std::vector<WordTable::Word>{{"seventeen_letters", 1}}, WordTable::LetterCase::Exact}),
+        std::invalid_argument);
+}
+
+// Runs found a block at a time end where the byte tables end them, from every position of lines
+// shorter and longer than a block.
+TEST(ByteRuns, EndWhereTheByteTablesEndThem) {
+    using detail::Byte;
+    std::mt19937 random(7);
+    const std::string bytes = "aZ_09 \t\x01\x1F\r\n\x7F\x80\xFF-$.<&@[`{/";
+    for (int round = 0; round < 2000; ++round) {
+        std::string line(random() % 48, 'a');
+        for (char& c : line)
+            c = random() % 4 ? bytes[random() % bytes.size()] : char(random() % 256);
+        const auto* s = reinterpret_cast<const Byte*>(line.data());
+        for (std::size_t pos = 0; pos <= line.size(); ++pos) {
+            ASSERT_EQ(detail::identEnd(s, line.size(), pos),
+                      detail::tableRunEnd(s, line.size(), pos, detail::kIdentChar));
+            ASSERT_EQ(detail::blankRunEnd(s, line.size(), pos),
+                      detail::tableRunEnd(s, line.size(), pos, detail::kBlankRun));
+        }
+    }
 }

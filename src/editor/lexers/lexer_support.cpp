@@ -1,5 +1,6 @@
 #include "editor/lexers/lexer_support.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -28,6 +29,84 @@ KeywordSet::KeywordSet(std::span<const std::string_view> words) {
         entries_.push_back(entry);
         if (word.size() > maxLength_) maxLength_ = word.size();
     }
+}
+
+WordTable::WordTable(std::span<const Word> words, LetterCase letterCase)
+    : foldBits_(letterCase == LetterCase::Ignored ? 0x2020202020202020u : 0) {
+    std::vector<Slot> entries;
+    for (const Word& word : words) {
+        if (word.text.empty() || word.text.size() > kMaxLength || word.value == 0)
+            throw std::invalid_argument("word table: empty or long word");
+        Byte padded[kMaxLength] = {};
+        std::memcpy(padded, word.text.data(), word.text.size());
+        Slot entry;
+        std::memcpy(&entry.low, padded, 8);
+        std::memcpy(&entry.high, padded + 8, 8);
+        entry.low = (entry.low | foldBits_) & kLengthMasks[word.text.size()][0];
+        entry.high = (entry.high | foldBits_) & kLengthMasks[word.text.size()][1];
+        entry.length = std::uint8_t(word.text.size());
+        entry.value = word.value;
+        const bool known = std::any_of(entries.begin(), entries.end(), [&](const Slot& other) {
+            return other.low == entry.low && other.high == entry.high && other.length == entry.length;
+        });
+        if (!known) entries.push_back(entry);
+    }
+    // Twice as many slots as words, half as many buckets as slots; multipliers are tried in turn
+    // until every bucket finds a displacement that puts its words into free slots.
+    std::size_t slotCount = 16;
+    while (slotCount < 2 * entries.size())
+        slotCount *= 2;
+    std::uint64_t seed = 0x2545F4914F6CDD1Du;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 200) {
+            slotCount *= 2;
+            attempt = 0;
+        }
+        slotMask_ = slotCount - 1;
+        const std::size_t bucketCount = slotCount / 2;
+        bucketShift_ = 64 - unsigned(__builtin_ctzll(bucketCount));
+        displacement_.assign(bucketCount, 0);
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        if (place(entries, seed | 1)) return;
+    }
+}
+
+bool WordTable::place(const std::vector<Slot>& entries, std::uint64_t multiplier) {
+    multiplier_ = multiplier;
+    const std::size_t bucketCount = displacement_.size();
+    std::vector<std::vector<const Slot*>> buckets(bucketCount);
+    for (const Slot& entry : entries) {
+        const std::uint64_t product = (entry.low ^ (entry.high * 0x9E3779B97F4A7C15u)) * multiplier_;
+        buckets[std::size_t(product >> bucketShift_)].push_back(&entry);
+    }
+    std::vector<std::size_t> order(bucketCount);
+    for (std::size_t b = 0; b < bucketCount; ++b)
+        order[b] = b;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return buckets[a].size() > buckets[b].size(); });
+    slots_.assign(slotMask_ + 1, Slot{});
+    std::vector<bool> taken(slotMask_ + 1, false);
+    for (std::size_t b : order) {
+        if (buckets[b].empty()) break;
+        bool placed = false;
+        for (std::size_t d = 0; d <= slotMask_ && d <= 0xFFFF && !placed; ++d) {
+            displacement_[b] = std::uint16_t(d);
+            std::vector<std::size_t> chosen;
+            for (const Slot* entry : buckets[b]) {
+                const std::size_t slot = slotOf(entry->low, entry->high);
+                if (taken[slot] || std::find(chosen.begin(), chosen.end(), slot) != chosen.end()) break;
+                chosen.push_back(slot);
+            }
+            if (chosen.size() != buckets[b].size()) continue;
+            for (std::size_t i = 0; i < chosen.size(); ++i) {
+                taken[chosen[i]] = true;
+                slots_[chosen[i]] = *buckets[b][i];
+            }
+            placed = true;
+        }
+        if (!placed) return false;
+    }
+    return true;
 }
 
 void checkLineLength(std::size_t length) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -100,6 +101,81 @@ private:
     std::size_t mask_ = 0;
     unsigned shift_ = 32;
     std::size_t maxLength_ = 0;
+};
+
+// Words of at most 16 ASCII bytes, each with a small value, found without a branch on the text: a
+// hash without collisions (hash and displace over a table twice the size of the list) picks the one
+// slot the word can be in, and one comparison of 16 bytes tells whether it is there.
+class WordTable {
+public:
+    enum class LetterCase { Exact, Ignored };
+    struct Word {
+        std::string_view text;
+        std::uint8_t value; // not 0
+    };
+    static constexpr std::size_t kMaxLength = 16;
+
+    // Throws std::invalid_argument for a word longer than kMaxLength, an empty word or a value of 0.
+    // Of two words equal but for letter case (when it is ignored), the first is kept.
+    WordTable(std::span<const Word> words, LetterCase letterCase);
+
+    // The value of the word text[0, length), or 0 when it is none of the words. `available` bytes
+    // are readable from `text` (at least `length`). With letter case ignored, `text` must hold no
+    // control byte (below 32, or 127), as names never do: the comparison folds by setting bit 5.
+    [[gnu::always_inline]] std::uint8_t find(const Byte* text, std::size_t length,
+                                             std::size_t available) const noexcept {
+        if (length > kMaxLength) return 0;
+        std::uint64_t low;
+        std::uint64_t high;
+        if (available >= kMaxLength) [[likely]] {
+            std::memcpy(&low, text, 8);
+            std::memcpy(&high, text + 8, 8);
+        } else {
+            Byte padded[kMaxLength] = {};
+            std::memcpy(padded, text, length);
+            std::memcpy(&low, padded, 8);
+            std::memcpy(&high, padded + 8, 8);
+        }
+        low = (low | foldBits_) & kLengthMasks[length][0];
+        high = (high | foldBits_) & kLengthMasks[length][1];
+        const Slot& slot = slots_[slotOf(low, high)];
+        const bool equal = (slot.low == low) & (slot.high == high) & (slot.length == length);
+        return std::uint8_t(slot.value & -int(equal));
+    }
+    bool contains(const Byte* text, std::size_t length, std::size_t available) const noexcept {
+        return find(text, length, available) != 0;
+    }
+
+private:
+    struct Slot {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::uint8_t length = 0;
+        std::uint8_t value = 0;
+    };
+
+    // Per word length, the masks that keep its bytes of the two 8-byte halves.
+    static constexpr auto kLengthMasks = [] {
+        std::array<std::array<std::uint64_t, 2>, kMaxLength + 1> masks{};
+        for (std::size_t length = 0; length <= kMaxLength; ++length)
+            for (std::size_t i = 0; i < length; ++i)
+                masks[length][i / 8] |= std::uint64_t(0xFF) << (8 * (i % 8));
+        return masks;
+    }();
+
+    std::size_t slotOf(std::uint64_t low, std::uint64_t high) const noexcept {
+        const std::uint64_t product = (low ^ (high * 0x9E3779B97F4A7C15u)) * multiplier_;
+        const std::size_t bucket = std::size_t(product >> bucketShift_);
+        return (std::size_t(product >> 24) + displacement_[bucket]) & slotMask_;
+    }
+    bool place(const std::vector<Slot>& entries, std::uint64_t multiplier);
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint16_t> displacement_;
+    std::uint64_t multiplier_ = 0;
+    unsigned bucketShift_ = 63;
+    std::size_t slotMask_ = 0;
+    std::uint64_t foldBits_ = 0; // 0x20 in every byte when letter case is ignored
 };
 
 // Writes tokens into a prepared TokenBuffer. A line of n bytes has at most n tokens, so the buffer

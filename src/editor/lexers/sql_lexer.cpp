@@ -1,9 +1,11 @@
 #include "editor/lexers/sql_lexer.h"
 
+#include "editor/lexers/byte_runs.h"
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace wertan::lexers {
 
@@ -29,9 +31,14 @@ constexpr std::string_view kReservedWords[] = {
 // clang-format on
 static_assert(std::size(kReservedWords) == 126);
 
-const KeywordSet& ReservedWords() {
-    static const KeywordSet set{kReservedWords};
-    return set;
+const WordTable& ReservedWords() {
+    static const WordTable table = [] {
+        std::vector<WordTable::Word> words;
+        for (std::string_view word : kReservedWords)
+            words.push_back({word, 1});
+        return WordTable{words, WordTable::LetterCase::Ignored};
+    }();
+    return table;
 }
 
 enum Class : Byte {
@@ -126,7 +133,7 @@ LineState lexSqlLinePart(std::string_view line, LineState state, TokenBuffer& to
         mode = SqlMode::Code;
     }
 
-    const KeywordSet& reserved = ReservedWords();
+    const WordTable& reserved = ReservedWords();
     const std::size_t limit = std::min(n, stopAt);
     while (pos < limit) {
         const std::size_t start = pos;
@@ -146,10 +153,9 @@ LineState lexSqlLinePart(std::string_view line, LineState state, TokenBuffer& to
                 ++pos;
             break;
         case kWord:
-            while (pos < n && kIdentChar[s[pos]])
-                ++pos;
-            attribute =
-                reserved.contains(s + start, pos - start) ? Attribute::ReservedWord : Attribute::Identifier;
+            pos = identEnd(s, n, pos);
+            attribute = reserved.contains(s + start, pos - start, n - start) ? Attribute::ReservedWord
+                                                                             : Attribute::Identifier;
             break;
         case kDigitStart:
             pos = NumberEnd(s, n, pos);
