@@ -191,9 +191,9 @@ TEST(LexerRobustness, RandomLinesFromEveryStartStateAreCoveredExactly) {
 }
 
 // The keyword tables find each word with its value wherever it stands in a line (far from the
-// line's end or in its last bytes), in any letter case when case is ignored, and nothing else: not
-// a prefix, an extension, a word one byte off, nor bytes that fold to a word's bytes only by
-// setting bit 5 ("@" and "`", "[" and "{").
+// line's end, in its last bytes, in a short line), in any letter case when case is ignored, and nothing else:
+// not a prefix, an extension, a word one byte off, nor bytes that fold to a word's bytes only by setting bit
+// 5 ("@" and "`", "[" and "{").
 TEST(WordTableLookup, FindsEveryWordAndNothingElse) {
     using detail::Byte;
     using detail::WordTable;
@@ -203,10 +203,10 @@ TEST(WordTableLookup, FindsEveryWordAndNothingElse) {
     const WordTable ignoringCase{words, WordTable::LetterCase::Ignored};
     const WordTable exact{words, WordTable::LetterCase::Exact};
     const auto find = [](const WordTable& table, std::string_view word, std::size_t padding) {
-        const std::string line = std::string(word) + std::string(padding, ';');
-        return table.find(reinterpret_cast<const Byte*>(line.data()), word.size(), line.size());
+        const std::string line = std::string(padding, ' ') + std::string(word) + std::string(padding, ';');
+        return table.find(reinterpret_cast<const Byte*>(line.data()), line.size(), padding, word.size());
     };
-    for (std::size_t padding : {std::size_t(0), std::size_t(3), std::size_t(20)}) {
+    for (std::size_t padding : {0, 1, 3, 9, 20}) {
         for (const WordTable::Word& word : words) {
             EXPECT_EQ(find(ignoringCase, word.text, padding), word.value) << word.text;
             EXPECT_EQ(find(exact, word.text, padding), word.value) << word.text;

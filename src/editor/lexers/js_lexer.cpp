@@ -1,10 +1,12 @@
 #include "editor/lexers/js_lexer.h"
 
+#include "editor/lexers/byte_runs.h"
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace wertan::lexers {
 
@@ -26,20 +28,21 @@ constexpr std::string_view kExpressionKeywords[] = {
 };
 // clang-format on
 
-// JavaScript is case-sensitive, the keyword sets are not: a word is a keyword only in lower case.
-bool AllLower(const Byte* s, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i)
-        if (s[i] >= 'A' && s[i] <= 'Z') return false;
-    return true;
-}
+// What a name is as a keyword: not one, a reserved word, or a reserved word after which an
+// expression starts.
+enum KeywordKind : std::uint8_t { kNotKeyword = 0, kReserved = 1, kExpressionKeyword = 2 };
 
-const KeywordSet& ReservedWords() {
-    static const KeywordSet set{kReservedWords};
-    return set;
-}
-const KeywordSet& ExpressionKeywords() {
-    static const KeywordSet set{kExpressionKeywords};
-    return set;
+// The reserved words (JavaScript is case-sensitive), those after which an expression starts marked.
+const WordTable& Keywords() {
+    static const WordTable table = [] {
+        std::vector<WordTable::Word> words;
+        for (std::string_view word : kExpressionKeywords)
+            words.push_back({word, kExpressionKeyword});
+        for (std::string_view word : kReservedWords)
+            words.push_back({word, kReserved});
+        return WordTable{words, WordTable::LetterCase::Exact};
+    }();
+    return table;
 }
 
 // Names: ASCII letters, "$", "_" and every byte from 0x80 (letters beyond ASCII in UTF-8), then digits.
@@ -52,9 +55,9 @@ constexpr auto kNameChar = makeByteSet([](int c) { return isNameStartByte(c) || 
 constexpr std::size_t npos = std::string_view::npos;
 
 std::size_t NameEnd(const Byte* s, std::size_t n, std::size_t pos) {
-    while (pos < n && kNameChar[s[pos]])
-        ++pos;
-    return pos;
+    return WERTAN_RUN_END(s, n, pos, kNameChar,
+                          blockOr(blockOr(blockOr(blockLetters(block), blockDigits(block)), blockHigh(block)),
+                                  blockOr(blockEquals(block, '$'), blockEquals(block, '_'))));
 }
 
 // A number from `pos` (a digit, or a point before a digit), with an "n" of a BigInt.
@@ -238,7 +241,7 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
         break;
     }
 
-    const KeywordSet& reserved = ReservedWords();
+    const WordTable& keywords = Keywords();
     const std::size_t limit = std::min(n, stopAt);
     JsMode openString = JsMode::Code; // a string the line's end leaves open, if any
     JsMode openComment = JsMode::Code;
@@ -274,16 +277,27 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
         bool dot = false;
         if (kNameStart[c]) {
             pos = NameEnd(s, n, pos);
-            const bool keyword =
-                !afterDot && AllLower(s + start, pos - start) && reserved.contains(s + start, pos - start);
-            attribute = keyword ? Attribute::ReservedWord : Attribute::Identifier;
-            operand = !keyword || !ExpressionKeywords().contains(s + start, pos - start);
+            // After "." or "?." a name is a property, whatever its name.
+            const std::uint8_t kind =
+                afterDot ? std::uint8_t(kNotKeyword) : keywords.find(s, n, start, pos - start);
+            attribute = kind != kNotKeyword ? Attribute::ReservedWord : Attribute::Identifier;
+            operand = kind != kExpressionKeyword;
+        } else if (kBlankRun[c]) {
+            pos = tableRunEnd(s, n, pos, kBlankRun);
+            attribute = Attribute::Space;
         } else if (isDigit(c) || (c == '.' && isDigit(next))) {
             pos = NumberEnd(s, n, start);
             attribute = Attribute::Number;
             operand = true;
         } else {
             switch (c) {
+            case '(':
+            case ',':
+            case ';':
+            case ':':
+            case '~':
+                // Symbols of one byte that never start a longer one.
+                break;
             case 0:
             case '\n':
                 attribute = Attribute::Space;
@@ -370,16 +384,10 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
                 operand = true;
                 break;
             default:
-                if (c <= 32) {
-                    while (pos < n && kBlankRun[s[pos]])
-                        ++pos;
-                    attribute = Attribute::Space;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                    dot = (c == '.' && pos == start + 1) || (c == '?' && pos == start + 2 && next == '.');
-                    // "++" and "--" after an operand end it again.
-                    operand = (c == '+' || c == '-') && pos == start + 2 && next == c && !regexAllowed;
-                }
+                pos = start + OperatorLength(s, n, start);
+                dot = (c == '.' && pos == start + 1) || (c == '?' && pos == start + 2 && next == '.');
+                // "++" and "--" after an operand end it again.
+                operand = (c == '+' || c == '-') && pos == start + 2 && next == c && !regexAllowed;
                 break;
             }
         }

@@ -49,7 +49,11 @@ WordTable::WordTable(std::span<const Word> words, LetterCase letterCase)
         const bool known = std::any_of(entries.begin(), entries.end(), [&](const Slot& other) {
             return other.low == entry.low && other.high == entry.high && other.length == entry.length;
         });
-        if (!known) entries.push_back(entry);
+        if (known) continue;
+        for (const Slot& other : entries)
+            if (keyOf(other.low, other.high) == keyOf(entry.low, entry.high))
+                throw std::invalid_argument("word table: two words with one hash key");
+        entries.push_back(entry);
     }
     // Twice as many slots as words, half as many buckets as slots; multipliers are tried in turn
     // until every bucket finds a displacement that puts its words into free slots.
@@ -76,7 +80,7 @@ bool WordTable::place(const std::vector<Slot>& entries, std::uint64_t multiplier
     const std::size_t bucketCount = displacement_.size();
     std::vector<std::vector<const Slot*>> buckets(bucketCount);
     for (const Slot& entry : entries) {
-        const std::uint64_t product = (entry.low ^ (entry.high * 0x9E3779B97F4A7C15u)) * multiplier_;
+        const std::uint64_t product = keyOf(entry.low, entry.high) * multiplier_;
         buckets[std::size_t(product >> bucketShift_)].push_back(&entry);
     }
     std::vector<std::size_t> order(bucketCount);

@@ -3,6 +3,7 @@
 #include "editor/lexers/lexer_types.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -119,20 +120,29 @@ public:
     // Of two words equal but for letter case (when it is ignored), the first is kept.
     WordTable(std::span<const Word> words, LetterCase letterCase);
 
-    // The value of the word text[0, length), or 0 when it is none of the words. `available` bytes
-    // are readable from `text` (at least `length`). With letter case ignored, `text` must hold no
-    // control byte (below 32, or 127), as names never do: the comparison folds by setting bit 5.
-    [[gnu::always_inline]] std::uint8_t find(const Byte* text, std::size_t length,
-                                             std::size_t available) const noexcept {
+    // The value of the word line[start, start + length), or 0 when it is none of the words. With
+    // letter case ignored, the word must hold no control byte (below 32, or 127), as names never
+    // do: the comparison folds by setting bit 5.
+    [[gnu::always_inline]] std::uint8_t find(const Byte* line, std::size_t lineLength, std::size_t start,
+                                             std::size_t length) const noexcept {
         if (length > kMaxLength) return 0;
         std::uint64_t low;
         std::uint64_t high;
-        if (available >= kMaxLength) [[likely]] {
-            std::memcpy(&low, text, 8);
-            std::memcpy(&high, text + 8, 8);
+        if (start + kMaxLength <= lineLength) [[likely]] {
+            std::memcpy(&low, line + start, 8);
+            std::memcpy(&high, line + start + 8, 8);
+        } else if (lineLength >= kMaxLength) {
+            // The line's last 16 bytes, shifted so that the word comes first.
+            std::memcpy(&low, line + lineLength - kMaxLength, 8);
+            std::memcpy(&high, line + lineLength - 8, 8);
+            const unsigned shift = unsigned(8 * (start + kMaxLength - lineLength));
+            const unsigned __int128 both = ((unsigned __int128)high << 64 | low) >> shift;
+            low = std::uint64_t(both);
+            high = std::uint64_t(both >> 64);
         } else {
             Byte padded[kMaxLength] = {};
-            std::memcpy(padded, text, length);
+            for (std::size_t i = 0; i < length; ++i)
+                padded[i] = line[start + i];
             std::memcpy(&low, padded, 8);
             std::memcpy(&high, padded + 8, 8);
         }
@@ -142,8 +152,9 @@ public:
         const bool equal = (slot.low == low) & (slot.high == high) & (slot.length == length);
         return std::uint8_t(slot.value & -int(equal));
     }
-    bool contains(const Byte* text, std::size_t length, std::size_t available) const noexcept {
-        return find(text, length, available) != 0;
+    bool contains(const Byte* line, std::size_t lineLength, std::size_t start,
+                  std::size_t length) const noexcept {
+        return find(line, lineLength, start, length) != 0;
     }
 
 private:
@@ -163,8 +174,13 @@ private:
         return masks;
     }();
 
+    // The key the hash is taken of: one addition joins the halves (distinct words of the table have
+    // distinct keys, which the constructor checks).
+    static std::uint64_t keyOf(std::uint64_t low, std::uint64_t high) noexcept {
+        return low + std::rotl(high, 29);
+    }
     std::size_t slotOf(std::uint64_t low, std::uint64_t high) const noexcept {
-        const std::uint64_t product = (low ^ (high * 0x9E3779B97F4A7C15u)) * multiplier_;
+        const std::uint64_t product = keyOf(low, high) * multiplier_;
         const std::size_t bucket = std::size_t(product >> bucketShift_);
         return (std::size_t(product >> 24) + displacement_[bucket]) & slotMask_;
     }
@@ -189,7 +205,18 @@ public:
     TokenWriter& operator=(const TokenWriter&) = delete;
 
     void add(std::size_t start, std::size_t end, Attribute attribute) noexcept {
-        *next_++ = Token{std::uint32_t(start), std::uint32_t(end - start), attribute, language_};
+        if constexpr (std::endian::native == std::endian::little) {
+            // Two stores instead of four: offset and length, then attribute and language.
+            static_assert(offsetof(Token, length) == 4 &&
+                          offsetof(Token, language) == offsetof(Token, attribute) + 1);
+            const std::uint64_t span = std::uint64_t(std::uint32_t(start)) | std::uint64_t(end - start) << 32;
+            const auto kinds = std::uint16_t(std::uint16_t(attribute) | std::uint16_t(language_) << 8);
+            auto* bytes = reinterpret_cast<unsigned char*>(next_++);
+            std::memcpy(bytes + offsetof(Token, start), &span, sizeof span);
+            std::memcpy(bytes + offsetof(Token, attribute), &kinds, sizeof kinds);
+        } else {
+            *next_++ = Token{std::uint32_t(start), std::uint32_t(end - start), attribute, language_};
+        }
     }
 
 private:

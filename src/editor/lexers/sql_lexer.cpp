@@ -154,8 +154,8 @@ LineState lexSqlLinePart(std::string_view line, LineState state, TokenBuffer& to
             break;
         case kWord:
             pos = identEnd(s, n, pos);
-            attribute = reserved.contains(s + start, pos - start, n - start) ? Attribute::ReservedWord
-                                                                             : Attribute::Identifier;
+            attribute =
+                reserved.contains(s, n, start, pos - start) ? Attribute::ReservedWord : Attribute::Identifier;
             break;
         case kDigitStart:
             pos = NumberEnd(s, n, pos);
