@@ -46,6 +46,9 @@ inline ByteBlock blockHigh(ByteBlock block) noexcept {
 inline ByteBlock blockOr(ByteBlock a, ByteBlock b) noexcept {
     return _mm_or_si128(a, b);
 }
+inline ByteBlock blockNot(ByteBlock block) noexcept {
+    return _mm_xor_si128(block, _mm_cmpeq_epi8(block, block));
+}
 inline ByteBlock blockAndNot(ByteBlock a, ByteBlock notB) noexcept {
     return _mm_andnot_si128(notB, a);
 }

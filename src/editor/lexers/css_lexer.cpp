@@ -1,8 +1,10 @@
 #include "editor/lexers/css_lexer.h"
 
+#include "editor/lexers/byte_runs.h"
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
+#include <array>
 
 namespace wertan::lexers {
 
@@ -18,17 +20,32 @@ constexpr auto kNameStart = makeByteSet([](int c) { return isAsciiLetter(c) || c
 constexpr auto kNameChar =
     makeByteSet([](int c) { return isAsciiLetter(c) || isDigit(c) || c == '_' || c == '-' || c >= 0x80; });
 
+// What a byte starts: a blank or line break, a number, a name, one of those or a symbol after a
+// look at the next bytes ("+", "-", ".", a backslash), or a symbol.
+enum Start : Byte { kSpace, kNumber, kName, kSignOrDot, kOther };
+constexpr auto kStart = [] {
+    std::array<Byte, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[std::size_t(c)] = c <= 32                                         ? kSpace
+                                : isDigit(c)                                    ? kNumber
+                                : kNameStart[std::size_t(c)]                    ? kName
+                                : c == '+' || c == '-' || c == '.' || c == '\\' ? kSignOrDot
+                                                                                : kOther;
+    return table;
+}();
+
 // The end of a name from `pos`; a backslash takes the next byte into the name.
-std::size_t NameEnd(const Byte* s, std::size_t n, std::size_t pos) {
-    while (pos < n) {
-        if (kNameChar[s[pos]])
-            ++pos;
-        else if (s[pos] == '\\' && pos + 1 < n)
+[[gnu::always_inline]] inline std::size_t NameEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    for (;;) {
+        pos = WERTAN_RUN_END(
+            s, n, pos, kNameChar,
+            blockOr(blockOr(blockOr(blockLetters(block), blockDigits(block)), blockHigh(block)),
+                    blockOr(blockEquals(block, '-'), blockEquals(block, '_'))));
+        if (pos + 1 < n && s[pos] == '\\')
             pos += 2;
         else
-            break;
+            return pos;
     }
-    return pos;
 }
 
 // Whether a name starts at `pos`: a name-start byte or an escape, after at most two hyphens
@@ -128,18 +145,20 @@ LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& to
         const std::size_t start = pos;
         const Byte c = s[pos++];
         Attribute attribute = Attribute::Symbol;
-        if (c <= 32) {
+        Start what = Start(kStart[c]);
+        if (what == kSignOrDot) [[unlikely]]
+            what = StartsNumber(s, n, start) ? kNumber : NameStartsAt(s, n, start) ? kName : kOther;
+        if (what == kSpace) {
             if (c == '\r' && pos < n && s[pos] == '\n') {
                 ++pos;
             } else if (c != 0 && c != '\n' && c != '\r') {
-                while (pos < n && kBlankRun[s[pos]])
-                    ++pos;
+                pos = tableRunEnd(s, n, pos, kBlankRun);
             }
             attribute = Attribute::Space;
-        } else if (StartsNumber(s, n, start)) {
+        } else if (what == kNumber) {
             pos = NumberEnd(s, n, start);
             attribute = Attribute::Number;
-        } else if (NameStartsAt(s, n, start)) {
+        } else if (what == kName) {
             pos = NameEnd(s, n, start);
             // A property name (custom properties too) stands before ":" inside a block.
             attribute = depth > 0 && ColonFollows(s, n, pos) ? Attribute::Key : Attribute::Identifier;

@@ -1,5 +1,6 @@
 #include "editor/lexers/html_lexer.h"
 
+#include "editor/lexers/byte_runs.h"
 #include "editor/lexers/html_tables.h"
 #include "editor/lexers/lexer_support.h"
 
@@ -16,6 +17,14 @@ constexpr auto npos = std::string_view::npos;
 
 // Bytes that end a text token: control characters, "<" and "&" (where an entity may begin).
 constexpr auto kTextStop = makeByteSet([](int c) { return c < 32 || c == '<' || c == '&'; });
+constexpr auto kTextRun = makeByteSet([](int c) { return !kTextStop[std::size_t(c)]; });
+// The end of a run of text bytes from `pos`.
+std::size_t TextEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    return WERTAN_RUN_END(s, n, pos, kTextRun,
+                          blockNot(blockOr(blockInRange(block, 0, 31),
+                                           blockOr(blockEquals(block, '<'), blockEquals(block, '&')))));
+}
+
 // Bytes that continue a run of blanks; unlike the other languages a tab ends the run.
 constexpr auto kHtmlBlankRun = makeByteSet([](int c) { return kBlankRun[std::size_t(c)] && c != '\t'; });
 constexpr auto kTagNameChar = makeByteSet([](int c) { return isAsciiLetter(c) || c == '!' || c == '/'; });
@@ -91,6 +100,7 @@ LineState lexHtmlLinePart(std::string_view line, LineState state, TokenBuffer& t
     HtmlMode mode = state.mode < kHtmlModeCount ? HtmlMode(state.mode) : HtmlMode::Text;
     std::size_t pos = 0;
 
+    const WordTable& tagNames = htmlTagNameTable();
     const std::size_t limit = std::min(n, stopAt);
     while (pos < limit) {
         const std::size_t start = pos;
@@ -116,12 +126,8 @@ LineState lexHtmlLinePart(std::string_view line, LineState state, TokenBuffer& t
             }
             ++pos;
             while (pos < n) {
-                const Byte b = s[pos];
-                if (!kTextStop[b]) {
-                    ++pos;
-                    continue;
-                }
-                if (b != '&') break;
+                pos = TextEnd(s, n, pos);
+                if (pos == n || s[pos] != '&') break;
                 if (matchHtmlEntity(s + pos, n - pos) != 0) {
                     mode = HtmlMode::EntityPending;
                     break;
@@ -200,8 +206,8 @@ LineState lexHtmlLinePart(std::string_view line, LineState state, TokenBuffer& t
                 mode = HtmlMode::InsideTag;
                 if (pos > start)
                     out.add(start, pos,
-                            isHtmlTagName(s + start, pos - start) ? Attribute::ReservedWord
-                                                                  : Attribute::UnknownWord);
+                            tagNames.contains(s, n, start, pos - start) ? Attribute::ReservedWord
+                                                                        : Attribute::UnknownWord);
             } else if (mode == HtmlMode::ValueExpected) {
                 while (pos < n && !kValueStop[s[pos]])
                     ++pos;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace wertan::lexers {
 
@@ -115,9 +116,18 @@ std::size_t matchHtmlEntity(const Byte* text, std::size_t available) noexcept {
     return 0;
 }
 
+const WordTable& htmlTagNameTable() {
+    static const WordTable table = [] {
+        std::vector<WordTable::Word> words;
+        for (std::string_view name : kTagNames)
+            words.push_back({name, 1});
+        return WordTable{words, WordTable::LetterCase::Ignored};
+    }();
+    return table;
+}
+
 bool isHtmlTagName(const Byte* text, std::size_t length) noexcept {
-    static const KeywordSet set{kTagNames};
-    return set.contains(text, length);
+    return htmlTagNameTable().contains(text, length, 0, length);
 }
 
 } // namespace detail
