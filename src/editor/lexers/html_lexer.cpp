@@ -100,7 +100,7 @@ LineState lexHtmlLinePart(std::string_view line, LineState state, TokenBuffer& t
     HtmlMode mode = state.mode < kHtmlModeCount ? HtmlMode(state.mode) : HtmlMode::Text;
     std::size_t pos = 0;
 
-    const WordTable& tagNames = htmlTagNameTable();
+    const WordTable::Finder tagNames = htmlTagNameTable().finder();
     const std::size_t limit = std::min(n, stopAt);
     while (pos < limit) {
         const std::size_t start = pos;

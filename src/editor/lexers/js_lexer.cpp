@@ -241,7 +241,7 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
         break;
     }
 
-    const WordTable& keywords = Keywords();
+    const WordTable::Finder keywords = Keywords().finder();
     const std::size_t limit = std::min(n, stopAt);
     JsMode openString = JsMode::Code; // a string the line's end leaves open, if any
     JsMode openComment = JsMode::Code;
@@ -275,17 +275,23 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
         Attribute attribute = Attribute::Symbol;
         bool operand = false; // whether the token ends an operand, so that "/" after it divides
         bool dot = false;
+        // Names and blanks, the most frequent tokens, take the shortest way.
         if (kNameStart[c]) {
             pos = NameEnd(s, n, pos);
-            // After "." or "?." a name is a property, whatever its name.
-            const std::uint8_t kind =
-                afterDot ? std::uint8_t(kNotKeyword) : keywords.find(s, n, start, pos - start);
-            attribute = kind != kNotKeyword ? Attribute::ReservedWord : Attribute::Identifier;
-            operand = kind != kExpressionKeyword;
-        } else if (kBlankRun[c]) {
+            // After "." or "?." a name is a property, whatever its name (masked, not branched on:
+            // names after a dot alternate with others).
+            const auto kind = std::uint8_t(keywords.find(s, n, start, pos - start) & (afterDot ? 0 : 0xFF));
+            out.add(start, pos, kind != kNotKeyword ? Attribute::ReservedWord : Attribute::Identifier);
+            regexAllowed = kind == kExpressionKeyword;
+            afterDot = false;
+            continue;
+        }
+        if (kBlankRun[c]) {
             pos = tableRunEnd(s, n, pos, kBlankRun);
-            attribute = Attribute::Space;
-        } else if (isDigit(c) || (c == '.' && isDigit(next))) {
+            out.add(start, pos, Attribute::Space);
+            continue;
+        }
+        if (isDigit(c) || (c == '.' && isDigit(next))) {
             pos = NumberEnd(s, n, start);
             attribute = Attribute::Number;
             operand = true;
@@ -297,6 +303,13 @@ LineState lexJsLinePart(std::string_view line, LineState state, TokenBuffer& tok
             case ':':
             case '~':
                 // Symbols of one byte that never start a longer one.
+                break;
+            case '.':
+                // A property follows a lone "."; "..." spreads.
+                if (next == '.' && pos + 1 < n && s[pos + 1] == '.')
+                    pos += 2;
+                else
+                    dot = true;
                 break;
             case 0:
             case '\n':

@@ -1,6 +1,7 @@
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -31,8 +32,9 @@ KeywordSet::KeywordSet(std::span<const std::string_view> words) {
     }
 }
 
-WordTable::WordTable(std::span<const Word> words, LetterCase letterCase)
-    : foldBits_(letterCase == LetterCase::Ignored ? 0x2020202020202020u : 0) {
+WordTable::WordTable(std::span<const Word> words, LetterCase letterCase) {
+    Finder& f = finder_;
+    f.foldBits_ = letterCase == LetterCase::Ignored ? 0x2020202020202020u : 0;
     std::vector<Slot> entries;
     for (const Word& word : words) {
         if (word.text.empty() || word.text.size() > kMaxLength || word.value == 0)
@@ -42,8 +44,8 @@ WordTable::WordTable(std::span<const Word> words, LetterCase letterCase)
         Slot entry;
         std::memcpy(&entry.low, padded, 8);
         std::memcpy(&entry.high, padded + 8, 8);
-        entry.low = (entry.low | foldBits_) & kLengthMasks[word.text.size()][0];
-        entry.high = (entry.high | foldBits_) & kLengthMasks[word.text.size()][1];
+        entry.low = (entry.low | f.foldBits_) & kLengthMasks[word.text.size()][0];
+        entry.high = (entry.high | f.foldBits_) & kLengthMasks[word.text.size()][1];
         entry.length = std::uint8_t(word.text.size());
         entry.value = word.value;
         const bool known = std::any_of(entries.begin(), entries.end(), [&](const Slot& other) {
@@ -66,38 +68,40 @@ WordTable::WordTable(std::span<const Word> words, LetterCase letterCase)
             slotCount *= 2;
             attempt = 0;
         }
-        slotMask_ = slotCount - 1;
-        const std::size_t bucketCount = slotCount / 2;
-        bucketShift_ = 64 - unsigned(__builtin_ctzll(bucketCount));
-        displacement_.assign(bucketCount, 0);
         seed = seed * 6364136223846793005u + 1442695040888963407u;
-        if (place(entries, seed | 1)) return;
+        if (place(entries, slotCount, seed | 1)) return;
     }
 }
 
-bool WordTable::place(const std::vector<Slot>& entries, std::uint64_t multiplier) {
-    multiplier_ = multiplier;
-    const std::size_t bucketCount = displacement_.size();
+bool WordTable::place(const std::vector<Slot>& entries, std::size_t slotCount, std::uint64_t multiplier) {
+    Finder& f = finder_;
+    const std::size_t bucketCount = slotCount / 2;
+    displacement_.assign(bucketCount, 0);
+    slots_.assign(slotCount, Slot{});
+    f.slots_ = slots_.data();
+    f.displacement_ = displacement_.data();
+    f.slotMask_ = slotCount - 1;
+    f.bucketShift_ = 64 - unsigned(std::countr_zero(bucketCount));
+    f.multiplier_ = multiplier;
     std::vector<std::vector<const Slot*>> buckets(bucketCount);
     for (const Slot& entry : entries) {
-        const std::uint64_t product = keyOf(entry.low, entry.high) * multiplier_;
-        buckets[std::size_t(product >> bucketShift_)].push_back(&entry);
+        const std::uint64_t product = keyOf(entry.low, entry.high) * multiplier;
+        buckets[std::size_t(product >> f.bucketShift_)].push_back(&entry);
     }
     std::vector<std::size_t> order(bucketCount);
     for (std::size_t b = 0; b < bucketCount; ++b)
         order[b] = b;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return buckets[a].size() > buckets[b].size(); });
-    slots_.assign(slotMask_ + 1, Slot{});
-    std::vector<bool> taken(slotMask_ + 1, false);
+    std::vector<bool> taken(slotCount, false);
     for (std::size_t b : order) {
         if (buckets[b].empty()) break;
         bool placed = false;
-        for (std::size_t d = 0; d <= slotMask_ && d <= 0xFFFF && !placed; ++d) {
+        for (std::size_t d = 0; d < slotCount && d <= 0xFFFF && !placed; ++d) {
             displacement_[b] = std::uint16_t(d);
             std::vector<std::size_t> chosen;
             for (const Slot* entry : buckets[b]) {
-                const std::size_t slot = slotOf(entry->low, entry->high);
+                const std::size_t slot = f.slotOf(entry->low, entry->high);
                 if (taken[slot] || std::find(chosen.begin(), chosen.end(), slot) != chosen.end()) break;
                 chosen.push_back(slot);
             }

@@ -108,6 +108,13 @@ private:
 // hash without collisions (hash and displace over a table twice the size of the list) picks the one
 // slot the word can be in, and one comparison of 16 bytes tells whether it is there.
 class WordTable {
+    struct Slot {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+        std::uint8_t length = 0;
+        std::uint8_t value = 0;
+    };
+
 public:
     enum class LetterCase { Exact, Ignored };
     struct Word {
@@ -116,55 +123,81 @@ public:
     };
     static constexpr std::size_t kMaxLength = 16;
 
-    // Throws std::invalid_argument for a word longer than kMaxLength, an empty word or a value of 0.
-    // Of two words equal but for letter case (when it is ignored), the first is kept.
+    // Throws std::invalid_argument for a word longer than kMaxLength, an empty word or a value of 0,
+    // and for two words the hash cannot tell apart. Of two words equal but for letter case (when it
+    // is ignored), the first is kept.
     WordTable(std::span<const Word> words, LetterCase letterCase);
+    WordTable(const WordTable&) = delete;
+    WordTable& operator=(const WordTable&) = delete;
 
-    // The value of the word line[start, start + length), or 0 when it is none of the words. With
-    // letter case ignored, the word must hold no control byte (below 32, or 127), as names never
-    // do: the comparison folds by setting bit 5.
-    [[gnu::always_inline]] std::uint8_t find(const Byte* line, std::size_t lineLength, std::size_t start,
-                                             std::size_t length) const noexcept {
-        if (length > kMaxLength) return 0;
-        std::uint64_t low;
-        std::uint64_t high;
-        if (start + kMaxLength <= lineLength) [[likely]] {
-            std::memcpy(&low, line + start, 8);
-            std::memcpy(&high, line + start + 8, 8);
-        } else if (lineLength >= kMaxLength) {
-            // The line's last 16 bytes, shifted so that the word comes first.
-            std::memcpy(&low, line + lineLength - kMaxLength, 8);
-            std::memcpy(&high, line + lineLength - 8, 8);
-            const unsigned shift = unsigned(8 * (start + kMaxLength - lineLength));
-            const unsigned __int128 both = ((unsigned __int128)high << 64 | low) >> shift;
-            low = std::uint64_t(both);
-            high = std::uint64_t(both >> 64);
-        } else {
-            Byte padded[kMaxLength] = {};
-            for (std::size_t i = 0; i < length; ++i)
-                padded[i] = line[start + i];
-            std::memcpy(&low, padded, 8);
-            std::memcpy(&high, padded + 8, 8);
+    // The lookup: a copy of the table's fields that a scan loop keeps in registers (a table read
+    // through a reference is read again after every token written).
+    class Finder {
+    public:
+        // The value of the word line[start, start + length), or 0 when it is none of the words. With
+        // letter case ignored, the word must hold no control byte (below 32, or 127), as names never
+        // do: the comparison folds by setting bit 5.
+        [[gnu::always_inline]] std::uint8_t find(const Byte* line, std::size_t lineLength, std::size_t start,
+                                                 std::size_t length) const noexcept {
+            if (length > kMaxLength) return 0;
+            std::uint64_t low;
+            std::uint64_t high;
+            if (start + kMaxLength <= lineLength) [[likely]] {
+                std::memcpy(&low, line + start, 8);
+                std::memcpy(&high, line + start + 8, 8);
+            } else if (lineLength >= kMaxLength) {
+                // The line's last 16 bytes, shifted so that the word comes first.
+                std::memcpy(&low, line + lineLength - kMaxLength, 8);
+                std::memcpy(&high, line + lineLength - 8, 8);
+                const unsigned shift = unsigned(8 * (start + kMaxLength - lineLength));
+                const unsigned __int128 both = ((unsigned __int128)high << 64 | low) >> shift;
+                low = std::uint64_t(both);
+                high = std::uint64_t(both >> 64);
+            } else {
+                Byte padded[kMaxLength] = {};
+                for (std::size_t i = 0; i < length; ++i)
+                    padded[i] = line[start + i];
+                std::memcpy(&low, padded, 8);
+                std::memcpy(&high, padded + 8, 8);
+            }
+            low = (low | foldBits_) & kLengthMasks[length][0];
+            high = (high | foldBits_) & kLengthMasks[length][1];
+            const Slot& slot = slots_[slotOf(low, high)];
+            const bool equal = (slot.low == low) & (slot.high == high) & (slot.length == length);
+            return std::uint8_t(slot.value & -int(equal));
         }
-        low = (low | foldBits_) & kLengthMasks[length][0];
-        high = (high | foldBits_) & kLengthMasks[length][1];
-        const Slot& slot = slots_[slotOf(low, high)];
-        const bool equal = (slot.low == low) & (slot.high == high) & (slot.length == length);
-        return std::uint8_t(slot.value & -int(equal));
+        bool contains(const Byte* line, std::size_t lineLength, std::size_t start,
+                      std::size_t length) const noexcept {
+            return find(line, lineLength, start, length) != 0;
+        }
+
+    private:
+        friend class WordTable;
+        std::size_t slotOf(std::uint64_t low, std::uint64_t high) const noexcept {
+            const std::uint64_t product = keyOf(low, high) * multiplier_;
+            const std::size_t bucket = std::size_t(product >> bucketShift_);
+            return (std::size_t(product >> 24) + displacement_[bucket]) & slotMask_;
+        }
+
+        const Slot* slots_ = nullptr;
+        const std::uint16_t* displacement_ = nullptr;
+        std::uint64_t multiplier_ = 0;
+        std::size_t slotMask_ = 0;
+        std::uint64_t foldBits_ = 0; // 0x20 in every byte when letter case is ignored
+        unsigned bucketShift_ = 63;
+    };
+
+    Finder finder() const noexcept { return finder_; }
+    std::uint8_t find(const Byte* line, std::size_t lineLength, std::size_t start,
+                      std::size_t length) const noexcept {
+        return finder_.find(line, lineLength, start, length);
     }
     bool contains(const Byte* line, std::size_t lineLength, std::size_t start,
                   std::size_t length) const noexcept {
-        return find(line, lineLength, start, length) != 0;
+        return finder_.contains(line, lineLength, start, length);
     }
 
 private:
-    struct Slot {
-        std::uint64_t low = 0;
-        std::uint64_t high = 0;
-        std::uint8_t length = 0;
-        std::uint8_t value = 0;
-    };
-
     // Per word length, the masks that keep its bytes of the two 8-byte halves.
     static constexpr auto kLengthMasks = [] {
         std::array<std::array<std::uint64_t, 2>, kMaxLength + 1> masks{};
@@ -179,19 +212,12 @@ private:
     static std::uint64_t keyOf(std::uint64_t low, std::uint64_t high) noexcept {
         return low + std::rotl(high, 29);
     }
-    std::size_t slotOf(std::uint64_t low, std::uint64_t high) const noexcept {
-        const std::uint64_t product = keyOf(low, high) * multiplier_;
-        const std::size_t bucket = std::size_t(product >> bucketShift_);
-        return (std::size_t(product >> 24) + displacement_[bucket]) & slotMask_;
-    }
-    bool place(const std::vector<Slot>& entries, std::uint64_t multiplier);
+    // Places the words into `slotCount` slots with the hash of `multiplier`; false when it fails.
+    bool place(const std::vector<Slot>& entries, std::size_t slotCount, std::uint64_t multiplier);
 
     std::vector<Slot> slots_;
     std::vector<std::uint16_t> displacement_;
-    std::uint64_t multiplier_ = 0;
-    unsigned bucketShift_ = 63;
-    std::size_t slotMask_ = 0;
-    std::uint64_t foldBits_ = 0; // 0x20 in every byte when letter case is ignored
+    Finder finder_;
 };
 
 // Writes tokens into a prepared TokenBuffer. A line of n bytes has at most n tokens, so the buffer

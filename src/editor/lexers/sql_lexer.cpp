@@ -133,7 +133,7 @@ LineState lexSqlLinePart(std::string_view line, LineState state, TokenBuffer& to
         mode = SqlMode::Code;
     }
 
-    const WordTable& reserved = ReservedWords();
+    const WordTable::Finder reserved = ReservedWords().finder();
     const std::size_t limit = std::min(n, stopAt);
     while (pos < limit) {
         const std::size_t start = pos;
