@@ -20,13 +20,13 @@ constexpr auto kNameStart = makeByteSet([](int c) { return isAsciiLetter(c) || c
 constexpr auto kNameChar =
     makeByteSet([](int c) { return isAsciiLetter(c) || isDigit(c) || c == '_' || c == '-' || c >= 0x80; });
 
-// What a byte starts: a blank or line break, a number, a name, one of those or a symbol after a
+// What a byte starts: blanks, a number, a name, one of those or a symbol after a
 // look at the next bytes ("+", "-", ".", a backslash), or a symbol.
-enum Start : Byte { kSpace, kNumber, kName, kSignOrDot, kOther };
+enum Start : Byte { kBlank, kNumber, kName, kSignOrDot, kOther };
 constexpr auto kStart = [] {
     std::array<Byte, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[std::size_t(c)] = c <= 32                                         ? kSpace
+        table[std::size_t(c)] = kBlankRun[std::size_t(c)]                       ? kBlank
                                 : isDigit(c)                                    ? kNumber
                                 : kNameStart[std::size_t(c)]                    ? kName
                                 : c == '+' || c == '-' || c == '.' || c == '\\' ? kSignOrDot
@@ -148,16 +148,9 @@ LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& to
         Start what = Start(kStart[c]);
         if (what == kSignOrDot) [[unlikely]]
             what = StartsNumber(s, n, start) ? kNumber : NameStartsAt(s, n, start) ? kName : kOther;
-        if (what == kSpace) {
-            if (c == '\r' && pos < n && s[pos] == '\n') {
-                ++pos;
-            } else if (c != 0 && c != '\n' && c != '\r') {
-                pos = tableRunEnd(s, n, pos, kBlankRun);
-            }
+        if (what == kBlank) {
+            pos = tableRunEnd(s, n, pos, kBlankRun);
             attribute = Attribute::Space;
-        } else if (what == kNumber) {
-            pos = NumberEnd(s, n, start);
-            attribute = Attribute::Number;
         } else if (what == kName) {
             pos = NameEnd(s, n, start);
             // A property name (custom properties too) stands before ":" inside a block.
@@ -179,8 +172,19 @@ LineState lexCssLinePart(std::string_view line, LineState state, TokenBuffer& to
                     continue;
                 }
             }
+        } else if (what == kNumber) {
+            pos = NumberEnd(s, n, start);
+            attribute = Attribute::Number;
         } else {
             switch (c) {
+            case 0:
+            case '\n':
+                attribute = Attribute::Space;
+                break;
+            case '\r':
+                if (pos < n && s[pos] == '\n') ++pos;
+                attribute = Attribute::Space;
+                break;
             case '\'':
             case '"': {
                 attribute = Attribute::String;
