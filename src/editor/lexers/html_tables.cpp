@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 namespace wertan::lexers {
 
@@ -117,12 +116,7 @@ std::size_t matchHtmlEntity(const Byte* text, std::size_t available) noexcept {
 }
 
 const WordTable& htmlTagNameTable() {
-    static const WordTable table = [] {
-        std::vector<WordTable::Word> words;
-        for (std::string_view name : kTagNames)
-            words.push_back({name, 1});
-        return WordTable{words, WordTable::LetterCase::Ignored};
-    }();
+    static const WordTable table{kTagNames, WordTable::LetterCase::Ignored};
     return table;
 }
 

@@ -73,6 +73,18 @@ WordTable::WordTable(std::span<const Word> words, LetterCase letterCase) {
     }
 }
 
+namespace {
+std::vector<WordTable::Word> WithValueOne(std::span<const std::string_view> words) {
+    std::vector<WordTable::Word> valued;
+    for (std::string_view word : words)
+        valued.push_back({word, 1});
+    return valued;
+}
+} // namespace
+
+WordTable::WordTable(std::span<const std::string_view> words, LetterCase letterCase)
+    : WordTable(WithValueOne(words), letterCase) {}
+
 bool WordTable::place(const std::vector<Slot>& entries, std::size_t slotCount, std::uint64_t multiplier) {
     Finder& f = finder_;
     const std::size_t bucketCount = slotCount / 2;

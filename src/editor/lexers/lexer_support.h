@@ -127,6 +127,8 @@ public:
     // and for two words the hash cannot tell apart. Of two words equal but for letter case (when it
     // is ignored), the first is kept.
     WordTable(std::span<const Word> words, LetterCase letterCase);
+    // Every word with the value 1.
+    WordTable(std::span<const std::string_view> words, LetterCase letterCase);
     WordTable(const WordTable&) = delete;
     WordTable& operator=(const WordTable&) = delete;
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace wertan::lexers {
 
@@ -32,12 +31,7 @@ constexpr std::string_view kReservedWords[] = {
 static_assert(std::size(kReservedWords) == 126);
 
 const WordTable& ReservedWords() {
-    static const WordTable table = [] {
-        std::vector<WordTable::Word> words;
-        for (std::string_view word : kReservedWords)
-            words.push_back({word, 1});
-        return WordTable{words, WordTable::LetterCase::Ignored};
-    }();
+    static const WordTable table{kReservedWords, WordTable::LetterCase::Ignored};
     return table;
 }
 
