@@ -33,11 +33,15 @@ namespace {
 
 constexpr qint64 kSendBlock = 1514;          // bytes per block of an upload
 constexpr qint64 kReceiveBlock = 256 * 1024; // largest block read from a download at once
+// An encrypted data connection reads at most this much from the network before it is decrypted
+// and taken: unbounded, each read took all the kernel had (MBs) into fresh memory.
+constexpr qint64 kTlsReadBuffer = 256 * 1024;
 // Bytes handed to the data socket at once. A whole number of 64 KiB: a piece of another size
 // (43 blocks, 65102 bytes, before) leaves the receiver partial segments, and on loopback a
 // server reading 64 KiB at a time then needs about a quarter more reads for the same file.
 constexpr qint64 kSendPiece = 64 * 1024;
-constexpr qint64 kSendQueue = 512 * 1024;       // bytes queued on the data socket before waiting
+constexpr qint64 kSendQueue = 512 * 1024;
+constexpr qint64 kTlsSendQueue = 512 * 1024;
 constexpr std::uint32_t kLoopback = 0x7F000001; // 127.0.0.1
 
 std::string number(qint64 value) {
@@ -897,6 +901,7 @@ void FtpClient::onDataSetupReply(int code, const std::string& line) {
     // A plain data connection is a plain socket: an unencrypted QSslSocket copies every byte
     // through a second buffer, which cost most of a fast download's throughput.
     QTcpSocket* socket = security == FtpSecurity::None ? new QTcpSocket(this) : new QSslSocket(this);
+    if (security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
     attachDataSocket(socket);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (socket == data_) onDataConnected();
@@ -941,6 +946,12 @@ void FtpClient::attachDataSocket(QTcpSocket* socket) {
         if (socket == data_ && firstReplyOk_ && !sendDone_ && dataReady()) sendFileBlocks();
     });
     if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        // The handshake writes too, also on a download's connection.
+        connect(ssl, &QSslSocket::encryptedBytesWritten, this, [this, socket] {
+            if (socket == data_ && direction_ == Direction::Send && firstReplyOk_ && !sendDone_ &&
+                dataReady())
+                sendFileBlocks();
+        });
         connect(ssl, &QSslSocket::encrypted, this, [this, socket] {
             if (socket != data_ || !requestActive_) return;
             dataSecured_ = true;
@@ -1033,11 +1044,24 @@ void FtpClient::onDataReadyRead() {
 
 void FtpClient::sendFileBlocks() {
     const std::shared_ptr<Wait> wait = wait_;
-    while (data_ && !sendDone_ && data_->bytesToWrite() < kSendQueue) {
+    // An encrypted socket copies what it is given into its own buffer, and encrypts all of it at
+    // its next turn into one buffer of the same size; so it gets the file through one reused
+    // buffer, a little at a time. A plain socket keeps the pieces it is given without copying them.
+    const bool encrypting = security != FtpSecurity::None;
+    const qint64 queue = encrypting ? kTlsSendQueue : kSendQueue;
+    // What waits in an encrypted socket counts too: bytesToWrite() leaves out what is already
+    // encrypted, and the whole file would otherwise pile up in memory before a slow server.
+    auto queued = [this] {
+        const auto* ssl = qobject_cast<const QSslSocket*>(data_);
+        return data_->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+    };
+    while (data_ && !sendDone_ && queued() < queue) {
         // The socket gets large pieces (its writes go out one piece at a time); progress is
         // still reported after every block.
-        QByteArray piece(kSendPiece, Qt::Uninitialized);
-        const qint64 n = readFile_->read(piece.data(), kSendPiece);
+        QByteArray piece;
+        if (!encrypting) piece = QByteArray(kSendPiece, Qt::Uninitialized);
+        char* const into = encrypting ? blockBuffer_.data() : piece.data();
+        const qint64 n = readFile_->read(into, kSendPiece);
         if (n < 0) {
             display("! Błąd odczytu pliku lokalnego");
             abortTransfer("426 Nie można odczytać pliku lokalnego " + toWin1250(localFileName) + ": " +
@@ -1050,7 +1074,12 @@ void FtpClient::sendFileBlocks() {
             return;
         }
         piece.truncate(n);
-        if (data_->write(piece) != n) return; // the socket has failed; its error or closing ends the transfer
+        if ((encrypting ? data_->write(into, n) : data_->write(piece)) != n)
+            return; // the socket has failed; its error or closing ends the transfer
+        // Encrypted now, piece by piece: left to the socket's next turn, everything written by
+        // then would be encrypted into one large buffer, allocated afresh each time.
+        if (encrypting) data_->flush();
+        if (!data_) return; // flushing may have found the connection broken
         for (qint64 sent = 0; sent < n;) {
             const qint64 block = std::min(kSendBlock, n - sent);
             sent += block;
