@@ -5,7 +5,6 @@
 #include "text/win1250.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -104,8 +103,9 @@ bool sameHost(const QHostAddress& a, const QHostAddress& b) {
 
 } // namespace
 
-struct FtpClient::Wait {
-    QEventLoop loop;
+// One request from its start to the delivery of onRequestDone; notifications compare it with
+// the one running to know whether a handler has ended or replaced their request.
+struct FtpClient::RunningRequest {
     bool delivered = false; // onRequestDone has run
     FtpRequest kind = FtpRequest::None;
     int error = 0;
@@ -136,50 +136,6 @@ bool FtpClient::encrypted() const {
     return control_ && control_->isEncrypted();
 }
 
-bool FtpClient::startRequest(FtpRequest kind) {
-    return start(kind);
-}
-
-bool FtpClient::connectToServer() {
-    return runBlocking(FtpRequest::Connect);
-}
-bool FtpClient::Quit() {
-    return runBlocking(FtpRequest::Quit);
-}
-bool FtpClient::pwd() {
-    return runBlocking(FtpRequest::Pwd);
-}
-bool FtpClient::cwd() {
-    return runBlocking(FtpRequest::Cwd);
-}
-bool FtpClient::cdUp() {
-    return runBlocking(FtpRequest::CdUp);
-}
-bool FtpClient::mkd() {
-    return runBlocking(FtpRequest::Mkd);
-}
-bool FtpClient::size() {
-    return runBlocking(FtpRequest::Size);
-}
-bool FtpClient::dele() {
-    return runBlocking(FtpRequest::Dele);
-}
-bool FtpClient::rename() {
-    return runBlocking(FtpRequest::Rename);
-}
-bool FtpClient::noop() {
-    return runBlocking(FtpRequest::Noop);
-}
-bool FtpClient::dir() {
-    return runBlocking(FtpRequest::Dir);
-}
-bool FtpClient::get() {
-    return runBlocking(FtpRequest::Get);
-}
-bool FtpClient::put() {
-    return runBlocking(FtpRequest::Put);
-}
-
 void FtpClient::abort() {
     const bool pending = requestActive_;
     setState(FtpState::Abort);
@@ -197,20 +153,13 @@ void FtpClient::abort() {
 // ---------------------------------------------------------------------------------------------
 // Starting requests and waiting for them.
 
-bool FtpClient::runBlocking(FtpRequest kind) {
-    if (!start(kind)) return false;
-    const std::shared_ptr<Wait> wait = wait_;
-    waitUntilDone(wait);
-    return wait->error == 0;
-}
-
 bool FtpClient::startError(const std::string& message) {
     display("! " + message);
     errorMessage_ = message;
     return false;
 }
 
-bool FtpClient::start(FtpRequest kind) {
+bool FtpClient::startRequest(FtpRequest kind) {
     if (state_ != FtpState::Ready && state_ != FtpState::NotConnected)
         return startError("FTP component not ready");
     if (kind == FtpRequest::Connect) {
@@ -306,8 +255,8 @@ void FtpClient::beginRequest(FtpRequest kind) {
     requestError_.clear();
     requestCode_ = 0;
     errorMessage_.clear();
-    wait_ = std::make_shared<Wait>();
-    wait_->kind = kind;
+    running_ = std::make_shared<RunningRequest>();
+    running_->kind = kind;
 
     direction_ = kind == FtpRequest::Put ? Direction::Send : Direction::Receive;
     saveFile_.reset();
@@ -324,21 +273,6 @@ void FtpClient::beginRequest(FtpRequest kind) {
     deadlineMs_ = timeout.count();
     deadlineTimer_->start(std::max<qint64>(0, deadlineMs_));
     if (kind != FtpRequest::Connect) setState(FtpState::WaitingResponse);
-}
-
-void FtpClient::waitUntilDone(const std::shared_ptr<Wait>& wait) {
-    if (!wait->delivered) wait->loop.exec();
-    if (wait->delivered) return;
-    // The loop was left from outside before the request was done: the application is closing.
-    if (requestActive_ && wait_ == wait) {
-        dropConnections();
-        requestError_ = "426 Timeout";
-        display("! " + requestError_);
-        replyCode_ = 426;
-        replyText_ = requestError_;
-        finish(426);
-    }
-    deliverRequestDone(wait);
 }
 
 void FtpClient::checkDeadline() {
@@ -370,18 +304,17 @@ void FtpClient::finish(int error) {
     if (error != 0 && errorMessage_.empty()) errorMessage_ = replyText_;
     setState(controlUp_ ? FtpState::Ready : FtpState::NotConnected);
 
-    const std::shared_ptr<Wait> wait = wait_;
-    wait->error = error;
+    const std::shared_ptr<RunningRequest> request = running_;
+    request->error = error;
     // onRequestDone runs from the event loop, once the client is ready again.
     QMetaObject::invokeMethod(
-        this, [this, wait] { deliverRequestDone(wait); }, Qt::QueuedConnection);
+        this, [this, request] { deliverRequestDone(request); }, Qt::QueuedConnection);
 }
 
-void FtpClient::deliverRequestDone(const std::shared_ptr<Wait>& wait) {
-    if (wait->delivered) return;
-    wait->delivered = true;
-    if (onRequestDone) onRequestDone(wait->kind, wait->error);
-    wait->loop.quit();
+void FtpClient::deliverRequestDone(const std::shared_ptr<RunningRequest>& request) {
+    if (request->delivered) return;
+    request->delivered = true;
+    if (onRequestDone) onRequestDone(request->kind, request->error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,9 +379,9 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
             return;
         }
         setState(FtpState::WaitingResponse);
-        const std::shared_ptr<Wait> wait = wait_;
+        const std::shared_ptr<RunningRequest> request = running_;
         if (onSessionConnected) onSessionConnected(0);
-        if (!requestActive_ || wait_ != wait) return;
+        if (!requestActive_ || running_ != request) return;
         if (security == FtpSecurity::Explicit) {
             step_ = Step::AuthTls;
             sendCommand("AUTH TLS");
@@ -1017,7 +950,7 @@ void FtpClient::onDataReadyRead() {
         data_->readAll(); // nothing is expected from the server while we send
         return;
     }
-    const std::shared_ptr<Wait> wait = wait_;
+    const std::shared_ptr<RunningRequest> request = running_;
     while (data_ && data_->bytesAvailable() > 0) {
         const qint64 n =
             data_->read(blockBuffer_.data(), std::min<qint64>(kReceiveBlock, blockBuffer_.size()));
@@ -1033,7 +966,7 @@ void FtpClient::onDataReadyRead() {
         deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
         bool abort = false;
         if (onProgress) onProgress(byteCount_, abort);
-        if (!requestActive_ || wait_ != wait) return;
+        if (!requestActive_ || running_ != request) return;
         if (abort) {
             display("! Abort requested");
             abortTransfer("426 Abort requested");
@@ -1043,7 +976,16 @@ void FtpClient::onDataReadyRead() {
 }
 
 void FtpClient::sendFileBlocks() {
-    const std::shared_ptr<Wait> wait = wait_;
+    // Flushing an encrypted socket can report written bytes at once, which calls this again; the
+    // running call goes on with the file instead.
+    if (sending_) return;
+    sending_ = true;
+    sendFileBlocksNow();
+    sending_ = false;
+}
+
+void FtpClient::sendFileBlocksNow() {
+    const std::shared_ptr<RunningRequest> request = running_;
     // An encrypted socket copies what it is given into its own buffer, and encrypts all of it at
     // its next turn into one buffer of the same size; so it gets the file through one reused
     // buffer, a little at a time. A plain socket keeps the pieces it is given without copying them.
@@ -1087,7 +1029,7 @@ void FtpClient::sendFileBlocks() {
             deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
             bool abort = false;
             if (onProgress) onProgress(byteCount_, abort);
-            if (!requestActive_ || wait_ != wait) return;
+            if (!requestActive_ || running_ != request) return;
             if (abort) {
                 display("! Abort requested");
                 abortTransfer("426 Abort requested");
