@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace wertan::ftp {
@@ -149,9 +150,12 @@ QString SftpConnection::failure(RemoteJob::Kind kind, const std::string& subject
     if (callbacks_.aborted && callbacks_.aborted()) return QString::fromUtf8(kAborted);
     QString text = jobFailureTitle(kind);
     if (!subject.empty()) text += QLatin1Char(' ') + quoted(subject);
+    // A channel the server closed while answers were still unread is not yet "closed" to libssh
+    // (its close is delayed until they are read); its refusal of the next request names it.
     const bool lost =
         !session_ || !ssh_is_connected(session_) ||
-        (sftp_ && (ssh_channel_is_closed(sftp_->channel) || ssh_channel_is_eof(sftp_->channel)));
+        (sftp_ && (ssh_channel_is_closed(sftp_->channel) || ssh_channel_is_eof(sftp_->channel))) ||
+        std::string_view(ssh_get_error(session_)) == "Remote channel is closed";
     QString reason =
         lost ? sftpReason(SSH_FX_CONNECTION_LOST) : sftpReason(sftp_ ? sftp_get_error(sftp_) : 0);
     const QString library = libsshReason();
