@@ -207,6 +207,16 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
     EXPECT_EQ(options->connectionSettings().login, "jan");
     EXPECT_EQ(options->connectionSettings().port, "ftp");
     EXPECT_TRUE(options->savePasswordBox()->isChecked());
+
+    // A site changed from the options dialog shows its new fields there when the site dialog closes.
+    options->sitesButton()->click();
+    sites->addressField()->setText(QStringLiteral("ftp.example.com"));
+    leave(sites->addressField());
+    sites->loginField()->setText(QStringLiteral("ewa"));
+    leave(sites->loginField());
+    sites->okButton()->click();
+    EXPECT_EQ(options->hostField()->text(), QStringLiteral("ftp.example.com"));
+    EXPECT_EQ(options->loginField()->text(), QStringLiteral("ewa"));
     options->cancelButton()->click();
 
     // Removing the last site empties and closes the form again.

@@ -319,6 +319,9 @@ void FtpSitesDialog::confirm() {
         for (QLineEdit* field : {name_, address_, login_, password_})
             if (focused == field && !storeField(field)) return;
     writeFile();
+    // The sites' final fields reach whatever shows the current site (the options, the browser):
+    // names announce themselves as they change, the other fields only here.
+    emit sitesChanged();
     done(QDialog::Accepted);
 }
 
