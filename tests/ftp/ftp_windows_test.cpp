@@ -165,8 +165,16 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
     EXPECT_EQ(readAll(path), QByteArray(560, '\0'));
     EXPECT_FALSE(sites->siteList()->isEnabled());
     EXPECT_EQ(sites->currentSiteField()->text(), QStringLiteral("Brak"));
+    // With no site there is nothing to store what is typed into: the form waits for "Dodaj".
+    for (QWidget* field : std::initializer_list<QWidget*>{sites->nameField(), sites->addressField(),
+                                                          sites->loginField(), sites->passwordField(),
+                                                          sites->portField(), sites->removeButton()})
+        EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
+    EXPECT_EQ(sites->portField()->value(), 21);
 
     sites->addButton()->click();
+    EXPECT_TRUE(sites->nameField()->isEnabled());
+    EXPECT_TRUE(sites->removeButton()->isEnabled());
     EXPECT_EQ(sites->nameField()->text(), QStringLiteral("Nowy serwer"));
     sites->nameField()->setText(QString(200, QLatin1Char('n')));
     leave(sites->nameField());
@@ -199,7 +207,25 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
     EXPECT_EQ(options->connectionSettings().login, "jan");
     EXPECT_EQ(options->connectionSettings().port, "ftp");
     EXPECT_TRUE(options->savePasswordBox()->isChecked());
+
+    // A site changed from the options dialog shows its new fields there when the site dialog closes.
+    options->sitesButton()->click();
+    sites->addressField()->setText(QStringLiteral("ftp.example.com"));
+    leave(sites->addressField());
+    sites->loginField()->setText(QStringLiteral("ewa"));
+    leave(sites->loginField());
+    sites->okButton()->click();
+    EXPECT_EQ(options->hostField()->text(), QStringLiteral("ftp.example.com"));
+    EXPECT_EQ(options->loginField()->text(), QStringLiteral("ewa"));
     options->cancelButton()->click();
+
+    // Removing the last site empties and closes the form again.
+    run(cmd::FtpSites);
+    sites->removeButton()->click();
+    EXPECT_TRUE(sites->nameField()->text().isEmpty());
+    EXPECT_TRUE(sites->addressField()->text().isEmpty());
+    EXPECT_FALSE(sites->nameField()->isEnabled());
+    sites->okButton()->click();
 }
 
 TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {

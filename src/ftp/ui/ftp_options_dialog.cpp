@@ -124,7 +124,9 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     connect(ok_, &QPushButton::clicked, this, &FtpOptionsDialog::confirm);
     connect(cancel_, &QPushButton::clicked, this, &FtpOptionsDialog::cancel);
     connect(&sites_, &FtpSitesDialog::sitesChanged, this, [this] {
-        if (isVisible()) fillSiteList();
+        if (!isVisible()) return;
+        fillSiteList();
+        if (sites_.currentSiteIndex() >= 0) applySite(sites_.currentSiteIndex());
     });
 }
 

@@ -37,7 +37,8 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     currentSite_->setObjectName(QStringLiteral("EditCurrentServer"));
     currentSite_->setReadOnly(true);
 
-    auto* siteGroup = new QGroupBox(QStringLiteral("Serwer"), this);
+    siteGroup_ = new QGroupBox(QStringLiteral("Serwer"), this);
+    auto* siteGroup = siteGroup_;
     name_ = new QLineEdit(siteGroup);
     name_->setObjectName(QStringLiteral("EditSerName"));
     address_ = new QLineEdit(siteGroup);
@@ -55,7 +56,8 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     siteForm->addRow(QStringLiteral("Protokół:"), protocol_);
     siteForm->addRow(QStringLiteral("Port:"), port_);
 
-    auto* loginGroup = new QGroupBox(QStringLiteral("Logowanie"), this);
+    loginGroup_ = new QGroupBox(QStringLiteral("Logowanie"), this);
+    auto* loginGroup = loginGroup_;
     login_ = new QLineEdit(loginGroup);
     login_->setObjectName(QStringLiteral("UserNameEdit"));
     // SFTP only: the private key to log in with (else ssh-agent and the password are tried).
@@ -172,7 +174,20 @@ void FtpSitesDialog::rebuildList() {
 
 void FtpSitesDialog::showSite(int index) {
     refilling_ = true;
-    if (index >= 0 && index < list_.count()) {
+    // With no site chosen (an empty list) there is nothing the fields could be stored into: they
+    // are emptied and closed until "Dodaj" makes a site, so nothing typed into them is lost.
+    const bool chosen = index >= 0 && index < list_.count();
+    siteGroup_->setEnabled(chosen);
+    loginGroup_->setEnabled(chosen);
+    remove_->setEnabled(chosen);
+    setCurrent_->setEnabled(chosen);
+    if (!chosen) {
+        for (QLineEdit* field : {name_, address_, login_, password_, keyFile_})
+            field->clear();
+        protocol_->setCurrentIndex(0);
+        port_->setValue(ftp::defaultPort(kProtocols[0]));
+        anonymous_->setChecked(false);
+    } else {
         const ftp::FtpSite& site = list_.site(index);
         name_->setText(fromWin1250(site.name));
         address_->setText(fromWin1250(site.address));
@@ -304,6 +319,9 @@ void FtpSitesDialog::confirm() {
         for (QLineEdit* field : {name_, address_, login_, password_})
             if (focused == field && !storeField(field)) return;
     writeFile();
+    // The sites' final fields reach whatever shows the current site (the options, the browser):
+    // names announce themselves as they change, the other fields only here.
+    emit sitesChanged();
     done(QDialog::Accepted);
 }
 

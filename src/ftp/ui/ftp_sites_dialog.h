@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -81,6 +82,8 @@ private:
     ftp::FtpSiteList list_;
     std::string extraRecords_;
     QComboBox* siteCombo_;
+    QGroupBox* siteGroup_;
+    QGroupBox* loginGroup_;
     QLineEdit* currentSite_;
     QLineEdit* name_;
     QLineEdit* address_;
