@@ -103,6 +103,10 @@ windows() {
 run_user() {
   local name="$1" home="$work/home-$1"
   say "starting the installed program as $name"
+  # The first start serves on the default address; another server there would answer instead.
+  if curl -s -o /dev/null "http://localhost:8000/"; then
+    fail "another program already serves http://localhost:8000/ (the default preview address); end it first"
+  fi
   setsid bash -c "$(declare -f as_user); work='$work' display='$display'; as_user $name wertanphp" \
     >"$work/out-$name" 2>&1 &
   local group=$!
