@@ -3,6 +3,7 @@
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -68,6 +69,12 @@ std::size_t LabelEnd(const Byte* s, std::size_t n, std::size_t pos) {
         ++pos;
     return pos;
 }
+
+constexpr auto kRadixLetter =
+    makeByteSet([](int c) { return c == 'x' || c == 'X' || c == 'b' || c == 'B' || c == 'o' || c == 'O'; });
+// Bytes after a run of decimal digits that may carry the number on.
+constexpr auto kNumberGoesOn =
+    makeByteSet([](int c) { return c == '_' || c == '.' || c == 'e' || c == 'E'; });
 
 // A number from `pos` (a digit, or a point before a digit): integers in four bases, decimals and
 // exponents, with underscores between digits.
@@ -160,13 +167,21 @@ std::size_t InterpolationEnd(const Byte* s, std::size_t n, std::size_t brace, in
     return npos;
 }
 
+// Bytes a quoted string cannot skip over: the quotes, the backslash and the starts of "{$" and "${".
+constexpr auto kQuotedStop =
+    makeByteSet([](int c) { return c == '\'' || c == '"' || c == '`' || c == '\\' || c == '{' || c == '$'; });
+constexpr auto kSingleQuotedStop = makeByteSet([](int c) { return c == '\'' || c == '\\'; });
+
 // The end of a quoted string from `from`, the first byte inside it: the position after the closing
 // quote, or npos. A backslash takes the next byte along; in double quotes and backticks the code of
 // "{$...}" and "${...}" is skipped as a whole.
 std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote, int depth) {
     const bool interpolates = quote != '\'' && depth < 8;
     std::size_t pos = from;
-    while (pos < n) {
+    for (;;) {
+        while (pos < n && !kQuotedStop[s[pos]])
+            ++pos;
+        if (pos >= n) return npos;
         const Byte c = s[pos];
         if (c == quote) return pos + 1;
         if (c == '\\') {
@@ -180,20 +195,17 @@ std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote
             ++pos;
         }
     }
-    return npos;
 }
 
 std::size_t SingleQuotedEnd(const Byte* s, std::size_t n, std::size_t from) {
-    // Most strings hold no backslash: the closing quote is found with memchr.
     std::size_t pos = from;
-    while (pos < n) {
-        const void* hit = std::memchr(s + pos, '\'', n - pos);
-        const std::size_t quote = hit ? std::size_t(static_cast<const Byte*>(hit) - s) : n;
-        const void* slash = std::memchr(s + pos, '\\', quote - pos);
-        if (!slash) return hit ? quote + 1 : npos;
-        pos = std::size_t(static_cast<const Byte*>(slash) - s) + 2;
+    for (;;) {
+        while (pos < n && !kSingleQuotedStop[s[pos]])
+            ++pos;
+        if (pos >= n) return npos;
+        if (s[pos] == '\'') return pos + 1;
+        pos += 2;
     }
-    return npos;
 }
 
 // A heredoc or nowdoc opener from `pos` (at "<<<"): spaces or tabs, the label bare or in double
@@ -284,8 +296,59 @@ std::string_view phpHeredocLabel(std::uint16_t id) {
     return id < table.labels.size() ? std::string_view(table.labels[id]) : std::string_view();
 }
 
-LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
-                         std::size_t* stoppedAt) {
+namespace {
+
+// The case labels of the bytes that start a name, a number or a run of blanks. The switch on a
+// token's first byte lists every byte value, so that it jumps through one table indexed by the byte.
+#define WERTAN_CASES_2(b) case (b): case (b) + 1:
+#define WERTAN_CASES_4(b) WERTAN_CASES_2(b) WERTAN_CASES_2((b) + 2)
+#define WERTAN_CASES_8(b) WERTAN_CASES_4(b) WERTAN_CASES_4((b) + 4)
+#define WERTAN_CASES_16(b) WERTAN_CASES_8(b) WERTAN_CASES_8((b) + 8)
+#define WERTAN_CASES_32(b) WERTAN_CASES_16(b) WERTAN_CASES_16((b) + 16)
+#define WERTAN_CASES_64(b) WERTAN_CASES_32(b) WERTAN_CASES_32((b) + 32)
+#define WERTAN_CASES_128(b) WERTAN_CASES_64(b) WERTAN_CASES_64((b) + 64)
+// 'A' to 'Z' and 'a' to 'z' are 26 each: 16 + 8 + 2.
+#define WERTAN_LETTER_CASES(first) WERTAN_CASES_16(first) WERTAN_CASES_8((first) + 16) WERTAN_CASES_2((first) + 24)
+#define WERTAN_NAME_CASES WERTAN_LETTER_CASES('A') WERTAN_LETTER_CASES('a') case '_': WERTAN_CASES_128(0x80)
+#define WERTAN_DIGIT_CASES WERTAN_CASES_8('0') WERTAN_CASES_2('8')
+// 1 to 9, 11, 12 and 14 to 32.
+#define WERTAN_BLANK_CASES WERTAN_CASES_8(1) case 9: case 11: case 12: WERTAN_CASES_16(14) WERTAN_CASES_2(30) case 32:
+
+// The end of a run of blanks from `pos`: eight spaces at a time while they last (the indentation
+// of code), then byte by byte.
+std::size_t BlankRunEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    if (pos >= n || !kBlankRun[s[pos]]) return pos; // one blank between two tokens, the commonest
+    if constexpr (std::endian::native == std::endian::little) {
+        while (pos + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s + pos, 8);
+            const std::uint64_t other = word ^ 0x2020202020202020u;
+            if (other != 0) {
+                pos += std::size_t(std::countr_zero(other)) / 8;
+                break;
+            }
+            pos += 8;
+        }
+    }
+    while (pos < n && kBlankRun[s[pos]])
+        ++pos;
+    return pos;
+}
+
+// A number from `start`: decimal integers, the commonest, without the general scan.
+std::size_t NumberFrom(const Byte* s, std::size_t n, std::size_t start) {
+    std::size_t pos = start + 1;
+    if (s[start] == '0' && pos < n && kRadixLetter[s[pos]]) return NumberEnd(s, n, start);
+    while (pos < n && kDigit[s[pos]])
+        ++pos;
+    if (pos < n && kNumberGoesOn[s[pos]]) return NumberEnd(s, n, start);
+    return pos;
+}
+
+// The scan of one line (see lexPhpLinePart); `inlineHtml` is set when a token of the line is text
+// outside the PHP blocks.
+LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
+                 std::size_t* stoppedAt, bool& inlineHtml) {
     if (stoppedAt) *stoppedAt = line.size();
     checkLineLength(line.size());
     const auto* s = reinterpret_cast<const Byte*>(line.data());
@@ -358,19 +421,48 @@ LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& to
             const void* hit = pos + 1 < n ? std::memchr(s + pos + 1, '<', n - pos - 1) : nullptr;
             pos = hit ? std::size_t(static_cast<const Byte*>(hit) - s) : n;
             out.add(start, pos, Attribute::Text);
+            inlineHtml = true;
             continue;
         }
         const Byte c = s[pos++];
-        const Byte next = pos < n ? s[pos] : 0;
         Attribute attribute = Attribute::Symbol;
-        bool arrow = false;
-        if (kLabelStart[c]) {
+        switch (c) {
+        default: // a symbol of one character whatever follows: ( ) [ ] { } ; , ~ and the rest
+            member = false;
+            out.add(start, pos, Attribute::Symbol);
+            continue;
+        case '!':
+        case '=':
+        case '%':
+        case '^':
+        case '&':
+        case '|':
+        case '+':
+        case '*':
+        case ':':
+        case '>':
+            pos = start + OperatorLength(s, n, start);
+            break;
+        WERTAN_BLANK_CASES
+            pos = BlankRunEnd(s, n, pos);
+            out.add(start, pos, Attribute::Space);
+            continue;
+        case 0:
+        case '\n':
+            out.add(start, pos, Attribute::Space);
+            continue;
+        case '\r':
+            if (pos < n && s[pos] == '\n') ++pos;
+            out.add(start, pos, Attribute::Space);
+            continue;
+        WERTAN_NAME_CASES {
             pos = LabelEnd(s, n, pos);
             bool qualified = false;
             while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
                 pos = LabelEnd(s, n, pos + 1);
                 qualified = true;
             }
+            const Byte next = start + 1 < n ? s[start + 1] : 0;
             const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
             std::string_view heredocLabel;
             bool nowdoc = false;
@@ -396,127 +488,134 @@ LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& to
                                 ? Attribute::ReservedWord
                                 : Attribute::Identifier;
             }
-        } else {
-            switch (c) {
-            case 0:
-            case '\n':
-                attribute = Attribute::Space;
-                break;
-            case '\r':
-                if (next == '\n') ++pos;
-                attribute = Attribute::Space;
-                break;
-            case '$':
-                if (kLabelStart[next]) pos = LabelEnd(s, n, pos);
-                attribute = Attribute::Variable;
-                break;
-            case '\\':
-                // A fully qualified name, "\Foo\bar"; a lone backslash is a symbol.
-                if (kLabelStart[next]) {
-                    pos = LabelEnd(s, n, pos);
-                    while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]])
-                        pos = LabelEnd(s, n, pos + 1);
-                    attribute = Attribute::Identifier;
-                }
-                break;
-            case '#':
-                if (next == '[') {
-                    ++pos; // an attribute, "#[Attr]", is code
-                } else {
-                    pos = LineCommentEnd(s, n, pos);
-                    attribute = Attribute::Comment;
-                }
-                break;
-            case '/':
-                if (next == '*') {
-                    attribute = Attribute::Comment;
-                    const std::size_t end = findCommentEnd(s, n, pos + 1);
-                    if (end == npos) {
-                        pos = n;
-                        mode = PhpMode::BlockComment;
-                    } else {
-                        pos = end + 2;
-                    }
-                } else if (next == '/') {
-                    pos = LineCommentEnd(s, n, pos + 1);
-                    attribute = Attribute::Comment;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
-            case '\'':
-            case '"':
-            case '`': {
-                attribute = Attribute::String;
-                const std::size_t end = c == '\'' ? SingleQuotedEnd(s, n, pos) : QuotedEnd(s, n, pos, c, 0);
+            member = false;
+            out.add(start, pos, attribute);
+            continue;
+        }
+        case '$':
+            if (pos < n && kLabelStart[s[pos]]) pos = LabelEnd(s, n, pos + 1);
+            member = false;
+            out.add(start, pos, Attribute::Variable);
+            continue;
+        case '\\':
+            // A fully qualified name, "\Foo\bar"; a lone backslash is a symbol.
+            if (pos < n && kLabelStart[s[pos]]) {
+                pos = LabelEnd(s, n, pos);
+                while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]])
+                    pos = LabelEnd(s, n, pos + 1);
+                attribute = Attribute::Identifier;
+            }
+            break;
+        case '#':
+            if (pos < n && s[pos] == '[') {
+                ++pos; // an attribute, "#[Attr]", is code
+            } else {
+                pos = LineCommentEnd(s, n, pos);
+                attribute = Attribute::Comment;
+            }
+            break;
+        case '/':
+            if (pos < n && s[pos] == '*') {
+                attribute = Attribute::Comment;
+                const std::size_t end = findCommentEnd(s, n, pos + 1);
                 if (end == npos) {
                     pos = n;
-                    mode = c == '\''  ? PhpMode::SingleQuoted
-                           : c == '"' ? PhpMode::DoubleQuoted
-                                      : PhpMode::Backtick;
+                    mode = PhpMode::BlockComment;
                 } else {
-                    pos = end;
+                    pos = end + 2;
                 }
-                break;
-            }
-            case '@':
-                attribute = Attribute::InvalidSymbol;
-                break;
-            case '?':
-                if (next == '>') {
-                    ++pos; // the end of the block
-                    mode = PhpMode::Html;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                    arrow = next == '-' && pos - start == 3;
-                }
-                break;
-            case '<': {
-                std::string_view heredocLabel;
-                bool nowdoc = false;
-                if (next == '<' && pos + 1 < n && s[pos + 1] == '<' &&
-                    HeredocOpener(s, n, start, heredocLabel, nowdoc)) {
-                    attribute = Attribute::String;
-                    pos = n;
-                    mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
-                    label = phpHeredocLabelId(heredocLabel);
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
-            }
-            case '.':
-                if (isDigit(next)) {
-                    pos = NumberEnd(s, n, start);
-                    attribute = Attribute::Number;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
-            case '-':
+            } else if (pos < n && s[pos] == '/') {
+                pos = LineCommentEnd(s, n, pos + 1);
+                attribute = Attribute::Comment;
+            } else {
                 pos = start + OperatorLength(s, n, start);
-                arrow = next == '>';
-                break;
-            default:
-                if (isDigit(c)) {
-                    pos = NumberEnd(s, n, start);
-                    attribute = Attribute::Number;
-                } else if (c <= 32) {
-                    while (pos < n && kBlankRun[s[pos]])
-                        ++pos;
-                    attribute = Attribute::Space;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
             }
+            break;
+        case '\'':
+        case '"':
+        case '`': {
+            attribute = Attribute::String;
+            const std::size_t end = c == '\'' ? SingleQuotedEnd(s, n, pos) : QuotedEnd(s, n, pos, c, 0);
+            if (end == npos) {
+                pos = n;
+                mode = c == '\''  ? PhpMode::SingleQuoted
+                       : c == '"' ? PhpMode::DoubleQuoted
+                                  : PhpMode::Backtick;
+            } else {
+                pos = end;
+            }
+            break;
         }
-        if (attribute != Attribute::Space) member = arrow;
+        case '@':
+            attribute = Attribute::InvalidSymbol;
+            break;
+        case '?':
+            if (pos < n && s[pos] == '>') {
+                ++pos; // the end of the block
+                mode = PhpMode::Html;
+            } else {
+                pos = start + OperatorLength(s, n, start);
+                if (pos - start == 3 && s[start + 1] == '-') {
+                    // "?->": a name after it is a property or method
+                    out.add(start, pos, attribute);
+                    member = true;
+                    continue;
+                }
+            }
+            break;
+        case '<': {
+            std::string_view heredocLabel;
+            bool nowdoc = false;
+            if (pos + 1 < n && s[pos] == '<' && s[pos + 1] == '<' &&
+                HeredocOpener(s, n, start, heredocLabel, nowdoc)) {
+                attribute = Attribute::String;
+                pos = n;
+                mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
+                label = phpHeredocLabelId(heredocLabel);
+            } else {
+                pos = start + OperatorLength(s, n, start);
+            }
+            break;
+        }
+        case '.':
+            if (pos < n && kDigit[s[pos]]) {
+                pos = NumberEnd(s, n, start);
+                attribute = Attribute::Number;
+            } else {
+                pos = start + OperatorLength(s, n, start);
+            }
+            break;
+        case '-': {
+            const bool arrow = pos < n && s[pos] == '>';
+            pos = start + OperatorLength(s, n, start);
+            out.add(start, pos, attribute);
+            member = arrow;
+            continue;
+        }
+        WERTAN_DIGIT_CASES
+            pos = NumberFrom(s, n, start);
+            attribute = Attribute::Number;
+            break;
+        }
+        member = false;
         out.add(start, pos, attribute);
     }
     if (stoppedAt) *stoppedAt = pos;
     if (mode == PhpMode::Code && member) return LineState{Byte(PhpMode::Member)};
     return LineState{Byte(mode), label};
+}
+
+} // namespace
+
+LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
+                         std::size_t* stoppedAt) {
+    bool inlineHtml = false;
+    return LexPhp(line, state, tokens, stopAt, stoppedAt, inlineHtml);
+}
+
+LineState lexPhpLineOfPage(std::string_view line, LineState state, TokenBuffer& tokens, bool& inlineHtml) {
+    inlineHtml = false;
+    return LexPhp(line, state, tokens, std::string_view::npos, nullptr, inlineHtml);
 }
 
 LineState lexPhpLine(std::string_view line, LineState state, TokenBuffer& tokens) {
