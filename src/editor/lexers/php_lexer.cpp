@@ -64,7 +64,33 @@ LabelTable& Labels() {
     return table;
 }
 
+// The high bit of each of eight bytes that is a name character (kLabelChar), computed on all eight
+// at once: a name's end is found without a branch per byte.
+constexpr std::uint64_t NameBytes(std::uint64_t x) {
+    constexpr std::uint64_t k01 = 0x0101010101010101u, k7F = 0x7F * k01, k80 = 0x80 * k01;
+    // Each byte of `w` below 0x80: the high bit of w + (0x80 - lo) tells w >= lo, that of
+    // w + (0x7F - hi) tells w > hi; no sum carries into the next byte.
+    const auto atLeast = [](std::uint64_t w, std::uint64_t lo) { return (w + (0x80 - lo) * k01) & k80; };
+    const auto above = [](std::uint64_t w, std::uint64_t hi) { return (w + (0x7F - hi) * k01) & k80; };
+    const std::uint64_t low = x & k7F;
+    const std::uint64_t folded = low | 0x20 * k01; // 'A'..'Z' onto 'a'..'z'
+    const std::uint64_t letter = atLeast(folded, 'a') & ~above(folded, 'z');
+    const std::uint64_t digit = atLeast(low, '0') & ~above(low, '9');
+    const std::uint64_t notUnderscore = low ^ (0x5F * k01);
+    const std::uint64_t underscore = ~((notUnderscore + k7F) | notUnderscore) & k80;
+    return (x & k80) | letter | digit | underscore;
+}
+
 std::size_t LabelEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (pos + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s + pos, 8);
+            const std::uint64_t other = ~NameBytes(word) & 0x8080808080808080u;
+            if (other != 0) return pos + std::size_t(std::countr_zero(other)) / 8;
+            pos += 8;
+        }
+    }
     while (pos < n && kLabelChar[s[pos]])
         ++pos;
     return pos;
@@ -179,6 +205,10 @@ std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote
     const bool interpolates = quote != '\'' && depth < 8;
     std::size_t pos = from;
     for (;;) {
+        // Four bytes at a time through the long strings of SQL and text.
+        while (pos + 4 <= n && !(kQuotedStop[s[pos]] | kQuotedStop[s[pos + 1]] | kQuotedStop[s[pos + 2]] |
+                                 kQuotedStop[s[pos + 3]]))
+            pos += 4;
         while (pos < n && !kQuotedStop[s[pos]])
             ++pos;
         if (pos >= n) return npos;
@@ -300,7 +330,9 @@ namespace {
 
 // The case labels of the bytes that start a name, a number or a run of blanks. The switch on a
 // token's first byte lists every byte value, so that it jumps through one table indexed by the byte.
-#define WERTAN_CASES_2(b) case (b): case (b) + 1:
+#define WERTAN_CASES_2(b)                                                                                    \
+    case (b):                                                                                                \
+    case (b) + 1:
 #define WERTAN_CASES_4(b) WERTAN_CASES_2(b) WERTAN_CASES_2((b) + 2)
 #define WERTAN_CASES_8(b) WERTAN_CASES_4(b) WERTAN_CASES_4((b) + 4)
 #define WERTAN_CASES_16(b) WERTAN_CASES_8(b) WERTAN_CASES_8((b) + 8)
@@ -308,11 +340,13 @@ namespace {
 #define WERTAN_CASES_64(b) WERTAN_CASES_32(b) WERTAN_CASES_32((b) + 32)
 #define WERTAN_CASES_128(b) WERTAN_CASES_64(b) WERTAN_CASES_64((b) + 64)
 // 'A' to 'Z' and 'a' to 'z' are 26 each: 16 + 8 + 2.
-#define WERTAN_LETTER_CASES(first) WERTAN_CASES_16(first) WERTAN_CASES_8((first) + 16) WERTAN_CASES_2((first) + 24)
-#define WERTAN_NAME_CASES WERTAN_LETTER_CASES('A') WERTAN_LETTER_CASES('a') case '_': WERTAN_CASES_128(0x80)
+#define WERTAN_LETTER_CASES(first)                                                                           \
+    WERTAN_CASES_16(first) WERTAN_CASES_8((first) + 16) WERTAN_CASES_2((first) + 24)
+#define WERTAN_NAME_CASES WERTAN_LETTER_CASES('A') WERTAN_LETTER_CASES('a') case '_' : WERTAN_CASES_128(0x80)
 #define WERTAN_DIGIT_CASES WERTAN_CASES_8('0') WERTAN_CASES_2('8')
 // 1 to 9, 11, 12 and 14 to 32.
-#define WERTAN_BLANK_CASES WERTAN_CASES_8(1) case 9: case 11: case 12: WERTAN_CASES_16(14) WERTAN_CASES_2(30) case 32:
+#define WERTAN_BLANK_CASES                                                                                   \
+    WERTAN_CASES_8(1) case 9 : case 11 : case 12 : WERTAN_CASES_16(14) WERTAN_CASES_2(30) case 32:
 
 // The end of a run of blanks from `pos`: eight spaces at a time while they last (the indentation
 // of code), then byte by byte.
@@ -443,7 +477,7 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
         case '>':
             pos = start + OperatorLength(s, n, start);
             break;
-        WERTAN_BLANK_CASES
+            WERTAN_BLANK_CASES
             pos = BlankRunEnd(s, n, pos);
             out.add(start, pos, Attribute::Space);
             continue;
@@ -455,43 +489,43 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
             if (pos < n && s[pos] == '\n') ++pos;
             out.add(start, pos, Attribute::Space);
             continue;
-        WERTAN_NAME_CASES {
-            pos = LabelEnd(s, n, pos);
-            bool qualified = false;
-            while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
-                pos = LabelEnd(s, n, pos + 1);
-                qualified = true;
-            }
-            const Byte next = start + 1 < n ? s[start + 1] : 0;
-            const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
-            std::string_view heredocLabel;
-            bool nowdoc = false;
-            if (binaryPrefix && (next == '\'' || next == '"')) {
-                // b'...' and b"...": the strings of old binary-safe code.
-                attribute = Attribute::String;
-                const std::size_t end =
-                    next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
-                if (end == npos) {
-                    pos = n;
-                    mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
-                } else {
-                    pos = end;
+            WERTAN_NAME_CASES {
+                pos = LabelEnd(s, n, pos);
+                bool qualified = false;
+                while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
+                    pos = LabelEnd(s, n, pos + 1);
+                    qualified = true;
                 }
-            } else if (binaryPrefix && next == '<' && pos + 2 < n && s[pos + 1] == '<' && s[pos + 2] == '<' &&
-                       HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
-                attribute = Attribute::String;
-                pos = n;
-                mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
-                label = phpHeredocLabelId(heredocLabel);
-            } else {
-                attribute = !qualified && !member && reserved.contains(s + start, pos - start)
-                                ? Attribute::ReservedWord
-                                : Attribute::Identifier;
+                const Byte next = start + 1 < n ? s[start + 1] : 0;
+                const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
+                std::string_view heredocLabel;
+                bool nowdoc = false;
+                if (binaryPrefix && (next == '\'' || next == '"')) {
+                    // b'...' and b"...": the strings of old binary-safe code.
+                    attribute = Attribute::String;
+                    const std::size_t end =
+                        next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
+                    if (end == npos) {
+                        pos = n;
+                        mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
+                    } else {
+                        pos = end;
+                    }
+                } else if (binaryPrefix && next == '<' && pos + 2 < n && s[pos + 1] == '<' &&
+                           s[pos + 2] == '<' && HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
+                    attribute = Attribute::String;
+                    pos = n;
+                    mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
+                    label = phpHeredocLabelId(heredocLabel);
+                } else {
+                    attribute = !qualified && !member && reserved.contains(s + start, pos - start)
+                                    ? Attribute::ReservedWord
+                                    : Attribute::Identifier;
+                }
+                member = false;
+                out.add(start, pos, attribute);
+                continue;
             }
-            member = false;
-            out.add(start, pos, attribute);
-            continue;
-        }
         case '$':
             if (pos < n && kLabelStart[s[pos]]) pos = LabelEnd(s, n, pos + 1);
             member = false;
@@ -592,7 +626,7 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
             member = arrow;
             continue;
         }
-        WERTAN_DIGIT_CASES
+            WERTAN_DIGIT_CASES
             pos = NumberFrom(s, n, start);
             attribute = Attribute::Number;
             break;
