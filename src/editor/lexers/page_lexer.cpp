@@ -20,8 +20,6 @@ using namespace detail;
 
 namespace {
 
-constexpr std::size_t npos = std::string_view::npos;
-
 // ---- page states by id ---------------------------------------------------------------------
 
 // A page state packed into one number: the table's key.

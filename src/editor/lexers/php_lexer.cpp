@@ -193,9 +193,14 @@ std::size_t InterpolationEnd(const Byte* s, std::size_t n, std::size_t brace, in
     return npos;
 }
 
-// Bytes a quoted string cannot skip over: the quotes, the backslash and the starts of "{$" and "${".
-constexpr auto kQuotedStop =
-    makeByteSet([](int c) { return c == '\'' || c == '"' || c == '`' || c == '\\' || c == '{' || c == '$'; });
+// Bytes a quoted string cannot skip over: the quotes, the backslash and the starts of "{$" and "${";
+// 1 for those, 0 for the rest, so that four lookups combine with "|".
+constexpr auto kQuotedStop = [] {
+    std::array<Byte, 256> table{};
+    for (int c : {'\'', '"', '`', '\\', '{', '$'})
+        table[std::size_t(c)] = 1;
+    return table;
+}();
 constexpr auto kSingleQuotedStop = makeByteSet([](int c) { return c == '\'' || c == '\\'; });
 
 // The end of a quoted string from `from`, the first byte inside it: the position after the closing
