@@ -333,25 +333,25 @@ std::string_view phpHeredocLabel(std::uint16_t id) {
 
 namespace {
 
-// The case labels of the bytes that start a name, a number or a run of blanks. The switch on a
-// token's first byte lists every byte value, so that it jumps through one table indexed by the byte.
-#define WERTAN_CASES_2(b)                                                                                    \
-    case (b):                                                                                                \
-    case (b) + 1:
-#define WERTAN_CASES_4(b) WERTAN_CASES_2(b) WERTAN_CASES_2((b) + 2)
-#define WERTAN_CASES_8(b) WERTAN_CASES_4(b) WERTAN_CASES_4((b) + 4)
-#define WERTAN_CASES_16(b) WERTAN_CASES_8(b) WERTAN_CASES_8((b) + 8)
-#define WERTAN_CASES_32(b) WERTAN_CASES_16(b) WERTAN_CASES_16((b) + 16)
-#define WERTAN_CASES_64(b) WERTAN_CASES_32(b) WERTAN_CASES_32((b) + 32)
-#define WERTAN_CASES_128(b) WERTAN_CASES_64(b) WERTAN_CASES_64((b) + 64)
+// clang-format off
+// The case labels of the bytes that start a name, a number or a run of blanks (the last label
+// without its colon). The switch on a token's first byte lists every byte value, so that it jumps
+// through one table indexed by the byte.
+#define WERTAN_CASES_2(b) case (b): case (b) + 1
+#define WERTAN_CASES_4(b) WERTAN_CASES_2(b): WERTAN_CASES_2((b) + 2)
+#define WERTAN_CASES_8(b) WERTAN_CASES_4(b): WERTAN_CASES_4((b) + 4)
+#define WERTAN_CASES_16(b) WERTAN_CASES_8(b): WERTAN_CASES_8((b) + 8)
+#define WERTAN_CASES_32(b) WERTAN_CASES_16(b): WERTAN_CASES_16((b) + 16)
+#define WERTAN_CASES_64(b) WERTAN_CASES_32(b): WERTAN_CASES_32((b) + 32)
+#define WERTAN_CASES_128(b) WERTAN_CASES_64(b): WERTAN_CASES_64((b) + 64)
 // 'A' to 'Z' and 'a' to 'z' are 26 each: 16 + 8 + 2.
-#define WERTAN_LETTER_CASES(first)                                                                           \
-    WERTAN_CASES_16(first) WERTAN_CASES_8((first) + 16) WERTAN_CASES_2((first) + 24)
-#define WERTAN_NAME_CASES WERTAN_LETTER_CASES('A') WERTAN_LETTER_CASES('a') case '_' : WERTAN_CASES_128(0x80)
-#define WERTAN_DIGIT_CASES WERTAN_CASES_8('0') WERTAN_CASES_2('8')
+#define WERTAN_LETTER_CASES(first) WERTAN_CASES_16(first): WERTAN_CASES_8((first) + 16): WERTAN_CASES_2((first) + 24)
+#define WERTAN_NAME_CASES WERTAN_LETTER_CASES('A'): WERTAN_LETTER_CASES('a'): case '_': WERTAN_CASES_128(0x80)
+#define WERTAN_DIGIT_CASES WERTAN_CASES_8('0'): WERTAN_CASES_2('8')
 // 1 to 9, 11, 12 and 14 to 32.
-#define WERTAN_BLANK_CASES                                                                                   \
-    WERTAN_CASES_8(1) case 9 : case 11 : case 12 : WERTAN_CASES_16(14) WERTAN_CASES_2(30) case 32:
+#define WERTAN_BLANK_CASES WERTAN_CASES_8(1): case 9: case 11: case 12: WERTAN_CASES_16(14): WERTAN_CASES_2(30): case 32
+
+// clang-format on
 
 // The end of a run of blanks from `pos`: eight spaces at a time while they last (the indentation
 // of code), then byte by byte.
@@ -482,7 +482,7 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
         case '>':
             pos = start + OperatorLength(s, n, start);
             break;
-            WERTAN_BLANK_CASES
+        WERTAN_BLANK_CASES:
             pos = BlankRunEnd(s, n, pos);
             out.add(start, pos, Attribute::Space);
             continue;
@@ -494,43 +494,6 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
             if (pos < n && s[pos] == '\n') ++pos;
             out.add(start, pos, Attribute::Space);
             continue;
-            WERTAN_NAME_CASES {
-                pos = LabelEnd(s, n, pos);
-                bool qualified = false;
-                while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
-                    pos = LabelEnd(s, n, pos + 1);
-                    qualified = true;
-                }
-                const Byte next = start + 1 < n ? s[start + 1] : 0;
-                const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
-                std::string_view heredocLabel;
-                bool nowdoc = false;
-                if (binaryPrefix && (next == '\'' || next == '"')) {
-                    // b'...' and b"...": the strings of old binary-safe code.
-                    attribute = Attribute::String;
-                    const std::size_t end =
-                        next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
-                    if (end == npos) {
-                        pos = n;
-                        mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
-                    } else {
-                        pos = end;
-                    }
-                } else if (binaryPrefix && next == '<' && pos + 2 < n && s[pos + 1] == '<' &&
-                           s[pos + 2] == '<' && HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
-                    attribute = Attribute::String;
-                    pos = n;
-                    mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
-                    label = phpHeredocLabelId(heredocLabel);
-                } else {
-                    attribute = !qualified && !member && reserved.contains(s + start, pos - start)
-                                    ? Attribute::ReservedWord
-                                    : Attribute::Identifier;
-                }
-                member = false;
-                out.add(start, pos, attribute);
-                continue;
-            }
         case '$':
             if (pos < n && kLabelStart[s[pos]]) pos = LabelEnd(s, n, pos + 1);
             member = false;
@@ -631,10 +594,47 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
             member = arrow;
             continue;
         }
-            WERTAN_DIGIT_CASES
+        WERTAN_DIGIT_CASES:
             pos = NumberFrom(s, n, start);
             attribute = Attribute::Number;
             break;
+        // Last, so that no case label jumps over the declarations of this one.
+        WERTAN_NAME_CASES:
+            pos = LabelEnd(s, n, pos);
+            bool qualified = false;
+            while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
+                pos = LabelEnd(s, n, pos + 1);
+                qualified = true;
+            }
+            const Byte next = start + 1 < n ? s[start + 1] : 0;
+            const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
+            std::string_view heredocLabel;
+            bool nowdoc = false;
+            if (binaryPrefix && (next == '\'' || next == '"')) {
+                // b'...' and b"...": the strings of old binary-safe code.
+                attribute = Attribute::String;
+                const std::size_t end =
+                    next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
+                if (end == npos) {
+                    pos = n;
+                    mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
+                } else {
+                    pos = end;
+                }
+            } else if (binaryPrefix && next == '<' && pos + 2 < n && s[pos + 1] == '<' && s[pos + 2] == '<' &&
+                       HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
+                attribute = Attribute::String;
+                pos = n;
+                mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
+                label = phpHeredocLabelId(heredocLabel);
+            } else {
+                attribute = !qualified && !member && reserved.contains(s + start, pos - start)
+                                ? Attribute::ReservedWord
+                                : Attribute::Identifier;
+            }
+            member = false;
+            out.add(start, pos, attribute);
+            continue;
         }
         member = false;
         out.add(start, pos, attribute);
@@ -643,6 +643,18 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
     if (mode == PhpMode::Code && member) return LineState{Byte(PhpMode::Member)};
     return LineState{Byte(mode), label};
 }
+
+#undef WERTAN_CASES_2
+#undef WERTAN_CASES_4
+#undef WERTAN_CASES_8
+#undef WERTAN_CASES_16
+#undef WERTAN_CASES_32
+#undef WERTAN_CASES_64
+#undef WERTAN_CASES_128
+#undef WERTAN_LETTER_CASES
+#undef WERTAN_NAME_CASES
+#undef WERTAN_DIGIT_CASES
+#undef WERTAN_BLANK_CASES
 
 } // namespace
 
