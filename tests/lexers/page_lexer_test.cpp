@@ -301,3 +301,20 @@ TEST(PageLexer, APhpBlockOverSeveralLinesReturnsToWhereItStood) {
         }
     }
 }
+
+// The start tag of a script or style sheet is found wherever it stands in a line (the search for it
+// goes sixteen bytes at a time), in a line of either document.
+TEST(PageLexer, AScriptOrStyleStartTagIsFoundAtAnyOffset) {
+    for (Language document : {Language::Html, Language::Php})
+        for (std::size_t offset : {0, 1, 14, 15, 16, 17, 31, 32, 40})
+            for (const auto& [tag, language] :
+                 {std::pair{"<script>", Language::JavaScript}, std::pair{"<STYLE>", Language::Css}}) {
+                const std::string line = std::string(offset, 'a') + tag + "b";
+                SCOPED_TRACE(line);
+                TokenBuffer tokens;
+                lexLine(document, line, LineState{}, tokens);
+                ASSERT_TRUE(CoversLine(line, tokens));
+                EXPECT_EQ(tokens.view().back().language, language);
+                EXPECT_EQ(tokens.view().back().length, 1u);
+            }
+}

@@ -14,6 +14,10 @@
 #include <string>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wertan::lexers {
 
 using namespace detail;
@@ -216,13 +220,37 @@ Token* ReadHostLine(const Byte* s, std::size_t n, PageState& state, Token* out, 
     return out;
 }
 
+// Whether the line holds "<s" or "<S": the name of a script or style element's start tag stands
+// right after its "<" (the page takes no other for one). Sixteen bytes at a time where SSE2 is
+// there: most lines of HTML hold neither.
+bool MayStartScriptOrStyle(const Byte* s, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 17) {
+        const __m128i less = _mm_set1_epi8('<'), letter = _mm_set1_epi8('s'), caseBit = _mm_set1_epi8(0x20);
+        const auto holds = [&](std::size_t at) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
+            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(here, less),
+                                              _mm_cmpeq_epi8(_mm_or_si128(after, caseBit), letter));
+            return _mm_movemask_epi8(hit) != 0;
+        };
+        for (; i + 17 <= n; i += 16)
+            if (holds(i)) return true;
+        // The last pair of bytes in one more block, which may overlap the one before.
+        return i + 1 < n && holds(n - 17);
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (s[i] == '<' && (s[i + 1] | 0x20) == 's') return true;
+    return false;
+}
+
 // Whether a script or style element's start tag is among the tokens of the HTML lexer.
 bool NamesScriptOrStyle(const Byte* s, const TokenBuffer& tokens) {
     for (const Token& t : tokens)
-        if (t.attribute == Attribute::ReservedWord && (t.length == 6 || t.length == 5) &&
-            (s[t.start] | 0x20) == 's' &&
-            (IsNamedElement(s + t.start, t.length, "script") ||
-             IsNamedElement(s + t.start, t.length, "style")))
+        if (t.attribute == Attribute::ReservedWord && (IsNamedElement(s + t.start, t.length, "script") ||
+                                                       IsNamedElement(s + t.start, t.length, "style")))
             return true;
     return false;
 }
@@ -242,7 +270,8 @@ LineState LexHostOnly(std::string_view line, PageState& page, TokenBuffer& token
 // state the HTML lexer's.
 LineState LexPlainHtml(std::string_view line, LineState hostState, TokenBuffer& tokens, bool phpDocument) {
     const LineState end = lexHtmlLine(line, hostState, tokens);
-    if (!NamesScriptOrStyle(reinterpret_cast<const Byte*>(line.data()), tokens)) {
+    const auto* s = reinterpret_cast<const Byte*>(line.data());
+    if (!MayStartScriptOrStyle(s, line.size()) || !NamesScriptOrStyle(s, tokens)) {
         if (!phpDocument || end == LineState{}) return end;
         PageState page;
         page.hostState = end;
