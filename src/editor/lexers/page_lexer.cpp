@@ -258,9 +258,17 @@ bool NamesScriptOrStyle(const Byte* s, const TokenBuffer& tokens) {
 // The HTML of a line that holds no PHP with its scripts and style sheets, written as the line's
 // tokens.
 LineState LexHostOnly(std::string_view line, PageState& page, TokenBuffer& tokens, bool phpDocument) {
+    const auto* s = reinterpret_cast<const Byte*>(line.data());
+    // A line inside a script or style sheet that does not end it: that lexer's tokens as they are.
+    if (page.host != PageHost::Html && !line.empty() &&
+        FindEndTag(s, line.size(), 0, page.host == PageHost::Script ? "</script" : "</style") ==
+            line.size()) {
+        page.hostState = page.host == PageHost::Script ? lexJsLine(line, page.hostState, tokens)
+                                                       : lexCssLine(line, page.hostState, tokens);
+        return encodePageState(page, phpDocument);
+    }
     Token* first = tokens.prepare(line.size());
-    Token* end = ReadHostLine(reinterpret_cast<const Byte*>(line.data()), line.size(), page, first,
-                              ScratchBuffers().piece);
+    Token* end = ReadHostLine(s, line.size(), page, first, ScratchBuffers().piece);
     tokens.setSize(std::size_t(end - first));
     return encodePageState(page, phpDocument);
 }

@@ -374,6 +374,41 @@ std::size_t BlankRunEnd(const Byte* s, std::size_t n, std::size_t pos) {
     return pos;
 }
 
+// The end of a name's further parts from `pos`, each a backslash and a name ("Foo\Bar\baz").
+std::size_t QualifiedNameEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]])
+        pos = LabelEnd(s, n, pos + 1);
+    return pos;
+}
+
+// After a lone "b" or "B" (at pos - 1): b'...' and b"...", the strings of old binary-safe code, or
+// b<<<, a heredoc or nowdoc. Moves `pos` past it and sets the mode it leaves open for the next
+// line; false, with nothing moved, when none follows.
+bool BinaryStringEnd(const Byte* s, std::size_t n, std::size_t& pos, PhpMode& mode, std::uint16_t& label) {
+    const Byte next = pos < n ? s[pos] : 0;
+    if (next == '\'' || next == '"') {
+        const std::size_t end =
+            next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
+        if (end == npos) {
+            pos = n;
+            mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
+        } else {
+            pos = end;
+        }
+        return true;
+    }
+    std::string_view heredocLabel;
+    bool nowdoc = false;
+    if (next == '<' && pos + 2 < n && s[pos + 1] == '<' && s[pos + 2] == '<' &&
+        HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
+        pos = n;
+        mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
+        label = phpHeredocLabelId(heredocLabel);
+        return true;
+    }
+    return false;
+}
+
 // A number from `start`: decimal integers, the commonest, without the general scan.
 std::size_t NumberFrom(const Byte* s, std::size_t n, std::size_t start) {
     std::size_t pos = start + 1;
@@ -470,6 +505,21 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
             member = false;
             out.add(start, pos, Attribute::Symbol);
             continue;
+        WERTAN_NAME_CASES:
+            pos = LabelEnd(s, n, pos);
+            if (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
+                pos = QualifiedNameEnd(s, n, pos); // "Foo\Bar": a name, never a keyword
+                attribute = Attribute::Identifier;
+            } else if (pos == start + 1 && (c == 'b' || c == 'B') &&
+                       BinaryStringEnd(s, n, pos, mode, label)) {
+                attribute = Attribute::String;
+            } else {
+                attribute = !member && reserved.contains(s + start, pos - start) ? Attribute::ReservedWord
+                                                                                 : Attribute::Identifier;
+            }
+            member = false;
+            out.add(start, pos, attribute);
+            continue;
         case '!':
         case '=':
         case '%':
@@ -502,9 +552,7 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
         case '\\':
             // A fully qualified name, "\Foo\bar"; a lone backslash is a symbol.
             if (pos < n && kLabelStart[s[pos]]) {
-                pos = LabelEnd(s, n, pos);
-                while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]])
-                    pos = LabelEnd(s, n, pos + 1);
+                pos = QualifiedNameEnd(s, n, LabelEnd(s, n, pos));
                 attribute = Attribute::Identifier;
             }
             break;
@@ -598,43 +646,6 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
             pos = NumberFrom(s, n, start);
             attribute = Attribute::Number;
             break;
-        // Last, so that no case label jumps over the declarations of this one.
-        WERTAN_NAME_CASES:
-            pos = LabelEnd(s, n, pos);
-            bool qualified = false;
-            while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
-                pos = LabelEnd(s, n, pos + 1);
-                qualified = true;
-            }
-            const Byte next = start + 1 < n ? s[start + 1] : 0;
-            const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
-            std::string_view heredocLabel;
-            bool nowdoc = false;
-            if (binaryPrefix && (next == '\'' || next == '"')) {
-                // b'...' and b"...": the strings of old binary-safe code.
-                attribute = Attribute::String;
-                const std::size_t end =
-                    next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
-                if (end == npos) {
-                    pos = n;
-                    mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
-                } else {
-                    pos = end;
-                }
-            } else if (binaryPrefix && next == '<' && pos + 2 < n && s[pos + 1] == '<' && s[pos + 2] == '<' &&
-                       HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
-                attribute = Attribute::String;
-                pos = n;
-                mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
-                label = phpHeredocLabelId(heredocLabel);
-            } else {
-                attribute = !qualified && !member && reserved.contains(s + start, pos - start)
-                                ? Attribute::ReservedWord
-                                : Attribute::Identifier;
-            }
-            member = false;
-            out.add(start, pos, attribute);
-            continue;
         }
         member = false;
         out.add(start, pos, attribute);
