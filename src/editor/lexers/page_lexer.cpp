@@ -372,7 +372,8 @@ LineState LexMixedLine(std::string_view line, PageState& page, TokenBuffer& toke
 } // namespace
 
 LineState lexHtmlPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
-    checkLineLength(line.size());
+    if (line.size() > kMaxLineLength)
+        checkLineLength(line.size()); // throws; compared here to save a call per line
     // A state of the HTML lexer's own stands for plain HTML.
     if (state.mode != kPageStateMode) return LexPlainHtml(line, state, tokens, false);
     PageState page = pageStateOfId(state.label);
@@ -380,7 +381,8 @@ LineState lexHtmlPageLine(std::string_view line, LineState state, TokenBuffer& t
 }
 
 LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
-    checkLineLength(line.size());
+    if (line.size() > kMaxLineLength)
+        checkLineLength(line.size()); // throws; compared here to save a call per line
     // The commonest lines, read without a page state: plain HTML with no PHP in it, and lines in PHP
     // that hold no HTML (a state of the PHP lexer's own stands for plain HTML around the blocks).
     if (state.mode != kPageStateMode) {

@@ -424,7 +424,8 @@ std::size_t NumberFrom(const Byte* s, std::size_t n, std::size_t start) {
 LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
                  std::size_t* stoppedAt, bool& inlineHtml) {
     if (stoppedAt) *stoppedAt = line.size();
-    checkLineLength(line.size());
+    if (line.size() > kMaxLineLength)
+        checkLineLength(line.size()); // throws; compared here to save a call per line
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
     TokenWriter out(tokens, n, Language::Php);
