@@ -421,8 +421,8 @@ std::size_t NumberFrom(const Byte* s, std::size_t n, std::size_t start) {
 
 // The scan of one line (see lexPhpLinePart); `inlineHtml` is set when a token of the line is text
 // outside the PHP blocks.
-LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
-                 std::size_t* stoppedAt, bool& inlineHtml) {
+LineState lexPhpLineScan(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
+                         std::size_t* stoppedAt, bool& inlineHtml) {
     if (stoppedAt) *stoppedAt = line.size();
     if (line.size() > kMaxLineLength)
         checkLineLength(line.size()); // throws; compared here to save a call per line
@@ -673,12 +673,12 @@ LineState LexPhp(std::string_view line, LineState state, TokenBuffer& tokens, st
 LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
                          std::size_t* stoppedAt) {
     bool inlineHtml = false;
-    return LexPhp(line, state, tokens, stopAt, stoppedAt, inlineHtml);
+    return lexPhpLineScan(line, state, tokens, stopAt, stoppedAt, inlineHtml);
 }
 
 LineState lexPhpLineOfPage(std::string_view line, LineState state, TokenBuffer& tokens, bool& inlineHtml) {
     inlineHtml = false;
-    return LexPhp(line, state, tokens, std::string_view::npos, nullptr, inlineHtml);
+    return lexPhpLineScan(line, state, tokens, std::string_view::npos, nullptr, inlineHtml);
 }
 
 LineState lexPhpLine(std::string_view line, LineState state, TokenBuffer& tokens) {
