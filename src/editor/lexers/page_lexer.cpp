@@ -380,22 +380,12 @@ LineState lexHtmlPageLine(std::string_view line, LineState state, TokenBuffer& t
     return LexHostOnly(line, page, tokens, false);
 }
 
-LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
-    if (line.size() > kMaxLineLength)
-        checkLineLength(line.size()); // throws; compared here to save a call per line
-    // The commonest lines, read without a page state: plain HTML with no PHP in it, and lines in PHP
-    // that hold no HTML (a state of the PHP lexer's own stands for plain HTML around the blocks).
-    if (state.mode != kPageStateMode) {
-        if (state.mode == std::uint8_t(PhpMode::Html)) {
-            if (!MayOpenPhp(line)) return LexPlainHtml(line, LineState{}, tokens, true);
-        } else {
-            bool inlineHtml = false;
-            PageState page;
-            page.php = lexPhpLineOfPage(line, state, tokens, inlineHtml);
-            if (!inlineHtml) return page.php;
-            return LexMixedLine(line, page, tokens);
-        }
-    }
+namespace {
+
+// A line of a PHP document from a state that is not a PHP lexer's own, or that starts outside PHP:
+// kept out of lexPhpPageLine, whose commonest lines then cost little more than a call.
+[[gnu::noinline]] LineState LexPhpPageLineFromPageState(std::string_view line, LineState state,
+                                                        TokenBuffer& tokens) {
     PageState page = decodePageState(state, true);
     if (page.php.mode == std::uint8_t(PhpMode::Html) && !MayOpenPhp(line)) {
         if (IsPlainHtml(page)) return LexPlainHtml(line, page.hostState, tokens, true);
@@ -408,6 +398,27 @@ LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& to
     page.php = lexPhpLineOfPage(line, page.php, tokens, inlineHtml);
     if (!inlineHtml) return encodePageState(page, true);
     return LexMixedLine(line, page, tokens);
+}
+
+[[gnu::noinline]] LineState LexMixedLineAfterPhp(std::string_view line, LineState php, TokenBuffer& tokens) {
+    PageState page;
+    page.php = php;
+    return LexMixedLine(line, page, tokens);
+}
+
+} // namespace
+
+LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
+    if (line.size() > kMaxLineLength)
+        checkLineLength(line.size()); // throws; compared here to save a call per line
+    // The commonest lines, lines in PHP that hold no HTML, read without a page state (a state of the
+    // PHP lexer's own stands for plain HTML around the blocks).
+    if (state.mode != kPageStateMode && state.mode != std::uint8_t(PhpMode::Html)) {
+        bool inlineHtml = false;
+        const LineState php = lexPhpLineOfPage(line, state, tokens, inlineHtml);
+        return inlineHtml ? LexMixedLineAfterPhp(line, php, tokens) : php;
+    }
+    return LexPhpPageLineFromPageState(line, state, tokens);
 }
 
 LineState lexPhpPageLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t,
