@@ -10,6 +10,10 @@
 #include <string>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wertan::lexers {
 
 using namespace detail;
@@ -203,6 +207,31 @@ constexpr auto kQuotedStop = [] {
 }();
 constexpr auto kSingleQuotedStop = makeByteSet([](int c) { return c == '\'' || c == '\\'; });
 
+// The first byte at or after `pos` that a quoted string cannot skip over (kQuotedStop), or n.
+// Sixteen bytes at a time where SSE2 is there, else four, through the long strings of SQL and text.
+std::size_t QuotedStop(const Byte* s, std::size_t n, std::size_t pos) {
+#if defined(__SSE2__)
+    const __m128i single = _mm_set1_epi8('\''), dbl = _mm_set1_epi8('"'), back = _mm_set1_epi8('`'),
+                  slash = _mm_set1_epi8('\\'), brace = _mm_set1_epi8('{'), dollar = _mm_set1_epi8('$');
+    while (pos + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+        const __m128i quotes = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, single), _mm_cmpeq_epi8(v, dbl)),
+                                            _mm_cmpeq_epi8(v, back));
+        const __m128i others = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, brace)),
+                                            _mm_cmpeq_epi8(v, dollar));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
+        if (mask != 0) return pos + std::size_t(std::countr_zero(mask));
+        pos += 16;
+    }
+#endif
+    while (pos + 4 <= n && !(kQuotedStop[s[pos]] | kQuotedStop[s[pos + 1]] | kQuotedStop[s[pos + 2]] |
+                             kQuotedStop[s[pos + 3]]))
+        pos += 4;
+    while (pos < n && !kQuotedStop[s[pos]])
+        ++pos;
+    return pos;
+}
+
 // The end of a quoted string from `from`, the first byte inside it: the position after the closing
 // quote, or npos. A backslash takes the next byte along; in double quotes and backticks the code of
 // "{$...}" and "${...}" is skipped as a whole.
@@ -210,12 +239,7 @@ std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote
     const bool interpolates = quote != '\'' && depth < 8;
     std::size_t pos = from;
     for (;;) {
-        // Four bytes at a time through the long strings of SQL and text.
-        while (pos + 4 <= n && !(kQuotedStop[s[pos]] | kQuotedStop[s[pos + 1]] | kQuotedStop[s[pos + 2]] |
-                                 kQuotedStop[s[pos + 3]]))
-            pos += 4;
-        while (pos < n && !kQuotedStop[s[pos]])
-            ++pos;
+        pos = QuotedStop(s, n, pos);
         if (pos >= n) return npos;
         const Byte c = s[pos];
         if (c == quote) return pos + 1;
