@@ -10,7 +10,7 @@
 # first, so that both meet the same load of the machine. Sizes can be changed with BIG_MB
 # (default 200), SMALL_COUNT (default 500) and SMALL_KB (default 10); ONLY=big or ONLY=small
 # limits the run to one kind of transfer, ONLY=encrypted to the large file over FTP with TLS and
-# over SFTP. Prints a Markdown table of medians with their range
+# over SFTP, ONLY=ftps or ONLY=sftp to one of them. Prints a Markdown table of medians with their range
 # (lowest - highest). The files live under WORK_BASE (default /dev/shm, a memory file system, so
 # that the server's writes to disk, which are the same for both tools but come at random moments,
 # do not drown the difference between the clients; WORK_BASE=/tmp measures with the disk). The
@@ -164,7 +164,7 @@ echo "Powtórzeń: $repeats; w każdym wertan-ftp i curl na zmianę jako pierwsz
 echo "| transfer | mode | wertan-ftp s, median (range) | curl s, median (range) | ratio of medians | pair ratio, median (range) |"
 echo "|---|---|---|---|---|---|"
 modes=(active passive)
-[ "$only" = encrypted ] && modes=()
+[ "$only" = encrypted ] || [ "$only" = ftps ] || [ "$only" = sftp ] && modes=()
 for mode in "${modes[@]}"; do
   if [ "$mode" = active ]; then ours=(--active); theirs=(--ftp-port 127.0.0.1); else ours=(--passive); theirs=(--ftp-pasv); fi
 
@@ -187,7 +187,7 @@ done
 # connections (a certificate made for the run). curl does not check the self-signed certificate
 # (-k); wertan-ftp checks it and trusts it through --accept-new, remembered in a configuration
 # folder of the run's own.
-if [ "$only" != small ]; then
+if [ "$only" != small ] && [ "$only" != sftp ]; then
   mkfifo "$work/tls_stdin"
   "$python" "$root/tests/ftp/ftp_test_server.py" --root "$served" --tls explicit "$work/server.pem" \
     < "$work/tls_stdin" > "$work/tls_port" 2>"$work/tls_server.log" &
@@ -210,7 +210,7 @@ fi
 
 # The large file over SFTP: sshd started here, key login, the host key trusted on first use by
 # both clients (--accept-new; StrictHostKeyChecking=accept-new) in known hosts files of the run.
-if [ "$only" != small ] && [ -z "${SKIP_SFTP:-}" ] && [ -x /usr/sbin/sshd ] && [ -x /usr/bin/sftp ]; then
+if [ "$only" != small ] && [ "$only" != ftps ] && [ -z "${SKIP_SFTP:-}" ] && [ -x /usr/sbin/sshd ] && [ -x /usr/bin/sftp ]; then
   ssh_dir="$work/ssh"
   mkdir -p "$ssh_dir" "$work/home"
   ssh-keygen -q -t ed25519 -N '' -f "$ssh_dir/host_key"

@@ -1,7 +1,7 @@
 #include "ftp/download_file.h"
 
-#include "text/file_bytes.h"
 #include "text/error_text.h"
+#include "text/file_bytes.h"
 
 #include <QFileInfo>
 
@@ -53,6 +53,25 @@ bool DownloadFile::open() {
 
 bool DownloadFile::write(const char* data, qint64 size) {
     if (!temp_) return false;
+    // Small pieces (a TLS connection hands over a few KiB at a time) are gathered, so the file
+    // gets one write per MiB instead of one per piece.
+    if (pending_.size() + std::size_t(size) <= kGathered) {
+        pending_.insert(pending_.end(), data, data + size);
+        return true;
+    }
+    if (!flushPending()) return false;
+    if (std::size_t(size) >= kGathered) return writeThrough(data, size);
+    pending_.assign(data, data + size);
+    return true;
+}
+
+bool DownloadFile::flushPending() {
+    const bool ok = pending_.empty() || writeThrough(pending_.data(), qint64(pending_.size()));
+    pending_.clear();
+    return ok;
+}
+
+bool DownloadFile::writeThrough(const char* data, qint64 size) {
 #ifdef Q_OS_UNIX
     // Written straight to the file: a buffered write reports a full disk late and without its cause.
     const int fd = temp_->handle();
@@ -76,6 +95,10 @@ bool DownloadFile::write(const char* data, qint64 size) {
 
 bool DownloadFile::commit() {
     if (!temp_) return false;
+    if (!flushPending()) {
+        cancel();
+        return false;
+    }
     if (!temp_->flush()) {
         error_ = polishErrorReason(temp_->errorString());
         cancel();
@@ -97,6 +120,7 @@ bool DownloadFile::commit() {
 }
 
 void DownloadFile::cancel() {
+    pending_.clear();
     temp_.reset(); // removes the temporary file
 }
 

@@ -3,11 +3,14 @@
 // the end of its chain of links, when it is a link), which replaces it only when the download is
 // complete. A failed or abandoned download leaves the earlier file as it was and no temporary
 // file behind. The data is not forced to disk: a downloaded copy can always be fetched again, and
-// a sync per file would dominate the time of many small downloads.
+// a sync per file would dominate the time of many small downloads. Writes are gathered up to a
+// MiB before they reach the file; a failure is reported by the write that hands them on, or by
+// commit, with the system's reason.
 #include <QString>
 #include <QTemporaryFile>
 
 #include <memory>
+#include <vector>
 
 namespace wertan::ftp {
 
@@ -27,10 +30,15 @@ public:
     QString errorString() const { return error_; }
 
 private:
+    static constexpr std::size_t kGathered = 1024 * 1024;
+    bool flushPending();
+    bool writeThrough(const char* data, qint64 size);
+
     QString target_;
     QString final_; // the end of the target's chain of links
     std::unique_ptr<QTemporaryFile> temp_;
     QString error_;
+    std::vector<char> pending_; // written, not yet handed to the file
 };
 
 } // namespace wertan::ftp

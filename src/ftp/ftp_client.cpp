@@ -5,7 +5,6 @@
 #include "text/win1250.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -33,11 +32,15 @@ namespace {
 
 constexpr qint64 kSendBlock = 1514;          // bytes per block of an upload
 constexpr qint64 kReceiveBlock = 256 * 1024; // largest block read from a download at once
+// An encrypted data connection reads at most this much from the network before it is decrypted
+// and taken: unbounded, each read took all the kernel had (MBs) into fresh memory.
+constexpr qint64 kTlsReadBuffer = 256 * 1024;
 // Bytes handed to the data socket at once. A whole number of 64 KiB: a piece of another size
 // (43 blocks, 65102 bytes, before) leaves the receiver partial segments, and on loopback a
 // server reading 64 KiB at a time then needs about a quarter more reads for the same file.
 constexpr qint64 kSendPiece = 64 * 1024;
-constexpr qint64 kSendQueue = 512 * 1024;       // bytes queued on the data socket before waiting
+constexpr qint64 kSendQueue = 512 * 1024;
+constexpr qint64 kTlsSendQueue = 512 * 1024;
 constexpr std::uint32_t kLoopback = 0x7F000001; // 127.0.0.1
 
 std::string number(qint64 value) {
@@ -100,8 +103,9 @@ bool sameHost(const QHostAddress& a, const QHostAddress& b) {
 
 } // namespace
 
-struct FtpClient::Wait {
-    QEventLoop loop;
+// One request from its start to the delivery of onRequestDone; notifications compare it with
+// the one running to know whether a handler has ended or replaced their request.
+struct FtpClient::RunningRequest {
     bool delivered = false; // onRequestDone has run
     FtpRequest kind = FtpRequest::None;
     int error = 0;
@@ -132,50 +136,6 @@ bool FtpClient::encrypted() const {
     return control_ && control_->isEncrypted();
 }
 
-bool FtpClient::startRequest(FtpRequest kind) {
-    return start(kind);
-}
-
-bool FtpClient::connectToServer() {
-    return runBlocking(FtpRequest::Connect);
-}
-bool FtpClient::Quit() {
-    return runBlocking(FtpRequest::Quit);
-}
-bool FtpClient::pwd() {
-    return runBlocking(FtpRequest::Pwd);
-}
-bool FtpClient::cwd() {
-    return runBlocking(FtpRequest::Cwd);
-}
-bool FtpClient::cdUp() {
-    return runBlocking(FtpRequest::CdUp);
-}
-bool FtpClient::mkd() {
-    return runBlocking(FtpRequest::Mkd);
-}
-bool FtpClient::size() {
-    return runBlocking(FtpRequest::Size);
-}
-bool FtpClient::dele() {
-    return runBlocking(FtpRequest::Dele);
-}
-bool FtpClient::rename() {
-    return runBlocking(FtpRequest::Rename);
-}
-bool FtpClient::noop() {
-    return runBlocking(FtpRequest::Noop);
-}
-bool FtpClient::dir() {
-    return runBlocking(FtpRequest::Dir);
-}
-bool FtpClient::get() {
-    return runBlocking(FtpRequest::Get);
-}
-bool FtpClient::put() {
-    return runBlocking(FtpRequest::Put);
-}
-
 void FtpClient::abort() {
     const bool pending = requestActive_;
     setState(FtpState::Abort);
@@ -193,20 +153,13 @@ void FtpClient::abort() {
 // ---------------------------------------------------------------------------------------------
 // Starting requests and waiting for them.
 
-bool FtpClient::runBlocking(FtpRequest kind) {
-    if (!start(kind)) return false;
-    const std::shared_ptr<Wait> wait = wait_;
-    waitUntilDone(wait);
-    return wait->error == 0;
-}
-
 bool FtpClient::startError(const std::string& message) {
     display("! " + message);
     errorMessage_ = message;
     return false;
 }
 
-bool FtpClient::start(FtpRequest kind) {
+bool FtpClient::startRequest(FtpRequest kind) {
     if (state_ != FtpState::Ready && state_ != FtpState::NotConnected)
         return startError("FTP component not ready");
     if (kind == FtpRequest::Connect) {
@@ -302,8 +255,8 @@ void FtpClient::beginRequest(FtpRequest kind) {
     requestError_.clear();
     requestCode_ = 0;
     errorMessage_.clear();
-    wait_ = std::make_shared<Wait>();
-    wait_->kind = kind;
+    running_ = std::make_shared<RunningRequest>();
+    running_->kind = kind;
 
     direction_ = kind == FtpRequest::Put ? Direction::Send : Direction::Receive;
     saveFile_.reset();
@@ -320,21 +273,6 @@ void FtpClient::beginRequest(FtpRequest kind) {
     deadlineMs_ = timeout.count();
     deadlineTimer_->start(std::max<qint64>(0, deadlineMs_));
     if (kind != FtpRequest::Connect) setState(FtpState::WaitingResponse);
-}
-
-void FtpClient::waitUntilDone(const std::shared_ptr<Wait>& wait) {
-    if (!wait->delivered) wait->loop.exec();
-    if (wait->delivered) return;
-    // The loop was left from outside before the request was done: the application is closing.
-    if (requestActive_ && wait_ == wait) {
-        dropConnections();
-        requestError_ = "426 Timeout";
-        display("! " + requestError_);
-        replyCode_ = 426;
-        replyText_ = requestError_;
-        finish(426);
-    }
-    deliverRequestDone(wait);
 }
 
 void FtpClient::checkDeadline() {
@@ -366,18 +304,17 @@ void FtpClient::finish(int error) {
     if (error != 0 && errorMessage_.empty()) errorMessage_ = replyText_;
     setState(controlUp_ ? FtpState::Ready : FtpState::NotConnected);
 
-    const std::shared_ptr<Wait> wait = wait_;
-    wait->error = error;
+    const std::shared_ptr<RunningRequest> request = running_;
+    request->error = error;
     // onRequestDone runs from the event loop, once the client is ready again.
     QMetaObject::invokeMethod(
-        this, [this, wait] { deliverRequestDone(wait); }, Qt::QueuedConnection);
+        this, [this, request] { deliverRequestDone(request); }, Qt::QueuedConnection);
 }
 
-void FtpClient::deliverRequestDone(const std::shared_ptr<Wait>& wait) {
-    if (wait->delivered) return;
-    wait->delivered = true;
-    if (onRequestDone) onRequestDone(wait->kind, wait->error);
-    wait->loop.quit();
+void FtpClient::deliverRequestDone(const std::shared_ptr<RunningRequest>& request) {
+    if (request->delivered) return;
+    request->delivered = true;
+    if (onRequestDone) onRequestDone(request->kind, request->error);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,9 +379,9 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
             return;
         }
         setState(FtpState::WaitingResponse);
-        const std::shared_ptr<Wait> wait = wait_;
+        const std::shared_ptr<RunningRequest> request = running_;
         if (onSessionConnected) onSessionConnected(0);
-        if (!requestActive_ || wait_ != wait) return;
+        if (!requestActive_ || running_ != request) return;
         if (security == FtpSecurity::Explicit) {
             step_ = Step::AuthTls;
             sendCommand("AUTH TLS");
@@ -897,6 +834,7 @@ void FtpClient::onDataSetupReply(int code, const std::string& line) {
     // A plain data connection is a plain socket: an unencrypted QSslSocket copies every byte
     // through a second buffer, which cost most of a fast download's throughput.
     QTcpSocket* socket = security == FtpSecurity::None ? new QTcpSocket(this) : new QSslSocket(this);
+    if (security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
     attachDataSocket(socket);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (socket == data_) onDataConnected();
@@ -941,6 +879,12 @@ void FtpClient::attachDataSocket(QTcpSocket* socket) {
         if (socket == data_ && firstReplyOk_ && !sendDone_ && dataReady()) sendFileBlocks();
     });
     if (auto* ssl = qobject_cast<QSslSocket*>(socket)) {
+        // The handshake writes too, also on a download's connection.
+        connect(ssl, &QSslSocket::encryptedBytesWritten, this, [this, socket] {
+            if (socket == data_ && direction_ == Direction::Send && firstReplyOk_ && !sendDone_ &&
+                dataReady())
+                sendFileBlocks();
+        });
         connect(ssl, &QSslSocket::encrypted, this, [this, socket] {
             if (socket != data_ || !requestActive_) return;
             dataSecured_ = true;
@@ -1006,7 +950,7 @@ void FtpClient::onDataReadyRead() {
         data_->readAll(); // nothing is expected from the server while we send
         return;
     }
-    const std::shared_ptr<Wait> wait = wait_;
+    const std::shared_ptr<RunningRequest> request = running_;
     while (data_ && data_->bytesAvailable() > 0) {
         const qint64 n =
             data_->read(blockBuffer_.data(), std::min<qint64>(kReceiveBlock, blockBuffer_.size()));
@@ -1022,7 +966,7 @@ void FtpClient::onDataReadyRead() {
         deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
         bool abort = false;
         if (onProgress) onProgress(byteCount_, abort);
-        if (!requestActive_ || wait_ != wait) return;
+        if (!requestActive_ || running_ != request) return;
         if (abort) {
             display("! Abort requested");
             abortTransfer("426 Abort requested");
@@ -1032,12 +976,34 @@ void FtpClient::onDataReadyRead() {
 }
 
 void FtpClient::sendFileBlocks() {
-    const std::shared_ptr<Wait> wait = wait_;
-    while (data_ && !sendDone_ && data_->bytesToWrite() < kSendQueue) {
+    // Flushing an encrypted socket can report written bytes at once, which calls this again; the
+    // running call goes on with the file instead.
+    if (sending_) return;
+    sending_ = true;
+    sendFileBlocksNow();
+    sending_ = false;
+}
+
+void FtpClient::sendFileBlocksNow() {
+    const std::shared_ptr<RunningRequest> request = running_;
+    // An encrypted socket copies what it is given into its own buffer, and encrypts all of it at
+    // its next turn into one buffer of the same size; so it gets the file through one reused
+    // buffer, a little at a time. A plain socket keeps the pieces it is given without copying them.
+    const bool encrypting = security != FtpSecurity::None;
+    const qint64 queue = encrypting ? kTlsSendQueue : kSendQueue;
+    // What waits in an encrypted socket counts too: bytesToWrite() leaves out what is already
+    // encrypted, and the whole file would otherwise pile up in memory before a slow server.
+    auto queued = [this] {
+        const auto* ssl = qobject_cast<const QSslSocket*>(data_);
+        return data_->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+    };
+    while (data_ && !sendDone_ && queued() < queue) {
         // The socket gets large pieces (its writes go out one piece at a time); progress is
         // still reported after every block.
-        QByteArray piece(kSendPiece, Qt::Uninitialized);
-        const qint64 n = readFile_->read(piece.data(), kSendPiece);
+        QByteArray piece;
+        if (!encrypting) piece = QByteArray(kSendPiece, Qt::Uninitialized);
+        char* const into = encrypting ? blockBuffer_.data() : piece.data();
+        const qint64 n = readFile_->read(into, kSendPiece);
         if (n < 0) {
             display("! Błąd odczytu pliku lokalnego");
             abortTransfer("426 Nie można odczytać pliku lokalnego " + toWin1250(localFileName) + ": " +
@@ -1050,7 +1016,12 @@ void FtpClient::sendFileBlocks() {
             return;
         }
         piece.truncate(n);
-        if (data_->write(piece) != n) return; // the socket has failed; its error or closing ends the transfer
+        if ((encrypting ? data_->write(into, n) : data_->write(piece)) != n)
+            return; // the socket has failed; its error or closing ends the transfer
+        // Encrypted now, piece by piece: left to the socket's next turn, everything written by
+        // then would be encrypted into one large buffer, allocated afresh each time.
+        if (encrypting) data_->flush();
+        if (!data_) return; // flushing may have found the connection broken
         for (qint64 sent = 0; sent < n;) {
             const qint64 block = std::min(kSendBlock, n - sent);
             sent += block;
@@ -1058,7 +1029,7 @@ void FtpClient::sendFileBlocks() {
             deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
             bool abort = false;
             if (onProgress) onProgress(byteCount_, abort);
-            if (!requestActive_ || wait_ != wait) return;
+            if (!requestActive_ || running_ != request) return;
             if (abort) {
                 display("! Abort requested");
                 abortTransfer("426 Abort requested");

@@ -1,17 +1,16 @@
 #pragma once
 // The client side of the File Transfer Protocol: one control connection, one data connection
-// per transfer, one request at a time. Every request is a blocking call: it starts the request
-// and keeps the event loop running until the request has finished or its deadline has passed,
-// so the program stays responsive while it waits. Everything the client does is reported as
-// text lines through onDisplay ("> " commands, "< " replies, "! " the client's own messages).
+// per transfer, one request at a time. A request is started and runs on the event loop until it
+// has finished or its deadline has passed; onRequestDone then reports its end. Nothing waits in
+// a loop of its own. Everything the client does is reported as text lines through onDisplay
+// ("> " commands, "< " replies, "! " the client's own messages).
 //
 // Texts sent to and received from the server are Windows-1250 byte strings; local file names
 // are QStrings.
 //
 // The connections are QSslSocket: plain FTP uses them unencrypted; FTP over TLS encrypts the
 // control connection (after AUTH TLS, or from the first byte on the implicit port) and every
-// data connection (PBSZ 0, PROT P). Each request can also be started without waiting
-// (startRequest); onRequestDone then reports its end.
+// data connection (PBSZ 0, PROT P).
 #include "ftp/ftp_reply.h"
 
 #include <QByteArray>
@@ -85,7 +84,7 @@ public:
     std::string hostFileName; // the name for size, mkd, dele, get, put and the argument of dir
     QString localFileName;    // written by dir and get, read by put
     std::string renameTo;     // the new name for rename
-    // The limit of a blocking wait; every progress notice moves the deadline this far ahead.
+    // How long a request may wait for the server; every progress notice moves the deadline this far ahead.
     std::chrono::milliseconds timeout{std::chrono::seconds(15)};
     // Data connections opened by the client (EPSV, falling back to PASV) instead of by the
     // server (PORT), for users behind address translation.
@@ -97,8 +96,8 @@ public:
     std::function<void(const std::string& line)> onDisplay;
     std::function<void(int error)> onSessionConnected;
     std::function<void(int error)> onSessionClosed;
-    // Runs through the event loop after the client is ready again, before the blocking call
-    // returns. error is 0 for success, else the failing reply code (500 for socket failures).
+    // Runs through the event loop after the client is ready again, so a new request may start
+    // from it. error is 0 for success, else the failing reply code (500 for socket failures).
     std::function<void(FtpRequest kind, int error)> onRequestDone;
     // After each block of a transfer, with the bytes transferred so far; setting abort ends
     // the transfer.
@@ -121,27 +120,14 @@ public:
     // The control connection is encrypted.
     bool encrypted() const;
 
-    // Starts a request without waiting for it: false (with errorMessage) when it cannot start;
-    // otherwise onRequestDone reports its end from the event loop.
+    // Starts a request: false (with errorMessage) when it cannot start; otherwise onRequestDone
+    // reports its end from the event loop, and the results below are those of the request.
+    // Connect sends USER, then PASS only when USER is answered with 331; Rename sends "RNFR "
+    // and hostFileName (answered 350), then "RNTO " and renameTo; Dir sends LIST, or "LIST "
+    // and hostFileName when that is not empty; Get fetches hostFileName into localFileName and
+    // Put stores localFileName as hostFileName. Dir and Get replace localFileName only when
+    // the transfer succeeds; after a failure the earlier file is as it was.
     bool startRequest(FtpRequest kind);
-
-    // Blocking requests; each returns true when the request succeeded.
-    bool connectToServer(); // USER, then PASS only when USER is answered with 331
-    bool Quit();
-    bool pwd();
-    bool cwd();
-    bool cdUp();
-    bool mkd();
-    bool size();
-    bool dele();
-    // "RNFR " and hostFileName (answered 350), then "RNTO " and renameTo.
-    bool rename();
-    bool noop();
-    // Dir and Get replace localFileName only when the transfer succeeds; after a failure the
-    // earlier file is as it was.
-    bool dir(); // LIST, or "LIST " and hostFileName when that is not empty
-    bool get(); // RETR hostFileName into localFileName
-    bool put(); // STOR localFileName as hostFileName
     // Drops both connections at once without waiting for any reply; a running request ends
     // with 426. The client is then not connected and ready for a new connect.
     void abort();
@@ -165,15 +151,12 @@ private:
         TransferFinal,
     };
     enum class Direction { Receive, Send };
-    struct Wait;
+    struct RunningRequest;
 
-    bool runBlocking(FtpRequest kind);
-    bool start(FtpRequest kind);
     bool startError(const std::string& message);
     void beginRequest(FtpRequest kind);
-    void waitUntilDone(const std::shared_ptr<Wait>& wait);
     void checkDeadline();
-    void deliverRequestDone(const std::shared_ptr<Wait>& wait);
+    void deliverRequestDone(const std::shared_ptr<RunningRequest>& request);
 
     void setState(FtpState state);
     void display(const std::string& line);
@@ -213,6 +196,7 @@ private:
     void onDataReadyRead();
     void onDataClosed();
     void sendFileBlocks();
+    void sendFileBlocksNow();
     void abortTransfer(const std::string& message);
     void checkTransferEnd();
     void closeData();
@@ -232,7 +216,7 @@ private:
     std::vector<int> accepted_;
     std::string requestError_; // the message that will fail the running request
     int requestCode_ = 0;      // a failure code recorded while the request goes on
-    std::shared_ptr<Wait> wait_;
+    std::shared_ptr<RunningRequest> running_;
     std::unique_ptr<QTimer> deadlineTimer_;
     QElapsedTimer deadlineClock_;
     qint64 deadlineMs_ = 0;
@@ -251,6 +235,7 @@ private:
     bool dataOpened_ = false;
     bool dataClosed_ = false;
     bool sendDone_ = false;
+    bool sending_ = false; // sendFileBlocks is running
     bool transferAborted_ = false;
     bool dataSecured_ = false;       // the data connection's handshake is done
     std::string certificateRefusal_; // why the server's certificate was refused

@@ -2,6 +2,7 @@
 
 #include "ftp/download_file.h"
 #include "ftp/sftp_listing.h"
+#include "ftp/sftp_packets.h"
 #include "text/error_text.h"
 
 #include <QDir>
@@ -27,7 +28,9 @@ namespace {
 // instead of answering one block per round trip.
 constexpr std::uint32_t kReadBlock = 64 * 1024;
 constexpr int kReadsInFlight = 32;
+// Writes likewise: this many requests are sent before the first answer is awaited.
 constexpr std::size_t kWriteBlock = 64 * 1024;
+constexpr int kWritesInFlight = 32;
 constexpr int kPassphraseAttempts = 3;
 
 const char* const kAborted = "Przerwano na życzenie użytkownika.";
@@ -528,6 +531,118 @@ QString SftpConnection::get(const std::string& remoteFile, const QString& localF
     return {};
 }
 
+// Reads one packet from the SFTP channel as the STATUS answer to a write; an empty text when it
+// is one (in *status), else the reason the upload cannot go on.
+QString SftpConnection::readWriteStatus(const std::string& remoteFile, SftpStatus* status) {
+    auto readExactly = [this](char* into, std::size_t count) {
+        for (std::size_t done = 0; done < count;) {
+            const int n = ssh_channel_read(sftp_->channel, into + done, std::uint32_t(count - done), 0);
+            if (n <= 0) return false; // an error, the end of the channel or the session's timeout
+            done += std::size_t(n);
+        }
+        return true;
+    };
+    char lengthBytes[4];
+    if (!readExactly(lengthBytes, sizeof lengthBytes)) return failure(RemoteJob::Kind::Put, remoteFile);
+    std::uint32_t length = 0;
+    for (const char byte : lengthBytes)
+        length = length << 8 | std::uint8_t(byte);
+    std::string body;
+    std::optional<SftpStatus> parsed;
+    if (length <= kSftpLongestStatus) {
+        body.resize(length);
+        if (!readExactly(body.data(), body.size())) return failure(RemoteJob::Kind::Put, remoteFile);
+        parsed = parseSftpStatus(body);
+    }
+    if (!parsed) {
+        // The packets that follow cannot be found again: the connection is of no further use.
+        interrupt();
+        return jobFailureTitle(RemoteJob::Kind::Put) +
+               QStringLiteral(" %1: %2").arg(quoted(remoteFile),
+                                             QStringLiteral("nieprawidłowa odpowiedź serwera"));
+    }
+    *status = *parsed;
+    return {};
+}
+
+// Sends the file as WRITE requests, up to kWritesInFlight of them before the first answer is
+// read, as a window of requests that moves on with every answer: the transfer then runs at the
+// speed of the connection instead of one block per round trip. Every request is answered, also
+// after a failure, so the channel is left between packets for the requests that follow.
+QString SftpConnection::writeBlocks(QFile& in, sftp_file_struct* file, const QString& localFile,
+                                    const std::string& remoteFile, const SftpProgress& progress) {
+    const QString title = jobFailureTitle(RemoteJob::Kind::Put);
+    const std::string_view handle(static_cast<const char*>(ssh_string_data(file->handle)),
+                                  ssh_string_len(file->handle));
+    const std::size_t headerSize = sftpWriteHeaderSize(handle.size());
+    std::vector<char> packet(headerSize + kWriteBlock);
+    std::deque<std::pair<std::uint32_t, std::uint32_t>> inFlight; // request id, its byte count
+    std::uint64_t offset = 0;
+    std::int64_t confirmed = 0;
+    bool atEnd = false;
+    QString error;
+    while (true) {
+        const bool stopped = !error.isEmpty();
+        if (!stopped && !atEnd && inFlight.size() < std::size_t(kWritesInFlight)) {
+            const qint64 read = in.read(packet.data() + headerSize, qint64(kWriteBlock));
+            if (read < 0) {
+                error = title + QStringLiteral(": nie można odczytać pliku %1: %2")
+                                    .arg(localFile, polishErrorReason(in.errorString()));
+                continue;
+            }
+            if (read == 0) {
+                atEnd = true;
+                continue;
+            }
+            // Ids come from the session's counter, as libssh's own requests take them.
+            const std::uint32_t id = ++sftp_->id_counter;
+            const std::string header = sftpWriteHeader(id, handle, offset, std::uint32_t(read));
+            std::copy(header.begin(), header.end(), packet.begin());
+            const std::size_t size = headerSize + std::size_t(read);
+            if (ssh_channel_write(sftp_->channel, packet.data(), std::uint32_t(size)) != int(size)) {
+                error = failure(RemoteJob::Kind::Put, remoteFile);
+                break; // the connection is gone: no answer will come
+            }
+            inFlight.emplace_back(id, std::uint32_t(read));
+            offset += std::uint64_t(read);
+            continue;
+        }
+        if (inFlight.empty()) break;
+        SftpStatus status;
+        if (const QString lost = readWriteStatus(remoteFile, &status); !lost.isEmpty()) {
+            if (error.isEmpty()) error = lost;
+            break;
+        }
+        const auto answered = std::find_if(inFlight.begin(), inFlight.end(),
+                                           [&](const auto& request) { return request.first == status.id; });
+        if (answered == inFlight.end()) {
+            if (error.isEmpty())
+                error = title + QStringLiteral(" %1: %2").arg(
+                                    quoted(remoteFile), QStringLiteral("nieprawidłowa odpowiedź serwera"));
+            interrupt();
+            break;
+        }
+        const std::uint32_t bytes = answered->second;
+        inFlight.erase(answered);
+        if (status.code != SSH_FX_OK) {
+            if (error.isEmpty()) {
+                sftp_->errnum = int(status.code);
+                QString reason = sftpReason(int(status.code));
+                if (reason.isEmpty()) reason = QStringLiteral("błąd serwera SFTP nr %1").arg(status.code);
+                error = title + QStringLiteral(" %1: %2").arg(quoted(remoteFile), reason);
+                if (!status.message.empty())
+                    error += QStringLiteral(" (%1)").arg(QString::fromUtf8(status.message));
+            }
+            continue;
+        }
+        if (!error.isEmpty()) continue;
+        confirmed += bytes;
+        if (progress) progress(confirmed);
+        if (callbacks_.aborted && callbacks_.aborted()) error = QString::fromUtf8(kAborted);
+    }
+    return error;
+}
+
 // Writes the local file to a remote name; *openError is the server's refusal to create it, 0 when
 // it was created (or the local file was what failed).
 QString SftpConnection::writeFile(const QString& localFile, const std::string& remoteFile, int mode,
@@ -544,28 +659,7 @@ QString SftpConnection::writeFile(const QString& localFile, const std::string& r
         *openError = sftp_get_error(sftp_);
         return failure(RemoteJob::Kind::Put, remoteFile);
     }
-    std::vector<char> buffer(kWriteBlock);
-    std::int64_t total = 0;
-    QString error;
-    while (error.isEmpty()) {
-        const qint64 read = in.read(buffer.data(), qint64(buffer.size()));
-        if (read < 0) {
-            error = title + QStringLiteral(": nie można odczytać pliku %1: %2")
-                                .arg(localFile, polishErrorReason(in.errorString()));
-            break;
-        }
-        if (read == 0) break;
-        for (qint64 done = 0; done < read && error.isEmpty();) {
-            const ssize_t wrote = sftp_write(file, buffer.data() + done, std::size_t(read - done));
-            if (wrote <= 0)
-                error = failure(RemoteJob::Kind::Put, remoteFile);
-            else
-                done += wrote;
-        }
-        total += read;
-        if (progress) progress(total);
-        if (callbacks_.aborted && callbacks_.aborted()) error = QString::fromUtf8(kAborted);
-    }
+    QString error = writeBlocks(in, file, localFile, remoteFile, progress);
     // Closing is where some servers report a failed write (a full disk).
     if (sftp_close(file) != SSH_NO_ERROR && error.isEmpty())
         error = failure(RemoteJob::Kind::Put, remoteFile);

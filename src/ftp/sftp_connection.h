@@ -14,10 +14,14 @@
 #include <optional>
 #include <string>
 
+class QFile;
 struct ssh_session_struct;
 struct sftp_session_struct;
+struct sftp_file_struct;
 
 namespace wertan::ftp {
+
+struct SftpStatus;
 
 // What the connection needs from its owner while it works; all are called on the worker.
 struct SftpCallbacks {
@@ -74,6 +78,9 @@ private:
     QString libsshReason() const;
     QString writeFile(const QString& localFile, const std::string& remoteFile, int mode,
                       const SftpProgress& progress, int* sftpError);
+    QString writeBlocks(QFile& in, sftp_file_struct* file, const QString& localFile,
+                        const std::string& remoteFile, const SftpProgress& progress);
+    QString readWriteStatus(const std::string& remoteFile, SftpStatus* status);
     QString replaceWith(const std::string& temporary, const std::string& remoteFile);
     bool exists(const std::string& path);
     void note(const QString& text) const;

@@ -2,6 +2,9 @@
 // Records every notification of an FTP client, for the tests to read.
 #include "ftp/ftp_client.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -10,19 +13,34 @@
 namespace wertan::test {
 
 struct ClientProbe {
-    explicit ClientProbe(ftp::FtpClient& client) {
+    explicit ClientProbe(ftp::FtpClient& client) : client_(client) {
         client.onDisplay = [this](const std::string& line) {
             display.push_back(line);
             if (onDisplay) onDisplay(line);
         };
         client.onSessionConnected = [this](int error) { connected.push_back(error); };
         client.onSessionClosed = [this](int error) { closed.push_back(error); };
-        client.onRequestDone = [this](ftp::FtpRequest kind, int error) { done.emplace_back(kind, error); };
+        client.onRequestDone = [this](ftp::FtpRequest kind, int error) {
+            done.emplace_back(kind, error);
+            lastError_ = error;
+            ++finished_;
+        };
         client.onProgress = [this](std::int64_t bytes, bool& abort) {
             progress.push_back(bytes);
             if (onProgress) onProgress(bytes, abort);
         };
         client.onStateChange = [this, &client] { states.push_back(client.state()); };
+    }
+
+    // Starts a request and runs the event loop until the client reports its end, as the
+    // program's session does from its own loop; true when the request succeeded. A request that
+    // cannot start fails at once, reported by the client's errorMessage only.
+    bool run(ftp::FtpRequest kind) {
+        if (!client_.startRequest(kind)) return false;
+        const std::size_t ended = finished_ + 1; // one request runs at a time
+        while (finished_ < ended)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return lastError_ == 0;
     }
 
     // The commands sent, without their "> ".
@@ -51,6 +69,11 @@ struct ClientProbe {
     std::vector<ftp::FtpState> states;
     std::function<void(const std::string&)> onDisplay;
     std::function<void(std::int64_t, bool&)> onProgress;
+
+private:
+    ftp::FtpClient& client_;
+    std::size_t finished_ = 0; // requests the client has reported done
+    int lastError_ = 0;
 };
 
 } // namespace wertan::test

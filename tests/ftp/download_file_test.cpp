@@ -65,4 +65,32 @@ TEST(DownloadFile, CancelAndRefusedTargetsLeaveEverythingAsItWas) {
     EXPECT_EQ(wertan::test::readAll(readOnly), QByteArray("chroniony"));
 }
 
+// Writes reach the file in gathered blocks: a failure shows wherever it happens, in a write that
+// hands a block on or in the commit that hands on the rest, with the system's reason.
+TEST(DownloadFile, FullDiskFailsTheWriteOrTheCommitAndKeepsTheOldFile) {
+    TempDir dir;
+    const QString target = dir.write("plik.bin", "stary");
+    const QByteArray piece(4096, 'x');
+    struct Case {
+        int pieces; // 4 KiB each; a block is 1 MiB
+        bool failsInWrite;
+    };
+    for (const Case c : {Case{16, false}, Case{600, true}}) {
+        wertan::test::FileSizeLimit limit(32 * 1024);
+        DownloadFile file(target);
+        ASSERT_TRUE(file.open());
+        bool written = true;
+        for (int i = 0; i < c.pieces && written; ++i)
+            written = file.write(piece.constData(), piece.size());
+        EXPECT_EQ(!written, c.failsInWrite) << c.pieces;
+        if (written) {
+            EXPECT_FALSE(file.commit()) << c.pieces;
+        }
+        file.cancel();
+        EXPECT_FALSE(file.errorString().isEmpty()) << c.pieces;
+        EXPECT_EQ(wertan::test::readAll(target), QByteArray("stary")) << c.pieces;
+        EXPECT_EQ(filesIn(dir), QStringList{"plik.bin"}) << c.pieces;
+    }
+}
+
 } // namespace

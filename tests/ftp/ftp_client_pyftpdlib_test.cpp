@@ -52,7 +52,7 @@ protected:
         client.password = "tajne";
     }
 
-    void login() { ASSERT_TRUE(client.connectToServer()) << client.errorMessage(); }
+    void login() { ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage(); }
 
     TempDir root;  // served by the server
     TempDir local; // the client's side
@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(PyFtp, LogsInWithUserAndPasswordAndQuits) {
-    ASSERT_TRUE(client.connectToServer()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
     EXPECT_TRUE(client.connected());
     EXPECT_EQ(client.state(), FtpState::Ready);
     EXPECT_EQ(client.replyCode(), 230);
@@ -71,7 +71,7 @@ TEST_F(PyFtp, LogsInWithUserAndPasswordAndQuits) {
     EXPECT_FALSE(probe.displayedContaining("tajne")) << "the password must not reach the display";
     EXPECT_TRUE(probe.displayedContaining("< 220 "));
 
-    ASSERT_TRUE(client.Quit()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Quit)) << client.errorMessage();
     EXPECT_FALSE(client.connected());
     EXPECT_EQ(client.state(), FtpState::NotConnected);
     EXPECT_EQ(client.replyCode(), 221);
@@ -83,7 +83,7 @@ TEST_F(PyFtp, LogsInWithUserAndPasswordAndQuits) {
 TEST_F(PyFtp, UserAcceptedAtUserGetsNoPass) {
     client.userName = "bezhasla";
     client.password.clear();
-    ASSERT_TRUE(client.connectToServer()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
     EXPECT_EQ(client.replyCode(), 230);
     EXPECT_EQ(probe.commands(), std::vector<std::string>{"USER bezhasla"});
 }
@@ -98,7 +98,7 @@ TEST_F(PyFtp, RefusedLoginFailsAndLeavesNoSessionBehind) {
     for (const Case& c : cases) {
         client.password = c.password;
         probe.done.clear();
-        EXPECT_FALSE(client.connectToServer()) << c.password;
+        EXPECT_FALSE(probe.run(FtpRequest::Connect)) << c.password;
         EXPECT_EQ(client.errorMessage(), c.message);
         EXPECT_EQ(client.replyCode(), c.code);
         EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Connect, c.code));
@@ -106,7 +106,7 @@ TEST_F(PyFtp, RefusedLoginFailsAndLeavesNoSessionBehind) {
         EXPECT_EQ(client.state(), FtpState::NotConnected);
     }
     client.password = "tajne";
-    EXPECT_TRUE(client.connectToServer()) << client.errorMessage();
+    EXPECT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
     EXPECT_TRUE(client.errorMessage().empty());
 }
 
@@ -120,30 +120,30 @@ TEST_F(PyFtp, DirectoryRequestsReportDirectoriesSizesAndCodes) {
         int error;
         std::string directory; // expected ReplyDirectory after success
     };
-    const auto withFile = [this](const char* name, bool (FtpClient::*request)()) {
+    const auto withFile = [this](const char* name, FtpRequest request) {
         return [this, name, request] {
             client.hostFileName = name;
-            return (client.*request)();
+            return probe.run(request);
         };
     };
     const auto cwd = [this](const char* name) {
         return [this, name] {
             client.hostDirName = name;
-            return client.cwd();
+            return probe.run(FtpRequest::Cwd);
         };
     };
     const std::vector<Step> steps = {
-        {"pwd", [this] { return client.pwd(); }, FtpRequest::Pwd, 0, "/"},
-        {"mkd", withFile("nowy", &FtpClient::mkd), FtpRequest::Mkd, 0, "/nowy"},
-        {"mkd existing", withFile("nowy", &FtpClient::mkd), FtpRequest::Mkd, 550, ""},
+        {"pwd", [this] { return probe.run(FtpRequest::Pwd); }, FtpRequest::Pwd, 0, "/"},
+        {"mkd", withFile("nowy", FtpRequest::Mkd), FtpRequest::Mkd, 0, "/nowy"},
+        {"mkd existing", withFile("nowy", FtpRequest::Mkd), FtpRequest::Mkd, 550, ""},
         {"cwd", cwd("nowy"), FtpRequest::Cwd, 0, "/nowy"},
-        {"pwd inside", [this] { return client.pwd(); }, FtpRequest::Pwd, 0, "/nowy"},
-        {"cdup", [this] { return client.cdUp(); }, FtpRequest::CdUp, 0, "/"},
+        {"pwd inside", [this] { return probe.run(FtpRequest::Pwd); }, FtpRequest::Pwd, 0, "/nowy"},
+        {"cdup", [this] { return probe.run(FtpRequest::CdUp); }, FtpRequest::CdUp, 0, "/"},
         {"cwd missing", cwd("brak"), FtpRequest::Cwd, 550, ""},
-        {"size", withFile("plik.txt", &FtpClient::size), FtpRequest::Size, 0, ""},
-        {"size missing", withFile("brak.txt", &FtpClient::size), FtpRequest::Size, 550, ""},
-        {"dele", withFile("plik.txt", &FtpClient::dele), FtpRequest::Dele, 0, ""},
-        {"dele missing", withFile("plik.txt", &FtpClient::dele), FtpRequest::Dele, 550, ""},
+        {"size", withFile("plik.txt", FtpRequest::Size), FtpRequest::Size, 0, ""},
+        {"size missing", withFile("brak.txt", FtpRequest::Size), FtpRequest::Size, 550, ""},
+        {"dele", withFile("plik.txt", FtpRequest::Dele), FtpRequest::Dele, 0, ""},
+        {"dele missing", withFile("plik.txt", FtpRequest::Dele), FtpRequest::Dele, 550, ""},
     };
     for (const Step& step : steps) {
         probe.done.clear();
@@ -177,7 +177,7 @@ TEST_F(PyFtp, ListsTheCurrentOrANamedDirectoryIntoTheLocalFile) {
     client.localFileName = local.file("FTPDIR.TXT");
 
     client.hostFileName.clear();
-    ASSERT_TRUE(client.dir()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Dir)) << client.errorMessage();
     EXPECT_EQ(probe.commands().back(), "LIST");
     QByteArray listing = wertan::test::readAll(client.localFileName);
     EXPECT_TRUE(listing.contains(" a.php\r\n")) << listing.toStdString();
@@ -185,7 +185,7 @@ TEST_F(PyFtp, ListsTheCurrentOrANamedDirectoryIntoTheLocalFile) {
     EXPECT_TRUE(listing.startsWith('d') || listing.startsWith('-'));
 
     client.hostFileName = "sub";
-    ASSERT_TRUE(client.dir()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Dir)) << client.errorMessage();
     EXPECT_EQ(probe.commands().back(), "LIST sub");
     listing = wertan::test::readAll(client.localFileName);
     EXPECT_TRUE(listing.contains(" b.txt\r\n")) << listing.toStdString();
@@ -193,7 +193,7 @@ TEST_F(PyFtp, ListsTheCurrentOrANamedDirectoryIntoTheLocalFile) {
 
     // A failed listing leaves the earlier listing file as it was.
     client.hostFileName = "brak";
-    EXPECT_FALSE(client.dir());
+    EXPECT_FALSE(probe.run(FtpRequest::Dir));
     EXPECT_EQ(client.replyCode(), 550);
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Dir, 550));
     EXPECT_EQ(wertan::test::readAll(client.localFileName), listing);
@@ -218,13 +218,13 @@ TEST_P(PyFtpTransfer, PutAndGetKeepEveryByte) {
     for (const File& file : files) {
         client.localFileName = local.write(file.name, file.bytes);
         client.hostFileName = file.name;
-        ASSERT_TRUE(client.put()) << file.name << ": " << client.errorMessage();
+        ASSERT_TRUE(probe.run(FtpRequest::Put)) << file.name << ": " << client.errorMessage();
         EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Put, 0)) << file.name;
         EXPECT_TRUE(wertan::test::readAll(root.file(file.name)) == file.bytes)
             << file.name << " on the server";
 
         client.localFileName = local.file(QStringLiteral("z_serwera_") + file.name);
-        ASSERT_TRUE(client.get()) << file.name << ": " << client.errorMessage();
+        ASSERT_TRUE(probe.run(FtpRequest::Get)) << file.name << ": " << client.errorMessage();
         EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Get, 0)) << file.name;
         EXPECT_TRUE(wertan::test::readAll(client.localFileName) == file.bytes)
             << file.name << " fetched back";
@@ -267,12 +267,12 @@ TEST(PyFtpOverIpv6, TransfersUseEprtOrEpsv) {
         client.userName = "wertan";
         client.password = "tajne";
         client.passive = passive;
-        ASSERT_TRUE(client.connectToServer()) << client.errorMessage();
+        ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
         client.localFileName = local.write("v6.bin", bytes);
         client.hostFileName = "v6.bin";
-        ASSERT_TRUE(client.put()) << client.errorMessage();
+        ASSERT_TRUE(probe.run(FtpRequest::Put)) << client.errorMessage();
         client.localFileName = local.file("v6_z_serwera.bin");
-        ASSERT_TRUE(client.get()) << client.errorMessage();
+        ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
         EXPECT_TRUE(wertan::test::readAll(client.localFileName) == bytes);
         const std::vector<std::string> sent = probe.commands();
         const std::string expected = passive ? "EPSV" : "EPRT |2|::1|";
@@ -288,12 +288,12 @@ TEST_F(PyFtp, ProgressFollowsEveryBlock) {
     const QByteArray bytes = randomBytes(10000, 3);
     client.localFileName = local.write("postep.bin", bytes);
     client.hostFileName = "postep.bin";
-    ASSERT_TRUE(client.put()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Put)) << client.errorMessage();
     EXPECT_EQ(probe.progress, (std::vector<std::int64_t>{1514, 3028, 4542, 6056, 7570, 9084, 10000}));
 
     probe.progress.clear();
     client.localFileName = local.file("postep_z_serwera.bin");
-    ASSERT_TRUE(client.get()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
     ASSERT_FALSE(probe.progress.empty());
     EXPECT_TRUE(std::is_sorted(probe.progress.begin(), probe.progress.end()));
     EXPECT_EQ(std::adjacent_find(probe.progress.begin(), probe.progress.end()), probe.progress.end());
@@ -306,7 +306,7 @@ TEST_F(PyFtp, AbortFlagEndsTheTransferAndKeepsTheOldLocalFile) {
     client.localFileName = local.write("duzy.bin", "stara zawartosc");
     client.hostFileName = "duzy.bin";
     probe.onProgress = [](std::int64_t, bool& abort) { abort = true; };
-    EXPECT_FALSE(client.get());
+    EXPECT_FALSE(probe.run(FtpRequest::Get));
     EXPECT_TRUE(probe.displayed("! Abort requested"));
     EXPECT_EQ(client.errorMessage(), "426 Abort requested");
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Get, 426));
@@ -317,13 +317,13 @@ TEST_F(PyFtp, AbortFlagEndsTheTransferAndKeepsTheOldLocalFile) {
     probe.progress.clear();
     client.localFileName = local.write("wysylany.bin", randomBytes(100000, 5));
     client.hostFileName = "wysylany.bin";
-    EXPECT_FALSE(client.put());
+    EXPECT_FALSE(probe.run(FtpRequest::Put));
     EXPECT_EQ(client.errorMessage(), "426 Abort requested");
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Put, 426));
 
     probe.onProgress = nullptr;
     EXPECT_TRUE(client.connected());
-    EXPECT_TRUE(client.pwd()) << client.errorMessage();
+    EXPECT_TRUE(probe.run(FtpRequest::Pwd)) << client.errorMessage();
 }
 
 TEST_F(PyFtp, LocalWriteFailureFailsTheDownloadAndKeepsTheOldFile) {
@@ -333,7 +333,7 @@ TEST_F(PyFtp, LocalWriteFailureFailsTheDownloadAndKeepsTheOldFile) {
     client.hostFileName = "duzy.bin";
     {
         wertan::test::FileSizeLimit limit(200 * 1024);
-        EXPECT_FALSE(client.get());
+        EXPECT_FALSE(probe.run(FtpRequest::Get));
     }
     EXPECT_EQ(client.errorMessage().rfind(
                   "426 Nie można zapisać pliku lokalnego " + str(client.localFileName) + ": ", 0),
@@ -344,7 +344,7 @@ TEST_F(PyFtp, LocalWriteFailureFailsTheDownloadAndKeepsTheOldFile) {
     EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("stara zawartosc"));
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{"duzy.bin"})
         << "no temporary file is left";
-    EXPECT_TRUE(client.pwd()) << client.errorMessage();
+    EXPECT_TRUE(probe.run(FtpRequest::Pwd)) << client.errorMessage();
 }
 
 TEST_F(PyFtp, UnopenableLocalFileEndsTheTransferBeforeAnythingIsSent) {
@@ -357,27 +357,21 @@ TEST_F(PyFtp, UnopenableLocalFileEndsTheTransferBeforeAnythingIsSent) {
     const std::string isFolder = wertan::toWin1250(QStringLiteral("To jest folder, a nie plik"));
     struct Case {
         FtpRequest kind;
-        bool (FtpClient::*request)();
         QString path;
         std::string message;
     };
     const Case cases[] = {
-        {FtpRequest::Get, &FtpClient::get, missing,
-         "Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Get, &FtpClient::get, folder,
-         "Unable to open local file " + str(folder) + ": " + isFolder},
-        {FtpRequest::Dir, &FtpClient::dir, missing,
-         "Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Put, &FtpClient::put, missing,
-         "426 Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Put, &FtpClient::put, folder,
-         "426 Unable to open local file " + str(folder) + ": " + isFolder},
+        {FtpRequest::Get, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequest::Get, folder, "Unable to open local file " + str(folder) + ": " + isFolder},
+        {FtpRequest::Dir, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequest::Put, missing, "426 Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequest::Put, folder, "426 Unable to open local file " + str(folder) + ": " + isFolder},
     };
     for (const Case& c : cases) {
         client.localFileName = c.path;
         client.hostFileName = "plik.bin";
         const std::size_t sentBefore = probe.commands().size();
-        EXPECT_FALSE((client.*c.request)());
+        EXPECT_FALSE(probe.run(c.kind));
         EXPECT_EQ(client.errorMessage(), c.message);
         EXPECT_EQ(client.replyCode(), 426);
         EXPECT_EQ(probe.lastDone(), std::pair(c.kind, 426));
@@ -388,10 +382,10 @@ TEST_F(PyFtp, UnopenableLocalFileEndsTheTransferBeforeAnythingIsSent) {
 }
 
 TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
-    EXPECT_FALSE(client.pwd());
+    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
     EXPECT_EQ(client.errorMessage(), "FTP component not connected");
     client.userName.clear();
-    EXPECT_FALSE(client.connectToServer());
+    EXPECT_FALSE(probe.run(FtpRequest::Connect));
     EXPECT_EQ(client.errorMessage(), "UserName empty");
     client.userName = "wertan";
     login();
@@ -402,24 +396,25 @@ TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"connect again", [this] { return client.connectToServer(); }, "FTP component already connected"},
+        {"connect again", [this] { return probe.run(FtpRequest::Connect); },
+         "FTP component already connected"},
         {"cwd without a directory",
          [this] {
              client.hostDirName.clear();
-             return client.cwd();
+             return probe.run(FtpRequest::Cwd);
          },
          "HostDirName empty"},
         {"get without a local file",
          [this] {
              client.localFileName.clear();
              client.hostFileName = "a";
-             return client.get();
+             return probe.run(FtpRequest::Get);
          },
          "LocalFileName empty"},
         {"line break in a name",
          [this] {
              client.hostFileName = "a\r\nDELE b";
-             return client.size();
+             return probe.run(FtpRequest::Size);
          },
          "Niedozwolony znak (CR, LF lub NUL) w parametrze polecenia FTP"},
     };
@@ -433,7 +428,7 @@ TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
     }
     EXPECT_EQ(probe.done.size(), doneBefore) << "a request that never started is not reported done";
     EXPECT_EQ(probe.commands().size(), sentBefore);
-    EXPECT_TRUE(client.pwd()) << "a request that does not send the name is not held up by it";
+    EXPECT_TRUE(probe.run(FtpRequest::Pwd)) << "a request that does not send the name is not held up by it";
 }
 
 TEST_F(PyFtp, ASecondRequestWhileOneRunsIsRefused) {
@@ -444,11 +439,11 @@ TEST_F(PyFtp, ASecondRequestWhileOneRunsIsRefused) {
     std::vector<std::pair<bool, std::string>> nested;
     probe.onProgress = [&](std::int64_t, bool&) {
         if (nested.empty()) {
-            const bool ok = client.pwd();
+            const bool ok = probe.run(FtpRequest::Pwd);
             nested.emplace_back(ok, client.errorMessage());
         }
     };
-    ASSERT_TRUE(client.get()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
     ASSERT_EQ(nested.size(), 1u);
     EXPECT_FALSE(nested[0].first);
     EXPECT_EQ(nested[0].second, "FTP component not ready");

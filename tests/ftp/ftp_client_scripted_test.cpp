@@ -47,7 +47,7 @@ protected:
         client.password = "tajne";
         client.timeout = 3s;
     }
-    void login() { ASSERT_TRUE(client.connectToServer()) << client.errorMessage(); }
+    void login() { ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage(); }
     // Answers the command verb with the given reply; other commands get the default answers.
     void answer(const QByteArray& verb, const QByteArray& reply) {
         server.onCommand = [verb, reply](ScriptedSession& s, const QByteArray& command) {
@@ -93,7 +93,7 @@ TEST_F(Scripted, GreetingOtherThan220EndsTheConnect) {
     for (const auto& [greeting, code] : cases) {
         server.greeting = greeting;
         probe.closed.clear();
-        EXPECT_FALSE(client.connectToServer());
+        EXPECT_FALSE(probe.run(FtpRequest::Connect));
         EXPECT_EQ(client.replyCode(), code);
         EXPECT_EQ(client.errorMessage(), greeting.trimmed().toStdString());
         EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Connect, code));
@@ -107,31 +107,21 @@ TEST_F(Scripted, GreetingOtherThan220EndsTheConnect) {
 TEST_F(Scripted, AcceptedReplyCodesDecideSuccess) {
     struct Case {
         const char* what;
-        bool (FtpClient::*request)();
         FtpRequest kind;
         int code;
         bool ok;
     };
     const Case cases[] = {
-        {"pwd 257", &FtpClient::pwd, FtpRequest::Pwd, 257, true},
-        {"pwd 250", &FtpClient::pwd, FtpRequest::Pwd, 250, true},
-        {"pwd 200", &FtpClient::pwd, FtpRequest::Pwd, 200, false},
-        {"cwd 200", &FtpClient::cwd, FtpRequest::Cwd, 200, true},
-        {"cwd 250", &FtpClient::cwd, FtpRequest::Cwd, 250, true},
-        {"cwd 257", &FtpClient::cwd, FtpRequest::Cwd, 257, true},
-        {"cwd 226", &FtpClient::cwd, FtpRequest::Cwd, 226, false},
-        {"cwd 550", &FtpClient::cwd, FtpRequest::Cwd, 550, false},
-        {"cdup 250", &FtpClient::cdUp, FtpRequest::CdUp, 250, true},
-        {"cdup 200", &FtpClient::cdUp, FtpRequest::CdUp, 200, true},
-        {"cdup 257", &FtpClient::cdUp, FtpRequest::CdUp, 257, false},
-        {"mkd 257", &FtpClient::mkd, FtpRequest::Mkd, 257, true},
-        {"mkd 250", &FtpClient::mkd, FtpRequest::Mkd, 250, false},
-        {"size 213", &FtpClient::size, FtpRequest::Size, 213, true},
-        {"size 200", &FtpClient::size, FtpRequest::Size, 200, false},
-        {"dele 250", &FtpClient::dele, FtpRequest::Dele, 250, true},
-        {"dele 257", &FtpClient::dele, FtpRequest::Dele, 257, true},
-        {"dele 200", &FtpClient::dele, FtpRequest::Dele, 200, false},
-        {"quit 200", &FtpClient::Quit, FtpRequest::Quit, 200, false},
+        {"pwd 257", FtpRequest::Pwd, 257, true},    {"pwd 250", FtpRequest::Pwd, 250, true},
+        {"pwd 200", FtpRequest::Pwd, 200, false},   {"cwd 200", FtpRequest::Cwd, 200, true},
+        {"cwd 250", FtpRequest::Cwd, 250, true},    {"cwd 257", FtpRequest::Cwd, 257, true},
+        {"cwd 226", FtpRequest::Cwd, 226, false},   {"cwd 550", FtpRequest::Cwd, 550, false},
+        {"cdup 250", FtpRequest::CdUp, 250, true},  {"cdup 200", FtpRequest::CdUp, 200, true},
+        {"cdup 257", FtpRequest::CdUp, 257, false}, {"mkd 257", FtpRequest::Mkd, 257, true},
+        {"mkd 250", FtpRequest::Mkd, 250, false},   {"size 213", FtpRequest::Size, 213, true},
+        {"size 200", FtpRequest::Size, 200, false}, {"dele 250", FtpRequest::Dele, 250, true},
+        {"dele 257", FtpRequest::Dele, 257, true},  {"dele 200", FtpRequest::Dele, 200, false},
+        {"quit 200", FtpRequest::Quit, 200, false},
     };
     int code = 0;
     server.onCommand = [&code](ScriptedSession& s, const QByteArray& command) {
@@ -145,7 +135,7 @@ TEST_F(Scripted, AcceptedReplyCodesDecideSuccess) {
     client.hostFileName = "plik";
     for (const Case& c : cases) {
         code = c.code;
-        EXPECT_EQ((client.*c.request)(), c.ok) << c.what;
+        EXPECT_EQ(probe.run(c.kind), c.ok) << c.what;
         EXPECT_EQ(probe.lastDone(), std::pair(c.kind, c.ok ? 0 : c.code)) << c.what;
         EXPECT_EQ(client.replyCode(), c.code) << c.what;
         EXPECT_EQ(client.errorMessage(), c.ok ? "" : std::to_string(c.code) + " Odpowiedz") << c.what;
@@ -180,7 +170,7 @@ TEST_F(Scripted, RepliesAreReadExactlyWhateverTheyHold) {
     login();
     for (const Case& c : cases) {
         reply = c.reply;
-        EXPECT_EQ(client.pwd(), c.ok) << c.what << ": " << client.errorMessage();
+        EXPECT_EQ(probe.run(FtpRequest::Pwd), c.ok) << c.what << ": " << client.errorMessage();
         EXPECT_EQ(client.replyCode(), c.code) << c.what;
         if (c.ok) {
             EXPECT_EQ(client.replyDirectory(), c.directory) << c.what;
@@ -194,7 +184,7 @@ TEST_F(Scripted, SilentServerTimesOutAndIsDropped) {
     server.greeting.clear();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(client.connectToServer());
+    EXPECT_FALSE(probe.run(FtpRequest::Connect));
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(client.errorMessage(), "426 Timeout");
@@ -210,7 +200,7 @@ TEST_F(Scripted, SilentServerTimesOutAndIsDropped) {
     server.greeting = "220 Gotowy\r\n";
     server.onCommand = [](ScriptedSession&, const QByteArray& command) { return verbOf(command) == "PWD"; };
     login();
-    EXPECT_FALSE(client.pwd());
+    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
     EXPECT_EQ(client.errorMessage(), "426 Timeout");
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Pwd, 426));
     EXPECT_FALSE(client.connected());
@@ -241,7 +231,7 @@ TEST_F(Scripted, DownloadThatKeepsDeliveringDoesNotTimeOut) {
     client.hostFileName = "wolny.bin";
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(client.get()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
     EXPECT_GT(clock.elapsed(), 600) << "the transfer took longer than the timeout";
     EXPECT_EQ(wertan::test::readAll(client.localFileName).size(), 16000);
     EXPECT_EQ(probe.progress.back(), 16000);
@@ -262,7 +252,7 @@ TEST_F(Scripted, FinalReplyBeforeTheDataStillWaitsForAllOfIt) {
     login();
     client.localFileName = local.file("plik.bin");
     client.hostFileName = "plik.bin";
-    ASSERT_TRUE(client.get()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
     EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray(70000, 'p'));
 }
 
@@ -294,7 +284,7 @@ TEST_F(Scripted, DroppedConnectionsFailTheDownloadAndKeepTheLocalFile) {
         probe.closed.clear();
         client.localFileName = local.write("plik.bin", "stara zawartosc");
         client.hostFileName = "plik.bin";
-        EXPECT_FALSE(client.get()) << c.what;
+        EXPECT_FALSE(probe.run(FtpRequest::Get)) << c.what;
         EXPECT_EQ(client.replyCode(), c.code) << c.what;
         EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Get, c.code)) << c.what;
         EXPECT_EQ(client.connected(), c.connectedAfter) << c.what;
@@ -324,7 +314,7 @@ TEST_F(Scripted, UploadCutShortByTheServerFails) {
     login();
     client.localFileName = local.write("duzy.bin", QByteArray(8 * 1024 * 1024, 'u'));
     client.hostFileName = "duzy.bin";
-    EXPECT_FALSE(client.put());
+    EXPECT_FALSE(probe.run(FtpRequest::Put));
     EXPECT_NE(probe.lastDone().second, 0);
     EXPECT_FALSE(client.errorMessage().empty());
     EXPECT_EQ(client.state(), FtpState::Ready);
@@ -335,7 +325,7 @@ TEST_F(Scripted, ListAnswered550FailsWithItsReply) {
     login();
     client.localFileName = local.write("FTPDIR.TXT", "poprzedni listing");
     client.hostFileName.clear();
-    EXPECT_FALSE(client.dir());
+    EXPECT_FALSE(probe.run(FtpRequest::Dir));
     EXPECT_EQ(client.errorMessage(), "550 Brak katalogu");
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Dir, 550));
     EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("poprzedni listing"));
@@ -375,7 +365,7 @@ TEST_F(Scripted, PassiveFallsBackToPasvAndConnectsToTheControlPeer) {
     client.hostFileName = "a.txt";
     for (const char* name : {"pierwszy.txt", "drugi.txt"}) {
         client.localFileName = local.file(name);
-        ASSERT_TRUE(client.get()) << name << ": " << client.errorMessage();
+        ASSERT_TRUE(probe.run(FtpRequest::Get)) << name << ": " << client.errorMessage();
         EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("dane pasywne")) << name;
     }
     EXPECT_EQ(server.commands, (QList<QByteArray>{"USER wertan", "PASS tajne", "TYPE I", "EPSV", "PASV",
@@ -410,7 +400,7 @@ TEST_F(Scripted, DataConnectionFromAnotherHostIsRefused) {
     login();
     client.localFileName = local.file("plik.bin");
     client.hostFileName = "plik.bin";
-    ASSERT_TRUE(client.get()) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
     EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("dane serwera"));
     EXPECT_TRUE(probe.displayed("! Odrzucono połączenie danych z adresu 127.0.0.2"));
 }
@@ -422,7 +412,7 @@ TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
     EXPECT_EQ(probe.closed, std::vector<int>{1});
     EXPECT_FALSE(client.connected());
     EXPECT_EQ(client.state(), FtpState::NotConnected);
-    EXPECT_FALSE(client.pwd());
+    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
     EXPECT_EQ(client.errorMessage(), "FTP component not connected");
 
     // Closed while a request waits for its reply: the request fails.
@@ -432,7 +422,7 @@ TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
         return true;
     };
     login();
-    EXPECT_FALSE(client.pwd());
+    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
     EXPECT_EQ(client.replyCode(), 500);
     EXPECT_EQ(client.errorMessage(), "500 The remote host closed the connection (Winsock error #1)");
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Pwd, 500));
@@ -444,7 +434,7 @@ TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
         return true;
     };
     login();
-    EXPECT_TRUE(client.Quit()) << client.errorMessage();
+    EXPECT_TRUE(probe.run(FtpRequest::Quit)) << client.errorMessage();
     EXPECT_FALSE(client.connected());
 }
 
@@ -454,7 +444,7 @@ TEST_F(Scripted, AbortFromAHandlerEndsTheRunningRequest) {
     probe.onDisplay = [this](const std::string& line) {
         if (line == "> PWD") client.abort();
     };
-    EXPECT_FALSE(client.pwd());
+    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
     EXPECT_EQ(client.errorMessage(), "426 Abort requested");
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Pwd, 426));
     EXPECT_FALSE(client.connected());
@@ -468,7 +458,7 @@ TEST_F(Scripted, UnreachableServerIsASocketError) {
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     client.port = std::to_string(closed.serverPort());
     closed.close(); // nothing listens there any more
-    EXPECT_FALSE(client.connectToServer());
+    EXPECT_FALSE(probe.run(FtpRequest::Connect));
     EXPECT_EQ(client.replyCode(), 500);
     EXPECT_EQ(client.errorMessage(),
               wertan::toWin1250(QStringLiteral("500 Połączenie odrzucone (Winsock error #0)")));
@@ -477,32 +467,14 @@ TEST_F(Scripted, UnreachableServerIsASocketError) {
 
     client.hostName = "nie-ma-takiego-hosta.invalid";
     client.port = "ftp";
-    EXPECT_FALSE(client.connectToServer());
+    EXPECT_FALSE(probe.run(FtpRequest::Connect));
     EXPECT_EQ(client.replyCode(), 500);
     EXPECT_EQ(client.errorMessage().rfind("500 ", 0), 0u);
     EXPECT_NE(client.errorMessage().find("(Winsock error #"), std::string::npos) << client.errorMessage();
 
     client.port = "nie-ma-takiej-uslugi";
-    EXPECT_FALSE(client.connectToServer());
+    EXPECT_FALSE(probe.run(FtpRequest::Connect));
     EXPECT_EQ(client.errorMessage(), "500 Nieznany port lub usługa: nie-ma-takiej-uslugi");
-}
-
-TEST_F(Scripted, ClosingApplicationEndsTheWaitAsATimeout) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            server.greeting.clear();
-            client.timeout = 30s;
-            QTimer::singleShot(100, [] { QCoreApplication::exit(0); });
-            QElapsedTimer clock;
-            clock.start();
-            const bool ok = client.connectToServer();
-            const bool asTimeout = client.errorMessage() == "426 Timeout" && client.replyCode() == 426 &&
-                                   probe.lastDone() == std::pair(FtpRequest::Connect, 426) &&
-                                   !client.connected();
-            std::_Exit(!ok && asTimeout && clock.elapsed() < 10000 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "sftp_run.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSslCertificate>
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ void writeErr(const std::string& text) {
 namespace {
 
 using wertan::ftp::FtpClient;
+using wertan::ftp::FtpRequest;
 using namespace wertan::ftptool;
 
 const char* const kHelp =
@@ -189,6 +192,22 @@ bool parse(const std::vector<std::string>& args, Options& options, std::string& 
     return error.empty();
 }
 
+// Runs one request to its end; the tool has nothing else to do meanwhile. True when it succeeded.
+bool perform(FtpClient& client, FtpRequest kind) {
+    std::optional<int> error;
+    QEventLoop loop;
+    client.onRequestDone = [&](FtpRequest, int code) {
+        error = code;
+        loop.quit();
+    };
+    if (client.startRequest(kind)) {
+        while (!error)
+            loop.exec();
+    }
+    client.onRequestDone = nullptr;
+    return error == 0;
+}
+
 QString localName(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
 }
@@ -200,23 +219,23 @@ bool run(FtpClient& client, const Command& command, const QTemporaryDir& scratch
     if (name == "ls") {
         client.hostFileName = command.args.empty() ? std::string() : command.args[0];
         client.localFileName = scratch.filePath(QStringLiteral("listing.txt"));
-        ok = client.dir();
+        ok = perform(client, FtpRequest::Dir);
         if (ok) {
             QFile listing(client.localFileName);
             if (listing.open(QIODevice::ReadOnly)) writeOut(listing.readAll().toStdString());
         }
     } else if (name == "pwd") {
-        ok = client.pwd();
+        ok = perform(client, FtpRequest::Pwd);
         if (ok) writeOut(client.replyDirectory() + "\n");
     } else if (name == "cd") {
         client.hostDirName = command.args[0];
-        ok = client.cwd();
+        ok = perform(client, FtpRequest::Cwd);
     } else if (name == "mkdir") {
         client.hostFileName = command.args[0];
-        ok = client.mkd();
+        ok = perform(client, FtpRequest::Mkd);
     } else if (name == "size") {
         client.hostFileName = command.args[0];
-        ok = client.size();
+        ok = perform(client, FtpRequest::Size);
         if (ok) writeOut(std::to_string(client.replySize()) + "\n");
     } else if (name == "get") {
         client.hostFileName = command.args[0];
@@ -231,14 +250,14 @@ bool run(FtpClient& client, const Command& command, const QTemporaryDir& scratch
             local = *inside;
         }
         client.localFileName = local;
-        ok = client.get();
+        ok = perform(client, FtpRequest::Get);
     } else if (name == "put") {
         client.localFileName = localName(command.args[0]);
         client.hostFileName = command.args[1];
-        ok = client.put();
+        ok = perform(client, FtpRequest::Put);
     } else if (name == "rm") {
         client.hostFileName = command.args[0];
-        ok = client.dele();
+        ok = perform(client, FtpRequest::Dele);
     }
     if (!ok) writeErr("wertan-ftp: " + name + ": " + client.errorMessage() + "\n");
     return ok;
@@ -320,7 +339,7 @@ int main(int argc, char** argv) {
     client.passive = options.passive;
     client.onDisplay = [](const std::string& line) { writeErr(line + "\n"); };
 
-    if (!client.connectToServer()) {
+    if (!perform(client, FtpRequest::Connect)) {
         writeErr("wertan-ftp: połączenie: " + (refusal.empty() ? client.errorMessage() : refusal) + "\n");
         return 1;
     }
@@ -331,7 +350,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    if (client.connected() && !client.Quit()) {
+    if (client.connected() && !perform(client, FtpRequest::Quit)) {
         writeErr("wertan-ftp: zakończenie sesji: " + client.errorMessage() + "\n");
         allOk = false;
     }

@@ -6,6 +6,7 @@
 
 #include "ftp/sftp_connection.h"
 #include "ftp/sftp_listing.h"
+#include "ftp/sftp_packets.h"
 #include "ftp/sftp_session.h"
 #include "support/temp_dir.h"
 
@@ -469,6 +470,42 @@ TEST(SftpListing, RowsFromEntries) {
     EXPECT_EQ(listing.items[3].kind, RemoteItemKind::PhpFile);
     EXPECT_EQ(listing.items[4].kind, RemoteItemKind::TextFile);
     EXPECT_EQ(listing.folders, (std::vector<std::string>{"..", "archiwum", "Zdjęcia"}));
+}
+
+// The answers to pipelined writes are read off the channel by the session itself.
+TEST(SftpPackets, StatusAnswers) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string body;
+        std::optional<SftpStatus> expected;
+    };
+    const std::string head = "\x65\x00\x00\x01\x02\x00\x00\x00\x04"s; // STATUS, id 258, code 4
+    const std::vector<Case> cases{
+        {head + "\x00\x00\x00\x07"
+                "Failure\x00\x00\x00\x00"s,
+         SftpStatus{258, 4, "Failure"}},
+        {head, SftpStatus{258, 4, ""}}, // an old server: no message
+        {head + "\x00\x00\x00\x09"
+                "Fail"s,
+         std::nullopt},                           // the message cut short
+        {head.substr(0, 7), std::nullopt},        // the code cut short
+        {"\x66"s + head.substr(1), std::nullopt}, // another packet (DATA)
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<SftpStatus> status = parseSftpStatus(c.body);
+        ASSERT_EQ(status.has_value(), c.expected.has_value()) << c.body.size();
+        if (!status) continue;
+        EXPECT_EQ(status->id, c.expected->id);
+        EXPECT_EQ(status->code, c.expected->code);
+        EXPECT_EQ(status->message, c.expected->message);
+    }
+    // A write request: its length counts the data that follows the header.
+    const std::string header = sftpWriteHeader(7, "h1", 0x100000000ull, 3);
+    EXPECT_EQ(
+        header,
+        "\x00\x00\x00\x1a\x06\x00\x00\x00\x07\x00\x00\x00\x02h1\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x03"s);
+    EXPECT_EQ(header.size(), sftpWriteHeaderSize(2));
 }
 
 } // namespace
