@@ -204,3 +204,117 @@ TEST(PageLexer, PageStatesSurviveTheirEncoding) {
     // An id never handed out starts a new page.
     EXPECT_EQ(decodePageState(LineState{kPageStateMode, 2047}, true), PageState{});
 }
+
+// A PHP block that runs over several lines inside an HTML attribute value, a script's string or a
+// style sheet's value: after the block the text goes on where the block stood, and each line lexed
+// from its stored state gives the tokens of the pass over the whole page.
+TEST(PageLexer, APhpBlockOverSeveralLinesReturnsToWhereItStood) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::vector<PageTok> lastLine;
+    };
+    const Case cases[] = {
+        {{"<a href=\"<?php", "    echo $url;", "?>\" class=\"x\">Link</a>"},
+         {{"Symbol", "?>"},
+          {"html:Value", "\""},
+          {"html:Space", " "},
+          {"html:Identifier", "class"},
+          {"html:Symbol", "="},
+          {"html:Value", "\"x\""},
+          {"html:Symbol", ">"},
+          {"html:Text", "Link"},
+          {"html:Symbol", "<"},
+          {"html:Reserved word", "/a"},
+          {"html:Symbol", ">"}}},
+        // The value goes on after the block up to its closing quote, other blocks in it included.
+        {{"<p title='a <?php", "echo 1;", "?> b <?= $c ?>' id=x>"},
+         {{"Symbol", "?>"},
+          {"html:Value", " b "},
+          {"Symbol", "<?="},
+          {"Space", " "},
+          {"Variable", "$c"},
+          {"Space", " "},
+          {"Symbol", "?>"},
+          {"html:Value", "'"},
+          {"html:Space", " "},
+          {"html:Identifier", "id"},
+          {"html:Symbol", "="},
+          {"html:Value", "x"},
+          {"html:Symbol", ">"}}},
+        {{"<a href=<?php", "echo 1;", "?>/p class=y>"},
+         {{"Symbol", "?>"},
+          {"html:Value", "/p"},
+          {"html:Space", " "},
+          {"html:Identifier", "class"},
+          {"html:Symbol", "="},
+          {"html:Value", "y"},
+          {"html:Symbol", ">"}}},
+        // The start tag of a script ends after the value: the script follows.
+        {{"<script src=\"<?php", "echo $u;", "?>\">var a;"},
+         {{"Symbol", "?>"},
+          {"html:Value", "\""},
+          {"html:Symbol", ">"},
+          {"js:Reserved word", "var"},
+          {"js:Space", " "},
+          {"js:Identifier", "a"},
+          {"js:Symbol", ";"}}},
+        {{"<script>var u = \"<?php", "  echo $x;", "?>\", v = 1;"},
+         {{"Symbol", "?>"},
+          {"js:String", "\""},
+          {"js:Symbol", ","},
+          {"js:Space", " "},
+          {"js:Identifier", "v"},
+          {"js:Space", " "},
+          {"js:Symbol", "="},
+          {"js:Space", " "},
+          {"js:Number", "1"},
+          {"js:Symbol", ";"}}},
+        {{"<style>a { background: url(\"<?php", "echo $u;", "?>\"); color: red; }"},
+         {{"Symbol", "?>"},
+          {"css:String", "\""},
+          {"css:Symbol", ")"},
+          {"css:Symbol", ";"},
+          {"css:Space", " "},
+          {"css:Key", "color"},
+          {"css:Symbol", ":"},
+          {"css:Space", " "},
+          {"css:Identifier", "red"},
+          {"css:Symbol", ";"},
+          {"css:Space", " "},
+          {"css:Symbol", "}"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        const auto lines = LexPage(Language::Php, c.lines);
+        EXPECT_EQ(lines.back(), c.lastLine);
+        // Each line from the state the editor stores for the line before it.
+        TokenBuffer whole, single;
+        LineState state;
+        for (const std::string& line : c.lines) {
+            const LineState stored = LineState::decode(state.encode());
+            const LineState end = lexLine(Language::Php, line, stored, single);
+            state = lexLine(Language::Php, line, state, whole);
+            EXPECT_EQ(std::vector<Token>(single.begin(), single.end()),
+                      std::vector<Token>(whole.begin(), whole.end()))
+                << line;
+            EXPECT_EQ(end, state) << line;
+        }
+    }
+}
+
+// The start tag of a script or style sheet is found wherever it stands in a line (the search for it
+// goes sixteen bytes at a time), in a line of either document.
+TEST(PageLexer, AScriptOrStyleStartTagIsFoundAtAnyOffset) {
+    for (Language document : {Language::Html, Language::Php})
+        for (std::size_t offset : {0, 1, 14, 15, 16, 17, 31, 32, 40})
+            for (const auto& [tag, language] :
+                 {std::pair{"<script>", Language::JavaScript}, std::pair{"<STYLE>", Language::Css}}) {
+                const std::string line = std::string(offset, 'a') + tag + "b";
+                SCOPED_TRACE(line);
+                TokenBuffer tokens;
+                lexLine(document, line, LineState{}, tokens);
+                ASSERT_TRUE(CoversLine(line, tokens));
+                EXPECT_EQ(tokens.view().back().language, language);
+                EXPECT_EQ(tokens.view().back().length, 1u);
+            }
+}

@@ -14,13 +14,15 @@
 #include <string>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace wertan::lexers {
 
 using namespace detail;
 
 namespace {
-
-constexpr std::size_t npos = std::string_view::npos;
 
 // ---- page states by id ---------------------------------------------------------------------
 
@@ -28,7 +30,7 @@ constexpr std::size_t npos = std::string_view::npos;
 std::uint64_t PackState(const PageState& s) {
     return std::uint64_t(s.host) | std::uint64_t(s.openingTag) << 2 | std::uint64_t(s.hostState.mode) << 4 |
            std::uint64_t(s.hostState.label) << 8 | std::uint64_t(s.php.mode) << 19 |
-           std::uint64_t(s.php.label) << 23;
+           std::uint64_t(s.php.label) << 23 | std::uint64_t(s.openValue) << 34;
 }
 
 PageState UnpackState(std::uint64_t key) {
@@ -37,6 +39,7 @@ PageState UnpackState(std::uint64_t key) {
     s.openingTag = PageHost(key >> 2 & 3);
     s.hostState = LineState{std::uint8_t(key >> 4 & 15), std::uint16_t(key >> 8 & 0x7FF)};
     s.php = LineState{std::uint8_t(key >> 19 & 15), std::uint16_t(key >> 23 & 0x7FF)};
+    s.openValue = OpenValue(key >> 34 & 3);
     return s;
 }
 
@@ -78,7 +81,7 @@ std::uint16_t StateId(std::uint64_t key) {
 }
 
 bool IsPlainHtml(const PageState& s) {
-    return s.host == PageHost::Html && s.openingTag == PageHost::Html;
+    return s.host == PageHost::Html && s.openingTag == PageHost::Html && s.openValue == OpenValue::None;
 }
 
 } // namespace
@@ -217,28 +220,52 @@ Token* ReadHostLine(const Byte* s, std::size_t n, PageState& state, Token* out, 
     return out;
 }
 
+// Whether the line holds "<s" or "<S": the name of a script or style element's start tag stands
+// right after its "<" (the page takes no other for one). Sixteen bytes at a time where SSE2 is
+// there: most lines of HTML hold neither.
+bool MayStartScriptOrStyle(const Byte* s, std::size_t n) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (n >= 17) {
+        const __m128i less = _mm_set1_epi8('<'), letter = _mm_set1_epi8('s'), caseBit = _mm_set1_epi8(0x20);
+        const auto holds = [&](std::size_t at) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
+            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(here, less),
+                                              _mm_cmpeq_epi8(_mm_or_si128(after, caseBit), letter));
+            return _mm_movemask_epi8(hit) != 0;
+        };
+        for (; i + 17 <= n; i += 16)
+            if (holds(i)) return true;
+        // The last pair of bytes in one more block, which may overlap the one before.
+        return i + 1 < n && holds(n - 17);
+    }
+#endif
+    for (; i + 1 < n; ++i)
+        if (s[i] == '<' && (s[i + 1] | 0x20) == 's') return true;
+    return false;
+}
+
 // Whether a script or style element's start tag is among the tokens of the HTML lexer.
 bool NamesScriptOrStyle(const Byte* s, const TokenBuffer& tokens) {
     for (const Token& t : tokens)
-        if (t.attribute == Attribute::ReservedWord && (t.length == 6 || t.length == 5) &&
-            (s[t.start] | 0x20) == 's' &&
-            (IsNamedElement(s + t.start, t.length, "script") ||
-             IsNamedElement(s + t.start, t.length, "style")))
+        if (t.attribute == Attribute::ReservedWord && (IsNamedElement(s + t.start, t.length, "script") ||
+                                                       IsNamedElement(s + t.start, t.length, "style")))
             return true;
     return false;
 }
 
-// The HTML of a line that holds no PHP, written as the line's tokens.
-LineState LexHostOnly(std::string_view line, PageState page, TokenBuffer& tokens, bool phpDocument) {
+// The HTML of a line that holds no PHP with its scripts and style sheets, written as the line's
+// tokens.
+LineState LexHostOnly(std::string_view line, PageState& page, TokenBuffer& tokens, bool phpDocument) {
     const auto* s = reinterpret_cast<const Byte*>(line.data());
-    // Most lines of HTML neither start nor end a script or style sheet: the HTML lexer's tokens as
-    // they are.
-    if (page.host == PageHost::Html && page.openingTag == PageHost::Html) {
-        const LineState end = lexHtmlLine(line, page.hostState, tokens);
-        if (!NamesScriptOrStyle(s, tokens)) {
-            page.hostState = end;
-            return encodePageState(page, phpDocument);
-        }
+    // A line inside a script or style sheet that does not end it: that lexer's tokens as they are.
+    if (page.host != PageHost::Html && !line.empty() &&
+        FindEndTag(s, line.size(), 0, page.host == PageHost::Script ? "</script" : "</style") ==
+            line.size()) {
+        page.hostState = page.host == PageHost::Script ? lexJsLine(line, page.hostState, tokens)
+                                                       : lexCssLine(line, page.hostState, tokens);
+        return encodePageState(page, phpDocument);
     }
     Token* first = tokens.prepare(line.size());
     Token* end = ReadHostLine(s, line.size(), page, first, ScratchBuffers().piece);
@@ -246,39 +273,53 @@ LineState LexHostOnly(std::string_view line, PageState page, TokenBuffer& tokens
     return encodePageState(page, phpDocument);
 }
 
+// The HTML of a line that holds no PHP, in plain HTML from `hostState`. Most lines of HTML neither
+// start nor end a script or style sheet: they are the HTML lexer's tokens as they are, and their
+// state the HTML lexer's.
+LineState LexPlainHtml(std::string_view line, LineState hostState, TokenBuffer& tokens, bool phpDocument) {
+    const LineState end = lexHtmlLine(line, hostState, tokens);
+    const auto* s = reinterpret_cast<const Byte*>(line.data());
+    if (!MayStartScriptOrStyle(s, line.size()) || !NamesScriptOrStyle(s, tokens)) {
+        if (!phpDocument || end == LineState{}) return end;
+        PageState page;
+        page.hostState = end;
+        return encodePageState(page, true);
+    }
+    PageState page;
+    page.hostState = hostState;
+    return LexHostOnly(line, page, tokens, phpDocument);
+}
+
+// Whether the line holds "<?", which may open a PHP block. A question mark is rarer in HTML than a
+// "<", so the search is for it.
 bool MayOpenPhp(std::string_view line) {
-    const void* hit = std::memchr(line.data(), '<', line.size());
+    if (line.size() < 2) return false;
+    const void* hit = std::memchr(line.data() + 1, '?', line.size() - 1);
     while (hit) {
         const auto at = std::size_t(static_cast<const char*>(hit) - line.data());
-        if (at + 1 < line.size() && line[at + 1] == '?') return true;
-        hit = std::memchr(line.data() + at + 1, '<', line.size() - at - 1);
+        if (line[at - 1] == '<') return true;
+        hit = at + 1 < line.size() ? std::memchr(line.data() + at + 1, '?', line.size() - at - 1) : nullptr;
     }
     return false;
 }
 
-} // namespace
-
-LineState lexHtmlPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
-    checkLineLength(line.size());
-    return LexHostOnly(line, decodePageState(state, false), tokens, false);
+// The attribute value that the last host token, from `text` whose last byte stands in for a PHP
+// block left open, shows to hold the block: a value token of the HTML that runs to the line's end.
+OpenValue ValueLeftOpen(const std::string& text, const Token* first, const Token* end) {
+    if (first == end) return OpenValue::None;
+    const Token& last = end[-1];
+    if (last.language != Language::Html || last.attribute != Attribute::Value ||
+        std::size_t(last.start) + last.length != text.size())
+        return OpenValue::None;
+    const char quote = text[last.start];
+    return quote == '"'    ? OpenValue::DoubleQuoted
+           : quote == '\'' ? OpenValue::SingleQuoted
+                           : OpenValue::Unquoted;
 }
 
-LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
-    checkLineLength(line.size());
-    PageState page = decodePageState(state, true);
-    if (page.php.mode == std::uint8_t(PhpMode::Html) && !MayOpenPhp(line))
-        return LexHostOnly(line, page, tokens, true);
-
-    // The PHP blocks first: what PHP reads as inline HTML comes out as Text tokens. A line of PHP
-    // alone keeps the PHP lexer's tokens as they are.
-    const bool startsInHtml = page.php.mode == std::uint8_t(PhpMode::Html);
-    page.php = lexPhpLine(line, page.php, tokens);
-    // Only a line that starts or ends outside PHP, or closes a block on the way, holds HTML.
-    const bool mayHoldHtml = startsInHtml || page.php.mode == std::uint8_t(PhpMode::Html) ||
-                             line.find("?>") != std::string_view::npos;
-    if (!mayHoldHtml || std::none_of(tokens.begin(), tokens.end(),
-                                     [](const Token& t) { return t.attribute == Attribute::Text; }))
-        return encodePageState(page, true);
+// A line of a PHP document that holds HTML around PHP: `tokens` holds the PHP lexer's tokens of
+// the line, `page` the state after it (its PHP state already the line's end state).
+LineState LexMixedLine(std::string_view line, PageState& page, TokenBuffer& tokens) {
     Scratch& scratch = ScratchBuffers();
     std::swap(tokens, scratch.php);
     const Token* php = scratch.php.begin();
@@ -290,12 +331,23 @@ LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& to
     text.assign(line);
     for (const Token* t = php; t != phpEnd; ++t)
         if (t->attribute != Attribute::Text) std::memset(text.data() + t->start, 'x', t->length);
-    if (phpEnd[-1].attribute != Attribute::Text && page.php.mode != std::uint8_t(PhpMode::Html))
-        text.back() = '\\';
+    const bool blockLeftOpen =
+        phpEnd[-1].attribute != Attribute::Text && page.php.mode != std::uint8_t(PhpMode::Html);
+    if (blockLeftOpen) text.back() = '\\';
+    // An attribute value that holds the block this line starts in goes on after the block: the
+    // HTML reads the block as the value's first bytes (with its opening quote in place of the first).
+    if (page.openValue != OpenValue::None && php->attribute != Attribute::Text) {
+        if (page.openValue != OpenValue::Unquoted)
+            text[0] = page.openValue == OpenValue::DoubleQuoted ? '"' : '\'';
+        page.hostState = LineState{std::uint8_t(HtmlMode::ValueExpected)};
+    }
+    page.openValue = OpenValue::None;
     Token* hostFirst = scratch.host.prepare(line.size());
     const Token* hostEnd =
         ReadHostLine(reinterpret_cast<const Byte*>(text.data()), text.size(), page, hostFirst, scratch.piece);
     const Token* host = hostFirst;
+    if (blockLeftOpen && page.host == PageHost::Html)
+        page.openValue = ValueLeftOpen(text, hostFirst, hostEnd);
 
     // The PHP tokens where the blocks are, the HTML's tokens cut to the text between them.
     Token* out = tokens.prepare(line.size());
@@ -315,6 +367,58 @@ LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& to
     }
     tokens.setSize(std::size_t(next - out));
     return encodePageState(page, true);
+}
+
+} // namespace
+
+LineState lexHtmlPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
+    if (line.size() > kMaxLineLength)
+        checkLineLength(line.size()); // throws; compared here to save a call per line
+    // A state of the HTML lexer's own stands for plain HTML.
+    if (state.mode != kPageStateMode) return LexPlainHtml(line, state, tokens, false);
+    PageState page = pageStateOfId(state.label);
+    return LexHostOnly(line, page, tokens, false);
+}
+
+namespace {
+
+// A line of a PHP document from a state that is not a PHP lexer's own, or that starts outside PHP:
+// kept out of lexPhpPageLine, whose commonest lines then cost little more than a call.
+[[gnu::noinline]] LineState LexPhpPageLineFromPageState(std::string_view line, LineState state,
+                                                        TokenBuffer& tokens) {
+    PageState page = decodePageState(state, true);
+    if (page.php.mode == std::uint8_t(PhpMode::Html) && !MayOpenPhp(line)) {
+        if (IsPlainHtml(page)) return LexPlainHtml(line, page.hostState, tokens, true);
+        return LexHostOnly(line, page, tokens, true);
+    }
+
+    // The PHP blocks first: what PHP reads as inline HTML comes out as Text tokens. A line of PHP
+    // alone keeps the PHP lexer's tokens as they are.
+    bool inlineHtml = false;
+    page.php = lexPhpLineOfPage(line, page.php, tokens, inlineHtml);
+    if (!inlineHtml) return encodePageState(page, true);
+    return LexMixedLine(line, page, tokens);
+}
+
+[[gnu::noinline]] LineState LexMixedLineAfterPhp(std::string_view line, LineState php, TokenBuffer& tokens) {
+    PageState page;
+    page.php = php;
+    return LexMixedLine(line, page, tokens);
+}
+
+} // namespace
+
+LineState lexPhpPageLine(std::string_view line, LineState state, TokenBuffer& tokens) {
+    if (line.size() > kMaxLineLength)
+        checkLineLength(line.size()); // throws; compared here to save a call per line
+    // The commonest lines, lines in PHP that hold no HTML, read without a page state (a state of the
+    // PHP lexer's own stands for plain HTML around the blocks).
+    if (state.mode != kPageStateMode && state.mode != std::uint8_t(PhpMode::Html)) {
+        bool inlineHtml = false;
+        const LineState php = lexPhpLineOfPage(line, state, tokens, inlineHtml);
+        return inlineHtml ? LexMixedLineAfterPhp(line, php, tokens) : php;
+    }
+    return LexPhpPageLineFromPageState(line, state, tokens);
 }
 
 LineState lexPhpPageLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t,

@@ -11,7 +11,10 @@
 // "?>" ends nothing). The rest of the line, with every block replaced by as many "x" bytes, is read
 // by the HTML lexer, which hands the inside of <script> and <style> to the JavaScript and CSS
 // lexers; a block left open at the line's end ends the replacement in a backslash, so that a string
-// of the script around it goes on. The tokens of that reading are cut where the blocks stand.
+// of the script around it goes on, and a block that an HTML attribute value holds is remembered
+// (OpenValue) so that the value goes on after the block on a later line. The tokens of that reading
+// are cut where the blocks stand. Lines that hold no PHP block are the HTML's tokens as they are,
+// and lines of PHP alone the PHP lexer's.
 #include "editor/lexers/lexer_types.h"
 
 #include <cstddef>
@@ -27,6 +30,15 @@ enum class PageHost : std::uint8_t {
     Style = 2,
 };
 
+// An HTML attribute value that a PHP block left open at the end of a line stands in: the value goes
+// on after the block ("<a href=\"<?php" ... "?>\" class=\"x\">").
+enum class OpenValue : std::uint8_t {
+    None = 0,
+    DoubleQuoted = 1,
+    SingleQuoted = 2,
+    Unquoted = 3,
+};
+
 // Everything a page's line leaves open for the next one.
 struct PageState {
     PageHost host = PageHost::Html;
@@ -37,6 +49,8 @@ struct PageState {
     LineState hostState;
     // The PHP lexer's state: PhpMode::Html outside the PHP blocks (always in an HTML document).
     LineState php;
+    // The attribute value the open PHP block stands in (the host is then Html); None elsewhere.
+    OpenValue openValue = OpenValue::None;
 
     friend bool operator==(const PageState&, const PageState&) = default;
 };

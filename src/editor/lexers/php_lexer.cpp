@@ -3,11 +3,16 @@
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace wertan::lexers {
 
@@ -63,11 +68,43 @@ LabelTable& Labels() {
     return table;
 }
 
+// The high bit of each of eight bytes that is a name character (kLabelChar), computed on all eight
+// at once: a name's end is found without a branch per byte.
+constexpr std::uint64_t NameBytes(std::uint64_t x) {
+    constexpr std::uint64_t k01 = 0x0101010101010101u, k7F = 0x7F * k01, k80 = 0x80 * k01;
+    // Each byte of `w` below 0x80: the high bit of w + (0x80 - lo) tells w >= lo, that of
+    // w + (0x7F - hi) tells w > hi; no sum carries into the next byte.
+    const auto atLeast = [](std::uint64_t w, std::uint64_t lo) { return (w + (0x80 - lo) * k01) & k80; };
+    const auto above = [](std::uint64_t w, std::uint64_t hi) { return (w + (0x7F - hi) * k01) & k80; };
+    const std::uint64_t low = x & k7F;
+    const std::uint64_t folded = low | 0x20 * k01; // 'A'..'Z' onto 'a'..'z'
+    const std::uint64_t letter = atLeast(folded, 'a') & ~above(folded, 'z');
+    const std::uint64_t digit = atLeast(low, '0') & ~above(low, '9');
+    const std::uint64_t notUnderscore = low ^ (0x5F * k01);
+    const std::uint64_t underscore = ~((notUnderscore + k7F) | notUnderscore) & k80;
+    return (x & k80) | letter | digit | underscore;
+}
+
 std::size_t LabelEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (pos + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s + pos, 8);
+            const std::uint64_t other = ~NameBytes(word) & 0x8080808080808080u;
+            if (other != 0) return pos + std::size_t(std::countr_zero(other)) / 8;
+            pos += 8;
+        }
+    }
     while (pos < n && kLabelChar[s[pos]])
         ++pos;
     return pos;
 }
+
+constexpr auto kRadixLetter =
+    makeByteSet([](int c) { return c == 'x' || c == 'X' || c == 'b' || c == 'B' || c == 'o' || c == 'O'; });
+// Bytes after a run of decimal digits that may carry the number on.
+constexpr auto kNumberGoesOn =
+    makeByteSet([](int c) { return c == '_' || c == '.' || c == 'e' || c == 'E'; });
 
 // A number from `pos` (a digit, or a point before a digit): integers in four bases, decimals and
 // exponents, with underscores between digits.
@@ -160,13 +197,50 @@ std::size_t InterpolationEnd(const Byte* s, std::size_t n, std::size_t brace, in
     return npos;
 }
 
+// Bytes a quoted string cannot skip over: the quotes, the backslash and the starts of "{$" and "${";
+// 1 for those, 0 for the rest, so that four lookups combine with "|".
+constexpr auto kQuotedStop = [] {
+    std::array<Byte, 256> table{};
+    for (int c : {'\'', '"', '`', '\\', '{', '$'})
+        table[std::size_t(c)] = 1;
+    return table;
+}();
+constexpr auto kSingleQuotedStop = makeByteSet([](int c) { return c == '\'' || c == '\\'; });
+
+// The first byte at or after `pos` that a quoted string cannot skip over (kQuotedStop), or n.
+// Sixteen bytes at a time where SSE2 is there, else four, through the long strings of SQL and text.
+std::size_t QuotedStop(const Byte* s, std::size_t n, std::size_t pos) {
+#if defined(__SSE2__)
+    const __m128i single = _mm_set1_epi8('\''), dbl = _mm_set1_epi8('"'), back = _mm_set1_epi8('`'),
+                  slash = _mm_set1_epi8('\\'), brace = _mm_set1_epi8('{'), dollar = _mm_set1_epi8('$');
+    while (pos + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
+        const __m128i quotes = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, single), _mm_cmpeq_epi8(v, dbl)),
+                                            _mm_cmpeq_epi8(v, back));
+        const __m128i others = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, brace)),
+                                            _mm_cmpeq_epi8(v, dollar));
+        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
+        if (mask != 0) return pos + std::size_t(std::countr_zero(mask));
+        pos += 16;
+    }
+#endif
+    while (pos + 4 <= n && !(kQuotedStop[s[pos]] | kQuotedStop[s[pos + 1]] | kQuotedStop[s[pos + 2]] |
+                             kQuotedStop[s[pos + 3]]))
+        pos += 4;
+    while (pos < n && !kQuotedStop[s[pos]])
+        ++pos;
+    return pos;
+}
+
 // The end of a quoted string from `from`, the first byte inside it: the position after the closing
 // quote, or npos. A backslash takes the next byte along; in double quotes and backticks the code of
 // "{$...}" and "${...}" is skipped as a whole.
 std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote, int depth) {
     const bool interpolates = quote != '\'' && depth < 8;
     std::size_t pos = from;
-    while (pos < n) {
+    for (;;) {
+        pos = QuotedStop(s, n, pos);
+        if (pos >= n) return npos;
         const Byte c = s[pos];
         if (c == quote) return pos + 1;
         if (c == '\\') {
@@ -180,20 +254,17 @@ std::size_t QuotedEnd(const Byte* s, std::size_t n, std::size_t from, Byte quote
             ++pos;
         }
     }
-    return npos;
 }
 
 std::size_t SingleQuotedEnd(const Byte* s, std::size_t n, std::size_t from) {
-    // Most strings hold no backslash: the closing quote is found with memchr.
     std::size_t pos = from;
-    while (pos < n) {
-        const void* hit = std::memchr(s + pos, '\'', n - pos);
-        const std::size_t quote = hit ? std::size_t(static_cast<const Byte*>(hit) - s) : n;
-        const void* slash = std::memchr(s + pos, '\\', quote - pos);
-        if (!slash) return hit ? quote + 1 : npos;
-        pos = std::size_t(static_cast<const Byte*>(slash) - s) + 2;
+    for (;;) {
+        while (pos < n && !kSingleQuotedStop[s[pos]])
+            ++pos;
+        if (pos >= n) return npos;
+        if (s[pos] == '\'') return pos + 1;
+        pos += 2;
     }
-    return npos;
 }
 
 // A heredoc or nowdoc opener from `pos` (at "<<<"): spaces or tabs, the label bare or in double
@@ -284,10 +355,101 @@ std::string_view phpHeredocLabel(std::uint16_t id) {
     return id < table.labels.size() ? std::string_view(table.labels[id]) : std::string_view();
 }
 
-LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
-                         std::size_t* stoppedAt) {
+namespace {
+
+// clang-format off
+// The case labels of the bytes that start a name, a number or a run of blanks (the last label
+// without its colon). The switch on a token's first byte lists every byte value, so that it jumps
+// through one table indexed by the byte.
+#define WERTAN_CASES_2(b) case (b): case (b) + 1
+#define WERTAN_CASES_4(b) WERTAN_CASES_2(b): WERTAN_CASES_2((b) + 2)
+#define WERTAN_CASES_8(b) WERTAN_CASES_4(b): WERTAN_CASES_4((b) + 4)
+#define WERTAN_CASES_16(b) WERTAN_CASES_8(b): WERTAN_CASES_8((b) + 8)
+#define WERTAN_CASES_32(b) WERTAN_CASES_16(b): WERTAN_CASES_16((b) + 16)
+#define WERTAN_CASES_64(b) WERTAN_CASES_32(b): WERTAN_CASES_32((b) + 32)
+#define WERTAN_CASES_128(b) WERTAN_CASES_64(b): WERTAN_CASES_64((b) + 64)
+// 'A' to 'Z' and 'a' to 'z' are 26 each: 16 + 8 + 2.
+#define WERTAN_LETTER_CASES(first) WERTAN_CASES_16(first): WERTAN_CASES_8((first) + 16): WERTAN_CASES_2((first) + 24)
+#define WERTAN_NAME_CASES WERTAN_LETTER_CASES('A'): WERTAN_LETTER_CASES('a'): case '_': WERTAN_CASES_128(0x80)
+#define WERTAN_DIGIT_CASES WERTAN_CASES_8('0'): WERTAN_CASES_2('8')
+// 1 to 9, 11, 12 and 14 to 32.
+#define WERTAN_BLANK_CASES WERTAN_CASES_8(1): case 9: case 11: case 12: WERTAN_CASES_16(14): WERTAN_CASES_2(30): case 32
+
+// clang-format on
+
+// The end of a run of blanks from `pos`: eight spaces at a time while they last (the indentation
+// of code), then byte by byte.
+std::size_t BlankRunEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    if (pos >= n || !kBlankRun[s[pos]]) return pos; // one blank between two tokens, the commonest
+    if constexpr (std::endian::native == std::endian::little) {
+        while (pos + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, s + pos, 8);
+            const std::uint64_t other = word ^ 0x2020202020202020u;
+            if (other != 0) {
+                pos += std::size_t(std::countr_zero(other)) / 8;
+                break;
+            }
+            pos += 8;
+        }
+    }
+    while (pos < n && kBlankRun[s[pos]])
+        ++pos;
+    return pos;
+}
+
+// The end of a name's further parts from `pos`, each a backslash and a name ("Foo\Bar\baz").
+std::size_t QualifiedNameEnd(const Byte* s, std::size_t n, std::size_t pos) {
+    while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]])
+        pos = LabelEnd(s, n, pos + 1);
+    return pos;
+}
+
+// After a lone "b" or "B" (at pos - 1): b'...' and b"...", the strings of old binary-safe code, or
+// b<<<, a heredoc or nowdoc. Moves `pos` past it and sets the mode it leaves open for the next
+// line; false, with nothing moved, when none follows.
+bool BinaryStringEnd(const Byte* s, std::size_t n, std::size_t& pos, PhpMode& mode, std::uint16_t& label) {
+    const Byte next = pos < n ? s[pos] : 0;
+    if (next == '\'' || next == '"') {
+        const std::size_t end =
+            next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
+        if (end == npos) {
+            pos = n;
+            mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
+        } else {
+            pos = end;
+        }
+        return true;
+    }
+    std::string_view heredocLabel;
+    bool nowdoc = false;
+    if (next == '<' && pos + 2 < n && s[pos + 1] == '<' && s[pos + 2] == '<' &&
+        HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
+        pos = n;
+        mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
+        label = phpHeredocLabelId(heredocLabel);
+        return true;
+    }
+    return false;
+}
+
+// A number from `start`: decimal integers, the commonest, without the general scan.
+std::size_t NumberFrom(const Byte* s, std::size_t n, std::size_t start) {
+    std::size_t pos = start + 1;
+    if (s[start] == '0' && pos < n && kRadixLetter[s[pos]]) return NumberEnd(s, n, start);
+    while (pos < n && kDigit[s[pos]])
+        ++pos;
+    if (pos < n && kNumberGoesOn[s[pos]]) return NumberEnd(s, n, start);
+    return pos;
+}
+
+// The scan of one line (see lexPhpLinePart); `inlineHtml` is set when a token of the line is text
+// outside the PHP blocks.
+LineState lexPhpLineScan(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
+                         std::size_t* stoppedAt, bool& inlineHtml) {
     if (stoppedAt) *stoppedAt = line.size();
-    checkLineLength(line.size());
+    if (line.size() > kMaxLineLength)
+        checkLineLength(line.size()); // throws; compared here to save a call per line
     const auto* s = reinterpret_cast<const Byte*>(line.data());
     const std::size_t n = line.size();
     TokenWriter out(tokens, n, Language::Php);
@@ -358,165 +520,189 @@ LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& to
             const void* hit = pos + 1 < n ? std::memchr(s + pos + 1, '<', n - pos - 1) : nullptr;
             pos = hit ? std::size_t(static_cast<const Byte*>(hit) - s) : n;
             out.add(start, pos, Attribute::Text);
+            inlineHtml = true;
             continue;
         }
         const Byte c = s[pos++];
-        const Byte next = pos < n ? s[pos] : 0;
         Attribute attribute = Attribute::Symbol;
-        bool arrow = false;
-        if (kLabelStart[c]) {
+        switch (c) {
+        default: // a symbol of one character whatever follows: ( ) [ ] { } ; , ~ and the rest
+            member = false;
+            out.add(start, pos, Attribute::Symbol);
+            continue;
+        WERTAN_NAME_CASES:
             pos = LabelEnd(s, n, pos);
-            bool qualified = false;
-            while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
-                pos = LabelEnd(s, n, pos + 1);
-                qualified = true;
-            }
-            const bool binaryPrefix = pos == start + 1 && (c == 'b' || c == 'B');
-            std::string_view heredocLabel;
-            bool nowdoc = false;
-            if (binaryPrefix && (next == '\'' || next == '"')) {
-                // b'...' and b"...": the strings of old binary-safe code.
+            if (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]]) {
+                pos = QualifiedNameEnd(s, n, pos); // "Foo\Bar": a name, never a keyword
+                attribute = Attribute::Identifier;
+            } else if (pos == start + 1 && (c == 'b' || c == 'B') &&
+                       BinaryStringEnd(s, n, pos, mode, label)) {
                 attribute = Attribute::String;
-                const std::size_t end =
-                    next == '\'' ? SingleQuotedEnd(s, n, pos + 1) : QuotedEnd(s, n, pos + 1, '"', 0);
+            } else {
+                attribute = !member && reserved.contains(s + start, pos - start) ? Attribute::ReservedWord
+                                                                                 : Attribute::Identifier;
+            }
+            member = false;
+            out.add(start, pos, attribute);
+            continue;
+        case '!':
+        case '=':
+        case '%':
+        case '^':
+        case '&':
+        case '|':
+        case '+':
+        case '*':
+        case ':':
+        case '>':
+            pos = start + OperatorLength(s, n, start);
+            break;
+        WERTAN_BLANK_CASES:
+            pos = BlankRunEnd(s, n, pos);
+            out.add(start, pos, Attribute::Space);
+            continue;
+        case 0:
+        case '\n':
+            out.add(start, pos, Attribute::Space);
+            continue;
+        case '\r':
+            if (pos < n && s[pos] == '\n') ++pos;
+            out.add(start, pos, Attribute::Space);
+            continue;
+        case '$':
+            if (pos < n && kLabelStart[s[pos]]) pos = LabelEnd(s, n, pos + 1);
+            member = false;
+            out.add(start, pos, Attribute::Variable);
+            continue;
+        case '\\':
+            // A fully qualified name, "\Foo\bar"; a lone backslash is a symbol.
+            if (pos < n && kLabelStart[s[pos]]) {
+                pos = QualifiedNameEnd(s, n, LabelEnd(s, n, pos));
+                attribute = Attribute::Identifier;
+            }
+            break;
+        case '#':
+            if (pos < n && s[pos] == '[') {
+                ++pos; // an attribute, "#[Attr]", is code
+            } else {
+                pos = LineCommentEnd(s, n, pos);
+                attribute = Attribute::Comment;
+            }
+            break;
+        case '/':
+            if (pos < n && s[pos] == '*') {
+                attribute = Attribute::Comment;
+                const std::size_t end = findCommentEnd(s, n, pos + 1);
                 if (end == npos) {
                     pos = n;
-                    mode = next == '\'' ? PhpMode::SingleQuoted : PhpMode::DoubleQuoted;
+                    mode = PhpMode::BlockComment;
                 } else {
-                    pos = end;
+                    pos = end + 2;
                 }
-            } else if (binaryPrefix && next == '<' && pos + 2 < n && s[pos + 1] == '<' && s[pos + 2] == '<' &&
-                       HeredocOpener(s, n, pos, heredocLabel, nowdoc)) {
+            } else if (pos < n && s[pos] == '/') {
+                pos = LineCommentEnd(s, n, pos + 1);
+                attribute = Attribute::Comment;
+            } else {
+                pos = start + OperatorLength(s, n, start);
+            }
+            break;
+        case '\'':
+        case '"':
+        case '`': {
+            attribute = Attribute::String;
+            const std::size_t end = c == '\'' ? SingleQuotedEnd(s, n, pos) : QuotedEnd(s, n, pos, c, 0);
+            if (end == npos) {
+                pos = n;
+                mode = c == '\''  ? PhpMode::SingleQuoted
+                       : c == '"' ? PhpMode::DoubleQuoted
+                                  : PhpMode::Backtick;
+            } else {
+                pos = end;
+            }
+            break;
+        }
+        case '@':
+            attribute = Attribute::InvalidSymbol;
+            break;
+        case '?':
+            if (pos < n && s[pos] == '>') {
+                ++pos; // the end of the block
+                mode = PhpMode::Html;
+            } else {
+                pos = start + OperatorLength(s, n, start);
+                if (pos - start == 3 && s[start + 1] == '-') {
+                    // "?->": a name after it is a property or method
+                    out.add(start, pos, attribute);
+                    member = true;
+                    continue;
+                }
+            }
+            break;
+        case '<': {
+            std::string_view heredocLabel;
+            bool nowdoc = false;
+            if (pos + 1 < n && s[pos] == '<' && s[pos + 1] == '<' &&
+                HeredocOpener(s, n, start, heredocLabel, nowdoc)) {
                 attribute = Attribute::String;
                 pos = n;
                 mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
                 label = phpHeredocLabelId(heredocLabel);
             } else {
-                attribute = !qualified && !member && reserved.contains(s + start, pos - start)
-                                ? Attribute::ReservedWord
-                                : Attribute::Identifier;
-            }
-        } else {
-            switch (c) {
-            case 0:
-            case '\n':
-                attribute = Attribute::Space;
-                break;
-            case '\r':
-                if (next == '\n') ++pos;
-                attribute = Attribute::Space;
-                break;
-            case '$':
-                if (kLabelStart[next]) pos = LabelEnd(s, n, pos);
-                attribute = Attribute::Variable;
-                break;
-            case '\\':
-                // A fully qualified name, "\Foo\bar"; a lone backslash is a symbol.
-                if (kLabelStart[next]) {
-                    pos = LabelEnd(s, n, pos);
-                    while (pos + 1 < n && s[pos] == '\\' && kLabelStart[s[pos + 1]])
-                        pos = LabelEnd(s, n, pos + 1);
-                    attribute = Attribute::Identifier;
-                }
-                break;
-            case '#':
-                if (next == '[') {
-                    ++pos; // an attribute, "#[Attr]", is code
-                } else {
-                    pos = LineCommentEnd(s, n, pos);
-                    attribute = Attribute::Comment;
-                }
-                break;
-            case '/':
-                if (next == '*') {
-                    attribute = Attribute::Comment;
-                    const std::size_t end = findCommentEnd(s, n, pos + 1);
-                    if (end == npos) {
-                        pos = n;
-                        mode = PhpMode::BlockComment;
-                    } else {
-                        pos = end + 2;
-                    }
-                } else if (next == '/') {
-                    pos = LineCommentEnd(s, n, pos + 1);
-                    attribute = Attribute::Comment;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
-            case '\'':
-            case '"':
-            case '`': {
-                attribute = Attribute::String;
-                const std::size_t end = c == '\'' ? SingleQuotedEnd(s, n, pos) : QuotedEnd(s, n, pos, c, 0);
-                if (end == npos) {
-                    pos = n;
-                    mode = c == '\''  ? PhpMode::SingleQuoted
-                           : c == '"' ? PhpMode::DoubleQuoted
-                                      : PhpMode::Backtick;
-                } else {
-                    pos = end;
-                }
-                break;
-            }
-            case '@':
-                attribute = Attribute::InvalidSymbol;
-                break;
-            case '?':
-                if (next == '>') {
-                    ++pos; // the end of the block
-                    mode = PhpMode::Html;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                    arrow = next == '-' && pos - start == 3;
-                }
-                break;
-            case '<': {
-                std::string_view heredocLabel;
-                bool nowdoc = false;
-                if (next == '<' && pos + 1 < n && s[pos + 1] == '<' &&
-                    HeredocOpener(s, n, start, heredocLabel, nowdoc)) {
-                    attribute = Attribute::String;
-                    pos = n;
-                    mode = nowdoc ? PhpMode::Nowdoc : PhpMode::Heredoc;
-                    label = phpHeredocLabelId(heredocLabel);
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
-            }
-            case '.':
-                if (isDigit(next)) {
-                    pos = NumberEnd(s, n, start);
-                    attribute = Attribute::Number;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
-            case '-':
                 pos = start + OperatorLength(s, n, start);
-                arrow = next == '>';
-                break;
-            default:
-                if (isDigit(c)) {
-                    pos = NumberEnd(s, n, start);
-                    attribute = Attribute::Number;
-                } else if (c <= 32) {
-                    while (pos < n && kBlankRun[s[pos]])
-                        ++pos;
-                    attribute = Attribute::Space;
-                } else {
-                    pos = start + OperatorLength(s, n, start);
-                }
-                break;
             }
+            break;
         }
-        if (attribute != Attribute::Space) member = arrow;
+        case '.':
+            if (pos < n && kDigit[s[pos]]) {
+                pos = NumberEnd(s, n, start);
+                attribute = Attribute::Number;
+            } else {
+                pos = start + OperatorLength(s, n, start);
+            }
+            break;
+        case '-': {
+            const bool arrow = pos < n && s[pos] == '>';
+            pos = start + OperatorLength(s, n, start);
+            out.add(start, pos, attribute);
+            member = arrow;
+            continue;
+        }
+        WERTAN_DIGIT_CASES:
+            pos = NumberFrom(s, n, start);
+            attribute = Attribute::Number;
+            break;
+        }
+        member = false;
         out.add(start, pos, attribute);
     }
     if (stoppedAt) *stoppedAt = pos;
     if (mode == PhpMode::Code && member) return LineState{Byte(PhpMode::Member)};
     return LineState{Byte(mode), label};
+}
+
+#undef WERTAN_CASES_2
+#undef WERTAN_CASES_4
+#undef WERTAN_CASES_8
+#undef WERTAN_CASES_16
+#undef WERTAN_CASES_32
+#undef WERTAN_CASES_64
+#undef WERTAN_CASES_128
+#undef WERTAN_LETTER_CASES
+#undef WERTAN_NAME_CASES
+#undef WERTAN_DIGIT_CASES
+#undef WERTAN_BLANK_CASES
+
+} // namespace
+
+LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
+                         std::size_t* stoppedAt) {
+    bool inlineHtml = false;
+    return lexPhpLineScan(line, state, tokens, stopAt, stoppedAt, inlineHtml);
+}
+
+LineState lexPhpLineOfPage(std::string_view line, LineState state, TokenBuffer& tokens, bool& inlineHtml) {
+    inlineHtml = false;
+    return lexPhpLineScan(line, state, tokens, std::string_view::npos, nullptr, inlineHtml);
 }
 
 LineState lexPhpLine(std::string_view line, LineState state, TokenBuffer& tokens) {

@@ -33,6 +33,9 @@ LineState lexPhpLine(std::string_view line, LineState state, TokenBuffer& tokens
 // The same scan, stopped at the first token boundary at or after `stopAt` (see lexLinePart).
 LineState lexPhpLinePart(std::string_view line, LineState state, TokenBuffer& tokens, std::size_t stopAt,
                          std::size_t* stoppedAt);
+// The scan of lexPhpLine for the page lexer, which needs to know whether the line holds text outside
+// the PHP blocks: `inlineHtml` tells whether a token is such text.
+LineState lexPhpLineOfPage(std::string_view line, LineState state, TokenBuffer& tokens, bool& inlineHtml);
 
 // The keywords, types, literals and magic constants of PHP 8.3, matched without regard to case.
 std::span<const std::string_view> phpReservedWords();
