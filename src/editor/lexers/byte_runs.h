@@ -32,9 +32,14 @@ inline ByteBlock blockInRange(ByteBlock block, Byte low, Byte high) noexcept {
     const ByteBlock shifted = _mm_add_epi8(block, _mm_set1_epi8(char(Byte(0x80 - low))));
     return _mm_cmplt_epi8(shifted, _mm_set1_epi8(char(Byte(0x80 + (high - low) + 1))));
 }
+// ASCII letters folded to lower case (other bytes gain bit 5 too, which no comparison with a
+// lower-case letter mistakes for one).
+inline ByteBlock blockFoldedCase(ByteBlock block) noexcept {
+    return _mm_or_si128(block, _mm_set1_epi8(0x20));
+}
 // ASCII letters of either case.
 inline ByteBlock blockLetters(ByteBlock block) noexcept {
-    return blockInRange(_mm_or_si128(block, _mm_set1_epi8(0x20)), 'a', 'z');
+    return blockInRange(blockFoldedCase(block), 'a', 'z');
 }
 inline ByteBlock blockDigits(ByteBlock block) noexcept {
     return blockInRange(block, '0', '9');
@@ -52,9 +57,16 @@ inline ByteBlock blockNot(ByteBlock block) noexcept {
 inline ByteBlock blockAndNot(ByteBlock a, ByteBlock notB) noexcept {
     return _mm_andnot_si128(notB, a);
 }
+inline ByteBlock blockAnd(ByteBlock a, ByteBlock b) noexcept {
+    return _mm_and_si128(a, b);
+}
+// One bit per byte of the block that is marked.
+inline unsigned markedBits(ByteBlock marks) noexcept {
+    return unsigned(_mm_movemask_epi8(marks));
+}
 // One bit per byte of the block that is not marked.
 inline unsigned unmarkedBits(ByteBlock marks) noexcept {
-    return ~unsigned(_mm_movemask_epi8(marks)) & 0xFFFFu;
+    return ~markedBits(marks) & 0xFFFFu;
 }
 
 #endif

@@ -1,5 +1,6 @@
 #include "editor/lexers/page_lexer.h"
 
+#include "editor/lexers/byte_runs.h"
 #include "editor/lexers/css_lexer.h"
 #include "editor/lexers/html_lexer.h"
 #include "editor/lexers/js_lexer.h"
@@ -13,10 +14,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace wertan::lexers {
 
@@ -225,20 +222,17 @@ Token* ReadHostLine(const Byte* s, std::size_t n, PageState& state, Token* out, 
 // there: most lines of HTML hold neither.
 bool MayStartScriptOrStyle(const Byte* s, std::size_t n) {
     std::size_t i = 0;
-#if defined(__SSE2__)
-    if (n >= 17) {
-        const __m128i less = _mm_set1_epi8('<'), letter = _mm_set1_epi8('s'), caseBit = _mm_set1_epi8(0x20);
+#if WERTAN_LEXERS_SSE2
+    if (n > kBlockSize) {
         const auto holds = [&](std::size_t at) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
-            const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at + 1));
-            const __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(here, less),
-                                              _mm_cmpeq_epi8(_mm_or_si128(after, caseBit), letter));
-            return _mm_movemask_epi8(hit) != 0;
+            const ByteBlock less = blockEquals(loadBlock(s + at), '<');
+            const ByteBlock letter = blockEquals(blockFoldedCase(loadBlock(s + at + 1)), 's');
+            return markedBits(blockAnd(less, letter)) != 0;
         };
-        for (; i + 17 <= n; i += 16)
+        for (; i + kBlockSize + 1 <= n; i += kBlockSize)
             if (holds(i)) return true;
         // The last pair of bytes in one more block, which may overlap the one before.
-        return i + 1 < n && holds(n - 17);
+        return i + 1 < n && holds(n - kBlockSize - 1);
     }
 #endif
     for (; i + 1 < n; ++i)

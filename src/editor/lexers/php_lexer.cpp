@@ -1,5 +1,6 @@
 #include "editor/lexers/php_lexer.h"
 
+#include "editor/lexers/byte_runs.h"
 #include "editor/lexers/lexer_support.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace wertan::lexers {
 
@@ -210,18 +207,15 @@ constexpr auto kSingleQuotedStop = makeByteSet([](int c) { return c == '\'' || c
 // The first byte at or after `pos` that a quoted string cannot skip over (kQuotedStop), or n.
 // Sixteen bytes at a time where SSE2 is there, else four, through the long strings of SQL and text.
 std::size_t QuotedStop(const Byte* s, std::size_t n, std::size_t pos) {
-#if defined(__SSE2__)
-    const __m128i single = _mm_set1_epi8('\''), dbl = _mm_set1_epi8('"'), back = _mm_set1_epi8('`'),
-                  slash = _mm_set1_epi8('\\'), brace = _mm_set1_epi8('{'), dollar = _mm_set1_epi8('$');
-    while (pos + 16 <= n) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + pos));
-        const __m128i quotes = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, single), _mm_cmpeq_epi8(v, dbl)),
-                                            _mm_cmpeq_epi8(v, back));
-        const __m128i others = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, slash), _mm_cmpeq_epi8(v, brace)),
-                                            _mm_cmpeq_epi8(v, dollar));
-        const unsigned mask = unsigned(_mm_movemask_epi8(_mm_or_si128(quotes, others)));
-        if (mask != 0) return pos + std::size_t(std::countr_zero(mask));
-        pos += 16;
+#if WERTAN_LEXERS_SSE2
+    for (; pos + kBlockSize <= n; pos += kBlockSize) {
+        const ByteBlock b = loadBlock(s + pos);
+        const ByteBlock quotes =
+            blockOr(blockOr(blockEquals(b, '\''), blockEquals(b, '"')), blockEquals(b, '`'));
+        const ByteBlock others =
+            blockOr(blockOr(blockEquals(b, '\\'), blockEquals(b, '{')), blockEquals(b, '$'));
+        if (const unsigned mask = markedBits(blockOr(quotes, others)))
+            return pos + std::size_t(std::countr_zero(mask));
     }
 #endif
     while (pos + 4 <= n && !(kQuotedStop[s[pos]] | kQuotedStop[s[pos + 1]] | kQuotedStop[s[pos + 2]] |
