@@ -135,6 +135,17 @@ protected:
         browser->actionButton()->click();
         settle();
     }
+    // index.php of the root and of sub opened from the connected browser: same names, different
+    // folders; they are pages 1 and 2.
+    void openBothIndexFiles() {
+        actOn(QStringLiteral("index.php"));
+        ASSERT_EQ(ws().count(), 2);
+        EXPECT_FALSE(browser->isVisible());
+        run(cmd::FileOpenNet);
+        enterFolder(QStringLiteral("sub"));
+        actOn(QStringLiteral("index.php"));
+        ASSERT_EQ(ws().count(), 3);
+    }
     QStringList messages() { return prompts.askedTexts(AskedPrompt::Kind::Message); }
     // The bytes a save of the page writes: its text in its own encoding and line ends.
     QByteArray fileOf(DocumentPage* page) {
@@ -345,14 +356,7 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
 TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
     startServer();
     connectBrowser();
-    // index.php of the root and of sub: same names, different folders.
-    actOn(QStringLiteral("index.php"));
-    ASSERT_EQ(ws().count(), 2);
-    EXPECT_FALSE(browser->isVisible());
-    run(cmd::FileOpenNet);
-    enterFolder(QStringLiteral("sub"));
-    actOn(QStringLiteral("index.php"));
-    ASSERT_EQ(ws().count(), 3);
+    ASSERT_NO_FATAL_FAILURE(openBothIndexFiles());
 
     DocumentPage* rootPage = ws().page(1);
     DocumentPage* subPage = ws().page(2);
@@ -402,11 +406,7 @@ TEST_F(FtpWindows, OpenEditAndSaveStoresTheDocumentBackWhereItCameFrom) {
 TEST_F(FtpWindows, SavesAskedForDuringAnUploadGoOneAfterAnother) {
     startServer();
     connectBrowser();
-    actOn(QStringLiteral("index.php"));
-    run(cmd::FileOpenNet);
-    enterFolder(QStringLiteral("sub"));
-    actOn(QStringLiteral("index.php"));
-    ASSERT_EQ(ws().count(), 3);
+    ASSERT_NO_FATAL_FAILURE(openBothIndexFiles());
     DocumentPage* rootPage = ws().page(1);
     DocumentPage* subPage = ws().page(2);
     ws().activate(1);
