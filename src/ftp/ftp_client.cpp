@@ -39,8 +39,8 @@ constexpr qint64 kTlsReadBuffer = 256 * 1024;
 // (43 blocks, 65102 bytes, before) leaves the receiver partial segments, and on loopback a
 // server reading 64 KiB at a time then needs about a quarter more reads for the same file.
 constexpr qint64 kSendPiece = 64 * 1024;
-constexpr qint64 kSendQueue = 512 * 1024;
-constexpr qint64 kTlsSendQueue = 512 * 1024;
+constexpr qint64 kSendQueue =
+    512 * 1024; // bytes queued on the data socket (encrypted ones too) before waiting
 constexpr std::uint32_t kLoopback = 0x7F000001; // 127.0.0.1
 
 std::string number(qint64 value) {
@@ -990,14 +990,13 @@ void FtpClient::sendFileBlocksNow() {
     // its next turn into one buffer of the same size; so it gets the file through one reused
     // buffer, a little at a time. A plain socket keeps the pieces it is given without copying them.
     const bool encrypting = security != FtpSecurity::None;
-    const qint64 queue = encrypting ? kTlsSendQueue : kSendQueue;
     // What waits in an encrypted socket counts too: bytesToWrite() leaves out what is already
     // encrypted, and the whole file would otherwise pile up in memory before a slow server.
     auto queued = [this] {
         const auto* ssl = qobject_cast<const QSslSocket*>(data_);
         return data_->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
     };
-    while (data_ && !sendDone_ && queued() < queue) {
+    while (data_ && !sendDone_ && queued() < kSendQueue) {
         // The socket gets large pieces (its writes go out one piece at a time); progress is
         // still reported after every block.
         QByteArray piece;
