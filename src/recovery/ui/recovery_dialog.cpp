@@ -129,9 +129,14 @@ QString RecoveryDialog::placeText(const JournalDescription& d) {
     case DocumentOrigin::Kind::Local:
         return QDir::toNativeSeparators(d.origin.path());
     case DocumentOrigin::Kind::Remote:
-        if (d.origin.hasSite())
-            return QStringLiteral("ftp://%1%2")
-                .arg(QString::fromStdString(d.origin.site().host), d.origin.path());
+        // login@server:remote name, as scp and sftp write it: the same for every protocol, and
+        // right for names relative to the login folder as for absolute ones.
+        if (d.origin.hasSite()) {
+            const RemoteOrigin& site = d.origin.site();
+            QString server = QString::fromStdString(site.host);
+            if (!site.login.empty()) server.prepend(QString::fromStdString(site.login) + QLatin1Char('@'));
+            return server + QLatin1Char(':') + d.origin.path();
+        }
         return d.origin.shownPath();
     case DocumentOrigin::Kind::Untitled:
         break;

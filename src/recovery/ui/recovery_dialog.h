@@ -32,7 +32,7 @@ public:
 
     // The size of a text as the list shows it ("12 bajtów", "3,4 kB").
     static QString sizeText(qint64 bytes);
-    // Where a document belongs as the list shows it: its path, its server and remote path, or
+    // Where a document belongs as the list shows it: its path, "login@server:remote name", or
     // "(nowy, niezapisany)".
     static QString placeText(const JournalDescription& description);
 
