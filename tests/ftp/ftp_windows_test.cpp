@@ -177,9 +177,9 @@ TEST_F(FtpWindows, SiteDialogRecreatesAMissingFileAndStoresSitesPrivately) {
     EXPECT_FALSE(sites->siteList()->isEnabled());
     EXPECT_EQ(sites->currentSiteField()->text(), QStringLiteral("Brak"));
     // With no site there is nothing to store what is typed into: the form waits for "Dodaj".
-    for (QWidget* field : std::initializer_list<QWidget*>{sites->nameField(), sites->addressField(),
-                                                          sites->loginField(), sites->passwordField(),
-                                                          sites->portField(), sites->removeButton()})
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{sites->nameField(), sites->addressField(), sites->loginField(),
+                                         sites->passwordField(), sites->portField(), sites->removeButton()})
         EXPECT_FALSE(field->isEnabled()) << field->objectName().toStdString();
     EXPECT_EQ(sites->portField()->value(), 21);
 
@@ -533,6 +533,39 @@ TEST_F(FtpWindows, StoreBackWithoutAConnectionAsksForOneOrMakesItByItself) {
     EXPECT_EQ(served(root, QStringLiteral("sub/index.php")), fileOf(ws().activePage()));
     EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
     EXPECT_FALSE(browser->connected());
+}
+
+TEST_F(FtpWindows, ADocumentGoesBackToItsOwnServerWhateverTheOptionsNameNow) {
+    startServer();
+    // The server is a stored site, with its password.
+    run(cmd::FtpSites);
+    sites->addButton()->click();
+    const std::pair<QLineEdit*, QString> fields[] = {{sites->addressField(), QStringLiteral("127.0.0.1")},
+                                                     {sites->loginField(), QStringLiteral("wertan")},
+                                                     {sites->passwordField(), QStringLiteral("tajne")}};
+    for (const auto& [field, text] : fields) {
+        field->setText(text);
+        leave(field);
+    }
+    sites->okButton()->click();
+    connectBrowser();
+    actOn(QStringLiteral("index.php"));
+    runAndSettle(cmd::FtpDisconnect);
+
+    // Since then the options name another server (another site chosen, or a new run); saving
+    // connects by itself.
+    run(cmd::ToolsFtpOptions);
+    options->hostField()->setText(QStringLiteral("localhost"));
+    options->portField()->setCurrentText(QStringLiteral("ftp"));
+    options->loginField()->setText(QStringLiteral("ktos"));
+    options->passwordField()->setText(QStringLiteral("inne"));
+    options->connectOnSaveBox()->setChecked(true);
+    options->okButton()->click();
+    type(QStringLiteral("// zmiana\r\n"));
+    runAndSettle(cmd::FileSave);
+    EXPECT_EQ(served(root, QStringLiteral("index.php")), fileOf(ws().activePage()));
+    EXPECT_EQ(ws().activePage()->document()->state(), DocumentState::RemoteUnchanged);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(FtpWindows, ALargeTransferShowsProgressCanBeAbortedAndKeepsTheWindowResponsive) {

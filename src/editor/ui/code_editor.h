@@ -72,6 +72,9 @@ public:
     long caretByte() const;
     // Selects a byte range; the caret goes to `caret` (scrolled into view), the anchor to `anchor`.
     void selectBytes(long anchor, long caret);
+    // Scrolls the caret into view from the line's start: a caret placed while the editor was not
+    // yet laid out (a page just made) scrolled sideways for a width the editor no longer has.
+    void showCaretFromLineStart();
     // Replaces a byte range as one undo step; the caret goes after the new text.
     void replaceBytes(long start, long end, std::string_view utf8);
 

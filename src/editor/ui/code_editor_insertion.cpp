@@ -119,6 +119,11 @@ void CodeEditor::selectBytes(long anchor, long caret) {
     SendScintilla(Base::SCI_SETSEL, u(anchor), caret);
 }
 
+void CodeEditor::showCaretFromLineStart() {
+    SendScintilla(Base::SCI_SETXOFFSET, 0ul);
+    SendScintilla(Base::SCI_SCROLLCARET);
+}
+
 void CodeEditor::replaceBytes(long start, long end, std::string_view utf8) {
     const std::string text(utf8);
     beginUndoAction();

@@ -451,8 +451,19 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
 
 // ---- The session ------------------------------------------------------------------------------------
 
-bool RemoteBrowserWindow::prepareSession() {
-    const ftp::FtpOptions& settings = options_.connectionSettings();
+bool RemoteBrowserWindow::prepareSession(const ftp::RemoteOrigin* server) {
+    ftp::FtpOptions settings = options_.connectionSettings();
+    if (server && !ftp::sameServer(*server, settings.host, settings.port, settings.login)) {
+        // The options may name another server by now (another site chosen, a new run): the
+        // document's own server, with the password the options or a stored site hold for it.
+        const bool sameLogin = settings.host == server->host && settings.login == server->login;
+        const int site = ftp::siteForConnection(siteDialog_.sites().sites(), server->host, server->login);
+        if (!sameLogin)
+            settings.password = site >= 0 ? siteDialog_.sites().site(site).password : std::string();
+        settings.host = server->host;
+        settings.port = server->port;
+        settings.login = server->login;
+    }
     ftp::RemoteEndpoint endpoint;
     endpoint.host = settings.host;
     endpoint.login = settings.login;
@@ -941,7 +952,7 @@ void RemoteBrowserWindow::connectForStoreBack() {
         storeBack_->lamps()->setLamps(true, false, false);
         storeBack_->setStatus(QStringLiteral("Niepołączony"));
     };
-    if (!prepareSession()) {
+    if (!prepareSession(&storeBackRequest_->origin)) {
         notConnected();
         endStoreBack(false);
         return;

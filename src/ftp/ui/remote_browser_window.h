@@ -175,8 +175,9 @@ private:
     // then hands the ended job to after (also after a failure).
     void run(ftp::RemoteJob* job, AfterJob after);
     void onProgress(std::int64_t bytes);
-    // False (after telling the user) when no session can be made for the connection settings.
-    bool prepareSession();
+    // False (after telling the user) when no session can be made for the connection settings, or
+    // for `server` when given: a document saved back goes to the server it came from.
+    bool prepareSession(const ftp::RemoteOrigin* server = nullptr);
     void attachSession();
     void sessionOpened(const std::string& directory);
     void sessionClosed();

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QTabWidget>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -428,6 +429,8 @@ DocumentPage* DocumentWorkspace::openRecovered(const QString& caption, const Doc
     p->document()->markEdited();
     const long at = std::clamp<long>(caret, 0, long(p->editor()->documentUtf8().size()));
     p->editor()->selectBytes(at, at);
+    // Once the new page has its size.
+    QTimer::singleShot(0, p->editor(), [editor = p->editor()] { editor->showCaretFromLineStart(); });
     rebuildDocumentList();
     focusActiveEditor();
     return p;
