@@ -45,7 +45,21 @@ bool isChangedState(DocumentState state) {
 }
 
 Document::Document(const QString& caption, const DocumentOrigin& origin, QObject* parent)
-    : QObject(parent), caption_(caption), origin_(origin) {}
+    : Document(caption, origin, std::make_unique<PlainTextBuffer>(), parent) {}
+
+Document::Document(const QString& caption, const DocumentOrigin& origin, std::unique_ptr<TextBuffer> text,
+                   QObject* parent)
+    : QObject(parent), caption_(caption), origin_(origin), text_(std::move(text)) {
+    text_->setChangeListener([this](long position, long removed, long added) {
+        ++revision_;
+        emit contentsChanged(position, removed, added);
+    });
+}
+
+Document::~Document() {
+    // The buffer may outlive the signals' receivers while it is torn down: it reports no more.
+    text_->setChangeListener({});
+}
 
 DocumentState Document::state() const {
     if (origin_.isRemote()) return edited_ ? DocumentState::RemoteChanged : DocumentState::RemoteUnchanged;

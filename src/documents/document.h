@@ -3,10 +3,12 @@
 // it holds changes not yet saved. Views (tabs, captions, the status bar) and later observers (the
 // preview, a recovery journal, a file watcher) follow its signals instead of asking a page.
 #include "documents/remote_origin.h"
+#include "documents/text_buffer.h"
 #include "text/text_format.h"
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace wertan {
 
@@ -52,7 +54,19 @@ bool isChangedState(DocumentState state);
 class Document : public QObject {
     Q_OBJECT
 public:
+    // A document holding its text in a buffer of its own (a plain one when none is given).
     Document(const QString& caption, const DocumentOrigin& origin, QObject* parent = nullptr);
+    Document(const QString& caption, const DocumentOrigin& origin, std::unique_ptr<TextBuffer> text,
+             QObject* parent = nullptr);
+    ~Document() override;
+
+    // The document's text. Editors are views of it: what one of them types is here at once, and an
+    // edit made here shows in every editor.
+    TextBuffer& text() { return *text_; }
+    const TextBuffer& text() const { return *text_; }
+    // Counts the changes of the text: a reader that kept a revision knows whether what it read is
+    // still the text.
+    quint64 revision() const { return revision_; }
 
     // The name on the document's tab.
     const QString& caption() const { return caption_; }
@@ -92,6 +106,8 @@ signals:
     // Emitted by every markSaved(), also when the state stays.
     void saved();
     void textChanged();
+    // Every change of the text, as it is made: `removed` bytes at `position` became `added` bytes.
+    void contentsChanged(long position, long removed, long added);
 
 private:
     // Runs a change of the flags and emits what it changed.
@@ -103,6 +119,8 @@ private:
     bool textModified_ = false;
     bool changedWithoutUndo_ = false;
     bool edited_ = false;
+    std::unique_ptr<TextBuffer> text_;
+    quint64 revision_ = 0;
 };
 
 } // namespace wertan

@@ -14,7 +14,8 @@ int DocumentManager::indexOf(const Document* document) const {
 
 Document* DocumentManager::add(const QString& caption, const DocumentOrigin& origin,
                                const TextFormat& format) {
-    auto* document = new Document(caption, origin, this);
+    auto* document = bufferFactory_ ? new Document(caption, origin, bufferFactory_(), this)
+                                    : new Document(caption, origin, this);
     document->setFormat(format);
     documents_.append(document);
     emit documentAdded(document, count() - 1);

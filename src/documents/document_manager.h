@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
+#include <memory>
 
 namespace wertan {
 
@@ -22,6 +24,10 @@ public:
 
     // A new document at the end of the list; the manager owns it. It does not become active.
     Document* add(const QString& caption, const DocumentOrigin& origin, const TextFormat& format = {});
+    // Where new documents keep their text: the editor's own documents in the program, plain
+    // buffers without an editor (the default).
+    using TextBufferFactory = std::function<std::unique_ptr<TextBuffer>()>;
+    void setTextBufferFactory(TextBufferFactory factory) { bufferFactory_ = std::move(factory); }
     // Takes a document out of the list and deletes it once the events of the moment are handled,
     // so that observers of its removal may still read it. The active document removed leaves no
     // active document until the next setActive().
@@ -38,6 +44,7 @@ signals:
 private:
     QList<Document*> documents_;
     Document* active_ = nullptr;
+    TextBufferFactory bufferFactory_;
 };
 
 } // namespace wertan

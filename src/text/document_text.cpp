@@ -30,7 +30,9 @@ std::string toCrLfLines(std::string_view text) {
 
 DocumentKind documentKindForExtension(const QString& extension) {
     const QString e = extension.toLower();
-    if (e == QLatin1String(".php3") || e == QLatin1String(".inc")) return DocumentKind::Php;
+    // Today's PHP files end in ".php" (and ".php4", ".php5", ".phtml") as well as the older ".php3".
+    for (const char* php : {".php", ".php3", ".php4", ".php5", ".phtml", ".inc"})
+        if (e == QLatin1String(php)) return DocumentKind::Php;
     if (e == QLatin1String(".sql")) return DocumentKind::Sql;
     if (e == QLatin1String(".htm") || e == QLatin1String(".html")) return DocumentKind::Html;
     return DocumentKind::Other;

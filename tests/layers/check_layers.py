@@ -13,6 +13,8 @@
   text/ headers;
 - no file outside src/editor sends the editor component's SCI_ messages: the editor offers the
   operations its callers need;
+- no object is found by a literal object name (findChild<...>(QStringLiteral("Name")) and the like):
+  parts hold typed handles to what they use (tests may still find widgets by name);
 - no command of the main window is looked up by a string (action("Menu..."), menu(QStringLiteral(
   "Popup...")), ...) outside the command registry's own files: code names commands by their ids.
 
@@ -27,6 +29,9 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 NAMED_COMMAND = re.compile(r'\b(action|menu|setCommandHandler|setHandler|trigger|findChild<\s*Q(?:Action|Menu)\s*\*\s*>)'
                            r'\(\s*(?:QStringLiteral\(|QString::fromLatin1\(|QLatin1String\(|QLatin1StringView\()?'
                            r'\s*"(?:Menu|Btn|Act|Popup)\w*"')
+# A lookup of an object by a literal name: findChild/findChildren with a string as the name.
+FIND_BY_NAME = re.compile(r'\bfindChild(?:ren)?\s*<[^>]*>\s*\(\s*(?:QStringLiteral\(|QString::fromLatin1\(|QLatin1String\(|'
+                          r'QLatin1StringView\(|QString\()?\s*"[^"]+"')
 T_TYPE = re.compile(r'\b(?:class|struct)\s+(T[A-Z]\w*)\b')
 EDITOR_MESSAGE = re.compile(r'\bSCI_[A-Z]\w*')
 GUI_HEADERS = re.compile(r'^(QtGui|QtWidgets|QtPrintSupport|QtWebEngine\w*)/|^Q(Widget|Dialog|MainWindow|Action|Menu|'
@@ -166,6 +171,9 @@ def breaches(src: pathlib.Path):
             for m in NAMED_COMMAND.finditer(code):
                 number = code.count('\n', 0, m.start()) + 1
                 yield f'{rel}:{number}: looks a command up by its name, not its id: {m.group(0)}'
+        for m in FIND_BY_NAME.finditer(code):
+            number = code.count('\n', 0, m.start()) + 1
+            yield f'{rel}:{number}: finds an object by its name; hold a typed handle to it: {m.group(0)}'
         if top != 'editor':
             for m in EDITOR_MESSAGE.finditer(code):
                 line = code.count('\n', 0, m.start()) + 1

@@ -57,6 +57,12 @@ class CheckLayers(unittest.TestCase):
             ('documents/document.h', '#include "ftp/remote_document.h"\n', 'document model includes a subsystem'),
             ('shell/ui/workspace.cpp', 'long n = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);\n',
              'sends the editor message SCI_GETLENGTH'),
+            ('projects/ui/windows.cpp', 'return parent->findChild<ProjectWindows*>(QStringLiteral("ProjectWindows"));\n',
+             'finds an object by its name'),
+            ('shell/ui/wiring/browser.cpp', 'main.findChild<QObject*>("BrowserWiring", Qt::FindDirectChildrenOnly);\n',
+             'finds an object by its name'),
+            ('servers/ui/window.cpp', 'for (auto* b : findChildren<QToolButton *>(QString::fromLatin1("BtnStart"))) {}\n',
+             'finds an object by its name'),
         ]
         for name, body, expected in cases:
             with self.subTest(name=name):

@@ -88,7 +88,7 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
         ColouringKind colouring;
     } expected[] = {{1, true, DocumentKind::Php, ColouringKind::Php},
                     {2, true, DocumentKind::Php, ColouringKind::Php},
-                    {3, false, DocumentKind::Other, ColouringKind::Php},
+                    {3, true, DocumentKind::Php, ColouringKind::Php},
                     {4, true, DocumentKind::Sql, ColouringKind::Sql},
                     {5, true, DocumentKind::Html, ColouringKind::Html},
                     {6, false, DocumentKind::Other, ColouringKind::Php}};

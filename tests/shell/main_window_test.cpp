@@ -111,6 +111,7 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
                   "Podpowiedzi PHP||Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP.",
                   "Podgląd na żywo|F12|Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po "
                   "każdym zapisie.",
+                  "Po&dziel widok||Pokazuje aktywny dokument w dwóch widokach naraz.",
                   "Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
     EXPECT_EQ(describe(window->menu(menus::ViewCoding)),
               (QStringList{

@@ -27,7 +27,8 @@ TEST(DocumentKinds, FollowTheExtensionInAnyCase) {
         DocumentKind kind;
     } cases[] = {{".php3", DocumentKind::Php},  {".PHP3", DocumentKind::Php},  {".inc", DocumentKind::Php},
                  {".sql", DocumentKind::Sql},   {".SQL", DocumentKind::Sql},   {".htm", DocumentKind::Html},
-                 {".HTML", DocumentKind::Html}, {".php", DocumentKind::Other}, {".php4", DocumentKind::Other},
+                 {".HTML", DocumentKind::Html}, {".php", DocumentKind::Php},   {".PHP", DocumentKind::Php},
+                 {".php4", DocumentKind::Php},  {".phtml", DocumentKind::Php}, {".phps", DocumentKind::Other},
                  {".txt", DocumentKind::Other}, {"", DocumentKind::Other}};
     for (const auto& c : cases)
         EXPECT_EQ(documentKindForExtension(QString::fromLatin1(c.ext)), c.kind) << c.ext;

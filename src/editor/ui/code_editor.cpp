@@ -2,6 +2,7 @@
 
 #include "editor/ui/colouring_component.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_text_buffer.h"
 #include "editor/ui/lexer_adapter.h"
 #include "text/win1250.h"
 
@@ -216,6 +217,14 @@ CodeEditor::~CodeEditor() {
 }
 
 // ---- text ----------------------------------------------------------------------------------
+
+void CodeEditor::showText(const EditorTextBuffer& text) {
+    setDocument(text.sharedDocument());
+    // The text keeps its own code page; the editor reads it as UTF-8 like every other.
+    setUtf8(true);
+    announcedLines_ = SendScintilla(SCI_GETLINECOUNT);
+    lexer_->invalidate();
+}
 
 void CodeEditor::setDocumentBytes(std::string_view win1250) {
     loadUtf8(win1250ToUtf8(win1250));

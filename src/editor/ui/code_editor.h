@@ -21,6 +21,7 @@ class QMenu;
 namespace wertan {
 
 class ColouringComponent;
+class EditorTextBuffer;
 class LexerAdapter;
 
 class CodeEditor : public QsciScintilla {
@@ -28,6 +29,10 @@ class CodeEditor : public QsciScintilla {
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
     ~CodeEditor() override;
+
+    // Makes the editor a view of a document's text, which other editors may show too. Called once,
+    // before the editor is set up; until then it shows a text of its own.
+    void showText(const EditorTextBuffer& text);
 
     // Replaces the whole text in one update, without an undo record; the caret goes to the start and
     // new lines take the line end most of the text's lines use.

@@ -10,6 +10,7 @@
 #include "platform/settings_store.h"
 
 #include <QWidget>
+#include <utility>
 
 namespace wertan {
 
@@ -51,6 +52,12 @@ ColouringComponent* EditorEnvironment::component(SchemeLanguage language) const 
 
 void EditorEnvironment::setupEditor(CodeEditor* editor) {
     editor->applyFixedSettings();
+    if (completionEnabled_) {
+        attachCompletionLists(editor);
+    } else {
+        editors_.removeAll(QPointer<CodeEditor>());
+        editors_ << QPointer<CodeEditor>(editor);
+    }
     if (ready_) applyEditorOptions(editor, ColouringKind::Php);
     connect(editor, &CodeEditor::caretMoved, this, &EditorEnvironment::triggerHints, Qt::UniqueConnection);
     connect(editor, &CodeEditor::keyReleased, this, &EditorEnvironment::triggerHints, Qt::UniqueConnection);
@@ -105,6 +112,12 @@ void EditorEnvironment::save() {
     if (!problem.isEmpty()) prompts_.error(problem);
     for (ColouringComponent* c : components_)
         if (!saveColourScheme(store_, c->scheme())) prompts_.message(kWriteFailed);
+}
+
+void EditorEnvironment::enableCompletion() {
+    completionEnabled_ = true;
+    for (const QPointer<CodeEditor>& editor : std::exchange(editors_, {}))
+        if (editor) attachCompletionLists(editor);
 }
 
 void EditorEnvironment::attachCompletionLists(CodeEditor* editor) {

@@ -50,6 +50,10 @@ public:
     // Writes options and colours to the settings store (at exit).
     void save();
 
+    // The completion lists have their words: every editor set up so far, and every one set up
+    // later, whichever way its document was opened, offers them.
+    void enableCompletion();
+    bool completionEnabled() const { return completionEnabled_; }
     // The two completion lists follow the active editor.
     void attachCompletionLists(CodeEditor* editor);
     void attachPhpCompletion(CodeEditor* editor);
@@ -91,6 +95,9 @@ private:
     QStringList sqlWords_;
     std::unique_ptr<EditorOptionsDialog> dialog_;
     HintLookup* hints_ = nullptr;
+    bool completionEnabled_ = false;
+    // The editors set up so far, for the completion lists enabled after them.
+    QList<QPointer<CodeEditor>> editors_;
 };
 
 } // namespace wertan

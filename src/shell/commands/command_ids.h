@@ -80,6 +80,10 @@ inline constexpr CommandId ViewHelpInWindow{"MenuView_Help_Window"};
 inline constexpr CommandId ViewPhpHints{"MenuView_PHPHints"};
 // The live preview beside the editor (a command of this program, stored under this name).
 inline constexpr CommandId ViewLivePreview{"MenuView_LivePreview"};
+// Two views of the active document (commands of this program, stored under these names).
+inline constexpr CommandId ViewSplitSideBySide{"MenuView_Split_SideBySide"};
+inline constexpr CommandId ViewSplitAbove{"MenuView_Split_Above"};
+inline constexpr CommandId ViewSplitOff{"MenuView_Split_Off"};
 inline constexpr CommandId CodingWin1250{"MenuView_Coding_Win1250"};
 inline constexpr CommandId CodingIso88592{"MenuView_Coding_Iso88592"};
 inline constexpr CommandId CodingAllWin1250{"MenuView_Coding_AllWin1250"};
@@ -180,6 +184,7 @@ inline constexpr MenuId ViewDockingArea{"MenuView_DockingArea"};
 inline constexpr MenuId ViewDocumentTabs{"MenuView_ShowCodeTabs"};
 inline constexpr MenuId ViewHelp{"MenuView_Help"};
 inline constexpr MenuId ViewCoding{"MenuView_Coding"};
+inline constexpr MenuId ViewSplit{"MenuView_Split"};
 inline constexpr MenuId Project{"MenuProject"};
 inline constexpr MenuId Classes{"MenuClasses"};
 inline constexpr MenuId Tools{"MenuTools"};

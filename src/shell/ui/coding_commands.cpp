@@ -95,7 +95,9 @@ void convertEditorText(CodeEditor* editor, const ByteTable& table) {
     // recorded before still fit the text; should a length ever change, the editor drops them,
     // and the changed state is kept without them.
     if (editor->replaceWithoutUndo(runs)) return;
-    auto* page = qobject_cast<DocumentPage*>(editor->parentWidget());
+    DocumentPage* page = nullptr;
+    for (QWidget* w = editor->parentWidget(); w && !page; w = w->parentWidget())
+        page = qobject_cast<DocumentPage*>(w);
     if (wasChanged && page)
         page->document()->keepChangedWithoutUndo();
     else

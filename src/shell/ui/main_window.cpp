@@ -87,7 +87,7 @@ MainWindow::MainWindow(ShellServices services, QWidget* parent)
     // The tag menus; a missing file ends the creation step here: the menus stay empty, the
     // completion lists unattached and the saved layout is not restored for this run.
     layoutRestorable_ = buildTagMenus();
-    if (layoutRestorable_) environment_->attachCompletionLists(workspace_->activeEditor());
+    if (layoutRestorable_) environment_->enableCompletion();
 
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                        : QRect(0, 0, 1024, 768);

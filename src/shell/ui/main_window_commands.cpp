@@ -118,6 +118,10 @@ void MainWindow::connectViewCommands() {
     r.setHandler(cmd::ViewDockingLeft, [this] { switchDockingSide(); });
     r.setHandler(cmd::ViewDockingRight, [this] { switchDockingSide(); });
     r.setHandler(cmd::ViewTabsShow, [this] { toggleDocumentTabs(); });
+    DocumentWorkspace* w = workspace_;
+    r.setHandler(cmd::ViewSplitSideBySide, [w] { w->splitActiveView(Qt::Horizontal); });
+    r.setHandler(cmd::ViewSplitAbove, [w] { w->splitActiveView(Qt::Vertical); });
+    r.setHandler(cmd::ViewSplitOff, [w] { w->unsplitActiveView(); });
     for (const CommandId item :
          {cmd::ViewTabsLeft, cmd::ViewTabsRight, cmd::ViewTabsTop, cmd::ViewTabsBottom})
         r.setHandler(item, [this, item] { setDocumentTabPosition(item); });

@@ -1,9 +1,12 @@
 #include "shell/ui/documents/document_page.h"
 
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_text_buffer.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace wertan {
@@ -42,8 +45,7 @@ void KeywordBar::resizeEvent(QResizeEvent* event) {
 void KeywordBar::fitHeight() {
     const bool scrolls = strip_->width() > width();
     const int extra = scrolls ? scroll_->horizontalScrollBar()->sizeHint().height() : 0;
-    if (height() != 30 + extra)
-        setFixedHeight(30 + extra);
+    if (height() != 30 + extra) setFixedHeight(30 + extra);
 }
 
 DocumentPage::DocumentPage(Document* document, QWidget* parent) : QWidget(parent), document_(document) {
@@ -52,13 +54,65 @@ DocumentPage::DocumentPage(Document* document, QWidget* parent) : QWidget(parent
     layout->setSpacing(0);
 }
 
+void DocumentPage::attachView(CodeEditor* editor) {
+    // The editor shows the document's own text; documents of the workspace keep it in the
+    // editor component's document.
+    if (auto* text = dynamic_cast<EditorTextBuffer*>(&document_->text())) editor->showText(*text);
+    editor->installEventFilter(this);
+}
+
+bool DocumentPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == editor_ || watched == second_)) {
+        auto* editor = static_cast<CodeEditor*>(watched);
+        if (current_ != editor) {
+            current_ = editor;
+            emit editorActivated(editor);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void DocumentPage::setEditor(CodeEditor* editor) {
     editor_ = editor;
-    // The editor is the page's first child and fills the page above the keyword bar.
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, editor, 1);
+    attachView(editor);
+    // The views fill the page above the keyword bar.
+    views_ = new QSplitter(Qt::Horizontal, this);
+    views_->setObjectName(QStringLiteral("DocumentViews"));
+    views_->setChildrenCollapsible(false);
+    views_->addWidget(editor);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, views_, 1);
     document_->setTextModified(editor->isModified());
     connect(editor, &QsciScintilla::modificationChanged, document_, &Document::setTextModified);
     connect(editor, &QsciScintilla::textChanged, document_, &Document::noteTextChanged);
+}
+
+void DocumentPage::split(CodeEditor* second, Qt::Orientation orientation) {
+    if (!editor_) return;
+    views_->setOrientation(orientation);
+    if (second_) {
+        delete second;
+        return;
+    }
+    second_ = second;
+    attachView(second);
+    views_->addWidget(second);
+    // Both views get half of the page.
+    const int size = orientation == Qt::Horizontal ? views_->width() : views_->height();
+    views_->setSizes({size / 2, size - size / 2});
+}
+
+void DocumentPage::unsplit() {
+    if (!second_) return;
+    const bool hadKeyboard = second_->hasFocus();
+    if (current_ == second_) current_ = editor_;
+    delete second_;
+    second_ = nullptr;
+    if (hadKeyboard) editor_->setFocus(Qt::OtherFocusReason);
+    emit editorActivated(editor_);
+}
+
+Qt::Orientation DocumentPage::splitOrientation() const {
+    return views_ ? views_->orientation() : Qt::Horizontal;
 }
 
 KeywordBar* DocumentPage::addKeywordBar(DocumentKind kind) {

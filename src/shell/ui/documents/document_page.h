@@ -8,6 +8,7 @@
 
 class QScrollArea;
 class QHBoxLayout;
+class QSplitter;
 
 namespace wertan {
 
@@ -42,9 +43,22 @@ public:
 
     Document* document() const { return document_; }
 
-    CodeEditor* editor() const { return editor_; }
-    // Takes the editor and reports its changed flag and its text changes to the document.
+    // The view of the document that commands act on: the one that last had the keyboard.
+    CodeEditor* editor() const { return current_ ? current_ : editor_; }
+    // The page's first view, which stays while the page lives.
+    CodeEditor* firstEditor() const { return editor_; }
+    // Takes the page's first view: it shows the document's text, and its changed flag and text
+    // changes go to the document.
     void setEditor(CodeEditor* editor);
+
+    // A second view of the same text beside the first (Qt::Horizontal) or below it (Qt::Vertical),
+    // with a caret and scroll of its own. A page already split only turns.
+    void split(CodeEditor* second, Qt::Orientation orientation);
+    // Removes the second view; the document and the first view stay.
+    void unsplit();
+    CodeEditor* secondEditor() const { return second_; }
+    bool isSplit() const { return second_ != nullptr; }
+    Qt::Orientation splitOrientation() const;
     KeywordBar* keywordBar() const { return keywordBar_; }
     // Adds the (empty) keyword bar; the kind says which buttons the bar gets.
     KeywordBar* addKeywordBar(DocumentKind kind);
@@ -55,9 +69,22 @@ public:
     // After a save: the editor is at its saved text and nothing else is pending.
     void markSaved();
 
+signals:
+    // A view of the page took the keyboard.
+    void editorActivated(wertan::CodeEditor* editor);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Makes an editor a view of the document and follows which view has the keyboard.
+    void attachView(CodeEditor* editor);
+
     Document* document_;
     CodeEditor* editor_ = nullptr;
+    CodeEditor* second_ = nullptr;
+    CodeEditor* current_ = nullptr;
+    QSplitter* views_ = nullptr;
     KeywordBar* keywordBar_ = nullptr;
     DocumentKind keywordBarKind_ = DocumentKind::Other;
 };

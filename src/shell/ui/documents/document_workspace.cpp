@@ -3,6 +3,7 @@
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
+#include "editor/ui/editor_text_buffer.h"
 #include "platform/prompts.h"
 #include "settings/user_settings.h"
 #include "shell/dialog_folder.h"
@@ -49,6 +50,8 @@ DocumentWorkspace::DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& enviro
                                      const CurrentSettings& settings, Prompts& prompts, QObject* parent)
     : QObject(parent), tabs_(tabs), documents_(new DocumentManager(this)), environment_(environment),
       settings_(settings), prompts_(prompts), documentList_(new QMenu(tabs)) {
+    // Each document keeps its text in the editor component's document; its editors are views of it.
+    documents_->setTextBufferFactory([] { return std::make_unique<EditorTextBuffer>(); });
     documentList_->setObjectName(QStringLiteral("DocumentList"));
     documentList_->setToolTipsVisible(true); // an item's tool tip is its document's path
     connect(tabs_, &QTabWidget::currentChanged, this, &DocumentWorkspace::onCurrentChanged);
@@ -234,7 +237,13 @@ void DocumentWorkspace::addKeywordBar(DocumentPage* p, DocumentKind kind) {
 }
 
 void DocumentWorkspace::connectEditor(DocumentPage* p) {
-    CodeEditor* editor = p->editor();
+    connectView(p->firstEditor());
+    connect(p, &DocumentPage::editorActivated, this, [this, p] {
+        if (activePage() == p) showPageStatus(p);
+    });
+}
+
+void DocumentWorkspace::connectView(CodeEditor* editor) {
     editor->setPopupMenu(popupMenu_);
     connect(editor, &CodeEditor::statusChanged, this,
             [this, editor](bool modifiedChanged) { onEditorStatus(editor, modifiedChanged); });
@@ -253,6 +262,38 @@ void DocumentWorkspace::onEditorStatus(CodeEditor* editor, bool modifiedChanged)
 void DocumentWorkspace::applyKind(CodeEditor* editor, ColouringKind kind) {
     environment_.applyEditorOptions(editor, kind);
     emit colouringApplied(kind);
+}
+
+void DocumentWorkspace::splitActiveView(Qt::Orientation orientation) {
+    DocumentPage* p = activePage();
+    if (!p || !p->firstEditor()) return;
+    if (p->isSplit()) {
+        p->split(nullptr, orientation);
+        return;
+    }
+    CodeEditor* first = p->firstEditor();
+    auto* second = new CodeEditor;
+    p->split(second, orientation);
+    // The second view is made as the first was: the same set-up, options, colouring and menu.
+    if (first->reportsStatus()) {
+        environment_.setupEditor(second);
+        connectView(second);
+    } else {
+        environment_.basicSetup(second);
+    }
+    if (const auto kind = environment_.colouringOf(first)) {
+        environment_.applyEditorOptions(second, *kind);
+    } else {
+        environment_.reapplyEditorOptions(second);
+        environment_.removeColouring(second);
+    }
+    second->gotoLineColumn(first->caretLine(), first->caretColumn());
+    if (second->parentWidget() && second->parentWidget()->isVisible()) second->show();
+    second->setFocus(Qt::OtherFocusReason);
+}
+
+void DocumentWorkspace::unsplitActiveView() {
+    if (DocumentPage* p = activePage()) p->unsplit();
 }
 
 DocumentPage* DocumentWorkspace::createStartupDocument() {

@@ -128,6 +128,12 @@ public:
     bool canOpenFileAtSelection() const;
     int findDocumentTab(const QString& name) const;
 
+    // Shows the active document in a second view beside the first (Qt::Horizontal) or below it
+    // (Qt::Vertical); a split page only turns.
+    void splitActiveView(Qt::Orientation orientation);
+    // Back to one view of the active document.
+    void unsplitActiveView();
+
     // Gives the keyboard to the active document's editor.
     void focusActiveEditor();
     // The format of new documents: the chosen encoding, LF line ends.
@@ -182,6 +188,8 @@ private:
     // A new document's page with its starting text, in the format of new documents.
     void startNewText(DocumentPage* page, std::string_view text);
     void connectEditor(DocumentPage* page);
+    // The pop-up menu and the status reports of one view.
+    void connectView(CodeEditor* editor);
     // Adds the page's keyword bar and has its buttons put on it.
     void addKeywordBar(DocumentPage* page, DocumentKind kind);
     // The colouring and keyword bar of a document of a file with this extension.

@@ -1,0 +1,36 @@
+#pragma once
+// A document's text held in the editor component's own document, so that every editor of the
+// document is a view of the same text: what one view types shows in the others at once, and the
+// colouring, markers and undo history belong to the text, not to a view. The buffer keeps the
+// component's document alive through a control that is never shown, which also hears of every
+// change whichever view made it.
+#include "documents/text_buffer.h"
+
+#include <Qsci/qscidocument.h>
+#include <memory>
+
+class QsciScintilla;
+
+namespace wertan {
+
+class EditorTextBuffer : public TextBuffer {
+public:
+    EditorTextBuffer();
+    ~EditorTextBuffer() override;
+
+    long length() const override;
+    std::string_view utf8() const override;
+    int lineCount() const override;
+    long lineStart(int line) const override;
+    int lineAt(long position) const override;
+    void replace(long start, long length, std::string_view utf8) override;
+    void reset(std::string_view utf8) override;
+
+    // The component's document, for an editor to show (QsciScintilla::setDocument).
+    QsciDocument sharedDocument() const;
+
+private:
+    std::unique_ptr<QsciScintilla> holder_;
+};
+
+} // namespace wertan

@@ -1,0 +1,132 @@
+// Editors are views of their document, with key presses sent where the user's keys go (the widget
+// that has the keyboard): a second view of one document shows what the first types, and every way
+// a document is opened gives its editor the same completion and keyword bar.
+#include "editor/ui/code_editor.h"
+#include "editor/ui/completion_list.h"
+#include "editor/ui/editor_environment.h"
+#include "main_window_harness.h"
+#include "shell/ui/documents/document_page.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <QTest>
+#include <QToolButton>
+
+using namespace wertan;
+using wertan::test::MainWindowHarness;
+
+namespace {
+
+class DocumentViews : public MainWindowHarness {
+protected:
+    void showWindow() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ws().focusActiveEditor();
+        QApplication::processEvents();
+    }
+    // A key as the user presses it: to the widget that has the keyboard, through the shortcuts.
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+    void typeKeys(const QString& text) {
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    CodeEditor* focusedEditor() { return qobject_cast<CodeEditor*>(QApplication::focusWidget()); }
+};
+
+TEST_F(DocumentViews, TypingInOneViewShowsInTheOtherAndClosingTheSplitKeepsTheDocument) {
+    showWindow();
+    DocumentPage* page = ws().activePage();
+    CodeEditor* first = page->firstEditor();
+    first->gotoLineColumn(1, 1);
+    press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(page->isSplit());
+    EXPECT_EQ(page->splitOrientation(), Qt::Horizontal);
+    CodeEditor* second = page->secondEditor();
+    ASSERT_EQ(focusedEditor(), second);
+    EXPECT_EQ(ws().activeEditor(), second);
+
+    // The second view moves on its own; what it types is in the first view at once.
+    press(Qt::Key_End, Qt::ControlModifier);
+    typeKeys(QStringLiteral("// zażółć"));
+    EXPECT_TRUE(first->documentUtf8().ends_with("// zażółć"));
+    EXPECT_EQ(page->document()->text().utf8(), first->documentUtf8());
+    EXPECT_EQ(first->caretLine(), 1);
+    EXPECT_TRUE(page->document()->isChanged());
+
+    // An edit made through the document shows in both views.
+    page->document()->text().replace(0, 0, "/* a */");
+    EXPECT_TRUE(first->documentUtf8().starts_with("/* a */"));
+    EXPECT_TRUE(second->documentUtf8().starts_with("/* a */"));
+
+    // One above the other: the same two views, turned.
+    press(Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(page->splitOrientation(), Qt::Vertical);
+    EXPECT_EQ(page->secondEditor(), second);
+
+    press(Qt::Key_B, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(page->isSplit());
+    EXPECT_EQ(ws().count(), 1);
+    EXPECT_EQ(ws().activeEditor(), first);
+    EXPECT_TRUE(first->documentUtf8().ends_with("// zażółć"));
+    typeKeys(QStringLiteral("x"));
+    EXPECT_TRUE(page->document()->text().utf8().starts_with("x/* a */"));
+}
+
+TEST_F(DocumentViews, UndoInEitherViewTakesBackTheSameEdit) {
+    showWindow();
+    DocumentPage* page = ws().activePage();
+    const std::string before(page->document()->text().utf8());
+    press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    typeKeys(QStringLiteral("abc"));
+    page->firstEditor()->setFocus();
+    QApplication::processEvents();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(page->document()->text().utf8(), before);
+}
+
+// However a document came to be open, Ctrl+Space in its editor opens the PHP completion list and
+// its page has the keyword bar with its buttons.
+TEST_F(DocumentViews, EveryWayOfOpeningADocumentGivesItsEditorCompletionAndTheKeywordBar) {
+    const QString file = fileIn(QStringLiteral("strona.php"), "<?php\n\n");
+    const QString other = fileIn(QStringLiteral("inna.php"), "<?php\n\n");
+    struct Way {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Way ways[] = {
+        {"the command line", [&] { start({file}); }},
+        {"\"Nowy\"", [&] { run(cmd::FileNew); }},
+        {"\"Otwórz...\"",
+         [&] {
+             prompts.queueFiles({other});
+             run(cmd::FileOpen);
+         }},
+        {"a second view", [&] { ws().splitActiveView(Qt::Horizontal); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.open();
+        showWindow();
+        DocumentPage* page = ws().activePage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->keywordBar(), nullptr);
+        EXPECT_FALSE(page->keywordBar()->strip()->findChildren<QToolButton*>().isEmpty());
+        ASSERT_NE(focusedEditor(), nullptr);
+        press(Qt::Key_Space, Qt::ControlModifier);
+        CompletionList& php = window->editorEnvironment().phpCompletion();
+        EXPECT_TRUE(php.isOpen());
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(php.isOpen());
+    }
+}
+
+} // namespace
