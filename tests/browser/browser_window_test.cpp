@@ -403,10 +403,10 @@ TEST_F(BrowserWindows, HelpInTheBrowserPageSavesNothing) {
     EXPECT_EQ(pages()->currentIndex(), 1);
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
     EXPECT_EQ(readAll(path), QByteArray("old"));
-    EXPECT_FALSE(browserShownForHelp(*window));
+    EXPECT_FALSE(browserShownForHelp(*window->parts().browser));
     QTest::keyClick(window.get(), Qt::Key_F1, Qt::ShiftModifier); // already on the page
     EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\indeks.htm")));
-    EXPECT_FALSE(browserShownForHelp(*window));
+    EXPECT_FALSE(browserShownForHelp(*window->parts().browser));
     switchToCode();
     run(cmd::PreviewNothing);
     switchToBrowser();

@@ -329,7 +329,7 @@ TEST_F(GeneratorDialogs, TableRefusesCountsThatAreNotWholeNumbersAndInsertsNothi
 
 TEST_F(GeneratorDialogs, TableUnitsColourPictureAndAttachmentList) {
     // The attachment list holds the open project's directories.
-    QStringList& projectDirs = ProjectWindows::of(window.get())->project().directories();
+    QStringList& projectDirs = window->parts().projects->project().directories();
     projectDirs = QStringList{QStringLiteral("img"), QStringLiteral("inc")};
     clickHtmlButton("BtnHTML_Table");
     auto* table = dialog<TableGeneratorDialog>();

@@ -34,5 +34,5 @@ endforeach()
 if(failed)
   string(REPLACE ";" "\n  " listed "${failed}")
   message(FATAL_ERROR "token dumps differ from the references:\n  ${listed}\n"
-    "fresh output in ${WORK_DIR}/${LANG}; tests/editor/lexers/promote.sh writes it beside the references")
+    "fresh output in ${WORK_DIR}/${LANG}; tests/lexers/promote.sh writes it beside the references")
 endif()

@@ -36,7 +36,7 @@ protected:
         window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root; });
     }
 
-    ProjectWindows& projects() { return *ProjectWindows::of(window.get()); }
+    ProjectWindows& projects() { return *window->parts().projects; }
     Project& project() { return projects().project(); }
     NewProjectDialog& newDialog() { return *projects().newProjectDialog(); }
     ProjectDirsDialog& dirsDialog() { return *projects().dirsDialog(); }

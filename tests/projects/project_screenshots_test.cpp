@@ -45,7 +45,7 @@ TEST_F(ProjectScreenshots, DialogsForTheDocumentation) {
     const QDir out(folder);
     window->currentSettings().change(
         [&](UserSettings& s) { s.documentRoot = QStringLiteral("/home/jan/public_html"); });
-    ProjectWindows& projects = *ProjectWindows::of(window.get());
+    ProjectWindows& projects = *window->parts().projects;
 
     run(cmd::FileNewProject);
     NewProjectDialog& create = *projects.newProjectDialog();

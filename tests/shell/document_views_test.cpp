@@ -8,12 +8,13 @@
 #include "shell/ui/documents/document_page.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 
 using namespace wertan;
-using wertan::test::MainWindowHarness;
+using namespace wertan::test;
 
 namespace {
 
@@ -127,6 +128,42 @@ TEST_F(DocumentViews, EveryWayOfOpeningADocumentGivesItsEditorCompletionAndTheKe
         press(Qt::Key_Escape);
         EXPECT_FALSE(php.isOpen());
     }
+}
+
+} // namespace
+
+namespace {
+
+// "Zapisz wszystko" saves each changed document where it stands: two local files and one remote
+// document are written with no tab switched, the remote one through the store-back.
+TEST_F(DocumentViews, SaveAllWritesEveryChangedDocumentWithoutSwitchingTabs) {
+    const QString a = fileIn(QStringLiteral("a.php"), "<?php\n");
+    const QString b = fileIn(QStringLiteral("b.php"), "<?php\n");
+    const QString working = fileIn(QStringLiteral("praca/c.php"), "<?php\n");
+    QStringList stored;
+    ws().hooks().ftpWorkingFolder = [this] { return dir.file(QStringLiteral("praca")); };
+    ws().hooks().storeBack = [&stored](const QString& remotePath, std::function<void(bool)> done) {
+        stored << remotePath;
+        done(true);
+    };
+    DocumentPage* pages[] = {
+        ws().openDocument(a, QStringLiteral(".php")), ws().openDocument(b, QStringLiteral(".php")),
+        ws().openDocument(working, QStringLiteral(".php"), QStringLiteral("/www/c.php"), true)};
+    for (DocumentPage* page : pages) {
+        ASSERT_NE(page, nullptr);
+        page->document()->text().replace(0, 0, "// zmiana\n");
+        ASSERT_TRUE(page->document()->isChanged());
+    }
+    ws().activate(0);
+    QSignalSpy switched(ws().tabs(), &QTabWidget::currentChanged);
+    run(cmd::FileSaveAll);
+    EXPECT_EQ(switched.count(), 0);
+    EXPECT_EQ(ws().activeIndex(), 0);
+    for (const QString& file : {a, b, working})
+        EXPECT_TRUE(readAll(file).startsWith("// zmiana")) << file.toStdString();
+    EXPECT_EQ(stored, QStringList{QStringLiteral("/www/c.php")});
+    for (DocumentPage* page : pages)
+        EXPECT_FALSE(page->document()->isChanged());
 }
 
 } // namespace

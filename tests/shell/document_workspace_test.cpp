@@ -474,7 +474,7 @@ TEST_F(Workspace, DialogsStartWhereTheWorkIs) {
     prompts.queueCancel();
     run(cmd::FileOpen);
     EXPECT_EQ(prompts.asked().back().fileRequest.directory, root);
-    ProjectState& projectState = ProjectWindows::of(window.get())->state();
+    ProjectState& projectState = window->parts().projects->state();
     projectState.projectOpen = true;
     projectState.projectDir = project;
     prompts.queueCancel();

@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, ProjectCommandsFollowTheProjectStateOnActivation) {
     window->activationStep();
     EXPECT_FALSE(window->findChild<QToolButton*>(QStringLiteral("BtnAddFile"))->isEnabled());
     EXPECT_TRUE(window->findChild<QToolButton*>(QStringLiteral("BtnFunctions"))->isEnabled());
-    ProjectWindows::of(window.get())->state().projectOpen = true;
+    window->parts().projects->state().projectOpen = true;
     window->activationStep();
     EXPECT_TRUE(window->menu(menus::Project)->menuAction()->isEnabled());
     EXPECT_TRUE(window->action(cmd::FileCloseProject)->isEnabled());

@@ -43,12 +43,6 @@ ProjectWindows::ProjectWindows(ProjectWindowsEnvironment environment)
 
 ProjectWindows::~ProjectWindows() = default;
 
-ProjectWindows* ProjectWindows::of(QObject* parent) {
-    return parent ? parent->findChild<ProjectWindows*>(QStringLiteral("ProjectWindows"),
-                                                       Qt::FindDirectChildrenOnly)
-                  : nullptr;
-}
-
 QString ProjectWindows::unsavedChangesQuestion(const QString& projectName) {
     return QStringLiteral("Projekt \"%1\" został zmieniony (katalogi albo lista plików). Zapisać zmiany?")
         .arg(projectName);

@@ -45,9 +45,6 @@ public:
     explicit ProjectWindows(ProjectWindowsEnvironment environment);
     ~ProjectWindows() override;
 
-    // The project windows made for a parent window, or null.
-    static ProjectWindows* of(QObject* parent);
-
     Project& project() { return project_; }
     // Whether a project is open and where: the state the project commands follow.
     ProjectState& state() { return state_; }

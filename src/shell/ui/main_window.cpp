@@ -314,7 +314,7 @@ void MainWindow::deactivationStep() {
 }
 
 void MainWindow::applyProjectCommandState() {
-    const ProjectWindows* projects = ProjectWindows::of(this);
+    const ProjectWindows* projects = parts_.projects;
     const bool open = projects && projects->project().isOpen();
     menu(menus::Project)->menuAction()->setEnabled(open);
     for (const CommandId id : {cmd::FileCloseProject, cmd::FileSaveProject})

@@ -5,6 +5,7 @@
 #include "shell/commands/command_registry.h"
 #include "shell/status_panels.h"
 #include "shell/ui/shell_services.h"
+#include "shell/ui/wiring/program_parts.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -46,6 +47,9 @@ public:
     QMenu* menu(MenuId id) const;
     // Where each subsystem gives the handlers of its commands as it is wired in.
     CommandRegistry& commands() { return registry_; }
+    // The handles of the parts made at start-up (empty until they are made).
+    ProgramParts& parts() { return parts_; }
+    const ProgramParts& parts() const { return parts_; }
     QString statusPanelText(StatusPanel panel) const;
     // Writes a status panel; a panel widens to show its whole text.
     void setStatusPanel(StatusPanel panel, const QString& text);
@@ -144,6 +148,7 @@ private:
     int tabHeight_ = 0; // 0: natural size
     int tabWidth_ = 0;
     bool layoutRestorable_ = true;
+    ProgramParts parts_;
 };
 
 } // namespace wertan

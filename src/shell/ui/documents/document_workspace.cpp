@@ -564,31 +564,48 @@ void DocumentWorkspace::saveAllDocuments() {
 }
 
 void DocumentWorkspace::saveAllFrom(int index, QPointer<DocumentPage> wasActive) {
-    for (int i = index; i < count(); ++i) {
-        if (!page(i)->isChanged()) continue;
-        activate(i);
-        // The page that was not written stays in front, so the user sees which one it was.
-        if (page(i)->document()->isRemote()) {
+    // The documents are saved where they stand; only one that needs a name chosen for it (untitled,
+    // or its file gone) is brought to the front for the question, and one that was not written is
+    // left in front, so the user sees which one it was.
+    const auto showFailed = [this, wasActive](DocumentPage* failed) {
+        if (failed) activate(tabs_->indexOf(failed));
+    };
+    const QList<Document*> documents = documents_->documents();
+    for (int i = index; i < documents.size(); ++i) {
+        DocumentPage* p = pageOf(documents[i]);
+        if (!p || !p->isChanged()) continue;
+        if (needsNameToSave(p)) activate(tabs_->indexOf(p));
+        if (p->document()->isRemote()) {
             // One upload at a time: the next documents follow once this one is on the server.
-            QPointer<DocumentPage> saving = page(i);
-            saveDocument([this, saving, wasActive](bool saved) {
-                if (!saved || !saving) return;
-                saveAllFrom(tabs_->indexOf(saving) + 1, wasActive);
+            QPointer<DocumentPage> saving = p;
+            saveDocument(p, [this, saving, wasActive, showFailed](bool saved) {
+                if (!saving) return;
+                if (!saved) return showFailed(saving);
+                saveAllFrom(documents_->indexOf(saving->document()) + 1, wasActive);
             });
             return;
         }
-        if (!saveDocument()) return;
+        if (!saveDocument(p)) return showFailed(p);
     }
     if (wasActive) activate(tabs_->indexOf(wasActive));
 }
 
+bool DocumentWorkspace::needsNameToSave(const DocumentPage* p) {
+    const DocumentOrigin& origin = p->document()->origin();
+    return !origin.isRemote() &&
+           (!origin.isLocal() || origin.path().isEmpty() || !QFileInfo(origin.path()).isFile());
+}
+
 bool DocumentWorkspace::saveDocument(std::function<void(bool saved)> then) {
-    DocumentPage* p = activePage();
+    return saveDocument(activePage(), std::move(then));
+}
+
+bool DocumentWorkspace::saveDocument(DocumentPage* p, std::function<void(bool saved)> then) {
     if (!p) return false;
     const DocumentOrigin& origin = p->document()->origin();
     // An untitled document, or one whose file is gone, is saved under a name the user chooses.
-    if (!origin.isRemote() &&
-        (!origin.isLocal() || origin.path().isEmpty() || !QFileInfo(origin.path()).isFile())) {
+    if (needsNameToSave(p)) {
+        if (p != activePage()) activate(tabs_->indexOf(p));
         const bool saved = saveDocumentAs();
         if (then) then(saved);
         return saved;

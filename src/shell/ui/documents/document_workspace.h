@@ -106,6 +106,9 @@ public:
     // until the server holds it, and then (when given) gets true, or false when the upload failed.
     // A local document's then runs before the return.
     bool saveDocument(std::function<void(bool saved)> then = {});
+    // Saves one document as "Zapisz" does, where it stands: no tab is switched, except to ask for
+    // the name of a document that has none.
+    bool saveDocument(DocumentPage* page, std::function<void(bool saved)> then = {});
     bool saveDocumentAs();
     // Saves every changed document in tab order, each as "Zapisz" would; stops at the first one
     // that was not written (a remote one: once its upload has ended). The page that was active
@@ -179,6 +182,8 @@ signals:
 
 private:
     void saveAllFrom(int index, QPointer<DocumentPage> wasActive);
+    // Untitled, or its file is gone: saved under a name the user chooses.
+    static bool needsNameToSave(const DocumentPage* page);
     // A new document and its page, made active.
     DocumentPage* createPage(const QString& caption, const DocumentOrigin& origin);
     // The page and tab of a document the manager added, and what they observe of it.

@@ -35,12 +35,15 @@ const QString kLivePreviewWidth = QStringLiteral("LivePreviewWidth");
 constexpr int kLivePreviewDefaultWidth = 480;
 constexpr int kLivePreviewNarrowest = 150;
 
+} // namespace
+
+// The browser page, the mini browser, the live preview and the help display, as one part.
 class BrowserWiring : public QObject {
+    friend bool browserShownForHelp(const BrowserWiring& browser);
+
 public:
     BrowserWiring(MainWindow& main, BrowserFrame* frame, MiniBrowserWindow* mini, LivePreview* live)
-        : QObject(&main), main_(main), frame_(frame), mini_(mini), live_(live) {
-        setObjectName(QStringLiteral("BrowserWiring"));
-    }
+        : QObject(&main), main_(main), frame_(frame), mini_(mini), live_(live) {}
 
     QAction* action(CommandId id) const { return main_.action(id); }
     QString page(const QString& relative) const {
@@ -246,15 +249,11 @@ public:
     bool helpNavigation_ = false;
 };
 
-} // namespace
-
-bool browserShownForHelp(const MainWindow& main) {
-    const auto* wiring = static_cast<const BrowserWiring*>(
-        main.findChild<QObject*>(QStringLiteral("BrowserWiring"), Qt::FindDirectChildrenOnly));
-    return wiring && wiring->helpNavigation_;
+bool browserShownForHelp(const BrowserWiring& browser) {
+    return browser.helpNavigation_;
 }
 
-void createBrowserWindows(MainWindow& main) {
+BrowserWiring* createBrowserWindows(MainWindow& main) {
     QWidget* browsePage = main.mainPageControl()->widget(1);
     auto* layout = new QVBoxLayout(browsePage);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -310,6 +309,8 @@ void createBrowserWindows(MainWindow& main) {
 
     // Start-up: an empty history, then the help's main page (loaded when the page is first shown).
     frame->navigateTo(wiring->page(kHelpMainPage));
+    main.parts().browser = wiring;
+    return wiring;
 }
 
 } // namespace wertan

@@ -31,7 +31,7 @@ namespace {
 void connectClassTargets(MainWindow& main, TemplatePanel* panel) {
     DocumentWorkspace& workspace = main.workspace();
     Prompts& prompts = main.services().prompts;
-    ProjectWindows* projectWindows = ProjectWindows::of(&main);
+    ProjectWindows* projectWindows = main.parts().projects;
     const auto projectOpen = [projectWindows] {
         return projectWindows && projectWindows->project().isOpen();
     };
@@ -156,7 +156,7 @@ void createClasslibWindows(MainWindow& main) {
     auto* addClass = new AddClassDialog(pages->catalogue(), paths.dataDirectory(), prompts, &main);
     main.commands().setHandler(cmd::ClassesAdd, [addClass] { addClass->showDialog(); });
     // The new class's template and attachments are copied by the projects' add operation.
-    if (ProjectWindows* projects = ProjectWindows::of(&main)) {
+    if (ProjectWindows* projects = main.parts().projects) {
         auto* createInit = new CreateInitFileDialog(
             prompts,
             [projects](const QString& directory, const QString& source) {

@@ -29,7 +29,7 @@ void createGeneratorsWindows(MainWindow& main) {
     auto* table = new TableGeneratorDialog(
         output, prompts,
         [&main] {
-            const ProjectWindows* projects = ProjectWindows::of(&main);
+            const ProjectWindows* projects = main.parts().projects;
             return projects ? projects->project().directories() : QStringList{};
         },
         &main);

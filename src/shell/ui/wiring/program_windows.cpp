@@ -93,7 +93,8 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     // windows, class wizard, reopen list, clipboard view. Windows of parts not built yet are absent.
     createServersWindows(main);
     // The project windows hold the open project, which later windows read, so they come early.
-    createProjectsWindows(main);
+    ProgramParts& parts = main.parts();
+    parts.projects = createProjectsWindows(main);
     // The generators' windows keep nothing outside themselves, so they are made together.
     createGeneratorsWindows(main);
     createCatalogueWindows(main);
@@ -102,7 +103,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createProgramOptions(main);
     createEditorOptions(main, arguments);
     createSelfTestWindows(main);
-    createBrowserWindows(main);
+    parts.browser = createBrowserWindows(main);
     createSaveCheck(main);
     createFtpWindows(main);
     createReopenList(main);

@@ -6,7 +6,9 @@
 
 namespace wertan {
 
+class BrowserWiring;
 class MainWindow;
+class ProjectWindows;
 
 // Creates the other windows (hidden) and runs their creation steps in the program's order; they
 // live as children of the main window for the whole run.
@@ -19,10 +21,10 @@ void createGeneratorsWindows(MainWindow& main);
 void createServersWindows(MainWindow& main);
 // The browser of the "Przeglądaj" page with the preview, the browser menu, the mini browser and the
 // help commands.
-void createBrowserWindows(MainWindow& main);
+BrowserWiring* createBrowserWindows(MainWindow& main);
 // Whether the browser page is being shown for help, so that the switch to it is no preview of the
 // active document; false again once the switch is over.
-bool browserShownForHelp(const MainWindow& main);
+bool browserShownForHelp(const BrowserWiring& browser);
 // The syntax check of saved PHP documents: its error mark in the editor and its status bar text.
 void createSaveCheck(MainWindow& main);
 
@@ -31,7 +33,7 @@ void createSaveCheck(MainWindow& main);
 void createFtpWindows(MainWindow& main);
 // The project windows: new project, directories, insert directory, add and remove file, project
 // files; the project commands and the workspace's project hooks.
-void createProjectsWindows(MainWindow& main);
+ProjectWindows* createProjectsWindows(MainWindow& main);
 // The about box, and the self-test window, whose test runs as it is made.
 void createSelfTestWindows(MainWindow& main);
 // The PHP hint window and the "Funkcje" window with the PHP 3 catalogue.

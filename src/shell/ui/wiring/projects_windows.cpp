@@ -9,7 +9,7 @@
 
 namespace wertan {
 
-void createProjectsWindows(MainWindow& main) {
+ProjectWindows* createProjectsWindows(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     ProjectWindowsEnvironment environment{
         .settings = main.currentSettings(),
@@ -49,7 +49,9 @@ void createProjectsWindows(MainWindow& main) {
     };
     hooks.projectFileListCheck = [windows] { windows->fileListCheck(); };
     QObject::connect(&main, &MainWindow::closing, windows, &ProjectWindows::writeAtExit);
+    main.parts().projects = windows;
     main.applyProjectCommandState();
+    return windows;
 }
 
 } // namespace wertan

@@ -8,7 +8,7 @@
 # TOOL defaults to $WERTAN_LEX, else build/bin/wertan-lex of the repository.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+root=$(cd "$here/../.." && pwd)
 
 accept=0
 if [ "${1:-}" = "--accept" ]; then

@@ -1,0 +1,17 @@
+#pragma once
+// Typed handles of the program's parts that other parts use, collected as the parts are made at
+// start-up and passed to the parts made after them. Nothing finds a part by looking for it.
+
+namespace wertan {
+
+class BrowserWiring;
+class ProjectWindows;
+
+struct ProgramParts {
+    // The project windows and the open project.
+    ProjectWindows* projects = nullptr;
+    // The browser page, the preview and the help display.
+    BrowserWiring* browser = nullptr;
+};
+
+} // namespace wertan
