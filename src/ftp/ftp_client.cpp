@@ -1,6 +1,7 @@
 #include "ftp/ftp_client.h"
 
 #include "ftp/download_file.h"
+#include "ftp/half_close.h"
 #include "text/error_text.h"
 #include "text/win1250.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <arpa/inet.h>
@@ -904,6 +906,21 @@ void FtpClient::attachDataSocket(QTcpSocket* socket) {
             failSocket(500, text, int(error));
             return;
         }
+        if (error == QAbstractSocket::RemoteHostClosedError && qobject_cast<QSslSocket*>(data_) &&
+            data_->state() == QAbstractSocket::ConnectedState) {
+            // The server has ended TLS on the data connection (its close_notify): nothing more
+            // comes. Servers such as vsftpd then wait for the client to close the connection
+            // before they report the transfer, so the client closes it now, once this signal is
+            // done, rather than waiting for the server to close it first.
+            QMetaObject::invokeMethod(
+                this,
+                [this, socket] {
+                    if (socket == data_ && data_->state() == QAbstractSocket::ConnectedState)
+                        data_->disconnectFromHost();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         if (error != QAbstractSocket::RemoteHostClosedError && requestCode_ == 0) {
             recordError("500 " + toWin1250(data_->errorString()) + " (Winsock error #" +
                         std::to_string(int(error)) + ")");
@@ -935,10 +952,8 @@ void FtpClient::startDataEncryption() {
     QSslConfiguration configuration = ssl->sslConfiguration();
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     configuration.setSessionTicket(control_->sslConfiguration().sessionTicket());
-    // An upload never reads from its connection, so the session tickets a TLS 1.3 server sends
-    // after the handshake stay unread; closing a connection with unread bytes resets it, and the
-    // server then loses the end of the file still in its buffers. TLS 1.2 sends no such tickets.
-    if (direction_ == Direction::Send) configuration.setProtocol(QSsl::TlsV1_2);
+    // The data connection speaks the protocol version of the control connection: a session can
+    // only be resumed with the version it was made with.
     ssl->setSslConfiguration(configuration);
     ssl->setPeerVerifyName(fromWin1250(hostName));
     ssl->startClientEncryption();
@@ -1010,8 +1025,7 @@ void FtpClient::sendFileBlocksNow() {
             return;
         }
         if (n == 0) {
-            sendDone_ = true;
-            data_->disconnectFromHost(); // after the queued bytes have gone out
+            endSending(); // after the queued bytes have gone out
             return;
         }
         piece.truncate(n);
@@ -1038,16 +1052,23 @@ void FtpClient::sendFileBlocksNow() {
         if (readFile_->atEnd()) {
             // The whole file is queued: hand it to the system now and close, without waiting
             // for another turn of the event loop.
-            sendDone_ = true;
             data_->flush();
-            if (data_) data_->disconnectFromHost(); // flushing may have found the connection broken
+            endSending();
             return;
         }
     }
 }
 
+void FtpClient::endSending() {
+    sendDone_ = true;
+    if (!data_) return; // flushing may have found the connection broken
+    if (qobject_cast<QSslSocket*>(data_) && !halfClose_) halfClose_ = new HalfClose(data_, this);
+    data_->disconnectFromHost();
+}
+
 void FtpClient::onDataClosed() {
     if (!data_) return;
+    if (halfClose_) std::exchange(halfClose_, nullptr)->finishSending();
     if (direction_ == Direction::Receive && requestActive_ && data_->bytesAvailable() > 0) {
         onDataReadyRead();
         if (!data_) return; // the rest could not be stored: the transfer is already aborted
@@ -1068,6 +1089,7 @@ void FtpClient::onDataClosed() {
 
 void FtpClient::abortTransfer(const std::string& message) {
     transferAborted_ = true;
+    delete std::exchange(halfClose_, nullptr);
     recordError(message);
     if (requestCode_ == 0) requestCode_ = 426;
     if (data_) {
@@ -1109,6 +1131,7 @@ void FtpClient::checkTransferEnd() {
 }
 
 void FtpClient::closeData() {
+    delete std::exchange(halfClose_, nullptr); // a connection dropped is closed at once
     if (listener_) {
         listener_->disconnect(this);
         listener_->close();

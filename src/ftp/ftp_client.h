@@ -37,6 +37,7 @@ class QHostInfo;
 namespace wertan::ftp {
 
 class DownloadFile;
+class HalfClose;
 
 // The client's states. A request may start only while the client is Ready or NotConnected.
 enum class FtpState { NotConnected, Ready, DnsLookup, WaitingBanner, WaitingResponse, Abort };
@@ -197,6 +198,7 @@ private:
     void onDataClosed();
     void sendFileBlocks();
     void sendFileBlocksNow();
+    void endSending();
     void abortTransfer(const std::string& message);
     void checkTransferEnd();
     void closeData();
@@ -226,6 +228,7 @@ private:
     bool passive_ = false; // the data connection of this transfer is opened by the client
     QTcpServer* listener_ = nullptr;
     QTcpSocket* data_ = nullptr;
+    HalfClose* halfClose_ = nullptr; // the end of an encrypted upload's connection, once it is sent
     std::unique_ptr<DownloadFile> saveFile_;
     std::unique_ptr<QFile> readFile_;
     std::string transferCommand_;
