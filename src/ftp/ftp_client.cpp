@@ -103,6 +103,22 @@ bool sameHost(const QHostAddress& a, const QHostAddress& b) {
     return a.isEqual(b, QHostAddress::TolerantConversion);
 }
 
+// Takes every incoming connection as a QSslSocket, not yet encrypted.
+class TlsListener : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
 } // namespace
 
 // One request from its start to the delivery of onRequestDone; notifications compare it with
@@ -268,8 +284,8 @@ void FtpClient::beginRequest(FtpRequest kind) {
     dataOpened_ = dataClosed_ = sendDone_ = transferAborted_ = false;
     byteCount_ = 0;
     dataSecured_ = false;
-    // An encrypted data connection is always the client's: the client is the TLS client.
-    passive_ = passive || security != FtpSecurity::None;
+    dataEncrypting_ = false;
+    passive_ = passive;
 
     deadlineClock_.start();
     deadlineMs_ = timeout.count();
@@ -782,7 +798,9 @@ void FtpClient::startDataSetup() {
     }
     const QHostAddress local = control_->localAddress();
     const std::optional<std::uint32_t> local4 = ipv4Of(local);
-    listener_ = new QTcpServer(this);
+    // A connection the server opens to an encrypted session is still secured with the client
+    // as the TLS client, so it is taken as a QSslSocket.
+    listener_ = security == FtpSecurity::None ? new QTcpServer(this) : new TlsListener(this);
     connect(listener_, &QTcpServer::newConnection, this, &FtpClient::onDataConnectionOffered);
     if (!listener_->listen(local4 ? QHostAddress::AnyIPv4 : QHostAddress::AnyIPv6, 0)) {
         const QString text = listener_->errorString();
@@ -861,6 +879,7 @@ void FtpClient::onDataConnectionOffered() {
             socket->deleteLater();
             continue;
         }
+        if (security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
         attachDataSocket(socket);
         listener_->close();
         onDataConnected();
@@ -937,6 +956,11 @@ void FtpClient::onDataConnected() {
         sendTransferCommand();
         return;
     }
+    // A server may open the connection after its 150 has arrived.
+    if (security != FtpSecurity::None && firstReplyOk_) {
+        startDataEncryption();
+        return;
+    }
     if (direction_ == Direction::Send && firstReplyOk_ && dataReady()) sendFileBlocks();
 }
 
@@ -946,7 +970,8 @@ bool FtpClient::dataReady() const {
 
 void FtpClient::startDataEncryption() {
     auto* ssl = qobject_cast<QSslSocket*>(data_);
-    if (!ssl || !control_) return;
+    if (!ssl || !control_ || dataEncrypting_) return;
+    dataEncrypting_ = true;
     // The data connection resumes the control connection's TLS session where the server allows
     // it: servers may insist on that to know that both connections come from the same client.
     QSslConfiguration configuration = ssl->sslConfiguration();

@@ -89,7 +89,6 @@ public:
     std::chrono::milliseconds timeout{std::chrono::seconds(15)};
     // Data connections opened by the client (EPSV, falling back to PASV) instead of by the
     // server (PORT), for users behind address translation.
-    // Encrypted data connections are always opened by the client.
     bool passive = false;
     FtpSecurity security = FtpSecurity::None;
 
@@ -240,6 +239,7 @@ private:
     bool sendDone_ = false;
     bool sending_ = false; // sendFileBlocks is running
     bool transferAborted_ = false;
+    bool dataEncrypting_ = false;    // the data connection's handshake has started
     bool dataSecured_ = false;       // the data connection's handshake is done
     std::string certificateRefusal_; // why the server's certificate was refused
     int dataError_ = 0;
