@@ -154,6 +154,10 @@ bool FtpClient::encrypted() const {
     return control_ && control_->isEncrypted();
 }
 
+QSsl::SslProtocol FtpClient::tlsProtocol() const {
+    return encrypted() ? control_->sessionProtocol() : QSsl::UnknownProtocol;
+}
+
 void FtpClient::abort() {
     const bool pending = requestActive_;
     setState(FtpState::Abort);

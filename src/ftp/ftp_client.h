@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSsl>
 #include <QString>
 
 #include <chrono>
@@ -119,6 +120,8 @@ public:
     FtpState state() const { return state_; }
     // The control connection is encrypted.
     bool encrypted() const;
+    // The TLS version of the control connection (UnknownProtocol when it is not encrypted).
+    QSsl::SslProtocol tlsProtocol() const;
 
     // Starts a request: false (with errorMessage) when it cannot start; otherwise onRequestDone
     // reports its end from the event loop, and the results below are those of the request.
