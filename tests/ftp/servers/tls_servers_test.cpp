@@ -9,6 +9,8 @@
 #include "support/temp_dir.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -167,6 +169,46 @@ TEST_P(TlsServers, ServerStoppedMidTransferIsReportedInPolish) {
     // Told at once from the broken connection, not by running out of time.
     EXPECT_FALSE(cut.error.contains(QStringLiteral("w wyznaczonym czasie"))) << str(cut.error);
     EXPECT_FALSE(QFile::exists(target));
+}
+
+// The command-line front end, as a user would try a server first: list, store, fetch.
+TEST_P(TlsServers, WertanFtpListsStoresAndFetchesByteExact) {
+    const QByteArray content = randomBytes(3 * 1024 * 1024 + 17, 11);
+    const QString source = local.write(QStringLiteral("źródło.bin"), content);
+    const QString copy = local.file(QStringLiteral("kopia.bin"));
+    TempDir config;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(WERTAN_TOOLS_DIR "/wertan-ftp"),
+               {"--host",
+                "127.0.0.1",
+                "--port",
+                QString::number(server->port()),
+                "--user",
+                QString::fromStdString(server->login()),
+                "--password",
+                QString::fromStdString(TlsFtpServer::password()),
+                "--protocol",
+                GetParam().setting == TlsSetting::Implicit ? "ftps" : "ftpes",
+                "--accept-new",
+                GetParam().passive ? "--passive" : "--active",
+                "cd",
+                "www",
+                "put",
+                source,
+                "zażółć.bin",
+                "ls",
+                "get",
+                "zażółć.bin",
+                copy});
+    ASSERT_TRUE(tool.waitForFinished(120000)) << "wertan-ftp did not end";
+    const QString err = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 0) << str(err) << "\n" << str(server->logs());
+    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("zażółć.bin")));
+    EXPECT_TRUE(fileBytes(www(QStringLiteral("zażółć.bin"))) == content);
+    EXPECT_TRUE(fileBytes(copy) == content);
 }
 
 INSTANTIATE_TEST_SUITE_P(
