@@ -42,7 +42,7 @@ void HalfClose::finishSending() {
 
 void HalfClose::readAndDrop() {
 #ifdef Q_OS_UNIX
-    if (descriptor_ < 0) return;
+    if (descriptor_ < 0 || !notifier_ || !notifier_->isEnabled()) return;
     char buffer[4096];
     for (;;) {
         const ssize_t n = ::recv(int(descriptor_), buffer, sizeof buffer, MSG_DONTWAIT);
@@ -51,7 +51,8 @@ void HalfClose::readAndDrop() {
         if (n < 0 && errno == EINTR) continue;
         break; // the server has closed, or the connection failed
     }
-    close();
+    // Closed once this signal is over: the notifier is not deleted inside its own signal.
+    notifier_->setEnabled(false);
     deleteLater();
 #endif
 }
