@@ -9,14 +9,20 @@
 # in every repetition wertan-ftp and curl run right after each other, taking turns at going
 # first, so that both meet the same load of the machine. Sizes can be changed with BIG_MB
 # (default 200), SMALL_COUNT (default 500) and SMALL_KB (default 10); ONLY=big or ONLY=small
-# limits the run to one kind of transfer, ONLY=encrypted to the large file over FTP with TLS and
-# over SFTP, ONLY=ftps or ONLY=sftp to one of them. Prints a Markdown table of medians with their range
+# limits the run to one kind of transfer, ONLY=encrypted to the large file over FTP with TLS
+# (pyftpdlib and vsftpd) and over SFTP, ONLY=ftps, ONLY=vsftpd or ONLY=sftp to one of them. Prints a Markdown table of medians with their range
 # (lowest - highest). The files live under WORK_BASE (default /dev/shm, a memory file system, so
 # that the server's writes to disk, which are the same for both tools but come at random moments,
 # do not drown the difference between the clients; WORK_BASE=/tmp measures with the disk). The
 # ratio is curl's median time divided by ours, i.e. our throughput as a fraction of curl's (above
 # 1: faster than curl); the pair ratio is the median and range of the same ratio taken within
 # each repetition.
+#
+# The large file also goes over FTP with TLS to vsftpd (installed from Debian; run as root, the
+# script starts it on a free port of 127.0.0.1 with a configuration of its own: TLS as Debian's
+# vsftpd has it once ssl_enable=YES, so data connections must resume the control connection's
+# TLS session, and its anonymous login with one accepted password), in passive mode, against
+# curl --ssl-reqd. ONLY=vsftpd limits the run to it; SKIP_VSFTPD=1 leaves it out.
 #
 # The large file also goes over SFTP, from an OpenSSH sshd the script starts on a free port of
 # 127.0.0.1 with its own host key, configuration and authorized key (internal-sftp, the same
@@ -43,9 +49,20 @@ work="$(mktemp -d -p "$work_base")"
 server_pid=""
 tls_server_pid=""
 sshd_pid=""
+vsftpd_pid=""
 cleanup() {
   exec 3>&- 2>/dev/null || true
   exec 4>&- 2>/dev/null || true
+  if [ -n "$vsftpd_pid" ]; then
+    # Its sessions first, then the listener.
+    pkill -KILL -P "$vsftpd_pid" 2>/dev/null || true
+    for _ in $(seq 50); do
+      pgrep -P "$vsftpd_pid" > /dev/null || break
+      sleep 0.05
+    done
+    kill "$vsftpd_pid" 2>/dev/null || true
+    wait "$vsftpd_pid" 2>/dev/null || true
+  fi
   if [ -n "$sshd_pid" ]; then
     kill "$sshd_pid" 2>/dev/null || true
     wait "$sshd_pid" 2>/dev/null || true
@@ -164,7 +181,7 @@ echo "Powtórzeń: $repeats; w każdym wertan-ftp i curl na zmianę jako pierwsz
 echo "| transfer | mode | wertan-ftp s, median (range) | curl s, median (range) | ratio of medians | pair ratio, median (range) |"
 echo "|---|---|---|---|---|---|"
 modes=(active passive)
-[ "$only" = encrypted ] || [ "$only" = ftps ] || [ "$only" = sftp ] && modes=()
+[ "$only" = encrypted ] || [ "$only" = ftps ] || [ "$only" = sftp ] || [ "$only" = vsftpd ] && modes=()
 for mode in "${modes[@]}"; do
   if [ "$mode" = active ]; then ours=(--active); theirs=(--ftp-port 127.0.0.1); else ours=(--passive); theirs=(--ftp-pasv); fi
 
@@ -187,7 +204,7 @@ done
 # connections (a certificate made for the run). curl does not check the self-signed certificate
 # (-k); wertan-ftp checks it and trusts it through --accept-new, remembered in a configuration
 # folder of the run's own.
-if [ "$only" != small ] && [ "$only" != sftp ]; then
+if [ "$only" != small ] && [ "$only" != sftp ] && [ "$only" != vsftpd ]; then
   mkfifo "$work/tls_stdin"
   "$python" "$root/tests/ftp/ftp_test_server.py" --root "$served" --tls explicit "$work/server.pem" \
     < "$work/tls_stdin" > "$work/tls_port" 2>"$work/tls_server.log" &
@@ -203,14 +220,73 @@ if [ "$only" != small ] && [ "$only" != sftp ]; then
   login=(--host 127.0.0.1 --port "$port" --user wertan --password tajne)
   export XDG_CONFIG_HOME="$work/config"
   mode=ftpes
-  ours=(--protocol ftpes --accept-new)
+  ours=(--protocol ftpes --accept-new --passive) # as curl: encrypted sessions may be active now too
   theirs=(--ssl-reqd -k --ftp-pasv)
   big_rows " (TLS)"
 fi
 
+# The large file over explicit FTP with TLS from vsftpd. Its login folder is not writable (vsftpd
+# refuses to serve one); "www" in it is, and holds a link to the same large file.
+if [ "$only" != small ] && [ "$only" != sftp ] && [ "$only" != ftps ] && [ -z "${SKIP_VSFTPD:-}" ]; then
+  if [ "$(id -u)" != 0 ] || [ ! -x /usr/sbin/vsftpd ]; then
+    echo "vsftpd pominięty: potrzebny /usr/sbin/vsftpd (pakiet vsftpd) i uprawnienia roota" >&2
+  else
+    vs="$work/vsftpd"
+    mkdir -p "$vs/root/www" "$vs/empty"
+    chmod 755 "$vs" "$vs/root"
+    chmod 777 "$vs/root/www"
+    ln "$served/big.bin" "$vs/root/www/big.bin"
+    openssl req -x509 -newkey rsa:2048 -nodes -keyout "$vs/key.pem" -out "$vs/cert.pem" -days 2 \
+      -subj /CN=127.0.0.1 2>/dev/null
+    echo tajne > "$vs/passwords"
+    vs_port=$("$python" -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    cat > "$vs/vsftpd.conf" <<CONFIG
+listen=YES
+listen_ipv6=NO
+listen_address=127.0.0.1
+listen_port=$vs_port
+background=NO
+anonymous_enable=YES
+local_enable=NO
+write_enable=YES
+anon_upload_enable=YES
+anon_other_write_enable=YES
+anon_world_readable_only=NO
+anon_umask=022
+anon_root=$vs/root
+ftp_username=ftp
+no_anon_password=NO
+secure_email_list_enable=YES
+email_password_file=$vs/passwords
+secure_chroot_dir=$vs/empty
+vsftpd_log_file=$vs/vsftpd.log
+ssl_enable=YES
+allow_anon_ssl=YES
+rsa_cert_file=$vs/cert.pem
+rsa_private_key_file=$vs/key.pem
+CONFIG
+    /usr/sbin/vsftpd "$vs/vsftpd.conf" 2> "$work/vsftpd.err" &
+    vsftpd_pid=$!
+    for _ in $(seq 100); do
+      (exec 5<>"/dev/tcp/127.0.0.1/$vs_port") 2>/dev/null && break
+      sleep 0.1
+    done
+    served="$vs/root/www"
+    url="ftp://127.0.0.1:$vs_port/www"
+    auth=(-u anonymous:tajne)
+    login=(--host 127.0.0.1 --port "$vs_port" --user anonymous --password tajne)
+    export XDG_CONFIG_HOME="$work/config"
+    mode="vsftpd, ftpes passive"
+    ours=(--protocol ftpes --accept-new --passive cd www)
+    theirs=(--ssl-reqd -k --ftp-pasv)
+    big_rows " (vsftpd)"
+    served="$work/served"
+  fi
+fi
+
 # The large file over SFTP: sshd started here, key login, the host key trusted on first use by
 # both clients (--accept-new; StrictHostKeyChecking=accept-new) in known hosts files of the run.
-if [ "$only" != small ] && [ "$only" != ftps ] && [ -z "${SKIP_SFTP:-}" ] && [ -x /usr/sbin/sshd ] && [ -x /usr/bin/sftp ]; then
+if [ "$only" != small ] && [ "$only" != ftps ] && [ "$only" != vsftpd ] && [ -z "${SKIP_SFTP:-}" ] && [ -x /usr/sbin/sshd ] && [ -x /usr/bin/sftp ]; then
   ssh_dir="$work/ssh"
   mkdir -p "$ssh_dir" "$work/home"
   ssh-keygen -q -t ed25519 -N '' -f "$ssh_dir/host_key"

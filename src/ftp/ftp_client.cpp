@@ -1,6 +1,7 @@
 #include "ftp/ftp_client.h"
 
 #include "ftp/download_file.h"
+#include "ftp/half_close.h"
 #include "text/error_text.h"
 #include "text/win1250.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <arpa/inet.h>
@@ -101,6 +103,22 @@ bool sameHost(const QHostAddress& a, const QHostAddress& b) {
     return a.isEqual(b, QHostAddress::TolerantConversion);
 }
 
+// Takes every incoming connection as a QSslSocket, not yet encrypted.
+class TlsListener : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        addPendingConnection(socket);
+    }
+};
+
 } // namespace
 
 // One request from its start to the delivery of onRequestDone; notifications compare it with
@@ -134,6 +152,10 @@ bool FtpClient::connected() const {
 
 bool FtpClient::encrypted() const {
     return control_ && control_->isEncrypted();
+}
+
+QSsl::SslProtocol FtpClient::tlsProtocol() const {
+    return encrypted() ? control_->sessionProtocol() : QSsl::UnknownProtocol;
 }
 
 void FtpClient::abort() {
@@ -266,8 +288,8 @@ void FtpClient::beginRequest(FtpRequest kind) {
     dataOpened_ = dataClosed_ = sendDone_ = transferAborted_ = false;
     byteCount_ = 0;
     dataSecured_ = false;
-    // An encrypted data connection is always the client's: the client is the TLS client.
-    passive_ = passive || security != FtpSecurity::None;
+    dataEncrypting_ = false;
+    passive_ = passive;
 
     deadlineClock_.start();
     deadlineMs_ = timeout.count();
@@ -780,7 +802,9 @@ void FtpClient::startDataSetup() {
     }
     const QHostAddress local = control_->localAddress();
     const std::optional<std::uint32_t> local4 = ipv4Of(local);
-    listener_ = new QTcpServer(this);
+    // A connection the server opens to an encrypted session is still secured with the client
+    // as the TLS client, so it is taken as a QSslSocket.
+    listener_ = security == FtpSecurity::None ? new QTcpServer(this) : new TlsListener(this);
     connect(listener_, &QTcpServer::newConnection, this, &FtpClient::onDataConnectionOffered);
     if (!listener_->listen(local4 ? QHostAddress::AnyIPv4 : QHostAddress::AnyIPv6, 0)) {
         const QString text = listener_->errorString();
@@ -859,6 +883,7 @@ void FtpClient::onDataConnectionOffered() {
             socket->deleteLater();
             continue;
         }
+        if (security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
         attachDataSocket(socket);
         listener_->close();
         onDataConnected();
@@ -904,6 +929,21 @@ void FtpClient::attachDataSocket(QTcpSocket* socket) {
             failSocket(500, text, int(error));
             return;
         }
+        if (error == QAbstractSocket::RemoteHostClosedError && qobject_cast<QSslSocket*>(data_) &&
+            data_->state() == QAbstractSocket::ConnectedState) {
+            // The server has ended TLS on the data connection (its close_notify): nothing more
+            // comes. Servers such as vsftpd then wait for the client to close the connection
+            // before they report the transfer, so the client closes it now, once this signal is
+            // done, rather than waiting for the server to close it first.
+            QMetaObject::invokeMethod(
+                this,
+                [this, socket] {
+                    if (socket == data_ && data_->state() == QAbstractSocket::ConnectedState)
+                        data_->disconnectFromHost();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         if (error != QAbstractSocket::RemoteHostClosedError && requestCode_ == 0) {
             recordError("500 " + toWin1250(data_->errorString()) + " (Winsock error #" +
                         std::to_string(int(error)) + ")");
@@ -920,6 +960,11 @@ void FtpClient::onDataConnected() {
         sendTransferCommand();
         return;
     }
+    // A server may open the connection after its 150 has arrived.
+    if (security != FtpSecurity::None && firstReplyOk_) {
+        startDataEncryption();
+        return;
+    }
     if (direction_ == Direction::Send && firstReplyOk_ && dataReady()) sendFileBlocks();
 }
 
@@ -929,16 +974,15 @@ bool FtpClient::dataReady() const {
 
 void FtpClient::startDataEncryption() {
     auto* ssl = qobject_cast<QSslSocket*>(data_);
-    if (!ssl || !control_) return;
+    if (!ssl || !control_ || dataEncrypting_) return;
+    dataEncrypting_ = true;
     // The data connection resumes the control connection's TLS session where the server allows
     // it: servers may insist on that to know that both connections come from the same client.
     QSslConfiguration configuration = ssl->sslConfiguration();
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     configuration.setSessionTicket(control_->sslConfiguration().sessionTicket());
-    // An upload never reads from its connection, so the session tickets a TLS 1.3 server sends
-    // after the handshake stay unread; closing a connection with unread bytes resets it, and the
-    // server then loses the end of the file still in its buffers. TLS 1.2 sends no such tickets.
-    if (direction_ == Direction::Send) configuration.setProtocol(QSsl::TlsV1_2);
+    // The data connection speaks the protocol version of the control connection: a session can
+    // only be resumed with the version it was made with.
     ssl->setSslConfiguration(configuration);
     ssl->setPeerVerifyName(fromWin1250(hostName));
     ssl->startClientEncryption();
@@ -1010,8 +1054,7 @@ void FtpClient::sendFileBlocksNow() {
             return;
         }
         if (n == 0) {
-            sendDone_ = true;
-            data_->disconnectFromHost(); // after the queued bytes have gone out
+            endSending(); // after the queued bytes have gone out
             return;
         }
         piece.truncate(n);
@@ -1038,16 +1081,23 @@ void FtpClient::sendFileBlocksNow() {
         if (readFile_->atEnd()) {
             // The whole file is queued: hand it to the system now and close, without waiting
             // for another turn of the event loop.
-            sendDone_ = true;
             data_->flush();
-            if (data_) data_->disconnectFromHost(); // flushing may have found the connection broken
+            endSending();
             return;
         }
     }
 }
 
+void FtpClient::endSending() {
+    sendDone_ = true;
+    if (!data_) return; // flushing may have found the connection broken
+    if (qobject_cast<QSslSocket*>(data_) && !halfClose_) halfClose_ = new HalfClose(data_, this);
+    data_->disconnectFromHost();
+}
+
 void FtpClient::onDataClosed() {
     if (!data_) return;
+    if (halfClose_) std::exchange(halfClose_, nullptr)->finishSending();
     if (direction_ == Direction::Receive && requestActive_ && data_->bytesAvailable() > 0) {
         onDataReadyRead();
         if (!data_) return; // the rest could not be stored: the transfer is already aborted
@@ -1068,6 +1118,7 @@ void FtpClient::onDataClosed() {
 
 void FtpClient::abortTransfer(const std::string& message) {
     transferAborted_ = true;
+    delete std::exchange(halfClose_, nullptr);
     recordError(message);
     if (requestCode_ == 0) requestCode_ = 426;
     if (data_) {
@@ -1109,6 +1160,7 @@ void FtpClient::checkTransferEnd() {
 }
 
 void FtpClient::closeData() {
+    delete std::exchange(halfClose_, nullptr); // a connection dropped is closed at once
     if (listener_) {
         listener_->disconnect(this);
         listener_->close();

@@ -16,6 +16,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSsl>
 #include <QString>
 
 #include <chrono>
@@ -37,6 +38,7 @@ class QHostInfo;
 namespace wertan::ftp {
 
 class DownloadFile;
+class HalfClose;
 
 // The client's states. A request may start only while the client is Ready or NotConnected.
 enum class FtpState { NotConnected, Ready, DnsLookup, WaitingBanner, WaitingResponse, Abort };
@@ -88,7 +90,6 @@ public:
     std::chrono::milliseconds timeout{std::chrono::seconds(15)};
     // Data connections opened by the client (EPSV, falling back to PASV) instead of by the
     // server (PORT), for users behind address translation.
-    // Encrypted data connections are always opened by the client.
     bool passive = false;
     FtpSecurity security = FtpSecurity::None;
 
@@ -119,6 +120,8 @@ public:
     FtpState state() const { return state_; }
     // The control connection is encrypted.
     bool encrypted() const;
+    // The TLS version of the control connection (UnknownProtocol when it is not encrypted).
+    QSsl::SslProtocol tlsProtocol() const;
 
     // Starts a request: false (with errorMessage) when it cannot start; otherwise onRequestDone
     // reports its end from the event loop, and the results below are those of the request.
@@ -197,6 +200,7 @@ private:
     void onDataClosed();
     void sendFileBlocks();
     void sendFileBlocksNow();
+    void endSending();
     void abortTransfer(const std::string& message);
     void checkTransferEnd();
     void closeData();
@@ -226,6 +230,7 @@ private:
     bool passive_ = false; // the data connection of this transfer is opened by the client
     QTcpServer* listener_ = nullptr;
     QTcpSocket* data_ = nullptr;
+    HalfClose* halfClose_ = nullptr; // the end of an encrypted upload's connection, once it is sent
     std::unique_ptr<DownloadFile> saveFile_;
     std::unique_ptr<QFile> readFile_;
     std::string transferCommand_;
@@ -237,6 +242,7 @@ private:
     bool sendDone_ = false;
     bool sending_ = false; // sendFileBlocks is running
     bool transferAborted_ = false;
+    bool dataEncrypting_ = false;    // the data connection's handshake has started
     bool dataSecured_ = false;       // the data connection's handshake is done
     std::string certificateRefusal_; // why the server's certificate was refused
     int dataError_ = 0;
