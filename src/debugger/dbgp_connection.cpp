@@ -56,6 +56,8 @@ QByteArray dbgpCommandBytes(const QString& command, int transactionId, const QSt
 
 DbgpConnection::DbgpConnection(QTcpSocket* socket, QObject* parent) : QObject(parent), socket_(socket) {
     socket->setParent(this);
+    // Commands are small and each waits for its answer: no batching of small writes.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &DbgpConnection::onReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &DbgpConnection::onDisconnected);
     connect(socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
