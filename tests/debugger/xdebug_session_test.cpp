@@ -247,3 +247,20 @@ TEST_F(XdebugSession, LargeArrayIsFetchedByPages) {
     session.stop();
     ASSERT_TRUE(waitForEnd());
 }
+
+// The server going away under a stopped page is a lost connection, told once; the session waits
+// for the next run.
+TEST_F(XdebugSession, ServerGoneIsConnectionLost) {
+    breakpoints.set(indexPath(), page::kLoopBody);
+    request();
+    ASSERT_TRUE(waitForBreak());
+    server.stop();
+    ASSERT_TRUE(waitUntil([&] { return !lost.isEmpty(); }));
+    EXPECT_EQ(lost.size(), 1);
+    EXPECT_TRUE(lost.first().startsWith(
+        QStringLiteral("Połączenie z silnikiem debugowania (Xdebug) zostało zerwane")))
+        << lost.first().toStdString();
+    EXPECT_TRUE(ends.isEmpty());
+    EXPECT_EQ(session.state(), DebugSession::State::Listening);
+    EXPECT_TRUE(session.stackFrames().isEmpty());
+}
