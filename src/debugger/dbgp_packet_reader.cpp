@@ -1,5 +1,8 @@
 #include "debugger/dbgp_packet_reader.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace wertan {
 
 void DbgpPacketReader::fail(const QString& error) {
@@ -29,7 +32,8 @@ QList<QByteArray> DbgpPacketReader::append(QByteArrayView bytes) {
                              .arg(kMaxPacketSize));
                     break;
                 }
-                body_.reserve(expected_);
+                // Memory grows with the bytes that come, not with the length a peer claims.
+                body_.reserve(std::min<qsizetype>(expected_, 64 * 1024));
                 stage_ = Stage::Body;
             } else if (c < '0' || c > '9') {
                 fail(QStringLiteral("Silnik debugowania przysłał uszkodzony pakiet: długość zawiera znak "
