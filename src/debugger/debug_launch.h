@@ -31,7 +31,9 @@ BuiltInServerConfig debugServerConfig(const BuiltInServerConfig& preview, quint1
 QString debugTriggerName();
 QString debugTriggerValue();
 QByteArray debugTriggerCookieHeader();
-// The address with the trigger in its query (kept once).
+// The address with the trigger in its query (kept once). Under the built-in server every request
+// runs the router script, so the cookie makes each picture and style of the page a debug run of its
+// own (ending without a stop); the query item starts one for the page alone.
 QUrl withDebugTrigger(const QUrl& address);
 
 // True when `php -m` lists Xdebug among the Zend extensions or modules.
