@@ -113,3 +113,24 @@ TEST(FakeEngine, TakenPortIsToldInPolish) {
     EXPECT_TRUE(debugPortTakenMessage(other.serverPort(), QStringLiteral("Address in use"))
                     .contains(QString::number(other.serverPort())));
 }
+
+// A second page run that connects while one is debugged waits until the first is over.
+TEST(FakeEngine, SecondRunWaitsItsTurn) {
+    DebugSession session;
+    QString error;
+    ASSERT_TRUE(session.listen(0, &error)) << error.toStdString();
+    Watch watch(session);
+    QTcpSocket first, second;
+    for (QTcpSocket* engine : {&first, &second}) {
+        engine->connectToHost(QHostAddress::LocalHost, session.port());
+        ASSERT_TRUE(waitUntil([&] { return engine->state() == QAbstractSocket::ConnectedState; }));
+        engine->write(framed(kInit));
+    }
+    ASSERT_TRUE(waitUntil([&] { return watch.starts == 1 && first.bytesAvailable() > 0; }));
+    EXPECT_EQ(second.bytesAvailable(), 0);
+    first.disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return watch.starts == 2 && second.bytesAvailable() > 0; }));
+    EXPECT_TRUE(second.readAll().startsWith("feature_set -i 1 "));
+    EXPECT_EQ(watch.lost.size(), 1);
+    EXPECT_EQ(session.state(), DebugSession::State::Running);
+}
