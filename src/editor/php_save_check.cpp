@@ -38,6 +38,16 @@ QString phpLintStatus(const PhpLintResult& result) {
     return QStringLiteral("Błąd składni PHP: %1").arg(message);
 }
 
+QStringList phpLintArguments(const QString& filePath) {
+    // Errors shown on the output, not logged, in plain text: one line to read. Xdebug off: a
+    // syntax check needs no debugger and runs several times faster without it.
+    return {QStringLiteral("-d"), QStringLiteral("xdebug.mode=off"),
+            QStringLiteral("-d"), QStringLiteral("display_errors=1"),
+            QStringLiteral("-d"), QStringLiteral("log_errors=0"),
+            QStringLiteral("-d"), QStringLiteral("html_errors=0"),
+            QStringLiteral("-l"), filePath};
+}
+
 PhpSaveCheck::PhpSaveCheck(const QString& phpProgram, QObject* parent)
     : QObject(parent), program_(phpProgram) {}
 
@@ -75,10 +85,7 @@ void PhpSaveCheck::check(const QString& filePath) {
                 "program nie zostanie uruchomiony ponownie z zainstalowanym PHP (pakiet php-cli).")
                 .arg(program_, process->errorString()));
     });
-    // Errors shown on the output, not logged, in plain text: one line to read.
-    process->start(program_, {QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                              QStringLiteral("log_errors=0"), QStringLiteral("-d"),
-                              QStringLiteral("html_errors=0"), QStringLiteral("-l"), filePath});
+    process->start(program_, phpLintArguments(filePath));
     if (running_.value(filePath) == process) emit checkStarted(filePath);
 }
 

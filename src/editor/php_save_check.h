@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QProcess;
 
@@ -15,6 +16,9 @@ struct PhpLintResult {
     QString phpMessage; // PHP's text, e.g. `syntax error, unexpected token ";"`
     bool operator==(const PhpLintResult&) const = default;
 };
+
+// The arguments of the check: "php -d xdebug.mode=off -d display_errors=1 ... -l FILE".
+QStringList phpLintArguments(const QString& filePath);
 
 // Reads the output of "php -d display_errors=1 -l FILE" (both channels) and its exit code.
 PhpLintResult readPhpLintOutput(const QByteArray& output, int exitCode);

@@ -86,8 +86,11 @@ std::optional<ServerAddress> serverAddressOf(const QString& testUrl, QString* er
 
 QStringList builtInServerArguments(const BuiltInServerConfig& c) {
     // Not quiet (-q): the requests it serves and the PHP warnings it logs go to the servers' log.
-    return {QStringLiteral("-S"), hostAndPort(c.address), QStringLiteral("-t"), c.documentRoot,
-            c.routerScript};
+    QStringList arguments;
+    for (const QString& setting : c.phpSettings)
+        arguments << QStringLiteral("-d") + setting;
+    return arguments << QStringLiteral("-S") << hostAndPort(c.address) << QStringLiteral("-t")
+                     << c.documentRoot << c.routerScript;
 }
 
 BuiltInPhpServer::BuiltInPhpServer(QObject* parent) : QObject(parent) {}

@@ -33,9 +33,13 @@ struct BuiltInServerConfig {
     ServerAddress address;
     QString documentRoot;
     QString routerScript;
+    // PHP settings for this server only, passed as "-d" options. By default Xdebug is off: a
+    // server for previewing must not wait for a debugger nor run several times slower.
+    QStringList phpSettings{QStringLiteral("xdebug.mode=off")};
 };
 
-// The arguments the PHP program gets: serve at host:port, the document root, the router.
+// The arguments the PHP program gets: its settings, serve at host:port, the document root, the
+// router.
 QStringList builtInServerArguments(const BuiltInServerConfig& config);
 
 class BuiltInPhpServer : public QObject {

@@ -66,9 +66,11 @@ TEST(ServerAddress, TakenFromTheTestAddress) {
     c.address = {QStringLiteral("::1"), 8080};
     c.documentRoot = QStringLiteral("/r");
     c.routerScript = QStringLiteral("/p/router.php");
-    EXPECT_EQ(builtInServerArguments(c),
-              (QStringList{QStringLiteral("-S"), QStringLiteral("[::1]:8080"), QStringLiteral("-t"),
-                           QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
+    // Xdebug off unless the server is started for a debug run.
+    EXPECT_EQ(
+        builtInServerArguments(c),
+        (QStringList{QStringLiteral("-dxdebug.mode=off"), QStringLiteral("-S"), QStringLiteral("[::1]:8080"),
+                     QStringLiteral("-t"), QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
 }
 
 // The document root is created on the first start (a note, not an error); PHP pages of every
