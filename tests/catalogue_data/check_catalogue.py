@@ -246,7 +246,7 @@ def run_generator(php, generator, out, extra):
     if os.path.isdir(out):
         shutil.rmtree(out)
     os.makedirs(out)
-    command = [php, generator, "--out=" + out] + extra
+    command = [php, "-d", "xdebug.mode=off", generator, "--out=" + out] + extra
     result = subprocess.run(command, capture_output=True, text=True)
     if result.returncode != 0:
         print(result.stdout + result.stderr)
@@ -288,14 +288,14 @@ def sample(args):
     # The generator refuses unknown names and a sample written over the delivered tree.
     for extra, what in ((["--only=strlen,no_such_function_here"], "an unknown function"),
                         (["--only=strlen", "--bogus"], "an unknown option")):
-        result = subprocess.run([php, args.generator, "--out=" + args.work + "-refused"] + extra,
+        result = subprocess.run([php, "-d", "xdebug.mode=off", args.generator, "--out=" + args.work + "-refused"] + extra,
                                 capture_output=True, text=True)
         if result.returncode == 0:
             failures.add("the generator accepted %s" % what)
     # A copy of the generator, so that a sample written over "its" program tree lands here.
     copy = os.path.join(args.work + "-refused", "tools", "php-catalogue")
     shutil.copytree(os.path.dirname(os.path.abspath(args.generator)), copy, dirs_exist_ok=True)
-    result = subprocess.run([php, os.path.join(copy, os.path.basename(args.generator)), "--only=strlen"],
+    result = subprocess.run([php, "-d", "xdebug.mode=off", os.path.join(copy, os.path.basename(args.generator)), "--only=strlen"],
                             capture_output=True, text=True)
     if result.returncode == 0 or os.path.exists(os.path.join(args.work + "-refused", "program")):
         failures.add("the generator wrote a sample without --out")

@@ -96,7 +96,7 @@ TEST(DeliveredClasses, DefaultInsertionRunsUnderPhp) {
             QProcess php;
             php.setWorkingDirectory(root.path());
             php.start(QStringLiteral("/usr/bin/php"),
-                      {"-d", "error_reporting=-1", "-d", "display_errors=1", "-d", "html_errors=0", "-d",
+                      {"-d", "xdebug.mode=off", "-d", "error_reporting=-1", "-d", "display_errors=1", "-d", "html_errors=0", "-d",
                        "log_errors=0", "-d", "date.timezone=Europe/Warsaw", "-d", "sendmail_path=/bin/false",
                        "index.php"});
             ASSERT_TRUE(php.waitForFinished(60000));

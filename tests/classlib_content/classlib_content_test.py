@@ -389,7 +389,7 @@ class TemplateTest(unittest.TestCase):
     def test_php_lint(self):
         for path in sorted((PROGRAM / 'zklib').rglob('*.php')):
             with self.subTest(path=str(path.relative_to(PROGRAM))):
-                result = subprocess.run([PHP, '-l', str(path)], capture_output=True)
+                result = subprocess.run([PHP, '-d', 'xdebug.mode=off', '-l', str(path)], capture_output=True)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
 
@@ -606,7 +606,7 @@ PHP_PROBLEM = re.compile(rb'(Warning|Notice|Deprecated|Fatal error|Parse error|U
 
 
 def php_modules():
-    return subprocess.run([PHP, '-m'], capture_output=True, text=True).stdout.lower().split()
+    return subprocess.run([PHP, '-d', 'xdebug.mode=off', '-m'], capture_output=True, text=True).stdout.lower().split()
 
 
 class MariaDb:
@@ -690,7 +690,8 @@ class RunTest(unittest.TestCase):
     def run_page(self, root, case):
         mail = root / 'poczta.eml'
         sendmail = f'cat > {mail}' if case['sendmail'] else '/bin/false'
-        command = [PHP, '-d', 'error_reporting=-1', '-d', 'display_errors=1', '-d', 'display_startup_errors=1',
+        command = [PHP, '-d', 'xdebug.mode=off', '-d', 'error_reporting=-1', '-d', 'display_errors=1',
+                   '-d', 'display_startup_errors=1',
                    '-d', 'log_errors=0', '-d', 'html_errors=0', '-d', 'date.timezone=Europe/Warsaw',
                    '-d', f'sendmail_path={sendmail}', 'index.php']
         return subprocess.run(command, cwd=root, capture_output=True, timeout=60), mail
@@ -782,7 +783,7 @@ class BuiltInServer:
         self.port = free_port()
         router = PROGRAM / 'config' / 'httpserv' / 'router.php'
         self.process = subprocess.Popen(
-            [PHP, '-d', 'error_reporting=-1', '-d', 'display_errors=1', '-d', 'html_errors=0',
+            [PHP, '-d', 'xdebug.mode=off', '-d', 'error_reporting=-1', '-d', 'display_errors=1', '-d', 'html_errors=0',
              '-d', 'date.timezone=Europe/Warsaw', '-S', f'127.0.0.1:{self.port}', '-t', str(root), str(router)],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         for _ in range(200):
