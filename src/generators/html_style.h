@@ -22,8 +22,8 @@ struct HtmlStyle {
     std::string tag(std::string_view piece) const;
 };
 
-// What an HTML5 attribute value may not hold is the value's business: typed texts are written as
-// they stand, like HTML 4's, so PHP code typed into a field keeps working.
+// Typed texts go into HTML5 attribute values as they stand, as in HTML 4 (no escaping), so PHP code
+// typed into a field keeps working.
 
 // An id for a form field made from its name: white space becomes "_", a trailing "[]" (a PHP array
 // name) goes, and an empty name gives "pole".
