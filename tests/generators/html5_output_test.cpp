@@ -8,7 +8,6 @@
 #include "shell/tag_menus.h"
 #include "text/win1250.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <functional>
@@ -92,7 +91,7 @@ std::string tidyReport(const std::string& html) {
     if (!tidy.waitForStarted(10000)) return "tidy did not start: " + tidy.errorString().toStdString();
     tidy.write(html.data(), qint64(html.size()));
     tidy.closeWriteChannel();
-    if (!tidy.waitForFinished(QDeadlineTimer(30000).remainingTime())) return "tidy did not finish";
+    if (!tidy.waitForFinished(30000)) return "tidy did not finish within 30 seconds";
     return tidy.readAllStandardError().toStdString() + tidy.readAllStandardOutput().toStdString();
 }
 
