@@ -1,5 +1,6 @@
-// Arbitrary bytes as config/prog.dat2: a record is read only from 515 bytes or more, its texts stay
-// within their fields, and what is read writes back as the same record and the same dialog fields.
+// Arbitrary bytes as config/prog.dat2: a record is read only from 515 bytes or more (HTML5 off below
+// 516), its texts stay within their fields, and what is read writes back as the same record of 516
+// bytes and the same dialog fields.
 #include "settings/program_options.h"
 
 #include <cstddef>
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record.documentRoot.size() > kProgramOptionsTextCapacity)
         __builtin_trap();
     const std::string encoded = encodeProgramOptions(record);
-    if (encoded.size() != kProgramOptionsRecordSize) __builtin_trap();
+    if (encoded.size() != kProgramOptionsHtml5RecordSize) __builtin_trap();
+    if (size < kProgramOptionsHtml5RecordSize && record.html5) __builtin_trap();
     ProgramOptionsRecord again;
     if (!decodeProgramOptions(encoded, &again) || !(again == record)) __builtin_trap();
 
@@ -30,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (written.browserPath != record.browserPath || written.documentRoot != record.documentRoot)
         __builtin_trap();
     if (written.tagCase != (record.tagCase != 0 ? 1 : 0)) __builtin_trap();
+    if (written.html5 != record.html5) __builtin_trap();
     const auto check = [&](std::uint8_t code, std::uint8_t back, const ConversionChoice& before) {
         const int expected = code <= 2 ? code : conversionCode(before);
         if (back != expected) __builtin_trap();

@@ -40,20 +40,133 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return asciiLower(a) == asciiLower(b);
 }
 
+// ---- HTML5 --------------------------------------------------------------------------------------
+
+bool isBlank(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// ` name="value"`, the value as typed.
+std::string attribute5(std::string_view name, std::string_view value) {
+    return " " + std::string(name) + "=\"" + std::string(value) + "\"";
+}
+
+// HTML5 allows no empty name: an empty one is left out.
+std::string nameAttribute5(const std::string& name) {
+    return name.empty() ? std::string() : attribute5("name", name);
+}
+
+std::string labelFor5(const std::string& id, const std::string& text) {
+    return "<label for=\"" + id + "\">" + text + "</label>";
+}
+
+// The label of a single field: the typed label, else the name, else "Pole".
+std::string fieldLabel5(const std::string& label, const std::string& name) {
+    if (!isBlank(label)) return label;
+    return isBlank(name) ? "Pole" : name;
+}
+
+// The label of a check box or radio row: its caption, else its value, else "Opcja n".
+std::string rowLabel5(const ValueLabel& row, std::size_t number) {
+    if (!isBlank(row.label)) return row.label;
+    return isBlank(row.value) ? "Opcja " + std::to_string(number) : row.value;
+}
+
+// The wrap values of old as HTML5 has them: "physical" is "hard", "virtual" is "soft", "off" (no
+// HTML5 value) is the style that keeps lines unwrapped; any other text is written as typed.
+std::string wrapAttribute5(const std::string& wrap) {
+    if (wrap == kNoWrap) return {};
+    if (wrap == "physical") return attribute5("wrap", "hard");
+    if (wrap == "virtual") return attribute5("wrap", "soft");
+    if (wrap == "off") return attribute5("style", "white-space: pre; overflow-x: auto");
+    return attribute5("wrap", wrap);
+}
+
+GeneratedLines formStartLines5(const FormStartOptions& o) {
+    std::string line = "<form";
+    if (!o.action.empty()) line += attribute5("action", o.action);
+    return {line + attribute5("method", asciiLower(o.method)) + ">"};
+}
+
+GeneratedLines textFieldLines5(const TextFieldOptions& o) {
+    const std::string id = fieldId(o.name);
+    std::string line = labelFor5(id, fieldLabel5(o.label, o.name)) + " <input type=\"text\"" +
+                       attribute5("id", id) + nameAttribute5(o.name);
+    if (!o.defaultValue.empty()) line += attribute5("value", o.defaultValue);
+    return {line + ">"};
+}
+
+// The closing tag follows the last line of the default value, so the field holds exactly those
+// lines (the line break right after the opening tag does not count in HTML).
+GeneratedLines textAreaLines5(const TextAreaOptions& o) {
+    const std::string id = fieldId(o.name);
+    std::string open = "<textarea" + attribute5("id", id) + nameAttribute5(o.name);
+    if (!o.rows.empty()) open += attribute5("rows", o.rows);
+    if (!o.columns.empty()) open += attribute5("cols", o.columns);
+    open += wrapAttribute5(o.wrap) + ">";
+    GeneratedLines lines{labelFor5(id, fieldLabel5(o.label, o.name))};
+    if (o.defaultLines.empty()) {
+        lines.push_back(open + "</textarea>");
+        return lines;
+    }
+    lines.push_back(open);
+    lines.insert(lines.end(), o.defaultLines.begin(), o.defaultLines.end());
+    lines.back() += "</textarea>";
+    return lines;
+}
+
+GeneratedLines selectionListLines5(const SelectionListOptions& o) {
+    const std::string id = fieldId(o.name);
+    std::string open = "<select" + attribute5("id", id) + nameAttribute5(o.name);
+    if (!o.size.empty() && asciiLower(o.size) != asciiLower(kDropDownSize))
+        open += attribute5("size", o.size);
+    if (o.selectionKind != kSingleSelection) open += " multiple";
+    GeneratedLines lines{labelFor5(id, fieldLabel5(o.label, o.name)), open + ">"};
+    for (const std::string& value : o.values) {
+        if (isBlank(value)) continue; // an option may not be empty
+        lines.push_back((equalNoCase(value, o.selected) ? "<option selected>" : "<option>") + value +
+                        "</option>");
+    }
+    lines.push_back("</select>");
+    return lines;
+}
+
+// One line per row: the input with its id, then its label; "<br>" after it on separate lines.
+GeneratedLines choiceRowLines5(const char* type, const std::string& name, const std::vector<ValueLabel>& rows,
+                               const std::string* selected, bool separateLines) {
+    GeneratedLines lines;
+    const std::string base = fieldId(name);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ValueLabel& row = rows[i];
+        const std::string id = base + "-" + std::to_string(i + 1);
+        std::string line = "<input" + attribute5("type", type) + attribute5("id", id) + nameAttribute5(name) +
+                           attribute5("value", row.value);
+        if (selected && equalNoCase(row.value, *selected)) line += " checked";
+        line += "> " + labelFor5(id, rowLabel5(row, i + 1));
+        if (separateLines) line += "<br>";
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 } // namespace
 
-GeneratedLines formStartLines(const FormStartOptions& options, bool lowerCaseTags) {
+GeneratedLines formStartLines(const FormStartOptions& options, HtmlStyle style) {
+    if (style.html5) return formStartLines5(options);
+    const bool lowerCaseTags = style.lowerCaseTags;
     LineBuilder line(lowerCaseTags);
     line.tag("<FORM").text(" ").attribute("ACTION=", options.action).text(" ");
     line.attribute("METHOD=", options.method).text(">");
     return {line.take()};
 }
 
-GeneratedLines formEndLines(bool lowerCaseTags) {
-    return {applyTagCase("</FORM>", lowerCaseTags)};
+GeneratedLines formEndLines(HtmlStyle style) {
+    return {style.tag("</FORM>")};
 }
 
-GeneratedLines textFieldLines(const TextFieldOptions& options, bool lowerCaseTags) {
+GeneratedLines textFieldLines(const TextFieldOptions& options, HtmlStyle style) {
+    if (style.html5) return textFieldLines5(options);
+    const bool lowerCaseTags = style.lowerCaseTags;
     LineBuilder line(lowerCaseTags);
     line.tag("<INPUT").text(" ").attribute("NAME=", options.name);
     if (!options.defaultValue.empty()) line.text(" ").attribute("VALUE=", options.defaultValue);
@@ -61,7 +174,9 @@ GeneratedLines textFieldLines(const TextFieldOptions& options, bool lowerCaseTag
     return {line.take()};
 }
 
-GeneratedLines textAreaLines(const TextAreaOptions& options, bool lowerCaseTags) {
+GeneratedLines textAreaLines(const TextAreaOptions& options, HtmlStyle style) {
+    if (style.html5) return textAreaLines5(options);
+    const bool lowerCaseTags = style.lowerCaseTags;
     LineBuilder open(lowerCaseTags);
     open.tag("<TEXTAREA").text(" ").attribute("NAME=", options.name);
     if (!options.rows.empty()) open.text(" ").attribute("ROWS=", options.rows);
@@ -75,13 +190,16 @@ GeneratedLines textAreaLines(const TextAreaOptions& options, bool lowerCaseTags)
     return lines;
 }
 
-GeneratedLines buttonLines(const ButtonOptions& options, bool lowerCaseTags) {
-    LineBuilder line(lowerCaseTags);
+GeneratedLines buttonLines(const ButtonOptions& options, HtmlStyle style) {
+    // In HTML5 the same line in lower case: a button's caption is its label.
+    LineBuilder line(style.html5 || style.lowerCaseTags);
     line.attribute("<INPUT TYPE=", options.type).text(" ").attribute("VALUE=", options.caption).text(">");
     return {line.take()};
 }
 
-GeneratedLines selectionListLines(const SelectionListOptions& options, bool lowerCaseTags) {
+GeneratedLines selectionListLines(const SelectionListOptions& options, HtmlStyle style) {
+    if (style.html5) return selectionListLines5(options);
+    const bool lowerCaseTags = style.lowerCaseTags;
     LineBuilder open(lowerCaseTags);
     open.tag("<SELECT").text(" ").attribute("NAME=", options.name);
     // This comparison ignores case: "(ROZWIJANA LISTA)" writes no SIZE either.
@@ -101,7 +219,10 @@ GeneratedLines selectionListLines(const SelectionListOptions& options, bool lowe
     return lines;
 }
 
-GeneratedLines checkBoxGroupLines(const CheckBoxGroupOptions& options, bool lowerCaseTags) {
+GeneratedLines checkBoxGroupLines(const CheckBoxGroupOptions& options, HtmlStyle style) {
+    if (style.html5)
+        return choiceRowLines5("checkbox", options.name, options.rows, nullptr, options.separateLines);
+    const bool lowerCaseTags = style.lowerCaseTags;
     GeneratedLines lines;
     for (const ValueLabel& row : options.rows) {
         LineBuilder line(lowerCaseTags);
@@ -113,7 +234,10 @@ GeneratedLines checkBoxGroupLines(const CheckBoxGroupOptions& options, bool lowe
     return lines;
 }
 
-GeneratedLines radioGroupLines(const RadioGroupOptions& options, bool lowerCaseTags) {
+GeneratedLines radioGroupLines(const RadioGroupOptions& options, HtmlStyle style) {
+    if (style.html5)
+        return choiceRowLines5("radio", options.name, options.rows, &options.selected, options.separateLines);
+    const bool lowerCaseTags = style.lowerCaseTags;
     GeneratedLines lines;
     for (const ValueLabel& row : options.rows) {
         LineBuilder line(lowerCaseTags);

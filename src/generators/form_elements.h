@@ -2,6 +2,13 @@
 // The HTML of a web form, element by element: each function turns a dialog's values into the
 // lines handed one by one to the document. Field texts are written exactly as typed (no trimming,
 // no escaping); the fixed tag pieces follow the tag-case option. Texts are Windows-1250 bytes.
+//
+// In HTML5 every field gets an id and a <label for> (its text from "Etykieta:", else the name), an
+// empty name or action is left out (HTML5 allows neither empty), a selection list leaves out its
+// empty rows (an empty option is not allowed), the text area's wrap values of old become "hard"
+// and "soft" ("off" a style), and the method is written in lower case.
+#include "generators/html_style.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +34,7 @@ struct FormStartOptions {
 struct TextFieldOptions {
     std::string name;
     std::string defaultValue;
+    std::string label{}; // HTML5 only: the text of its <label>; empty: the name
 };
 
 struct TextAreaOptions {
@@ -36,6 +44,7 @@ struct TextAreaOptions {
     std::string wrap = kNoWrap;
     // The default value's lines, each written as a line of its own.
     std::vector<std::string> defaultLines;
+    std::string label{}; // HTML5 only, as for the text field
 };
 
 struct ButtonOptions {
@@ -51,6 +60,7 @@ struct SelectionListOptions {
     std::vector<std::string> values;
     // The entry chosen in "Zaznaczona opcja:".
     std::string selected = kNoChoice;
+    std::string label{}; // HTML5 only, as for the text field
 };
 
 // One row of the check box and radio grids.
@@ -73,14 +83,14 @@ struct RadioGroupOptions {
     bool separateLines = false;
 };
 
-GeneratedLines formStartLines(const FormStartOptions& options, bool lowerCaseTags);
-GeneratedLines formEndLines(bool lowerCaseTags);
-GeneratedLines textFieldLines(const TextFieldOptions& options, bool lowerCaseTags);
-GeneratedLines textAreaLines(const TextAreaOptions& options, bool lowerCaseTags);
-GeneratedLines buttonLines(const ButtonOptions& options, bool lowerCaseTags);
-GeneratedLines selectionListLines(const SelectionListOptions& options, bool lowerCaseTags);
-GeneratedLines checkBoxGroupLines(const CheckBoxGroupOptions& options, bool lowerCaseTags);
-GeneratedLines radioGroupLines(const RadioGroupOptions& options, bool lowerCaseTags);
+GeneratedLines formStartLines(const FormStartOptions& options, HtmlStyle style);
+GeneratedLines formEndLines(HtmlStyle style);
+GeneratedLines textFieldLines(const TextFieldOptions& options, HtmlStyle style);
+GeneratedLines textAreaLines(const TextAreaOptions& options, HtmlStyle style);
+GeneratedLines buttonLines(const ButtonOptions& options, HtmlStyle style);
+GeneratedLines selectionListLines(const SelectionListOptions& options, HtmlStyle style);
+GeneratedLines checkBoxGroupLines(const CheckBoxGroupOptions& options, HtmlStyle style);
+GeneratedLines radioGroupLines(const RadioGroupOptions& options, HtmlStyle style);
 
 // The lines of a multi-line field: split at CR LF, LF or CR; a line end after the last line adds
 // no empty line, and an empty text has no lines.

@@ -1,6 +1,6 @@
 #pragma once
 // Where the generators put their text: the host supplies the insertion operations of the active
-// document and the tag-case option. Generators never reach an editor themselves.
+// document, the tag-case option and the HTML5 option. Generators never reach an editor themselves.
 #include "generators/form_elements.h"
 
 #include <functional>
@@ -15,8 +15,12 @@ struct GeneratorOutput {
     std::function<void(const std::string&)> insertText;
     // True when fixed tag pieces are written in lower case.
     std::function<bool()> lowerCaseTags;
+    // True when the generators write HTML5.
+    std::function<bool()> html5;
 
     bool lower() const { return lowerCaseTags && lowerCaseTags(); }
+    // How to write HTML, as the options say now.
+    HtmlStyle style() const { return HtmlStyle(lower(), html5 && html5()); }
     // Each line handed over separately, in order: the caret ends after the last one.
     void lines(const GeneratedLines& generated) const {
         if (!insertLine) return;

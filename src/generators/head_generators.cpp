@@ -3,6 +3,8 @@
 #include "text/tag_case.h"
 #include "text/text_utils.h"
 
+#include <algorithm>
+
 namespace wertan {
 
 const char* const kLanguageUnspecified = "(Nie okre\x9C"
@@ -40,7 +42,51 @@ std::string metaLine(const char* kindPiece, const char* name, const std::string&
            applyTagCase("CONTENT=", lower) + "\"" + value + "\">";
 }
 
+// <meta name="name" content="value"> of HTML5.
+std::string metaLine5(const char* kind, const char* name, const std::string& value) {
+    return std::string("<meta ") + kind + "=\"" + name + "\" content=\"" + value + "\">";
+}
+
+GeneratedLines metaLines5(const MetaOptions& o) {
+    GeneratedLines lines;
+    if (!o.charset.empty()) lines.push_back("<meta charset=\"" + o.charset + "\">");
+    lines.push_back(kViewportLine);
+    if (!o.description.empty()) lines.push_back(metaLine5("name", "description", o.description));
+    if (!o.author.empty()) lines.push_back(metaLine5("name", "author", o.author));
+    // HTML5 has no Reply-to header line; the author's address is a link.
+    if (!o.email.empty()) lines.push_back("<link rel=\"author\" href=\"mailto:" + o.email + "\">");
+    if (o.generatorInfo) lines.push_back(metaLine5("name", "generator", "Wertan PHP 2000"));
+    // The dialog asks for the date of the last change.
+    lines.push_back(metaLine5("name", "dcterms.modified", metaDateText(o.date)));
+    if (o.refreshSeconds > 0) {
+        std::string content = std::to_string(o.refreshSeconds);
+        if (!o.refreshPage.empty()) content += "; url=" + o.refreshPage;
+        lines.push_back(metaLine5("http-equiv", "refresh", content));
+    }
+    return lines;
+}
+
+// The declarations of a span's style or of the body's style sheet.
+std::string fontDeclarations5(const FontOptions& o) {
+    std::string style;
+    if (!o.face.empty() && o.face != " ") style += "font-family: " + cssQuoted(o.face) + "; ";
+    style +=
+        "color: " + (o.colourFromSwatch ? "#" + colorToHtmlHex(o.swatchColour) : asciiLower(o.basicColour));
+    if (const std::string size = cssFontSize(o); !size.empty()) style += "; font-size: " + size;
+    return style;
+}
+
 } // namespace
+
+const char* const kViewportLine = "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">";
+const char* const kHtml5DocumentType = "<!DOCTYPE html>";
+
+std::vector<std::string> metaCharsets(bool html5) {
+    std::vector<std::string> charsets;
+    if (html5) charsets.emplace_back("utf-8");
+    charsets.insert(charsets.end(), kMetaCharsets.begin(), kMetaCharsets.end());
+    return charsets;
+}
 
 std::string metaLanguageCode(const std::string& language) {
     if (language.empty() || language == kLanguageUnspecified) return {};
@@ -53,7 +99,9 @@ std::string metaDateText(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
 }
 
-GeneratedLines metaLines(const MetaOptions& o, bool lower) {
+GeneratedLines metaLines(const MetaOptions& o, HtmlStyle style) {
+    if (style.html5) return metaLines5(o);
+    const bool lower = style.lowerCaseTags;
     GeneratedLines lines;
     if (!o.charset.empty())
         lines.push_back(metaLine("HTTP-EQUIV=", "content-type", "text/html;charset=" + o.charset, lower));
@@ -84,7 +132,41 @@ const std::array<std::string, 7>& documentTypes() {
     return types;
 }
 
-std::string fontText(const FontOptions& o, bool lower) {
+std::vector<std::string> documentTypeChoices(bool html5) {
+    std::vector<std::string> choices;
+    if (html5) choices.emplace_back(kHtml5DocumentType);
+    choices.insert(choices.end(), documentTypes().begin(), documentTypes().end());
+    return choices;
+}
+
+std::string htmlStartTag(const std::string& language) {
+    const std::string code = metaLanguageCode(language);
+    return code.empty() ? "<html>" : "<html lang=\"" + code + "\">";
+}
+
+std::string cssFontSize(const FontOptions& o) {
+    static const char* const sizes[] = {"x-small", "small",    "medium",   "large",
+                                        "x-large", "xx-large", "xxx-large"};
+    const std::string mode = asciiLower(o.sizeMode);
+    int size = 0;
+    if (mode == asciiLower(kFontSizeModes[1]))
+        size = 3 - o.size;
+    else if (mode == asciiLower(kFontSizeModes[2]))
+        size = o.size;
+    else if (mode == asciiLower(kFontSizeModes[3]))
+        size = 3 + o.size;
+    else
+        return {};
+    return sizes[std::clamp(size, 1, 7) - 1];
+}
+
+std::string fontText(const FontOptions& o, HtmlStyle style) {
+    if (style.html5) {
+        // A base font is the body's style; the sheet belongs in the head.
+        if (o.baseFont) return "<style>body { " + fontDeclarations5(o) + "; }</style>";
+        return "<span style=\"" + fontDeclarations5(o) + "\">   </span>";
+    }
+    const bool lower = style.lowerCaseTags;
     std::string text = applyTagCase(o.baseFont ? "<BASEFONT" : "<FONT", lower);
     if (!o.face.empty() && o.face != " ") text += " " + applyTagCase("FACE=", lower) + "\"" + o.face + "\"";
     text += " " + applyTagCase("COLOR=", lower) + "\"" +

@@ -58,9 +58,71 @@ std::string sizeAttribute(const char* name, int value, bool percent, bool lower)
     return " " + applyTagCase(name, lower) + "\"" + std::to_string(value) + (percent ? "%" : "") + "\"";
 }
 
+// ` name: value` parts joined by "; ".
+void addDeclaration(std::string& style, const std::string& declaration) {
+    if (!style.empty()) style += "; ";
+    style += declaration;
+}
+
+std::string cssLength(int value, bool percent) {
+    return std::to_string(value) + (percent ? "%" : "px");
+}
+
+// `style="..."` with a space before it, or nothing.
+std::string styleAttribute(const std::string& style) {
+    return style.empty() ? std::string() : " style=\"" + style + "\"";
+}
+
+GeneratedLines tableLines5(const TableOptions& options, int rows, int columns) {
+    GeneratedLines lines{"<table" + styleAttribute(tableStyle5(options)) + ">"};
+    const std::string cell = "<td" + styleAttribute(cellStyle5(options)) + "> </td>";
+    for (int r = 0; r < rows; ++r) {
+        lines.push_back("<tr>");
+        for (int c = 0; c < columns; ++c)
+            lines.push_back(cell);
+        lines.push_back("</tr>");
+    }
+    lines.push_back("</table>");
+    return lines;
+}
+
 } // namespace
 
-TableResult tableLines(const TableOptions& options, bool lower) {
+std::string tableStyle5(const TableOptions& o) {
+    std::string style;
+    switch (wrapperOf(o.position)) {
+    case Wrapper::Left:
+        addDeclaration(style, "margin-left: 0; margin-right: auto");
+        break;
+    case Wrapper::Centre:
+        addDeclaration(style, "margin-left: auto; margin-right: auto");
+        break;
+    case Wrapper::Right:
+        addDeclaration(style, "margin-left: auto; margin-right: 0");
+        break;
+    case Wrapper::None:
+        break;
+    }
+    if (o.border > 0) addDeclaration(style, "border: " + std::to_string(o.border) + "px solid");
+    if (o.cellSpacing > 0) addDeclaration(style, "border-spacing: " + std::to_string(o.cellSpacing) + "px");
+    if (o.background) addDeclaration(style, "background-color: #" + colorToHtmlHex(*o.background));
+    if (o.width > 0) addDeclaration(style, "width: " + cssLength(o.width, o.widthInPercent));
+    if (o.height > 0) addDeclaration(style, "height: " + cssLength(o.height, o.heightInPercent));
+    if (o.picture != kNothingChosen)
+        addDeclaration(style, "background-image: url(" + cssQuoted(o.picture) + ")");
+    return style;
+}
+
+std::string cellStyle5(const TableOptions& o) {
+    std::string style;
+    // A table's border drew a one-pixel border round every cell as well.
+    if (o.border > 0) addDeclaration(style, "border: 1px solid");
+    if (o.cellPadding > 0) addDeclaration(style, "padding: " + std::to_string(o.cellPadding) + "px");
+    return style;
+}
+
+TableResult tableLines(const TableOptions& options, HtmlStyle style) {
+    const bool lower = style.lowerCaseTags;
     TableResult result;
     const std::optional<int> rows = parseWholeNumber(options.rows);
     if (!rows) {
@@ -80,6 +142,10 @@ TableResult tableLines(const TableOptions& options, bool lower) {
         return result;
     }
 
+    if (style.html5) {
+        result.lines = tableLines5(options, *rows, *columns);
+        return result;
+    }
     GeneratedLines& lines = result.lines;
     const Wrapper wrapper = wrapperOf(options.position);
     switch (wrapper) {

@@ -1,6 +1,10 @@
 #pragma once
 // The skeleton of an HTML table: an optional alignment wrapper, the table line with its attributes,
 // rows of empty cells. Texts are Windows-1250 bytes.
+//
+// In HTML5 the table has no wrapper and no presentational attributes: its position, border,
+// spacing, colour, picture, width and height are a style attribute of the table, and the border
+// and cell padding a style attribute of each cell.
 #include "generators/form_elements.h"
 
 #include <cstdint>
@@ -44,6 +48,9 @@ constexpr long long kMaxTableCells = 10000;
 // digits, within the range of a 32-bit integer.
 std::optional<int> parseWholeNumber(std::string_view text);
 
-TableResult tableLines(const TableOptions& options, bool lowerCaseTags);
+TableResult tableLines(const TableOptions& options, HtmlStyle style);
+// The HTML5 table's own style and each cell's ("" when none).
+std::string tableStyle5(const TableOptions& options);
+std::string cellStyle5(const TableOptions& options);
 
 } // namespace wertan

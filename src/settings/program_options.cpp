@@ -14,16 +14,18 @@ constexpr std::size_t kRootOffset = 256;
 constexpr std::size_t kTagCaseOffset = 512;
 constexpr std::size_t kOpenOffset = 513;
 constexpr std::size_t kSaveOffset = 514;
+constexpr std::size_t kHtml5Offset = 515;
 } // namespace
 
 std::string encodeProgramOptions(const ProgramOptionsRecord& record) {
     std::string out;
-    out.reserve(kProgramOptionsRecordSize);
+    out.reserve(kProgramOptionsHtml5RecordSize);
     appendCountedText(out, record.browserPath, kProgramOptionsTextCapacity);
     appendCountedText(out, record.documentRoot, kProgramOptionsTextCapacity);
     out.push_back(static_cast<char>(record.tagCase));
     out.push_back(static_cast<char>(record.openConversion));
     out.push_back(static_cast<char>(record.saveConversion));
+    out.push_back(record.html5 ? '\1' : '\0');
     return out;
 }
 
@@ -36,6 +38,7 @@ bool decodeProgramOptions(std::string_view bytes, ProgramOptionsRecord* record) 
     r.tagCase = static_cast<std::uint8_t>(bytes[kTagCaseOffset]);
     r.openConversion = static_cast<std::uint8_t>(bytes[kOpenOffset]);
     r.saveConversion = static_cast<std::uint8_t>(bytes[kSaveOffset]);
+    r.html5 = bytes.size() > kHtml5Offset && bytes[kHtml5Offset] != 0;
     *record = std::move(r);
     return true;
 }
@@ -78,6 +81,7 @@ void fillProgramOptionsForm(const ProgramOptionsRecord& record, ProgramOptionsFo
     form->lowerCaseTags = record.tagCase != 0;
     applyConversionCode(record.openConversion, &form->onOpen);
     applyConversionCode(record.saveConversion, &form->onSave);
+    form->html5 = record.html5;
 }
 
 ProgramOptionsRecord recordFromForm(const ProgramOptionsForm& form) {
@@ -87,12 +91,17 @@ ProgramOptionsRecord recordFromForm(const ProgramOptionsForm& form) {
     r.tagCase = form.lowerCaseTags ? 1 : 0;
     r.openConversion = static_cast<std::uint8_t>(conversionCode(form.onOpen));
     r.saveConversion = static_cast<std::uint8_t>(conversionCode(form.onSave));
+    r.html5 = form.html5;
     return r;
 }
 
 PublishedProgramOptions publishProgramOptions(const ProgramOptionsForm& form) {
-    return {form.browserPath, form.documentRoot, form.lowerCaseTags, conversionCode(form.onOpen),
-            conversionCode(form.onSave)};
+    return {form.browserPath,
+            form.documentRoot,
+            form.lowerCaseTags,
+            conversionCode(form.onOpen),
+            conversionCode(form.onSave),
+            form.html5};
 }
 
 QString missingProgramOptionsMessage() {

@@ -1,5 +1,5 @@
 #pragma once
-// The general program options, kept in config\prog.dat2: exactly one record of 515 bytes.
+// The general program options, kept in config\prog.dat2: one record of 516 bytes.
 //
 //   offset  size  field
 //        0     1  browser path length (0 to 255)
@@ -9,6 +9,11 @@
 //      512     1  tag case: 0 upper-case tags, 1 lower-case tags
 //      513     1  conversion on open: 0 to ISO-8859-2, 1 to Windows-1250, 2 no fixed conversion
 //      514     1  conversion on save: coded as on open
+//      515     1  HTML5: 1 the generators, tag menus and templates write HTML5, 0 HTML 4
+//
+// Earlier versions wrote the first 515 bytes only, and read only those: a 515-byte file is read
+// with HTML5 off, so pages made with an earlier version go on getting the HTML they got; a file
+// made now starts with HTML5 on. An earlier version reads a 516-byte file as it always did.
 //
 // The options dialog holds the values in its fields; the record is read into the fields, the fields
 // are written back as a record, and the fields are published into the program's settings. This file
@@ -21,7 +26,9 @@
 
 namespace wertan {
 
+// The record as earlier versions wrote it, and as it is written now.
 inline constexpr std::size_t kProgramOptionsRecordSize = 515;
+inline constexpr std::size_t kProgramOptionsHtml5RecordSize = 516;
 inline constexpr std::size_t kProgramOptionsTextCapacity = 255;
 
 struct ProgramOptionsRecord {
@@ -30,13 +37,14 @@ struct ProgramOptionsRecord {
     std::uint8_t tagCase = 0;
     std::uint8_t openConversion = 2;
     std::uint8_t saveConversion = 2;
+    bool html5 = false; // off when the file is an earlier version's 515 bytes
     bool operator==(const ProgramOptionsRecord&) const = default;
 };
 
-// The 515 bytes of a record; texts longer than 255 bytes are cut to 255.
+// The 516 bytes of a record; texts longer than 255 bytes are cut to 255.
 std::string encodeProgramOptions(const ProgramOptionsRecord& record);
-// Reads the record at the start of the bytes; bytes after the record are not read. False when there
-// are fewer bytes than a record.
+// Reads the record at the start of the bytes; bytes after the record are not read. A record of 515
+// bytes (an earlier version's) reads with HTML5 off. False when there are fewer than 515 bytes.
 bool decodeProgramOptions(std::string_view bytes, ProgramOptionsRecord* record);
 
 // ---- The dialog's fields -------------------------------------------------------------------------
@@ -62,11 +70,14 @@ struct ProgramOptionsForm {
     bool lowerCaseTags = false;
     ConversionChoice onOpen;
     ConversionChoice onSave;
+    // "Wstawiaj HTML5": the generators, tag menus and templates write HTML5.
+    bool html5 = true;
     bool operator==(const ProgramOptionsForm&) const = default;
 };
 
 // The fields as the dialog is created: the browser program "/usr/bin/xdg-open", the document root
-// public_html in the home folder, upper-case tags, both boxes cleared with Windows-1250 selected.
+// public_html in the home folder, upper-case tags, both boxes cleared with Windows-1250 selected,
+// HTML5 on (so a file made anew, at a user's first start or after it was lost, writes HTML5).
 ProgramOptionsForm initialProgramOptionsForm(const QString& homeDirectory);
 ProgramOptionsForm initialProgramOptionsForm();
 
@@ -82,6 +93,7 @@ struct PublishedProgramOptions {
     bool lowerCaseTags = false;
     int openConversion = 2;
     int saveConversion = 2;
+    bool html5 = true;
     bool operator==(const PublishedProgramOptions&) const = default;
 };
 PublishedProgramOptions publishProgramOptions(const ProgramOptionsForm& form);

@@ -14,6 +14,9 @@ struct UserSettings {
     QString documentRoot; // from the program options
     QString testUrl;      // the address loaded on preview
     bool lowerCaseTags = false;
+    // The generators, tag menus and templates write HTML5 (from the program options; off until
+    // they are read, as an earlier version's options file says).
+    bool html5 = false;
     int openConversion = 0; // 0 to ISO-8859-2, 1 to Windows-1250, 2 none
     int saveConversion = 0;
     QString browserPath;

@@ -85,6 +85,10 @@ std::vector<Snippet> buildSnippets() {
     add(SnippetId::NoScriptTags, "Tagi <NOSCRIPT>",
         L{tagged("<NOSCRIPT>"), plain(" "), tagged("</NOSCRIPT>")},
         "Wstawia słowa kluczowe skryptu, dla przeglądarek nie obsługujących JavaScript'u");
+    for (Snippet& snippet : s) {
+        if (snippet.id == SnippetId::JavaScriptTags) snippet.html5Lines = {"<script>", " ", "</script>"};
+        if (snippet.id == SnippetId::NoScriptTags) snippet.html5Lines = {"<noscript>", " ", "</noscript>"};
+    }
     return s;
 }
 
@@ -138,9 +142,11 @@ const Snippet& getSnippet(SnippetId id) {
     throw std::out_of_range("unknown snippet");
 }
 
-std::vector<std::string> snippetInsertLines(SnippetId id, bool lowerCaseTags) {
+std::vector<std::string> snippetInsertLines(SnippetId id, bool lowerCaseTags, bool html5) {
+    const Snippet& snippet = getSnippet(id);
+    if (html5 && !snippet.html5Lines.empty()) return snippet.html5Lines;
     std::vector<std::string> texts;
-    for (const SnippetLine& line : getSnippet(id).lines)
+    for (const SnippetLine& line : snippet.lines)
         texts.push_back(line.tagCased ? applyTagCase(line.text, lowerCaseTags) : line.text);
     return texts;
 }

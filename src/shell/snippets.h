@@ -74,12 +74,16 @@ struct Snippet {
     std::string hint; // empty: no hint
     bool hasAction = true;
     std::vector<SnippetLine> lines; // each handed to InsertLine, in order
+    // The lines written instead when HTML5 is written (empty: the same lines). HTML5 is always in
+    // lower case and has no LANGUAGE attribute nor comment round a script.
+    std::vector<std::string> html5Lines{};
 };
 
 const std::vector<Snippet>& allSnippets();
 const Snippet& getSnippet(SnippetId id);
-// The texts to hand one by one to InsertLine, with the tag-case rule applied where it belongs.
-std::vector<std::string> snippetInsertLines(SnippetId id, bool lowerCaseTags);
+// The texts to hand one by one to InsertLine, with the tag-case rule applied where it belongs, or
+// the HTML5 lines when HTML5 is written.
+std::vector<std::string> snippetInsertLines(SnippetId id, bool lowerCaseTags, bool html5 = false);
 
 // A sub-menu of templates: its caption and its items with separators in their places.
 struct SnippetMenuEntry {

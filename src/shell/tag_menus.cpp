@@ -22,6 +22,10 @@ std::string TagMenuEntry::insertText(bool lowerCaseTags) const {
     return applyTagCase(shortHint(), lowerCaseTags);
 }
 
+const char* styleMenuFile(bool html5) {
+    return html5 ? "data\\styltags-html5.dat" : "data\\styltags.dat";
+}
+
 std::vector<std::string> splitTagFileLines(std::string_view bytes) {
     std::vector<std::string> lines;
     std::size_t start = 0;

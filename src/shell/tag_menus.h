@@ -2,6 +2,10 @@
 // The menus read from data files at start-up: the style menu (data\styltags.dat) and the template
 // tag menu (data\zkphptags.dat). A file is a list of two-line entries: the menu caption, then the
 // text to insert. Windows-1250 bytes, lines ended by CR LF (a lone LF or CR also ends a line).
+//
+// While HTML5 is written the style menu is read from its HTML5 twin (data\styltags-html5.dat:
+// lower case, styles and today's elements in place of CENTER, STRIKE, BIG, TT and ALIGN) and its
+// entries are inserted in lower case; the template tag menu is not HTML and keeps the tag-case rule.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -27,6 +31,9 @@ struct TagMenuEntry {
     // What choosing the item inserts at the caret: the short hint through the tag-case rule.
     std::string insertText(bool lowerCaseTags) const;
 };
+
+// The style menu's file, as a relative program path: its HTML5 twin while HTML5 is written.
+const char* styleMenuFile(bool html5);
 
 struct TagMenu {
     std::vector<TagMenuEntry> entries; // in file order

@@ -751,6 +751,18 @@ class RunTest(unittest.TestCase):
 # panel inserts it with no project open, and fetched through the built-in server and the
 # delivered router.
 
+def tidy_report(fragment):
+    """What "tidy -errors -q" says about a class's output put into the body of an HTML5 page: its
+    errors and warnings, less the one that only says tidy is older than the attribute. Tidy 5.6
+    predates loading="lazy" (HTML since 2020) and calls it proprietary."""
+    page = ('<!DOCTYPE html>\n<html lang="pl">\n<head>\n<meta charset="utf-8">\n<title>Strona</title>\n'
+            '</head>\n<body>\n' + fragment + '\n</body>\n</html>\n')
+    result = subprocess.run(['tidy', '-errors', '-q', '-utf8'], input=page.encode('utf-8'),
+                            capture_output=True, timeout=60)
+    lines = result.stderr.decode('utf-8', 'replace').splitlines()
+    return [line for line in lines if not line.endswith('proprietary attribute "loading"')]
+
+
 PAGE_IN_HTML = ('<HTML>\r\n<HEAD><TITLE>Strona</TITLE></HEAD>\r\n<BODY>\r\n<CENTER>Witaj</CENTER>\r\n'
                 '</BODY>\r\n</HTML>\r\n')
 
@@ -883,6 +895,9 @@ class InsertedDefaultsTest(unittest.TestCase):
                 first = view['expect'][0].encode('cp1250')
                 self.assertEqual(body.count(first), 1, report)
                 self.assertGreater(body.find(first), body.find(b'</HTML>'), report)
+                # What the class writes is HTML5 that tidy accepts without a word.
+                shown = body[body.find(b'</HTML>') + len(b'</HTML>'):].decode('cp1250')
+                self.assertEqual(tidy_report(shown), [], shown)
 
     def test_shown_once_where_the_page_shows_it(self):
         template = program_file(dict((n, t) for n, t, _, _ in catalogue_entries())['licznik'])

@@ -30,10 +30,16 @@ namespace {
 
 class GeneratorDialogs : public MainWindowHarness {
 protected:
-    // The generators write the document's own line end: these tests work in a CR LF document.
+    // The generators write the document's own line end: these tests work in a CR LF document. They
+    // check the HTML 4 of old, so HTML5 (on for a new user) is turned off; Html5GeneratorDialogs
+    // turns it on again.
     void SetUp() override {
         MainWindowHarness::SetUp();
         ws().activeEditor()->setLineEnd(LineEnd::CrLf);
+        setHtml5(false);
+    }
+    void setHtml5(bool on) {
+        window->currentSettings().change([on](UserSettings& s) { s.html5 = on; });
     }
     // The active document holds the text with the caret after the given number of characters.
     void documentWithCaret(const char* text, int line, int column) {
@@ -477,4 +483,79 @@ TEST_F(GeneratorDialogs, ColourCommandInsertsTheChosenColourAtTheCaret) {
     EXPECT_EQ(activeText(), "color=#0000FF");
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::ChooseColor).size(), 2);
     EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// With HTML5 on, the dialogs write HTML5 and offer what belongs to it; turned off, they write HTML 4
+// again (the option is read each time output is made).
+TEST_F(GeneratorDialogs, WithHtml5TheDialogsWriteHtml5AndFollowTheOption) {
+    setHtml5(true);
+    documentWithCaret("", 0, 0);
+    clickHtmlButton("BtnHTML_Version");
+    auto* type = dialog<DocumentTypeDialog>();
+    ASSERT_EQ(type->versionBox()->count(), 8);
+    EXPECT_EQ(type->versionBox()->itemText(0), QStringLiteral("<!DOCTYPE html>"));
+    EXPECT_EQ(type->versionBox()->currentIndex(), 0);
+    EXPECT_TRUE(type->languageBox()->isVisibleTo(type));
+    EXPECT_TRUE(type->languageBox()->isEnabled());
+    EXPECT_EQ(type->languageBox()->currentText(), QStringLiteral("Polski"));
+    type->okButton()->click();
+    EXPECT_EQ(activeText(), "<!DOCTYPE html>\r\n<html lang=\"pl\">");
+    // A declaration of old is written bare, without the language.
+    clickHtmlButton("BtnHTML_Version");
+    type->versionBox()->setCurrentIndex(1);
+    EXPECT_FALSE(type->languageBox()->isEnabled());
+    documentWithCaret("", 0, 0);
+    type->okButton()->click();
+    EXPECT_EQ(activeText(), R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0 Final//EN">)");
+
+    documentWithCaret("<head>", 0, 6);
+    clickHtmlButton("BtnHTML_Meta");
+    auto* meta = dialog<MetaDialog>();
+    EXPECT_EQ(entries(meta->charsetBox()), QStringList({"utf-8", "windows-1250", "iso-8859-2"}));
+    EXPECT_EQ(meta->charsetBox()->currentText(), QStringLiteral("utf-8"));
+    EXPECT_FALSE(meta->languageBox()->isEnabled()); // the language is the root element's lang
+    meta->createButton()->click();
+    EXPECT_EQ(activeText(), "<head>\r\n<meta charset=\"utf-8\">\r\n<meta name=\"viewport\" "
+                            "content=\"width=device-width, initial-scale=1\">\r\n"
+                            "<meta name=\"dcterms.modified\" content=\"2000-12-03\">");
+
+    documentWithCaret("", 0, 0);
+    clickHtmlButton("BtnH_FEdit");
+    auto* field = dialog<TextFieldDialog>();
+    ASSERT_NE(field->labelEdit(), nullptr);
+    EXPECT_TRUE(field->labelEdit()->isEnabled());
+    field->nameEdit()->setText(QStringLiteral("email"));
+    field->labelEdit()->setText(QStringLiteral("Adres e-mail:"));
+    field->insertButton()->click();
+    EXPECT_EQ(activeText(), "\r\n<label for=\"email\">Adres e-mail:</label> "
+                            "<input type=\"text\" id=\"email\" name=\"email\">");
+
+    documentWithCaret("", 0, 0);
+    clickHtmlButton("BtnHTML_Table");
+    auto* table = dialog<TableGeneratorDialog>();
+    table->positionBox()->setCurrentText(QStringLiteral("Wyśrodkowana"));
+    table->createButton()->click();
+    EXPECT_EQ(activeText(), "\r\n<table style=\"margin-left: auto; margin-right: auto\">\r\n<tr>\r\n"
+                            "<td> </td>\r\n</tr>\r\n</table>");
+
+    documentWithCaret("", 0, 0);
+    clickHtmlButton("BtnInserthFormEnd");
+    EXPECT_EQ(activeText(), "\r\n</form>");
+
+    // Off again: HTML 4 as before, the lists of old, the label field disabled.
+    setHtml5(false);
+    clickHtmlButton("BtnHTML_Version");
+    EXPECT_EQ(type->versionBox()->count(), 7);
+    EXPECT_FALSE(type->languageBox()->isVisibleTo(type));
+    type->cancelButton()->click();
+    clickHtmlButton("BtnHTML_Meta");
+    EXPECT_EQ(entries(meta->charsetBox()), QStringList({"windows-1250", "iso-8859-2"}));
+    EXPECT_TRUE(meta->languageBox()->isEnabled());
+    meta->cancelButton()->click();
+    clickHtmlButton("BtnH_FEdit");
+    EXPECT_FALSE(field->labelEdit()->isEnabled());
+    documentWithCaret("", 0, 0);
+    field->insertButton()->click();
+    EXPECT_EQ(activeText(), "\r\n<INPUT NAME=\"email\">");
+    EXPECT_TRUE(prompts.unexpected().isEmpty());
 }

@@ -14,9 +14,10 @@ std::string asString(const QByteArray& bytes) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// A record laid out by hand: counted texts at 0 and 256, single bytes at 512, 513 and 514.
-std::string handRecord(const std::string& browser, const std::string& root, int tagCase, int open, int save) {
-    std::string r(515, '\0');
+// A record laid out by hand: counted texts at 0 and 256, single bytes at 512, 513, 514 and 515.
+std::string handRecord(const std::string& browser, const std::string& root, int tagCase, int open, int save,
+                       int html5 = 0) {
+    std::string r(516, '\0');
     r[0] = char(browser.size());
     r.replace(1, browser.size(), browser);
     r[256] = char(root.size());
@@ -24,6 +25,7 @@ std::string handRecord(const std::string& browser, const std::string& root, int 
     r[512] = char(tagCase);
     r[513] = char(open);
     r[514] = char(save);
+    r[515] = char(html5);
     return r;
 }
 
@@ -42,9 +44,10 @@ ProgramOptionsForm sampleForm() {
 TEST(ProgramOptionsRecord, WrittenRecordEqualsTheExpectedBytes) {
     const ProgramOptionsRecord record{"/usr/bin/xdg-open", "/home/ala/public_html", 1, 0, 2};
     const std::string bytes = encodeProgramOptions(record);
-    ASSERT_EQ(bytes.size(), 515u);
+    ASSERT_EQ(bytes.size(), 516u);
     EXPECT_EQ(bytes, handRecord("/usr/bin/xdg-open", "/home/ala/public_html", 1, 0, 2));
     EXPECT_EQ(encodeProgramOptions({}), handRecord("", "", 0, 2, 2));
+    EXPECT_EQ(encodeProgramOptions({"", "", 0, 2, 2, true}), handRecord("", "", 0, 2, 2, 1));
 }
 
 TEST(ProgramOptionsRecord, TextsAreCutTo255Bytes) {
@@ -77,6 +80,54 @@ TEST(ProgramOptionsRecord, AHandBuiltRecordReadsBack) {
     EXPECT_FALSE(decodeProgramOptions(bytes.substr(0, 514), &untouched));
     EXPECT_FALSE(decodeProgramOptions("", &untouched));
     EXPECT_EQ(untouched, (ProgramOptionsRecord{"keep", "keep", 1, 1, 1}));
+}
+
+TEST(ProgramOptionsRecord, Html5IsOnForANewFileAndOffForAnEarlierVersionsFile) {
+    const std::string current = handRecord("/usr/bin/xdg-open", "/home/ala/public_html", 1, 2, 2, 1);
+    const std::string earlier = current.substr(0, 515); // an earlier version wrote 515 bytes
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool html5;
+    } cases[] = {
+        {"an earlier version's file keeps its HTML 4", earlier, false},
+        {"a file with HTML5 on", current, true},
+        {"a file with HTML5 off", handRecord("", "", 0, 2, 2, 0), false},
+        {"any other byte counts as on", handRecord("", "", 0, 2, 2, 9), true},
+        {"bytes after the record are not read", handRecord("", "", 0, 2, 2, 0) + "\x01", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramOptionsRecord record;
+        ASSERT_TRUE(decodeProgramOptions(c.bytes, &record));
+        EXPECT_EQ(record.html5, c.html5);
+        ProgramOptionsForm form = initialProgramOptionsForm(QStringLiteral("/home/ala"));
+        fillProgramOptionsForm(record, &form);
+        EXPECT_EQ(form.html5, c.html5);
+        EXPECT_EQ(publishProgramOptions(form).html5, c.html5);
+    }
+    // The rest of an earlier version's file reads as before.
+    ProgramOptionsRecord record;
+    ASSERT_TRUE(decodeProgramOptions(earlier, &record));
+    EXPECT_EQ(record, (ProgramOptionsRecord{"/usr/bin/xdg-open", "/home/ala/public_html", 1, 2, 2, false}));
+
+    // A new user's file is made from the fields as the dialog starts: HTML5 on.
+    EXPECT_TRUE(initialProgramOptionsForm(QStringLiteral("/home/ala")).html5);
+    EXPECT_EQ(encodeProgramOptions(recordFromForm(initialProgramOptionsForm(QStringLiteral("/home/ala")))),
+              handRecord("/usr/bin/xdg-open", "/home/ala/public_html", 0, 2, 2, 1));
+}
+
+TEST(ProgramOptionsFile, AnEarlierVersionsFileConfirmedAgainStaysOffAndGetsItsByte) {
+    TempDir dir;
+    const std::string earlier = handRecord("/usr/bin/xdg-open", "/srv/www", 1, 2, 2).substr(0, 515);
+    const QString path =
+        dir.write(QStringLiteral("prog.dat2"), QByteArray(earlier.data(), qsizetype(earlier.size())));
+    ProgramOptionsForm form = initialProgramOptionsForm(QStringLiteral("/home/ala"));
+    ASSERT_TRUE(loadProgramOptions(path, &form).loaded);
+    EXPECT_FALSE(form.html5);
+    QString error;
+    ASSERT_TRUE(saveProgramOptions(path, form, &error)) << error.toStdString();
+    EXPECT_EQ(asString(test::readAll(path)), handRecord("/usr/bin/xdg-open", "/srv/www", 1, 2, 2, 0));
 }
 
 TEST(ProgramOptionsForm, ConversionFieldCoding) {
@@ -128,9 +179,9 @@ TEST(ProgramOptionsForm, FilledFromARecordBuiltBackAndPublished) {
 
     const ProgramOptionsForm sample = sampleForm();
     EXPECT_EQ(recordFromForm(sample),
-              (ProgramOptionsRecord{"/usr/bin/firefox", "/srv/www/\xB9\x9C", 1, 0, 1}));
+              (ProgramOptionsRecord{"/usr/bin/firefox", "/srv/www/\xB9\x9C", 1, 0, 1, true}));
     EXPECT_EQ(publishProgramOptions(sample),
-              (PublishedProgramOptions{"/usr/bin/firefox", "/srv/www/\xB9\x9C", true, 0, 1}));
+              (PublishedProgramOptions{"/usr/bin/firefox", "/srv/www/\xB9\x9C", true, 0, 1, true}));
     ProgramOptionsForm cleared = sample;
     cleared.onOpen.ticked = false;
     EXPECT_EQ(recordFromForm(cleared).openConversion, 2);
@@ -153,7 +204,7 @@ TEST(ProgramOptionsFile, MissingFileIsCreatedFromTheFieldsWithNoFixedConversion)
                   "Brak głównego pliku konfiguracyjnego!\rPrzywracam ustawienia domyślne...\rWykonano."));
     EXPECT_EQ(form, before);
     EXPECT_EQ(asString(test::readAll(path)),
-              handRecord("/usr/bin/xdg-open", "/home/ala/public_html", 0, 2, 2));
+              handRecord("/usr/bin/xdg-open", "/home/ala/public_html", 0, 2, 2, 1));
 
     // The next load reads the file and shows no message.
     const ProgramOptionsLoadResult again = loadProgramOptions(path, &form);
@@ -168,7 +219,7 @@ TEST(ProgramOptionsFile, SavedFieldsLoadBackAndCancelDiscardsEdits) {
     const QString path = dir.file(QStringLiteral("prog.dat2"));
     QString error;
     ASSERT_TRUE(saveProgramOptions(path, sampleForm(), &error)) << error.toStdString();
-    EXPECT_EQ(asString(test::readAll(path)), handRecord("/usr/bin/firefox", "/srv/www/\xB9\x9C", 1, 0, 1));
+    EXPECT_EQ(asString(test::readAll(path)), handRecord("/usr/bin/firefox", "/srv/www/\xB9\x9C", 1, 0, 1, 1));
 
     ProgramOptionsForm form = sampleForm();
     form.documentRoot = "edited";

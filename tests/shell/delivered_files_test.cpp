@@ -182,6 +182,7 @@ struct DeliveredFile {
 const DeliveredFile kDeliveredFiles[] = {
     // Tag menus, built by the main window.
     {"data\\styltags.dat", tagFile},
+    {"data\\styltags-html5.dat", tagFile},
     {"data\\zkphptags.dat", tagFile},
     // PHP function catalogues.
     {"data\\functions.dat", functionCatalogue},

@@ -445,6 +445,32 @@ TEST_F(MainWindowTest, TagMenusAreBuiltFromTheDeliveredFiles) {
     EXPECT_TRUE(prompts.asked().empty());
 }
 
+// The style menu is read from the file of the HTML5 option, and read anew when the option changes.
+TEST_F(MainWindowTest, TheStyleMenuFollowsTheHtml5Option) {
+    auto insertStrikeOut = [this] {
+        ws().activeEditor()->setDocumentBytes("");
+        for (QAction* a : window->menu(menus::Styles)->actions())
+            if (a->text() == QStringLiteral("Prz&ekreślenie")) a->trigger();
+        return activeText();
+    };
+    ASSERT_TRUE(window->settings().html5); // a new user
+    EXPECT_EQ(insertStrikeOut(), "<s></s>");
+    const int entries = int(window->menu(menus::Styles)->actions().size());
+    window->currentSettings().change([](UserSettings& s) { s.html5 = false; });
+    EXPECT_EQ(insertStrikeOut(), "<STRIKE></STRIKE>");
+    window->currentSettings().change([](UserSettings& s) { s.lowerCaseTags = true; });
+    EXPECT_EQ(insertStrikeOut(), "<strike></strike>");
+    window->currentSettings().change([](UserSettings& s) { s.html5 = true; });
+    EXPECT_EQ(insertStrikeOut(), "<s></s>");
+    EXPECT_EQ(window->menu(menus::Styles)->actions().size(), entries) << "read anew, not appended";
+    // The template tag menu is no HTML: its tags keep their case with HTML5.
+    window->currentSettings().change([](UserSettings& s) { s.lowerCaseTags = false; });
+    ws().activeEditor()->setDocumentBytes("");
+    window->menu(menus::InsertTagTemplates)->actions().first()->trigger();
+    EXPECT_EQ(activeText(), "#zkPHP");
+    EXPECT_TRUE(prompts.asked().empty());
+}
+
 TEST_F(MainWindowTest, AMissingStyleFileEndsTheCreationStep) {
     // A program directory with the data files removed.
     TempDir program;

@@ -18,7 +18,8 @@ using namespace wertan::test;
 
 namespace {
 
-// A record by hand: counted texts of 255 bytes, then tag case and the two conversions.
+// A record by hand as an earlier version wrote it: counted texts of 255 bytes, then tag case and the
+// two conversions (515 bytes, read with HTML5 off).
 QByteArray record(const QByteArray& browser, const QByteArray& root, char tagCase, char onOpen, char onSave) {
     QByteArray out;
     for (const QByteArray& text : {browser, root}) {
@@ -30,6 +31,11 @@ QByteArray record(const QByteArray& browser, const QByteArray& root, char tagCas
     out += onOpen;
     out += onSave;
     return out;
+}
+// The record as it is written now: HTML5 in byte 515.
+QByteArray current(const QByteArray& browser, const QByteArray& root, char tagCase, char onOpen, char onSave,
+                   char html5) {
+    return record(browser, root, tagCase, onOpen, onSave) + html5;
 }
 
 class ProgramOptionsDialogTest : public MainWindowHarness {
@@ -55,7 +61,7 @@ TEST_F(ProgramOptionsDialogTest, AMissingFileIsReportedOnceAndWrittenWithTheDefa
                                          "domyślne...\rWykonano.")});
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
     const QByteArray root = (home() + QStringLiteral("/public_html")).toUtf8();
-    EXPECT_EQ(readAll(file()), record("/usr/bin/xdg-open", root, 0, 2, 2));
+    EXPECT_EQ(readAll(file()), current("/usr/bin/xdg-open", root, 0, 2, 2, 1));
     const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/usr/bin/xdg-open"));
     EXPECT_EQ(s.documentRoot, QString::fromUtf8(root));
@@ -137,7 +143,7 @@ TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {
     d->okButton()->click();
     EXPECT_FALSE(d->isVisible());
     const QByteArray browser = QByteArray::fromStdString(toWin1250(QStringLiteral("/opt/przeglądarka")));
-    EXPECT_EQ(readAll(file()), record(browser, QByteArray(255, 'r'), 1, 0, 1))
+    EXPECT_EQ(readAll(file()), current(browser, QByteArray(255, 'r'), 1, 0, 1, 1))
         << "a text of 300 characters is stored as its first 255";
     const UserSettings& s = window->settings();
     EXPECT_EQ(s.browserPath, QStringLiteral("/opt/przeglądarka"));
@@ -190,13 +196,56 @@ TEST_F(ProgramOptionsDialogTest, AFileMissingWhenShownOrCancelledIsWrittenFromTh
     d->cancelButton()->click();
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Message).size(), 1);
     EXPECT_EQ(readAll(file()).mid(256, 9), QByteArray("\x08/wpisany"));
-    EXPECT_EQ(readAll(file()).mid(512), QByteArray("\x00\x02\x02", 3)) << "conversions are written as 2";
+    EXPECT_EQ(readAll(file()).mid(512), QByteArray("\x00\x02\x02\x01", 4)) << "conversions are written as 2";
     // When the dialog is to be shown, it stays closed after the message.
     QFile::remove(file());
     run(cmd::ToolsOptions);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Message).size(), 2);
     EXPECT_FALSE(d->isVisible());
-    EXPECT_EQ(readAll(file()).size(), 515);
+    EXPECT_EQ(readAll(file()).size(), 516);
+}
+
+TEST_F(ProgramOptionsDialogTest, Html5IsOnForANewUserAndOffForAnEarlierVersionsFile) {
+    // A new user: the file made at his first start has HTML5 on, and so has the program.
+    EXPECT_EQ(readAll(file()).size(), 516);
+    EXPECT_EQ(readAll(file()).at(515), char(1));
+    EXPECT_TRUE(window->settings().html5);
+    run(cmd::ToolsOptions);
+    ProgramOptionsDialog* d = dialog();
+    EXPECT_TRUE(d->html5Box()->isChecked());
+    EXPECT_EQ(d->html5Box()->text(), QStringLiteral("Wstawiaj HTML5 (generatory, menu stylów i szablony)"));
+    EXPECT_FALSE(d->upperCaseButton()->isEnabled()) << "HTML5 is always in lower case";
+    EXPECT_FALSE(d->lowerCaseButton()->isEnabled());
+    d->cancelButton()->click();
+    ws().activeEditor()->setDocumentBytes("");
+    run(cmd::InsertJavaScript);
+    EXPECT_EQ(activeText(), "\n<script>\n \n</script>");
+
+    // An earlier version's file: its HTML 4 stays, until the user ticks the box.
+    startWith(record("/usr/bin/firefox", "/srv/www", 0, 2, 2));
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_FALSE(window->settings().html5);
+    ws().activeEditor()->setDocumentBytes("");
+    run(cmd::InsertNoScript);
+    EXPECT_EQ(activeText(), "\n<NOSCRIPT>\n \n</NOSCRIPT>");
+    run(cmd::ToolsOptions);
+    d = dialog();
+    EXPECT_FALSE(d->html5Box()->isChecked());
+    EXPECT_TRUE(d->upperCaseButton()->isEnabled());
+    d->html5Box()->setChecked(true);
+    EXPECT_FALSE(d->upperCaseButton()->isEnabled());
+    d->okButton()->click();
+    EXPECT_EQ(readAll(file()), current("/usr/bin/firefox", "/srv/www", 0, 2, 2, 1));
+    EXPECT_TRUE(window->settings().html5);
+    ws().activeEditor()->setDocumentBytes("");
+    run(cmd::InsertNoScript);
+    EXPECT_EQ(activeText(), "\n<noscript>\n \n</noscript>");
+    // Confirmed with the box cleared, the byte is 0 and HTML 4 is back.
+    run(cmd::ToolsOptions);
+    d->html5Box()->setChecked(false);
+    d->okButton()->click();
+    EXPECT_EQ(readAll(file()).at(515), char(0));
+    EXPECT_FALSE(window->settings().html5);
 }
 
 TEST_F(ProgramOptionsDialogTest, AFailedWriteKeepsTheDialogOpenWithTheValuesPublished) {

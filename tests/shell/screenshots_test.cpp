@@ -60,6 +60,21 @@ TEST_F(Screenshots, DialogsForTheDocumentation) {
 
 // The editor options dialog over the main window on the whole screen; run on a 1366x768 screen
 // (QT_QPA_PLATFORM=offscreen:configfile=... naming one) it shows the dialog fitting it.
+TEST_F(Screenshots, OptionsWithTheHtml5Box) {
+    const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the pictures";
+    run(cmd::ToolsOptions);
+    auto* options = window->findChild<ProgramOptionsDialog*>();
+    ASSERT_NE(options, nullptr);
+    // The "HTML" band opened, where the box is.
+    for (QToolButton* heading : options->findChildren<QToolButton*>())
+        if (heading->isCheckable() && heading->text() == QStringLiteral("HTML")) heading->click();
+    ASSERT_TRUE(options->html5Box()->isVisible());
+    settle();
+    EXPECT_TRUE(options->grab().save(QDir(folder).filePath(QStringLiteral("options-html5.png"))));
+    options->cancelButton()->click();
+}
+
 TEST_F(Screenshots, EditorOptionsOverTheMainWindow) {
     const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the pictures";

@@ -111,7 +111,7 @@ TEST_F(SnippetCommands, AKeywordButtonInsertsItsCaptionAndASpaceAtTheCaret) {
     EXPECT_EQ(activeText(), "one SELECT ");
 }
 
-TEST_F(SnippetCommands, EveryTemplateInsertsItsLinesInBothTagCases) {
+TEST_F(SnippetCommands, EveryTemplateInsertsItsLinesInBothTagCasesAndInHtml5) {
     const QString five = QStringLiteral("     ");
     const struct {
         MenuId menu;       // sub-menu, or None for an item of "&Wstaw" itself
@@ -119,69 +119,88 @@ TEST_F(SnippetCommands, EveryTemplateInsertsItsLinesInBothTagCases) {
         const char* item;  // caption in the sub-menu
         QStringList upper;
         QStringList lower; // empty: as upper
+        QStringList html5; // empty: as upper
     } table[] = {
-        {menus::None, cmd::InsertFunction, "", {"function ( ){ ", five, "} "}, {}},
-        {menus::InsertIf, cmd::None, "if { }", {"if { ", five, "} "}, {}},
-        {menus::InsertIf, cmd::None, "if { } else { }", {"if { ", five, "} ", "else { ", five, "} "}, {}},
+        {menus::None, cmd::InsertFunction, "", {"function ( ){ ", five, "} "}, {}, {}},
+        {menus::InsertIf, cmd::None, "if { }", {"if { ", five, "} "}, {}, {}},
+        {menus::InsertIf, cmd::None, "if { } else { }", {"if { ", five, "} ", "else { ", five, "} "}, {}, {}},
         {menus::InsertIf,
          cmd::None,
          "if { } else if { } ",
          {"if { ", five, "} ", "else if { ", five, "} "},
+         {},
          {}},
         {menus::InsertIf,
          cmd::None,
          "if { } else if { } else { }",
          {"if { ", five, "} ", "else if { ", five, "} ", "else { ", five, "} "},
+         {},
          {}},
-        {menus::InsertIf, cmd::None, "if: ", {"if: ", five, "endif; "}, {}},
-        {menus::InsertIf, cmd::None, "if:   else:", {"if: ", five, "else: ", five, "endif; "}, {}},
-        {menus::InsertIf, cmd::None, "if:   else if:   ", {"if: ", five, "else if: ", five, "endif; "}, {}},
-        {menus::InsertIf, cmd::None, "else if:", {"else if: ", five}, {}},
+        {menus::InsertIf, cmd::None, "if: ", {"if: ", five, "endif; "}, {}, {}},
+        {menus::InsertIf, cmd::None, "if:   else:", {"if: ", five, "else: ", five, "endif; "}, {}, {}},
+        {menus::InsertIf,
+         cmd::None,
+         "if:   else if:   ",
+         {"if: ", five, "else if: ", five, "endif; "},
+         {},
+         {}},
+        {menus::InsertIf, cmd::None, "else if:", {"else if: ", five}, {}, {}},
         {menus::InsertIf,
          cmd::None,
          "if:   else if:   else:",
          {"if: ", five, "else if: ", five, "else: ", five, "endif; "},
+         {},
          {}},
-        {menus::InsertIf, cmd::None, "endif;", {"endif;"}, {}},
+        {menus::InsertIf, cmd::None, "endif;", {"endif;"}, {}, {}},
         {menus::InsertSwitch,
          cmd::None,
          "switch: case:",
          {"switch ( ) { ", "    case 0: ", "            break;", "} "},
+         {},
          {}},
         {menus::InsertSwitch,
          cmd::None,
          "switch: case: default:",
          {"switch ( ) { ", "    case 0: ", "            break;", "    default:", "} "},
+         {},
          {}},
-        {menus::InsertLoops, cmd::None, "for", {"for ( ; ; ){ ", five, "} "}, {}},
-        {menus::InsertLoops, cmd::None, "while { }", {"while ( ){ ", five, "} "}, {}},
-        {menus::InsertLoops, cmd::None, "while:", {"while( ): ", five, "endwhile;"}, {}},
-        {menus::InsertLoops, cmd::None, "do { }", {"do { ", five, "} while ( );"}, {}},
-        {menus::InsertLoops, cmd::None, "endwhile;", {"endwhile;"}, {}},
-        {menus::None, cmd::InsertClassVar, "", {" var $"}, {}},
-        {menus::None, cmd::InsertPhpInfo, "", {" phpinfo();"}, {}},
+        {menus::InsertLoops, cmd::None, "for", {"for ( ; ; ){ ", five, "} "}, {}, {}},
+        {menus::InsertLoops, cmd::None, "while { }", {"while ( ){ ", five, "} "}, {}, {}},
+        {menus::InsertLoops, cmd::None, "while:", {"while( ): ", five, "endwhile;"}, {}, {}},
+        {menus::InsertLoops, cmd::None, "do { }", {"do { ", five, "} while ( );"}, {}, {}},
+        {menus::InsertLoops, cmd::None, "endwhile;", {"endwhile;"}, {}, {}},
+        {menus::None, cmd::InsertClassVar, "", {" var $"}, {}, {}},
+        {menus::None, cmd::InsertPhpInfo, "", {" phpinfo();"}, {}, {}},
         {menus::None,
          cmd::InsertJavaScript,
          "",
          {"<SCRIPT LANGUAGE=\"JavaScript\">", "<!--", " ", "//-->", "</SCRIPT>"},
-         {"<script language=\"javascript\">", "<!--", " ", "//-->", "</script>"}},
+         {"<script language=\"javascript\">", "<!--", " ", "//-->", "</script>"},
+         {"<script>", " ", "</script>"}},
         {menus::None,
          cmd::InsertNoScript,
          "",
          {"<NOSCRIPT>", " ", "</NOSCRIPT>"},
+         {"<noscript>", " ", "</noscript>"},
          {"<noscript>", " ", "</noscript>"}},
     };
-    for (const bool lower : {false, true}) {
-        window->currentSettings().change([&](UserSettings& s) { s.lowerCaseTags = lower; });
+    enum class Mode { Upper, Lower, Html5 };
+    for (const Mode mode : {Mode::Upper, Mode::Lower, Mode::Html5}) {
+        window->currentSettings().change([&](UserSettings& s) {
+            s.lowerCaseTags = mode == Mode::Lower;
+            s.html5 = mode == Mode::Html5;
+        });
         for (const auto& row : table) {
             ws().activeEditor()->setDocumentBytes("");
             QAction* a = !row.menu.isNone() ? menuItem(window->menu(row.menu), QString::fromUtf8(row.item))
                                             : window->action(row.command);
             ASSERT_NE(a, nullptr) << row.item << row.command.storedName();
             a->trigger();
-            const QStringList& expected = lower && !row.lower.isEmpty() ? row.lower : row.upper;
-            EXPECT_EQ(activeText(), lines(expected))
-                << row.item << row.command.storedName() << (lower ? " (lower case)" : "");
+            const QStringList& variant = mode == Mode::Lower   ? row.lower
+                                         : mode == Mode::Html5 ? row.html5
+                                                               : row.upper;
+            const QStringList& expected = variant.isEmpty() ? row.upper : variant;
+            EXPECT_EQ(activeText(), lines(expected)) << row.item << row.command.storedName() << int(mode);
         }
     }
     EXPECT_TRUE(prompts.asked().empty()) << "no command says it is not available";

@@ -1,5 +1,6 @@
 #include "shell/tag_menus.h"
 #include "support/temp_dir.h"
+#include "text/text_utils.h"
 
 #include <QFile>
 #include <algorithm>
@@ -132,7 +133,7 @@ TEST(TagMenus, LoadingAMissingFileFailsWithTheReason) {
 }
 
 TEST(DeliveredTagFiles, AreWindows1250PairsWithCrLfLineEnds) {
-    for (const char* name : {"styltags.dat", "zkphptags.dat"}) {
+    for (const char* name : {"styltags.dat", "styltags-html5.dat", "zkphptags.dat"}) {
         const QByteArray bytes =
             test::readAll(QStringLiteral(WERTAN_PROGRAM_SOURCE_DIR "/data/") + QString::fromLatin1(name));
         ASSERT_FALSE(bytes.isEmpty()) << name;
@@ -196,4 +197,25 @@ TEST(DeliveredTagFiles, TemplateTagMenuOffersEveryTemplateTag) {
         EXPECT_TRUE(found) << tag;
     }
     EXPECT_EQ(texts.size(), std::size(tags));
+}
+
+TEST(DeliveredTagFiles, TheStyleMenusHtml5TwinHasTheSameEntriesInHtml5) {
+    const TagMenu html4 = loadDelivered("styltags.dat");
+    const TagMenu html5 = loadDelivered("styltags-html5.dat");
+    ASSERT_EQ(html4.entries.size(), html5.entries.size());
+    std::string all;
+    for (std::size_t i = 0; i < html5.entries.size(); ++i) {
+        const TagMenuEntry& e = html5.entries[i];
+        // The same menu: captions alike but for the tag names they show in lower case.
+        EXPECT_EQ(asciiLower(e.caption), asciiLower(html4.entries[i].caption));
+        EXPECT_EQ(e.isSeparator(), html4.entries[i].isSeparator());
+        // Written in lower case already, so the insertion is the same in either tag case.
+        EXPECT_EQ(e.insertText(false), e.insertText(true)) << e.caption;
+        all += e.text + "\n";
+    }
+    for (const char* obsolete : {"<center", "<strike", "<big", "<tt", "align=", "<a name="})
+        EXPECT_EQ(all.find(obsolete), std::string::npos) << obsolete;
+    for (const char* modern :
+         {R"(<p style="text-align: center">)", "<s></s>", R"(rel="noopener")", "<h1></h1>"})
+        EXPECT_NE(all.find(modern), std::string::npos) << modern;
 }

@@ -167,7 +167,7 @@ FontOptions FontWindow::options() const {
 }
 
 void FontWindow::insertFont() {
-    output_.text(fontText(options(), output_.lower()));
+    output_.text(fontText(options(), output_.style()));
     if (panel_) close();
 }
 

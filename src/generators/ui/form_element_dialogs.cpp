@@ -60,8 +60,8 @@ FormStartDialog::FormStartDialog(GeneratorOutput output, QWidget* parent)
     form->addRow(QStringLiteral("Metoda:"), method_);
 }
 
-GeneratedLines FormStartDialog::generatedLines(bool lower) const {
-    return formStartLines({editText(action_), comboText(method_)}, lower);
+GeneratedLines FormStartDialog::generatedLines(HtmlStyle style) const {
+    return formStartLines({editText(action_), comboText(method_)}, style);
 }
 
 // ---- Text field ----------------------------------------------------------------------------------
@@ -75,10 +75,11 @@ TextFieldDialog::TextFieldDialog(GeneratorOutput output, QWidget* parent)
     value_ = makeLineEdit(QStringLiteral("hmValue"), {}, this);
     form->addRow(QStringLiteral("Nazwa:"), name_);
     form->addRow(QStringLiteral("Domyślna wartość:"), value_);
+    addLabelRow(form);
 }
 
-GeneratedLines TextFieldDialog::generatedLines(bool lower) const {
-    return textFieldLines({editText(name_), editText(value_)}, lower);
+GeneratedLines TextFieldDialog::generatedLines(HtmlStyle style) const {
+    return textFieldLines({editText(name_), editText(value_), labelText()}, style);
 }
 
 // ---- Text area -----------------------------------------------------------------------------------
@@ -103,16 +104,18 @@ TextAreaDialog::TextAreaDialog(GeneratorOutput output, QWidget* parent)
     form->addRow(QStringLiteral("Kolumn:"), columns_);
     form->addRow(QStringLiteral("Zawijanie:"), wrap_);
     form->addRow(QStringLiteral("Domyślna wartość:"), value_);
+    addLabelRow(form);
 }
 
-GeneratedLines TextAreaDialog::generatedLines(bool lower) const {
+GeneratedLines TextAreaDialog::generatedLines(HtmlStyle style) const {
     TextAreaOptions options;
     options.name = editText(name_);
     options.rows = editText(rows_);
     options.columns = editText(columns_);
     options.wrap = comboText(wrap_);
     options.defaultLines = memoLines(toWin1250(value_->toPlainText()));
-    return textAreaLines(options, lower);
+    options.label = labelText();
+    return textAreaLines(options, style);
 }
 
 // ---- Button --------------------------------------------------------------------------------------
@@ -129,8 +132,8 @@ ButtonDialog::ButtonDialog(GeneratorOutput output, QWidget* parent)
     form->addRow(QStringLiteral("Napis:"), caption_);
 }
 
-GeneratedLines ButtonDialog::generatedLines(bool lower) const {
-    return buttonLines({comboText(type_), editText(caption_)}, lower);
+GeneratedLines ButtonDialog::generatedLines(HtmlStyle style) const {
+    return buttonLines({comboText(type_), editText(caption_)}, style);
 }
 
 // ---- Selection list ------------------------------------------------------------------------------
@@ -146,6 +149,7 @@ SelectionListDialog::SelectionListDialog(GeneratorOutput output, QWidget* parent
     form->addRow(QStringLiteral("Nazwa:"), name_);
     form->addRow(QStringLiteral("Wielkość:"), size_);
     form->addRow(QStringLiteral("Rodzaj zaznaczania:"), kind_);
+    addLabelRow(form);
     values_ =
         addValueGrid(fieldsLayout(), {QStringLiteral("Wartość")}, QStringLiteral("StringGridhmValue"), this);
     QFormLayout* chosen = addForm(fieldsLayout());
@@ -157,14 +161,15 @@ SelectionListDialog::SelectionListDialog(GeneratorOutput output, QWidget* parent
     connect(values_, &ValueGridEditor::rowsEdited, this, rebuild);
 }
 
-GeneratedLines SelectionListDialog::generatedLines(bool lower) const {
+GeneratedLines SelectionListDialog::generatedLines(HtmlStyle style) const {
     SelectionListOptions options;
     options.name = editText(name_);
     options.size = comboText(size_);
     options.selectionKind = comboText(kind_);
     options.values = values_->column(0);
     options.selected = comboText(selected_);
-    return selectionListLines(options, lower);
+    options.label = labelText();
+    return selectionListLines(options, style);
 }
 
 // ---- Check boxes ---------------------------------------------------------------------------------
@@ -182,8 +187,8 @@ CheckBoxGroupDialog::CheckBoxGroupDialog(GeneratorOutput output, QWidget* parent
     fieldsLayout()->addWidget(separate_);
 }
 
-GeneratedLines CheckBoxGroupDialog::generatedLines(bool lower) const {
-    return checkBoxGroupLines({editText(name_), valueLabelRows(values_), separate_->isChecked()}, lower);
+GeneratedLines CheckBoxGroupDialog::generatedLines(HtmlStyle style) const {
+    return checkBoxGroupLines({editText(name_), valueLabelRows(values_), separate_->isChecked()}, style);
 }
 
 // ---- Radio group ---------------------------------------------------------------------------------
@@ -209,13 +214,13 @@ RadioGroupDialog::RadioGroupDialog(GeneratorOutput output, QWidget* parent)
     connect(values_, &ValueGridEditor::rowsCleared, this, rebuild);
 }
 
-GeneratedLines RadioGroupDialog::generatedLines(bool lower) const {
+GeneratedLines RadioGroupDialog::generatedLines(HtmlStyle style) const {
     RadioGroupOptions options;
     options.name = editText(name_);
     options.rows = valueLabelRows(values_);
     options.selected = comboText(selected_);
     options.separateLines = separate_->isChecked();
-    return radioGroupLines(options, lower);
+    return radioGroupLines(options, style);
 }
 
 } // namespace wertan

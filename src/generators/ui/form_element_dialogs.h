@@ -17,7 +17,7 @@ class FormStartDialog : public GeneratorDialog {
     Q_OBJECT
 public:
     FormStartDialog(GeneratorOutput output, QWidget* parent);
-    GeneratedLines generatedLines(bool lowerCaseTags) const override;
+    GeneratedLines generatedLines(HtmlStyle style) const override;
     QLineEdit* actionEdit() const { return action_; }
     QComboBox* methodBox() const { return method_; }
 
@@ -31,7 +31,7 @@ class TextFieldDialog : public GeneratorDialog {
     Q_OBJECT
 public:
     TextFieldDialog(GeneratorOutput output, QWidget* parent);
-    GeneratedLines generatedLines(bool lowerCaseTags) const override;
+    GeneratedLines generatedLines(HtmlStyle style) const override;
     QLineEdit* nameEdit() const { return name_; }
     QLineEdit* valueEdit() const { return value_; }
 
@@ -45,7 +45,7 @@ class TextAreaDialog : public GeneratorDialog {
     Q_OBJECT
 public:
     TextAreaDialog(GeneratorOutput output, QWidget* parent);
-    GeneratedLines generatedLines(bool lowerCaseTags) const override;
+    GeneratedLines generatedLines(HtmlStyle style) const override;
     QLineEdit* nameEdit() const { return name_; }
     QLineEdit* rowsEdit() const { return rows_; }
     QLineEdit* columnsEdit() const { return columns_; }
@@ -65,7 +65,7 @@ class ButtonDialog : public GeneratorDialog {
     Q_OBJECT
 public:
     ButtonDialog(GeneratorOutput output, QWidget* parent);
-    GeneratedLines generatedLines(bool lowerCaseTags) const override;
+    GeneratedLines generatedLines(HtmlStyle style) const override;
     QComboBox* typeBox() const { return type_; }
     QLineEdit* captionEdit() const { return caption_; }
 
@@ -79,7 +79,7 @@ class SelectionListDialog : public GeneratorDialog {
     Q_OBJECT
 public:
     SelectionListDialog(GeneratorOutput output, QWidget* parent);
-    GeneratedLines generatedLines(bool lowerCaseTags) const override;
+    GeneratedLines generatedLines(HtmlStyle style) const override;
     QLineEdit* nameEdit() const { return name_; }
     QComboBox* sizeBox() const { return size_; }
     QComboBox* selectionKindBox() const { return kind_; }
@@ -99,7 +99,7 @@ class CheckBoxGroupDialog : public GeneratorDialog {
     Q_OBJECT
 public:
     CheckBoxGroupDialog(GeneratorOutput output, QWidget* parent);
-    GeneratedLines generatedLines(bool lowerCaseTags) const override;
+    GeneratedLines generatedLines(HtmlStyle style) const override;
     QLineEdit* nameEdit() const { return name_; }
     ValueGridEditor* values() const { return values_; }
     QCheckBox* separateLinesBox() const { return separate_; }
@@ -115,7 +115,7 @@ class RadioGroupDialog : public GeneratorDialog {
     Q_OBJECT
 public:
     RadioGroupDialog(GeneratorOutput output, QWidget* parent);
-    GeneratedLines generatedLines(bool lowerCaseTags) const override;
+    GeneratedLines generatedLines(HtmlStyle style) const override;
     QLineEdit* nameEdit() const { return name_; }
     ValueGridEditor* values() const { return values_; }
     QComboBox* selectedBox() const { return selected_; }

@@ -1,6 +1,10 @@
 #include "generators/ui/generator_dialog.h"
 
+#include "generators/ui/dialog_fields.h"
+
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,14 +34,25 @@ GeneratorDialog::GeneratorDialog(GeneratorOutput output, const QString& objectNa
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void GeneratorDialog::addLabelRow(QFormLayout* form) {
+    label_ = makeLineEdit(QStringLiteral("EditLabel"), {}, this);
+    label_->setToolTip(QStringLiteral("Tekst etykiety <label> pola, pisanej w HTML5; pusty: nazwa pola."));
+    form->addRow(QStringLiteral("Etykieta:"), label_);
+}
+
+std::string GeneratorDialog::labelText() const {
+    return label_ ? editText(label_) : std::string();
+}
+
 void GeneratorDialog::showDialog() {
+    if (label_) label_->setEnabled(output_.style().html5);
     show();
     raise();
     activateWindow();
 }
 
 void GeneratorDialog::insertAndClose() {
-    output_.lines(generatedLines(output_.lower()));
+    output_.lines(generatedLines(output_.style()));
     accept();
 }
 

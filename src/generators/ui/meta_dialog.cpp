@@ -108,7 +108,21 @@ MetaDialog::MetaDialog(GeneratorOutput output, QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void MetaDialog::fitToStyle(bool html5) {
+    language_->setEnabled(!html5);
+    language_->setToolTip(html5 ? QStringLiteral("W HTML5 język strony podaje atrybut lang elementu <html>, "
+                                                 "wstawiany w oknie „Określ wersje HTML'a”.")
+                                : QString());
+    if (html5 == html5_) return;
+    html5_ = html5;
+    charset_->clear();
+    for (const std::string& charset : metaCharsets(html5))
+        charset_->addItem(fromWin1250(charset));
+    charset_->setCurrentIndex(0);
+}
+
 void MetaDialog::showDialog() {
+    fitToStyle(output_.style().html5);
     show();
     raise();
     activateWindow();
@@ -132,7 +146,7 @@ MetaOptions MetaDialog::options() const {
 }
 
 void MetaDialog::createSection() {
-    output_.lines(metaLines(options(), output_.lower()));
+    output_.lines(metaLines(options(), output_.style()));
     accept();
 }
 

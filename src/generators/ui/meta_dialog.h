@@ -20,6 +20,9 @@ class MetaDialog : public QDialog {
 public:
     MetaDialog(GeneratorOutput output, QWidget* parent);
 
+    // Shows the dialog. When the HTML5 option changed since the last showing, the charset list is
+    // the new one's with its first entry chosen ("utf-8" in HTML5); in HTML5 the language list is
+    // disabled (the language is the lang attribute the document type dialog writes).
     void showDialog();
     MetaOptions options() const;
     // "Utwórz sekcje <META>": the lines go to the document, then the dialog closes.
@@ -39,7 +42,10 @@ public:
     QPushButton* cancelButton() const { return cancel_; }
 
 private:
+    void fitToStyle(bool html5);
+
     GeneratorOutput output_;
+    bool html5_ = false; // the option the charset list was made for
     QComboBox* charset_;
     QComboBox* language_;
     QLineEdit* author_;

@@ -252,7 +252,7 @@ TableOptions TableGeneratorDialog::options() const {
 }
 
 void TableGeneratorDialog::createTable() {
-    const TableResult result = tableLines(options(), output_.lower());
+    const TableResult result = tableLines(options(), output_.style());
     if (!result.ok()) {
         prompts_.message(fromWin1250(result.error));
         return;

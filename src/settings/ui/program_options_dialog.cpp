@@ -114,10 +114,25 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     lower_ = new QRadioButton(QStringLiteral("małe litery (np.: <br> )"), htmlBand->body());
     lower_->setObjectName(QStringLiteral("RadioLowerCase"));
     upper_->setChecked(true);
+    html5_ = new QCheckBox(QStringLiteral("Wstawiaj HTML5 (generatory, menu stylów i szablony)"),
+                           htmlBand->body());
+    html5_->setObjectName(QStringLiteral("CheckHtml5"));
+    html5_->setToolTip(
+        QStringLiteral("Generatory, menu stylów i szablony piszą HTML5: <!DOCTYPE html>, <meta charset>, "
+                       "atrybut lang, znaczniki małymi literami, style zamiast <CENTER>, <FONT> i BGCOLOR, "
+                       "etykiety <label for> przy polach formularzy. Wyłączone: HTML 4 jak dotąd."));
+    html5_->setStatusTip(html5_->toolTip());
     auto* htmlColumn = new QVBoxLayout(htmlBand->body());
-    htmlColumn->addWidget(new QLabel(QStringLiteral("Format wstawianych Tagów"), htmlBand->body()));
+    htmlColumn->addWidget(html5_);
+    auto* caseLabel = new QLabel(QStringLiteral("Format wstawianych Tagów"), htmlBand->body());
+    htmlColumn->addWidget(caseLabel);
     htmlColumn->addWidget(upper_);
     htmlColumn->addWidget(lower_);
+    // HTML5 is written in lower case whatever the buttons say; they choose the case of HTML 4.
+    connect(html5_, &QCheckBox::toggled, this, [this, caseLabel](bool on) {
+        for (QWidget* w : std::initializer_list<QWidget*>{caseLabel, upper_, lower_})
+            w->setEnabled(!on);
+    });
 
     auto* codingBand = new OptionsBand(QStringLiteral("Kodowanie znaków"), false, this);
     openBox_ = new QCheckBox(QStringLiteral("Po otwarciu konwertuj na:"), codingBand->body());
@@ -182,6 +197,7 @@ ProgramOptionsForm ProgramOptionsDialog::form() const {
     f.browserPath = toWin1250(browser_->text());
     f.documentRoot = toWin1250(documentRoot_->text());
     f.lowerCaseTags = lower_->isChecked();
+    f.html5 = html5_->isChecked();
     f.onOpen = {openBox_->isChecked(), ConversionListItem(openList_->currentIndex() == 1 ? 1 : 0)};
     f.onSave = {saveBox_->isChecked(), ConversionListItem(saveList_->currentIndex() == 1 ? 1 : 0)};
     return f;
@@ -191,6 +207,7 @@ void ProgramOptionsDialog::setForm(const ProgramOptionsForm& f) {
     browser_->setText(fromWin1250(f.browserPath));
     documentRoot_->setText(fromWin1250(f.documentRoot));
     (f.lowerCaseTags ? lower_ : upper_)->setChecked(true);
+    html5_->setChecked(f.html5);
     openBox_->setChecked(f.onOpen.ticked);
     openList_->setCurrentIndex(int(f.onOpen.item));
     openList_->setEnabled(f.onOpen.ticked);
@@ -214,6 +231,7 @@ void ProgramOptionsDialog::publish(const ProgramOptionsForm& f) {
         s.browserPath = fromWin1250(p.browserPath);
         s.documentRoot = fromWin1250(p.documentRoot);
         s.lowerCaseTags = p.lowerCaseTags;
+        s.html5 = p.html5;
         s.openConversion = p.openConversion;
         s.saveConversion = p.saveConversion;
     });

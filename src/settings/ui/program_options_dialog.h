@@ -1,6 +1,6 @@
 #pragma once
 // The options dialog "Konfiguracja Wertan PHP": the browser program, the document root, the case of
-// inserted tags and the two coding conversions, kept in config\prog.dat2 and published into the
+// inserted tags, HTML5 and the two coding conversions, kept in config\prog.dat2 and published into the
 // program's settings. Created once at start-up; only shown and hidden afterwards.
 #include "settings/program_options.h"
 
@@ -41,6 +41,9 @@ public:
     QLineEdit* documentRootField() const { return documentRoot_; }
     QRadioButton* upperCaseButton() const { return upper_; }
     QRadioButton* lowerCaseButton() const { return lower_; }
+    // "Wstawiaj HTML5": the generators, tag menus and templates write HTML5 (always in lower case,
+    // so the tag-case buttons are disabled while it is ticked).
+    QCheckBox* html5Box() const { return html5_; }
     QCheckBox* openConversionBox() const { return openBox_; }
     QComboBox* openConversionList() const { return openList_; }
     QCheckBox* saveConversionBox() const { return saveBox_; }
@@ -74,6 +77,7 @@ private:
     QLineEdit* documentRoot_;
     QRadioButton* upper_;
     QRadioButton* lower_;
+    QCheckBox* html5_;
     QCheckBox* openBox_;
     QComboBox* openList_;
     QCheckBox* saveBox_;

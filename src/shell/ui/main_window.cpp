@@ -324,32 +324,48 @@ void MainWindow::applyProjectCommandState() {
 }
 
 bool MainWindow::buildTagMenus() {
+    styleMenuHtml5_ = settings().html5;
     const struct {
         const char* file;
         MenuId menu;
-    } tagMenus[] = {{"data\\styltags.dat", menus::Styles},
-                    {"data\\zkphptags.dat", menus::InsertTagTemplates}};
-    for (const auto& m : tagMenus) {
-        TagMenu tags;
-        QString error;
-        if (!loadTagMenu(services_.paths.file(QString::fromLatin1(m.file)), &tags, &error)) {
-            services_.prompts.error(error);
-            return false;
+        bool html;
+    } tagMenus[] = {{styleMenuFile(styleMenuHtml5_), menus::Styles, true},
+                    {"data\\zkphptags.dat", menus::InsertTagTemplates, false}};
+    for (const auto& m : tagMenus)
+        if (!fillTagMenu(m.file, menu(m.menu), m.html)) return false;
+    connect(&settings_, &CurrentSettings::changed, this, &MainWindow::followHtml5Option);
+    return true;
+}
+
+bool MainWindow::fillTagMenu(const char* file, QMenu* target, bool html) {
+    TagMenu tags;
+    QString error;
+    if (!loadTagMenu(services_.paths.file(QString::fromLatin1(file)), &tags, &error)) {
+        services_.prompts.error(error);
+        return false;
+    }
+    for (const TagMenuEntry& entry : tags.entries) {
+        if (entry.isSeparator()) {
+            target->addSeparator();
+            continue;
         }
-        QMenu* target = menu(m.menu);
-        for (const TagMenuEntry& entry : tags.entries) {
-            if (entry.isSeparator()) {
-                target->addSeparator();
-                continue;
-            }
-            QAction* item = target->addAction(fromWin1250(entry.caption));
-            item->setToolTip(fromWin1250(entry.shortHint()));
-            item->setStatusTip(fromWin1250(entry.longHint()));
-            connect(item, &QAction::triggered, this,
-                    [this, entry] { workspace_->insertText(entry.insertText(settings().lowerCaseTags)); });
-        }
+        QAction* item = target->addAction(fromWin1250(entry.caption));
+        item->setToolTip(fromWin1250(entry.shortHint()));
+        item->setStatusTip(fromWin1250(entry.longHint()));
+        connect(item, &QAction::triggered, this, [this, entry, html] {
+            const bool lower = settings().lowerCaseTags || (html && settings().html5);
+            workspace_->insertText(entry.insertText(lower));
+        });
     }
     return true;
+}
+
+void MainWindow::followHtml5Option() {
+    if (settings().html5 == styleMenuHtml5_) return;
+    styleMenuHtml5_ = settings().html5;
+    QMenu* styles = menu(menus::Styles);
+    styles->clear();
+    fillTagMenu(styleMenuFile(styleMenuHtml5_), styles, true);
 }
 
 bool MainWindow::dockingAreaOnLeft() const {

@@ -99,6 +99,8 @@ private:
     // Uploads of remote documents the closing check started; the window closes after them.
     int pendingUploads_ = 0;
     bool closeAfterUploads_ = false;
+    // The HTML5 option the style menu was read for.
+    bool styleMenuHtml5_ = false;
 
     void buildLayout();
     void buildStatusBar();
@@ -108,6 +110,11 @@ private:
     QWidget* buildToolPages();
     void fillPhpVariables();
     bool buildTagMenus();
+    // Appends a tag file's entries to a menu; html: the entries are HTML, written in lower case
+    // while HTML5 is. False (after the error box) when the file cannot be read.
+    bool fillTagMenu(const char* file, QMenu* target, bool html);
+    // The style menu is read anew from the file of the HTML5 option when the option changes.
+    void followHtml5Option();
     void connectDocumentCommands();
     void connectViewCommands();
     void connectEditorPopupCommands();

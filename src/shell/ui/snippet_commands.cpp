@@ -13,7 +13,8 @@ namespace wertan {
 namespace {
 
 void insertSnippet(MainWindow& main, SnippetId id) {
-    for (const std::string& line : snippetInsertLines(id, main.settings().lowerCaseTags))
+    for (const std::string& line :
+         snippetInsertLines(id, main.settings().lowerCaseTags, main.settings().html5))
         main.workspace().insertLine(line);
 }
 

@@ -23,7 +23,8 @@ void createGeneratorsWindows(MainWindow& main) {
     Prompts& prompts = main.services().prompts;
     const GeneratorOutput output{[&workspace](const std::string& line) { workspace.insertLine(line); },
                                  [&workspace](const std::string& text) { workspace.insertText(text); },
-                                 [&settings] { return settings.values().lowerCaseTags; }};
+                                 [&settings] { return settings.values().lowerCaseTags; },
+                                 [&settings] { return settings.values().html5; }};
 
     // The table's attachment paths: the open project's directories as they are when it is shown.
     auto* table = new TableGeneratorDialog(
@@ -46,9 +47,7 @@ void createGeneratorsWindows(MainWindow& main) {
     };
     for (const auto& [name, dialog] : formDialogs)
         main.commands().setHandler(name, [dialog = dialog] { dialog->showDialog(); });
-    main.commands().setHandler(cmd::HtmlFormEnd, [output, &settings] {
-        output.lines(formEndLines(settings.values().lowerCaseTags));
-    });
+    main.commands().setHandler(cmd::HtmlFormEnd, [output] { output.lines(formEndLines(output.style())); });
 
     auto* documentType = new DocumentTypeDialog(output, &main);
     main.commands().setHandler(cmd::HtmlVersion, [documentType] { documentType->showDialog(); });
