@@ -4,9 +4,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <sys/stat.h>
 
 namespace wertan {
+
+namespace {
+// How long a file must stay gone to count as removed: git, editors and tools that replace a file
+// remove it and write it again within milliseconds.
+constexpr int kRemovalGraceMs = 400;
+} // namespace
 
 FileStamp fileStamp(const QString& path) {
     struct stat info {};
@@ -89,16 +96,32 @@ void FileWatcher::check(Document* document, Entry& entry) {
     // A file replaced by a rename is a new file: the old watch ended with the old one.
     watch(entry.path);
     if (!now.exists) {
-        if (entry.removalReported) return;
-        entry.removalReported = true;
-        entry.reported = now;
-        emit fileRemoved(document);
+        if (entry.removalReported || entry.removalPending) return;
+        entry.removalPending = true;
+        QTimer::singleShot(kRemovalGraceMs, this, [this, document] { confirmRemoval(document); });
         return;
     }
+    entry.removalPending = false;
     entry.removalReported = false;
     if (now == entry.known || now == entry.reported) return;
     entry.reported = now;
     emit fileChanged(document);
+}
+
+void FileWatcher::confirmRemoval(Document* document) {
+    // The document may have been closed meanwhile: its entry is then gone too.
+    const auto it = entries_.find(document);
+    if (it == entries_.end() || !it->removalPending) return;
+    it->removalPending = false;
+    const FileStamp now = fileStamp(it->path);
+    if (now.exists) {
+        check(document, *it);
+        return;
+    }
+    if (it->removalReported) return;
+    it->removalReported = true;
+    it->reported = now;
+    emit fileRemoved(document);
 }
 
 } // namespace wertan

@@ -42,7 +42,8 @@ public:
 signals:
     // The file holds something the program did not write; reported once per new state of the file.
     void fileChanged(wertan::Document* document);
-    // The file is gone; reported once until it is back.
+    // The file is gone and stayed gone for a moment (git and other tools replace a file by
+    // removing it and writing it anew); reported once until it is back.
     void fileRemoved(wertan::Document* document);
 
 private:
@@ -51,6 +52,7 @@ private:
         FileStamp known;    // as the program last read or wrote it
         FileStamp reported; // the last state reported as a change
         bool removalReported = false;
+        bool removalPending = false; // gone, looked at again after a moment
     };
     void observe(Document* document);
     void track(Document* document);
@@ -58,6 +60,9 @@ private:
     void watch(const QString& path);
     void checkPath(const QString& path);
     void check(Document* document, Entry& entry);
+    // After the moment: a file still gone is reported removed; a file that is back is checked as
+    // any changed file is.
+    void confirmRemoval(Document* document);
 
     DocumentManager& documents_;
     QFileSystemWatcher watcher_;

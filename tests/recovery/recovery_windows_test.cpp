@@ -9,6 +9,7 @@
 #include "text/win1250.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -222,7 +223,7 @@ TEST_F(RecoveryWindows, ARemovedFileIsReportedOnce) {
     DocumentPage* page = ws().openDocument(path, QStringLiteral("PHP"));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QFile::remove(path));
-    QTest::qWait(300); // noticed while the window is not active
+    QTest::qWait(700); // gone for longer than a replacement takes, noticed while the window is not active
     activateWindow();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return prompts.askedTexts(AskedPrompt::Kind::Message).size() == 1; }, 5000));
@@ -235,6 +236,35 @@ TEST_F(RecoveryWindows, ARemovedFileIsReportedOnce) {
     activateWindow();
     QTest::qWait(100);
     EXPECT_EQ(prompts.askedTexts(AskedPrompt::Kind::Message).size(), 1);
+}
+
+// Git's checkout and stash, and tools that write a file anew, remove it and create it again: that
+// is a change of the file, not a removal, for an unchanged document and for one with edits.
+TEST_F(RecoveryWindows, AFileRemovedAndWrittenAgainIsAChangeNotARemoval) {
+    const QString path = fileIn(QStringLiteral("a.php"), "one\n");
+    const QString edited = fileIn(QStringLiteral("b.php"), "two\n");
+    DocumentPage* page = ws().openDocument(path, QStringLiteral("PHP"));
+    DocumentPage* editedPage = ws().openDocument(edited, QStringLiteral("PHP"));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(editedPage, nullptr);
+    editedPage->document()->text().replace(0, 0, "// moje\n");
+    ASSERT_TRUE(editedPage->document()->isChanged());
+    for (const QString& file : {path, edited}) {
+        ASSERT_TRUE(QFile::remove(file));
+        QApplication::processEvents(); // the watcher hears of the removal before the new file
+        fileIn(QFileInfo(file).fileName(), "nowy\n");
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->editor()->documentUtf8() == "nowy\n"; }, 5000));
+    EXPECT_FALSE(page->document()->isChanged());
+    QTest::qWait(700);
+    prompts.queueAnswer(Answer::No);
+    activateWindow();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return prompts.askedTexts(AskedPrompt::Kind::Confirm).size() == 1; }, 5000));
+    EXPECT_TRUE(
+        prompts.askedTexts(AskedPrompt::Kind::Confirm)[0].contains(QStringLiteral("został zmieniony")));
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
+    EXPECT_FALSE(page->document()->isChanged());
 }
 
 // ---- the last session ---------------------------------------------------------------------------

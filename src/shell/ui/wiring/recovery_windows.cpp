@@ -90,6 +90,8 @@ private:
         if (!page) return;
         Prompts& prompts = main_.services().prompts;
         if (kind == Kind::Removed) {
+            // Told only of a file that is still gone; one that came back was a change.
+            if (fileStamp(document->origin().path()).exists) return;
             prompts.message(
                 QStringLiteral("Plik %1 został usunięty lub przeniesiony przez inny program.\n\n"
                                "Dokument pozostaje otwarty; zapisz go, aby utworzyć plik na nowo.")
