@@ -27,9 +27,12 @@ public:
     const wertan::test::TempDir& temp() const { return dir_; }
 
     // Runs git in the repository without the user's or the system's configuration; the output.
-    QByteArray run(const QStringList& arguments) const {
+    QByteArray run(const QStringList& arguments) const { return runIn(root_, arguments); }
+
+    // The same in another folder (a linked worktree).
+    static QByteArray runIn(const QString& folder, const QStringList& arguments) {
         QProcess git;
-        git.setWorkingDirectory(root_);
+        git.setWorkingDirectory(folder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("GIT_CONFIG_NOSYSTEM"), QStringLiteral("1"));
         env.insert(QStringLiteral("GIT_CONFIG_GLOBAL"), QStringLiteral("/dev/null"));

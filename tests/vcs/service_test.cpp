@@ -166,3 +166,29 @@ TEST(RepositoryWatch, StagingAndBranchCommitsAreSeenAndNothingIsWritten) {
 
 } // namespace
 } // namespace wertan::vcs
+
+namespace wertan::vcs {
+namespace {
+
+// A linked worktree keeps HEAD and the index in its own folder and the refs in the main one.
+TEST(RepositoryWatch, ALinkedWorktreesMarksBranchAndCommitsAreFollowed) {
+    GitRepository repo;
+    repo.commit(QStringLiteral("a.php"), "1\n2\n");
+    repo.run({"worktree", "add", "-q", "-b", "poprawki", repo.temp().file(QStringLiteral("drzewo"))});
+    const QString file = repo.temp().file(QStringLiteral("drzewo/a.php"));
+    const ChangeMarks marks = computeChangeMarks(file, "1\n2\n3\n");
+    ASSERT_EQ(marks.status, BaseStatus::Found);
+    EXPECT_EQ(marks.branch, QStringLiteral("poprawki"));
+    EXPECT_NE(marks.place.gitDir, marks.place.commonDir);
+    ASSERT_EQ(marks.hunks.size(), 1u);
+
+    RepositoryWatcher watcher;
+    watcher.watch(marks.place);
+    QSignalSpy changed(&watcher, &RepositoryWatcher::repositoryChanged);
+    GitRepository::runIn(repo.temp().file(QStringLiteral("drzewo")),
+                         {"commit", "-q", "--allow-empty", "-m", "pusta"});
+    ASSERT_TRUE(changed.wait(kDeadlineMs));
+}
+
+} // namespace
+} // namespace wertan::vcs
