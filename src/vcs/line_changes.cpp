@@ -2,6 +2,7 @@
 
 #include "vcs/git_library.h"
 
+#include <algorithm>
 #include <git2.h>
 
 namespace wertan::vcs {
@@ -59,6 +60,39 @@ std::size_t lineStart(std::string_view text, int line) {
     return offset;
 }
 
+struct CommonEnds {
+    std::size_t prefixBytes = 0;
+    int prefixLines = 0;
+    std::size_t suffixBytes = 0;
+};
+
+// The whole lines at the start and at the end that two texts share, the end not reaching into
+// the start in either text.
+CommonEnds commonEnds(std::string_view a, std::string_view b) {
+    CommonEnds ends;
+    const std::size_t shorter = std::min(a.size(), b.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && a[prefix] == b[prefix])
+        ++prefix;
+    while (prefix > 0 && a[prefix - 1] != '\n')
+        --prefix;
+    ends.prefixBytes = prefix;
+    ends.prefixLines = static_cast<int>(std::count(a.begin(), a.begin() + std::ptrdiff_t(prefix), '\n'));
+    const std::size_t room = std::min(a.size(), b.size()) - prefix;
+    std::size_t suffix = 0;
+    while (suffix < room && a[a.size() - 1 - suffix] == b[b.size() - 1 - suffix])
+        ++suffix;
+    // The shared end starts after a line end (the same byte in both texts) or where the start ends.
+    const auto lineStartIn = [&](std::string_view text) {
+        const std::size_t at = text.size() - suffix;
+        return at == prefix || text[at - 1] == '\n';
+    };
+    while (suffix > 0 && !(lineStartIn(a) && lineStartIn(b)))
+        --suffix;
+    ends.suffixBytes = suffix;
+    return ends;
+}
+
 } // namespace
 
 int markLine(const ChangeHunk& hunk) {
@@ -70,9 +104,20 @@ std::vector<ChangeHunk> changedLines(std::string_view base, std::string_view cur
     ensureGitLibrary();
     Collector collector;
     if (base == current) return collector.hunks;
+    // The whole lines both texts start and end with are left out, so that the diff hashes only
+    // the lines between (an edit while typing touches a few lines of thousands).
+    const CommonEnds ends = commonEnds(base, current);
+    const std::string_view oldPart =
+        base.substr(ends.prefixBytes, base.size() - ends.prefixBytes - ends.suffixBytes);
+    const std::string_view newPart =
+        current.substr(ends.prefixBytes, current.size() - ends.prefixBytes - ends.suffixBytes);
     const git_diff_options options = diffOptions(0);
-    git_diff_buffers(base.data(), base.size(), nullptr, current.data(), current.size(), nullptr, &options,
-                     nullptr, nullptr, onHunk, onLine, &collector);
+    git_diff_buffers(oldPart.data(), oldPart.size(), nullptr, newPart.data(), newPart.size(), nullptr,
+                     &options, nullptr, nullptr, onHunk, onLine, &collector);
+    for (ChangeHunk& hunk : collector.hunks) {
+        hunk.firstLine += ends.prefixLines;
+        hunk.baseFirstLine += ends.prefixLines;
+    }
     return collector.hunks;
 }
 

@@ -3,6 +3,7 @@
 #include "vcs/line_changes.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace wertan::vcs {
 namespace {
@@ -38,6 +39,11 @@ std::vector<HunkCase> hunkCases() {
          "1\n2\n3\n4\n5\n6\n7\n",
          "0\n1\n2\nX\n4\n6\n7\n",
          {{K::Added, 0, 1, 0, 0, ""}, {K::Changed, 3, 1, 2, 1, "3\n"}, {K::DeletedAfter, 5, 0, 4, 1, "5\n"}}},
+        {"DuplicateLineRemoved", "a\nb\nb\nc\n", "a\nb\nc\n", {{K::DeletedAfter, 2, 0, 2, 1, "b\n"}}},
+        {"CopyOfALineAdded", "a\nb\n", "a\nb\nb\n", {{K::Added, 2, 1, 2, 0, ""}}},
+        {"ChangeInsideALine", "abc\ndef\nghi\n", "abc\ndXf\nghi\n", {{K::Changed, 1, 1, 1, 1, "def\n"}}},
+        {"LastLineWithoutEndChanged", "a\nb", "a\nc", {{K::Changed, 1, 1, 1, 1, "b"}}},
+        {"SharedEndInsideALine", "x\nab\n", "y\nab\n", {{K::Changed, 0, 1, 0, 1, "x\n"}}},
         {"Equal", "a\nb\n", "a\nb\n", {}},
     };
 }
@@ -88,6 +94,53 @@ TEST(UnifiedDiff, HasGitsHeadersHunkAndContext) {
 TEST(UnifiedDiff, MarksALastLineWithoutLineEnd) {
     const std::string diff = unifiedDiff("a\n", "a\nb", "a.php");
     EXPECT_NE(diff.find("+b\n\\ No newline at end of file\n"), std::string::npos) << diff;
+}
+
+} // namespace
+} // namespace wertan::vcs
+
+namespace wertan::vcs {
+namespace {
+
+// The lines of a text from `first`, `count` of them, with their line ends.
+std::string linesOf(const std::string& text, int first, int count) {
+    std::size_t from = 0;
+    for (int i = 0; i < first && from < text.size(); ++i)
+        from = text.find('\n', from) == std::string::npos ? text.size() : text.find('\n', from) + 1;
+    std::size_t to = from;
+    for (int i = 0; i < count && to < text.size(); ++i)
+        to = text.find('\n', to) == std::string::npos ? text.size() : text.find('\n', to) + 1;
+    return text.substr(from, to - from);
+}
+
+// Random edits of a text of few distinct lines (so that runs slide and repeat): every hunk holds
+// the base's own lines, and taking all of them back gives the base.
+TEST(ChangedLines, RandomEditsAreTakenBackExactly) {
+    std::mt19937 random(20261213);
+    const char* pieces[] = {"a\n", "b\n", "}\n", "\n", "echo 1;\n", "b"};
+    const auto text = [&](int lines) {
+        std::string t;
+        for (int i = 0; i < lines; ++i)
+            t += pieces[random() % 5];
+        if (random() % 4 == 0) t += pieces[5];
+        return t;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const std::string base = text(int(random() % 30));
+        std::string current = base;
+        for (int edits = int(random() % 4); edits > 0; --edits) {
+            const std::size_t at = current.empty() ? 0 : random() % (current.size() + 1);
+            const std::size_t cut = std::min<std::size_t>(random() % 6, current.size() - at);
+            current.replace(at, cut, text(int(random() % 3)));
+        }
+        const auto hunks = changedLines(base, current);
+        std::string restored = current;
+        for (auto it = hunks.rbegin(); it != hunks.rend(); ++it) {
+            EXPECT_EQ(it->baseText, linesOf(base, it->baseFirstLine, it->baseLineCount));
+            restored = applyRevert(restored, revertOf(*it));
+        }
+        ASSERT_EQ(restored, base) << "round " << round << "\nbase:\n" << base << "\ncurrent:\n" << current;
+    }
 }
 
 } // namespace
