@@ -3,6 +3,7 @@
 // lines, a deleted line), and each iteration edits one more character before the marks are
 // computed again:
 // - MarksAfterEdit: the hunks against the kept base, the work each refresh does after the debounce;
+// - MarksOneEditedLine: the same when the keystroke is the file's only change;
 // - MarksWithBaseRead: the same with the repository opened and the base read again, as after a
 //   commit or a checkout;
 // - ServiceRoundTrip: a refresh through the background service until its answer arrives on the
@@ -76,8 +77,8 @@ struct Fixture {
         out.write(bytes.data(), qint64(bytes.size()));
     }
     // The document after one more keystroke (toggling a character in line 4,500).
-    std::string typed(int n) const {
-        std::string text = edited;
+    std::string typed(int n, bool onlyThisEdit = false) const {
+        std::string text = onlyThisEdit ? committed : edited;
         const std::size_t at = text.find("pole4500(") + 4;
         text[at] = (n & 1) ? 'P' : 'p';
         return text;
@@ -101,6 +102,17 @@ void MarksAfterEdit(benchmark::State& state) {
         benchmark::DoNotOptimize(hunks);
     }
     state.counters["hunks"] = double(hunks);
+}
+
+void MarksOneEditedLine(benchmark::State& state) {
+    const BaseText base = readBase(fixture().file, DiffBase::Index);
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string text = fixture().typed(++n, true);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(changedLines(base.bytes, text).size());
+    }
 }
 
 void MarksWithBaseRead(benchmark::State& state) {
@@ -160,6 +172,7 @@ void GitDiffNoIndex(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(MarksAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarksOneEditedLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarksWithBaseRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(ServiceRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DebounceTrigger)->Unit(benchmark::kNanosecond);
