@@ -39,7 +39,8 @@ std::vector<ChangeHunk> changedLines(std::string_view base, std::string_view cur
 
 // How one hunk is taken back: the lines [firstLine, firstLine + lineCount) of the current text are
 // replaced by `text` (bytes with their line ends; empty when the hunk's lines were added). The
-// editor applies it as one undo step.
+// editor applies it as one undo step, to the text the hunk was computed from (the marks carry its
+// revision; after further typing the marks are refreshed first).
 struct HunkRevert {
     int firstLine = 0;
     int lineCount = 0;
