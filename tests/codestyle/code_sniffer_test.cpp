@@ -50,7 +50,7 @@ std::set<std::pair<int, QString>> linesAndRules(const CheckResult& result) {
 // is left out for a CR LF file, whose line ends the program keeps on purpose.
 QByteArray phpcsOnFile(const QString& file, const TextFormat& format) {
     QStringList arguments = {"-dxdebug.mode=off",
-                             "/usr/bin/phpcs",
+                             CodeStyleTools::find().phpcs,
                              "--standard=PSR12",
                              "--no-cache",
                              "-q",
@@ -202,9 +202,9 @@ TEST(CodeSniffer, MissingToolsGetTheInstallNote) {
     QDir().mkpath(dir.file(QStringLiteral("pusty")));
     QDir().mkpath(dir.file(QStringLiteral("tylko-php")));
     QDir().mkpath(dir.file(QStringLiteral("bez-php")));
-    QFile::link(QStringLiteral("/usr/bin/php"), dir.file(QStringLiteral("tylko-php/php")));
-    QFile::link(QStringLiteral("/usr/bin/phpcs"), dir.file(QStringLiteral("bez-php/phpcs")));
-    QFile::link(QStringLiteral("/usr/bin/phpcbf"), dir.file(QStringLiteral("bez-php/phpcbf")));
+    QFile::link(CodeStyleTools::find().php, dir.file(QStringLiteral("tylko-php/php")));
+    QFile::link(CodeStyleTools::find().phpcs, dir.file(QStringLiteral("bez-php/phpcs")));
+    QFile::link(CodeStyleTools::find().phpcbf, dir.file(QStringLiteral("bez-php/phpcbf")));
     const struct {
         const char* folder;
         const char* install;
@@ -231,7 +231,7 @@ TEST(CodeSniffer, AHangingToolIsStopped) {
     const QString php = dir.write(QStringLiteral("php"), "#!/bin/sh\nexec sleep 600\n");
     QFile::setPermissions(php, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     CodeSniffer sniffer;
-    sniffer.setTools({php, QStringLiteral("/usr/bin/phpcs"), QStringLiteral("/usr/bin/phpcbf")});
+    sniffer.setTools({php, CodeStyleTools::find().phpcs, CodeStyleTools::find().phpcbf});
     sniffer.setTimeout(300);
     const CheckResult result = checkNow(sniffer, QString(), kFaulty, {});
     EXPECT_FALSE(result.ok);
