@@ -4,16 +4,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <sys/stat.h>
 
 namespace wertan {
-
-FileStamp fileStamp(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    return {true, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-            quint64(info.st_ino)};
-}
 
 FileWatcher::FileWatcher(DocumentManager& documents, QObject* parent)
     : QObject(parent), documents_(documents) {
