@@ -103,8 +103,11 @@ void JournalWriter::give(Job job) {
 }
 
 void JournalWriter::waitUntilIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    probes_.waitForDone();
 }
 
 std::uint64_t JournalWriter::writeCount() const {

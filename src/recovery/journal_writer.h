@@ -42,7 +42,8 @@ public:
     void abandonSnapshot(const QString& path);
     void append(const QString& path, std::string bytes);
     void remove(const QString& path);
-    // Waits until every job given so far has run.
+    // Waits until every job given so far has run, the checks of files among them (their results
+    // reach the journals with the events of the moment).
     void waitUntilIdle();
     // Checks a document's file on the probing thread; the ticket hands the result over.
     void probeBase(const BaseCandidate& candidate, std::shared_ptr<BaseProbeTicket> ticket);
