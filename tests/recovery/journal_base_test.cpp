@@ -128,6 +128,23 @@ TEST_F(JournalOnFile, ADocumentReadFromAFileIsJournalledAsAReferenceAndItsEdits)
     }
 }
 
+TEST_F(JournalOnFile, BackAtTheFilesTextTheNextEditsStartFromTheFileAgain) {
+    openFile("<?php ?>\n", {TextEncoding::Utf8, false, LineEnd::Lf});
+    // A deletion undone puts the bytes back: an insertion the editor reports a moment late, which
+    // must not be taken for an edit after the file's text.
+    editor.replaceBytes(0, 2, {});
+    ASSERT_TRUE(journalHoldsText());
+    editor.undo();
+    QTest::qWait(RecoveryJournal::kDelayMs + 100);
+    session->writer().waitUntilIdle();
+    EXPECT_FALSE(QFileInfo::exists(journal()->path()));
+    editor.insertAtCaret(QStringLiteral("żx"));
+    editor.replaceBytes(2, 3, {});
+    ASSERT_TRUE(journalHoldsText());
+    EXPECT_TRUE(readJournal(journal()->path()).base);
+    EXPECT_EQ(editor.documentUtf8(), "ż<?php ?>\n");
+}
+
 TEST_F(JournalOnFile, UntitledAndRemoteDocumentsGetAFullSnapshot) {
     const DocumentOrigin origins[] = {
         DocumentOrigin::untitled(QStringLiteral("Beznazwy1")),
