@@ -135,9 +135,9 @@ TEST_F(JournalOnFile, BackAtTheFilesTextTheNextEditsStartFromTheFileAgain) {
     editor.replaceBytes(0, 2, {});
     ASSERT_TRUE(journalHoldsText());
     editor.undo();
-    QTest::qWait(RecoveryJournal::kDelayMs + 100);
-    session->writer().waitUntilIdle();
-    EXPECT_FALSE(QFileInfo::exists(journal()->path()));
+    EXPECT_FALSE(document->isChanged());
+    // Typed at once, before the editor reports the bytes put back.
+    editor.selectBytes(0, 0);
     editor.insertAtCaret(QStringLiteral("żx"));
     editor.replaceBytes(2, 3, {});
     ASSERT_TRUE(journalHoldsText());
