@@ -1,71 +1,128 @@
-// Typing into a 50 MB document with and without its recovery journal. Each keystroke is a key press
-// through the editor and the events of the moment (the journal's timer among them), so the journal's
-// share of the work, gathering each edit and handing the gathered ones to the writer's thread every
-// half second, is in the measured time. The snapshot of the whole text, taken once when the document
-// becomes changed, is measured on its own; so are the disk writes per second of typing at 10
-// keystrokes a second.
+// The recovery journal's cost while typing.
+//
+// First, a table: documents of 100 KB, 10 MB, 50 MB and 100 MB read from files as the program
+// reads them, with their journal on and off; 20 keystrokes at the end of a document just opened
+// (the first batch) and 20 more (the second), each batch written to the disk at its end. The CPU
+// of the whole process (every thread: the writer, the file checks) per keystroke of each batch, as
+// a ratio to the 100 KB document's figure, the journal's share (on - off), the CPU of opening, and
+// the journal's size on the disk after the first batch.
+//
+// Then the 50 MB figures: a keystroke (a key press through the editor and the events of the moment,
+// the journal's timer among them) with the journal on, off, and off with the editor reporting its
+// edits all the same; the snapshot of an untitled 50 MB text; the disk writes per second of typing
+// at 10 keystrokes a second.
+//
+// The source uses only what the earlier journal offered too, so the same file builds against the
+// earlier commit for the figures before.
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "recovery/journal_writer.h"
 #include "recovery/recovery_journal.h"
 #include "recovery/recovery_session.h"
 #include "recovery/ui/editor_journal.h"
+#include "text/file_bytes.h"
+#include "text/text_format.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 using namespace wertan;
 
 namespace {
-const std::string& largeText() {
-    static const std::string text = [] {
-        const std::string line = "<?php echo \"Zażółć gęślą jaźń\"; $wiersz[] = strlen($tekst) + 42; ?>\n";
-        std::string t;
-        t.reserve(50u << 20);
-        while (t.size() + line.size() <= (50u << 20))
-            t += line;
-        return t;
-    }();
-    return text;
+double cpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-// A document of 50 MB in an editor, journalled or not.
+QTemporaryDir& files() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A PHP page of about `bytes` bytes in UTF-8 with Polish letters, written once per size.
+QString pageFile(std::size_t bytes) {
+    const QString path = files().filePath(QStringLiteral("strona-%1.php").arg(bytes));
+    if (QFileInfo::exists(path)) return path;
+    const std::string lines[] = {
+        "<?php echo \"Zażółć gęślą jaźń\"; $wiersz[] = strlen($tekst) + 42; ?>\n",
+        "<p class=\"opis\">Łódź, Kraków i Gdańsk — <b>ceny</b> od 12,50 zł</p>\n",
+        "<script>var licznik = 0; function dodaj(a, b) { return a + b; }</script>\n",
+    };
+    std::string text;
+    text.reserve(bytes + 128);
+    for (std::size_t i = 0; text.size() < bytes; ++i)
+        text += lines[i % 3];
+    QString error;
+    if (!writeFileAtomically(path, text, &error)) std::fprintf(stderr, "%s\n", qPrintable(error));
+    return path;
+}
+
+// A document read from its file as the program reads one: its page and journal first, then the
+// text, then saved.
 struct Page {
-    // 0: no journal; 1: journalled; 2: no journal, the editor reporting its edits all the same.
-    explicit Page(int journal) {
-        editor.setDocumentText(largeText(), TextEncoding::Utf8);
-        editor.setModified(false);
-        document =
-            documents.add(QStringLiteral("duzy.php"), DocumentOrigin::local(QStringLiteral("/tmp/duzy.php")));
+    Page(const QString& file, bool journal) {
+        if (journal) session = std::make_unique<RecoverySession>(state.path(), documents);
+        std::string bytes;
+        QString error;
+        readFileBytes(file, &bytes, &error);
+        const TextFormat format = detectTextFormat(bytes, LineEnd::Lf, TextEncoding::Windows1250);
+        document = documents.add(QStringLiteral("duzy.php"), DocumentOrigin::local(file), format);
         QObject::connect(&editor, &QsciScintilla::modificationChanged, document, [this](bool modified) {
             document->setTextModified(modified);
             if (modified) document->markEdited();
         });
-        if (journal == 2) editor.setReportsEdits(true);
-        if (journal == 1) {
-            session = std::make_unique<RecoverySession>(state.path(), documents);
-            attachJournal(&editor, session->journal(document));
-        }
+        if (session) attachJournal(&editor, session->journal(document));
+        editor.setLineEnd(format.lineEnd);
+        editor.setDocumentText(format.byteOrderMark ? withoutUtf8Mark(bytes) : std::string_view(bytes),
+                               format.encoding);
+        std::string().swap(bytes);
+        editor.setModified(false);
+        document->markSaved();
         editor.resize(800, 600);
         editor.show();
-        editor.setCursorPosition(1000, 0);
         editor.setFocus();
         QApplication::processEvents();
     }
     ~Page() {
         if (session) session->writer().waitUntilIdle();
     }
+    // Everything started by opening is done.
+    void settle() {
+        if (session) session->writer().waitUntilIdle();
+        QApplication::processEvents();
+    }
     void keystroke() {
         QTest::keyClick(&editor, Qt::Key_A);
         QApplication::processEvents();
     }
+    void caretToEnd() {
+        const long end = long(editor.length());
+        editor.selectBytes(end, end);
+    }
+    // Types a batch and has it on the disk; the process's CPU per keystroke.
+    double batch(int keys) {
+        const double before = cpuMs();
+        for (int i = 0; i < keys; ++i)
+            keystroke();
+        if (session) session->flushAll();
+        return (cpuMs() - before) / keys;
+    }
+    qint64 journalSize() const { return session ? QFileInfo(session->journal(document)->path()).size() : 0; }
+
     QTemporaryDir state;
     DocumentManager documents;
     Document* document = nullptr;
@@ -73,14 +130,73 @@ struct Page {
     std::unique_ptr<RecoverySession> session;
 };
 
-void Keystroke(benchmark::State& state) {
-    Page page(int(state.range(0)));
-    // The snapshot is taken before the timing starts; it is measured by JournalSnapshot.
-    page.keystroke();
-    if (page.session) {
-        page.session->journal(page.document)->flush();
-        page.session->writer().waitUntilIdle();
+struct Figures {
+    double open = 0, first = 0, second = 0;
+    qint64 journalBytes = 0;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void sizeTable(int repetitions) {
+    const std::pair<const char*, std::size_t> sizes[] = {
+        {"100 KB", 100u << 10}, {"10 MB", 10u << 20}, {"50 MB", 50u << 20}, {"100 MB", 100u << 20}};
+    constexpr int kKeys = 20;
+    std::printf("Typing at the end of a document just opened, %d keystrokes a batch, median of %d "
+                "(CPU of the process, ms)\n",
+                kKeys, repetitions);
+    std::printf("%-7s | %-32s | %-24s | %s\n", "", "journal on", "journal off", "journal on / 100 KB");
+    std::printf("%-7s | %7s %7s %7s %8s | %7s %7s %7s | %7s %7s | %s\n", "size", "open", "1st/key", "2nd/key",
+                "journal", "open", "1st/key", "2nd/key", "1st", "2nd", "journal's share of 1st/key");
+    double firstReference = 0, secondReference = 0;
+    for (const auto& [name, bytes] : sizes) {
+        const QString file = pageFile(bytes);
+        std::map<bool, std::vector<Figures>> runs;
+        for (int r = 0; r < repetitions; ++r)
+            for (const bool journal : {true, false}) {
+                Figures f;
+                const double before = cpuMs();
+                {
+                    Page page(file, journal);
+                    page.settle();
+                    f.open = cpuMs() - before;
+                    page.caretToEnd();
+                    f.first = page.batch(kKeys);
+                    f.journalBytes = page.journalSize();
+                    f.second = page.batch(kKeys);
+                }
+                runs[journal].push_back(f);
+            }
+        const auto pick = [&runs](bool journal, double Figures::*field) {
+            std::vector<double> values;
+            for (const Figures& f : runs[journal])
+                values.push_back(f.*field);
+            return median(values);
+        };
+        const double first = pick(true, &Figures::first), second = pick(true, &Figures::second);
+        if (firstReference == 0) {
+            firstReference = first;
+            secondReference = second;
+        }
+        std::printf("%-7s | %7.1f %7.2f %7.2f %8lld | %7.1f %7.2f %7.2f | %7.2f %7.2f | %.2f\n", name,
+                    pick(true, &Figures::open), first, second, (long long)runs[true].back().journalBytes,
+                    pick(false, &Figures::open), pick(false, &Figures::first), pick(false, &Figures::second),
+                    first / firstReference, second / secondReference, first - pick(false, &Figures::first));
+        std::fflush(stdout);
     }
+}
+
+void Keystroke(benchmark::State& state) {
+    // 0: no journal; 1: journalled; 2: no journal, the editor reporting its edits all the same.
+    Page page(pageFile(50u << 20), state.range(0) == 1);
+    if (state.range(0) == 2) page.editor.setReportsEdits(true);
+    page.settle();
+    page.editor.setCursorPosition(1000, 0);
+    // The journal's start is written before the timing starts.
+    page.keystroke();
+    if (page.session) page.session->flushAll();
     int typed = 0;
     for (auto _ : state) {
         page.keystroke();
@@ -95,29 +211,35 @@ void Keystroke(benchmark::State& state) {
     }
 }
 
-// The copy of the whole text handed to the writer when the document becomes changed (the one time
-// the journal touches all of it on the typing thread).
+// A snapshot of the whole text of an untitled 50 MB document, to the disk.
 void JournalSnapshot(benchmark::State& state) {
-    Page page(1);
-    page.keystroke();
-    RecoveryJournal* journal = page.session->journal(page.document);
+    QTemporaryDir stateDir;
+    DocumentManager documents;
+    Document* document =
+        documents.add(QStringLiteral("Beznazwy1"), DocumentOrigin::untitled(QStringLiteral("Beznazwy1")));
+    CodeEditor editor;
+    std::string text;
+    QString error;
+    readFileBytes(pageFile(50u << 20), &text, &error);
+    editor.setDocumentText(text, TextEncoding::Utf8);
+    RecoverySession session(stateDir.path(), documents);
+    attachJournal(&editor, session.journal(document));
+    document->keepChangedWithoutUndo();
     for (auto _ : state) {
-        journal->recordTextReset();
-        journal->flush();
-        state.PauseTiming();
-        page.session->writer().waitUntilIdle();
-        state.ResumeTiming();
+        session.journal(document)->recordTextReset();
+        session.flushAll();
     }
 }
 
 // Ten keystrokes a second for ten seconds: the journal's writes to the disk per second of typing.
 void DiskWritesWhileTyping(benchmark::State& state) {
     for (auto _ : state) {
-        Page page(1);
+        Page page(pageFile(50u << 20), true);
+        page.settle();
         page.keystroke(); // the document becomes changed
         page.session->flushAll();
         const std::uint64_t before = page.session->writer().writeCount();
-        const qint64 sizeBefore = QFileInfo(page.session->journal(page.document)->path()).size();
+        const qint64 sizeBefore = page.journalSize();
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < 100; ++i) {
@@ -127,8 +249,7 @@ void DiskWritesWhileTyping(benchmark::State& state) {
         page.session->flushAll();
         const double seconds = clock.elapsed() / 1000.0;
         state.counters["writes_per_s"] = double(page.session->writer().writeCount() - before) / seconds;
-        state.counters["bytes_per_s"] =
-            double(QFileInfo(page.session->journal(page.document)->path()).size() - sizeBefore) / seconds;
+        state.counters["bytes_per_s"] = double(page.journalSize() - sizeBefore) / seconds;
     }
 }
 
@@ -162,7 +283,22 @@ BENCHMARK(DiskWritesWhileTyping)->Unit(benchmark::kSecond)->Iterations(1);
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // --table=N: the table's repetitions (0: no table); --table-only: no 50 MB benchmarks.
+    int repetitions = 3;
+    bool tableOnly = false;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--table=", 8) == 0)
+            repetitions = std::atoi(argv[i] + 8);
+        else if (std::strcmp(argv[i], "--table-only") == 0)
+            tableOnly = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    if (repetitions > 0) sizeTable(repetitions);
+    if (tableOnly) return 0;
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatio (time against the reference; at most 1.1 is the target):\n");

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
-#include <sys/stat.h>
 
 namespace wertan {
 
@@ -14,13 +13,6 @@ namespace {
 // remove it and write it again within milliseconds.
 constexpr int kRemovalGraceMs = 400;
 } // namespace
-
-FileStamp fileStamp(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    return {true, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-            quint64(info.st_ino)};
-}
 
 FileWatcher::FileWatcher(DocumentManager& documents, QObject* parent)
     : QObject(parent), documents_(documents) {

@@ -5,6 +5,8 @@
 // it, so the program's own saves never count as one. Editors that save by writing a new file and
 // renaming it over the old one end the watch on the old file; the watch is set again on the new
 // one, and the folder is watched too, so a file put back after a removal is noticed.
+#include "recovery/file_stamp.h"
+
 #include <QFileSystemWatcher>
 #include <QHash>
 #include <QObject>
@@ -14,16 +16,6 @@ namespace wertan {
 
 class Document;
 class DocumentManager;
-
-// What identifies one state of a file on the disk.
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    quint64 inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-FileStamp fileStamp(const QString& path);
 
 class FileWatcher : public QObject {
     Q_OBJECT

@@ -34,9 +34,18 @@ QString failure(const std::string& path, int code) {
     return QStringLiteral("Nie można zapisać dziennika odzyskiwania %1: %2.")
         .arg(QFile::decodeName(path.c_str()), polishErrorReason(code));
 }
+// A journal that could not be replaced is removed: the edits appended next belong to the new text,
+// and added to the old one they would bring back a wrong text.
+QString replacementFailed(const std::string& path, int code) {
+    ::unlink(path.c_str());
+    return failure(path, code);
+}
 } // namespace
 
-JournalWriter::JournalWriter(QObject* parent) : QObject(parent), thread_([this] { run(); }) {}
+JournalWriter::JournalWriter(QObject* parent) : QObject(parent), thread_([this] { run(); }) {
+    // One file at a time: the probes read whole files, and the typing shares the machine with them.
+    probes_.setMaxThreadCount(1);
+}
 
 JournalWriter::~JournalWriter() {
     {
@@ -45,23 +54,44 @@ JournalWriter::~JournalWriter() {
     }
     wake_.notify_all();
     thread_.join();
+    for (auto& [path, snapshot] : snapshots_) {
+        ::close(snapshot.fd);
+        ::unlink((path + ".nowy").c_str());
+    }
+    probes_.waitForDone();
 }
 
 void JournalWriter::replace(const QString& path, std::string bytes) {
-    give({Job::Kind::Replace, QFile::encodeName(path).toStdString(), std::move(bytes), {}, false});
+    give({Job::Kind::Replace, QFile::encodeName(path).toStdString(), std::move(bytes), {}});
 }
 
-void JournalWriter::replaceWithSnapshot(const QString& path, std::string bytes, std::string text) {
-    give(
-        {Job::Kind::Replace, QFile::encodeName(path).toStdString(), std::move(bytes), std::move(text), true});
+void JournalWriter::beginSnapshot(const QString& path, std::string bytes) {
+    give({Job::Kind::Begin, QFile::encodeName(path).toStdString(), std::move(bytes), {}});
+}
+
+void JournalWriter::snapshotPiece(const QString& path, QByteArray piece) {
+    give({Job::Kind::Piece, QFile::encodeName(path).toStdString(), {}, std::move(piece)});
+}
+
+void JournalWriter::finishSnapshot(const QString& path, std::string after) {
+    give({Job::Kind::Finish, QFile::encodeName(path).toStdString(), std::move(after), {}});
+}
+
+void JournalWriter::abandonSnapshot(const QString& path) {
+    give({Job::Kind::Abandon, QFile::encodeName(path).toStdString(), {}, {}});
 }
 
 void JournalWriter::append(const QString& path, std::string bytes) {
-    give({Job::Kind::Append, QFile::encodeName(path).toStdString(), std::move(bytes), {}, false});
+    give({Job::Kind::Append, QFile::encodeName(path).toStdString(), std::move(bytes), {}});
 }
 
 void JournalWriter::remove(const QString& path) {
-    give({Job::Kind::Remove, QFile::encodeName(path).toStdString(), {}, {}, false});
+    give({Job::Kind::Remove, QFile::encodeName(path).toStdString(), {}, {}});
+}
+
+void JournalWriter::probeBase(const BaseCandidate& candidate, std::shared_ptr<BaseProbeTicket> ticket) {
+    probes_.start(
+        [candidate, ticket] { ticket->finish(wertan::probeBase(candidate, ticket->cancelFlag())); });
 }
 
 void JournalWriter::give(Job job) {
@@ -73,8 +103,11 @@ void JournalWriter::give(Job job) {
 }
 
 void JournalWriter::waitUntilIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+    probes_.waitForDone();
 }
 
 std::uint64_t JournalWriter::writeCount() const {
@@ -94,7 +127,10 @@ void JournalWriter::run() {
         const QString error = perform(job);
         lock.lock();
         busy_ = false;
-        if (job.kind != Job::Kind::Remove && error.isEmpty()) ++writes_;
+        if ((job.kind == Job::Kind::Replace || job.kind == Job::Kind::Append ||
+             job.kind == Job::Kind::Finish) &&
+            error.isEmpty())
+            ++writes_;
         if (jobs_.empty()) idle_.notify_all();
         if (!error.isEmpty()) {
             lock.unlock();
@@ -104,7 +140,7 @@ void JournalWriter::run() {
     }
 }
 
-QString JournalWriter::perform(const Job& job) {
+QString JournalWriter::perform(Job& job) {
     switch (job.kind) {
     case Job::Kind::Remove:
         if (::unlink(job.path.c_str()) != 0 && errno != ENOENT)
@@ -120,26 +156,65 @@ QString JournalWriter::perform(const Job& job) {
     }
     case Job::Kind::Replace:
         break;
+    default:
+        return performSnapshot(job);
     }
     const std::string temporary = job.path + ".nowy";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return failure(job.path, errno);
-    int code = 0;
-    if (job.withSnapshot) {
-        code = writeBytes(fd, job.bytes);
-        if (!code) code = writeBytes(fd, snapshotHead(job.snapshot.size()));
-        if (!code) code = writeBytes(fd, job.snapshot);
-        if (!code) code = writeAll(fd, snapshotTail(job.snapshot));
-    } else {
-        code = writeAll(fd, job.bytes);
-    }
+    if (fd < 0) return replacementFailed(job.path, errno);
+    int code = writeAll(fd, job.bytes);
     if (::close(fd) != 0 && !code) code = errno;
     if (!code && ::rename(temporary.c_str(), job.path.c_str()) != 0) code = errno;
     if (code) {
         ::unlink(temporary.c_str());
-        return failure(job.path, code);
+        return replacementFailed(job.path, code);
     }
     return {};
+}
+
+QString JournalWriter::performSnapshot(Job& job) {
+    const std::string temporary = job.path + ".nowy";
+    if (job.kind == Job::Kind::Begin) {
+        if (const auto old = snapshots_.find(job.path); old != snapshots_.end()) {
+            ::close(old->second.fd);
+            snapshots_.erase(old);
+        }
+        OpenSnapshot snapshot;
+        snapshot.fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (snapshot.fd < 0) return replacementFailed(job.path, errno);
+        snapshot.headAt = job.bytes.size();
+        snapshot.crc = snapshotCrcStart();
+        // The length is written once it is known, before the rename.
+        snapshot.error = writeBytes(snapshot.fd, job.bytes + snapshotHead(0));
+        snapshots_.emplace(job.path, snapshot);
+        return {};
+    }
+    const auto it = snapshots_.find(job.path);
+    if (it == snapshots_.end()) return {}; // its beginning failed and was reported
+    OpenSnapshot& snapshot = it->second;
+    if (job.kind == Job::Kind::Piece) {
+        const std::string_view piece(job.piece.constData(), std::size_t(job.piece.size()));
+        if (!snapshot.error) snapshot.error = writeBytes(snapshot.fd, piece);
+        snapshot.crc = crc32(piece, snapshot.crc);
+        snapshot.length += piece.size();
+        job.piece = QByteArray(); // its memory goes back now, not with the next job
+        return {};
+    }
+    int code = snapshot.error;
+    if (job.kind == Job::Kind::Finish) {
+        const std::string length = lengthBytes(snapshot.length);
+        if (!code) code = writeBytes(snapshot.fd, snapshotTail(snapshot.crc) + job.bytes);
+        if (!code && ::pwrite(snapshot.fd, length.data(), length.size(),
+                              off_t(snapshotLengthOffset(snapshot.headAt))) != ssize_t(length.size()))
+            code = errno ? errno : EIO;
+        if (!code && ::fdatasync(snapshot.fd) != 0) code = errno;
+    }
+    if (::close(snapshot.fd) != 0 && !code) code = errno;
+    snapshots_.erase(it);
+    if (job.kind == Job::Kind::Finish && !code && ::rename(temporary.c_str(), job.path.c_str()) != 0)
+        code = errno;
+    if (job.kind == Job::Kind::Abandon || code) ::unlink(temporary.c_str());
+    return job.kind == Job::Kind::Finish && code ? replacementFailed(job.path, code) : QString();
 }
 
 } // namespace wertan

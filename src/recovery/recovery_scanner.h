@@ -18,6 +18,9 @@ struct RecoveredDocument {
     JournalHeader header;
     JournalDescription description;
     std::string text; // UTF-8, as the editor held it
+    // Polish, when what comes back needs a word: the document's file was rewritten with the same
+    // content, or it changed and the text comes from the journal's last full snapshot.
+    QString note;
 };
 
 class RecoveryScan {
@@ -30,7 +33,8 @@ public:
     RecoveryScan& operator=(const RecoveryScan&) = delete;
 
     const QList<RecoveredDocument>& documents() const { return documents_; }
-    // One Polish line per damaged journal: what it was, why, and where it was put.
+    // One Polish line per journal that cannot come back (damaged, or made of edits to a file that
+    // has changed since): what it was, why, and where it was put.
     const QStringList& damaged() const { return damaged_; }
     bool isEmpty() const { return documents_.isEmpty() && damaged_.isEmpty(); }
 
@@ -43,8 +47,11 @@ private:
         int lockFd = -1;
     };
     void scanRun(const QString& folder, const QString& stateDirectory);
-    void setAside(const QString& journal, const QString& runName, const QString& stateDirectory,
-                  const QString& why);
+    // Moves a journal to the "uszkodzone" folder; where it went, or why it stayed, in Polish.
+    QString setAside(const QString& journal, const QString& runName, const QString& stateDirectory);
+    // Reads a journal's base file and applies its edits; false when the journal was set aside.
+    bool resolve(const QString& journal, ParsedJournal& parsed, RecoveredDocument& document,
+                 const QString& runName, const QString& stateDirectory);
 
     QList<Run> runs_;
     QList<RecoveredDocument> documents_;

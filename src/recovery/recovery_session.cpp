@@ -102,7 +102,7 @@ void RecoverySession::removeDocument(Document* document) {
 
 void RecoverySession::flushAll() {
     for (RecoveryJournal* journal : std::as_const(journals_))
-        journal->flush();
+        journal->flushNow();
     writer_->waitUntilIdle();
 }
 

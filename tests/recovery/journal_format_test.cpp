@@ -105,3 +105,152 @@ TEST(JournalFormat, AJournalWithoutSnapshotHasNothingToBringBack) {
 TEST(JournalFormat, Crc32OfTheCheckString) {
     EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
 }
+
+namespace {
+JournalBase baseOf(std::string_view fileBytes, TextEncoding encoding, bool mark, qint64 textLength) {
+    JournalBase base;
+    base.path = QStringLiteral("/srv/www/index.php");
+    base.stamp = {true, qint64(fileBytes.size()), 1765000000123456789, 4242};
+    base.crc = crc32(fileBytes);
+    base.encoding = encoding;
+    base.byteOrderMark = mark;
+    base.textLength = textLength;
+    return base;
+}
+} // namespace
+
+TEST(JournalFormat, AJournalOfTheEarlierFormatIsStillRead) {
+    // Format 1 as the earlier version wrote it: the same records after its own start line.
+    const std::string bytes = std::string("WERTANPHP-JOURNAL 1\n") +
+                              headerRecord({7, 8, QStringLiteral("b")}) + descriptionRecord(description()) +
+                              snapshotRecord("<?php\n") + editRecord({5, 1, "\r\n"}) +
+                              editRecord({0, 0, "x"});
+    const ParsedJournal parsed = parseJournal(bytes);
+    ASSERT_EQ(parsed.status, ParsedJournal::Status::Complete) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.format, 1);
+    EXPECT_EQ(parsed.text, "x<?php\r\n");
+    EXPECT_FALSE(parsed.base);
+    // A file reference is no record of format 1.
+    const JournalBase base = baseOf("abc", TextEncoding::Utf8, false, 3);
+    EXPECT_EQ(parseJournal(std::string("WERTANPHP-JOURNAL 1\n") + headerRecord({}) +
+                           descriptionRecord(description()) + baseRecord(base))
+                  .status,
+              ParsedJournal::Status::Damaged);
+}
+
+TEST(JournalFormat, AJournalOnAFileGivesTheFileTextWithTheEdits) {
+    const struct {
+        const char* name;
+        std::string file;
+        TextEncoding encoding;
+        bool mark;
+        std::string expected;
+    } cases[] = {
+        {"UTF-8", "<p>żółw</p>\r\n", TextEncoding::Utf8, false, "<p>żółw!</p>\r\nkoniec"},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF<p>żółw</p>\r\n", TextEncoding::Utf8, true,
+         "<p>żółw!</p>\r\nkoniec"},
+        {"Windows-1250", "<p>\xBF\xF3\xB3w</p>\r\n", TextEncoding::Windows1250, false,
+         "<p>żółw!</p>\r\nkoniec"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const JournalBase base = baseOf(c.file, c.encoding, c.mark, 16);
+        // "<p>żółw" is 10 bytes of UTF-8, the whole text 16: the edits insert after it and at the end.
+        const ParsedJournal parsed =
+            parseJournal(journal({descriptionRecord(description()), baseRecord(base),
+                                  editRecord({10, 0, "!"}), editRecord({17, 0, "koniec"})}));
+        ASSERT_EQ(parsed.status, ParsedJournal::Status::Complete) << parsed.error.toStdString();
+        ASSERT_TRUE(parsed.base);
+        EXPECT_EQ(*parsed.base, base);
+        EXPECT_EQ(parsed.edits.size(), 2u);
+        std::string text;
+        QString error;
+        ASSERT_TRUE(resolveWithBase(parsed, c.file, &text, &error)) << error.toStdString();
+        EXPECT_EQ(text, c.expected);
+        // The same file with a character fewer is not the text the edits were made to.
+        EXPECT_FALSE(
+            resolveWithBase(parsed, std::string_view(c.file).substr(0, c.file.size() - 1), &text, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(JournalFormat, EditsThatDoNotFitTheFileAreRefused) {
+    const JournalBase base = baseOf("abc", TextEncoding::Utf8, false, 3);
+    const ParsedJournal parsed =
+        parseJournal(journal({descriptionRecord(description()), baseRecord(base), editRecord({2, 5, {}})}));
+    ASSERT_EQ(parsed.status, ParsedJournal::Status::Complete);
+    std::string text;
+    QString error;
+    EXPECT_FALSE(resolveWithBase(parsed, "abc", &text, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("nie pasuje"))) << error.toStdString();
+}
+
+TEST(JournalFormat, ATornLastRecordOfAJournalOnAFileLosesOnlyThatEdit) {
+    const JournalBase base = baseOf("abc", TextEncoding::Utf8, false, 3);
+    const std::string whole =
+        journal({descriptionRecord(description()), baseRecord(base), editRecord({3, 0, "d"})});
+    std::string torn = whole + editRecord({4, 0, "efgh"});
+    torn[torn.size() - 7] ^= 0x40;
+    for (const std::string& bytes : {torn, whole + editRecord({4, 0, "efgh"}).substr(0, 20)}) {
+        const ParsedJournal parsed = parseJournal(bytes);
+        ASSERT_EQ(parsed.status, ParsedJournal::Status::CutShort);
+        std::string text;
+        QString error;
+        ASSERT_TRUE(resolveWithBase(parsed, "abc", &text, &error));
+        EXPECT_EQ(text, "abcd");
+    }
+}
+
+TEST(JournalFormat, ASnapshotBeforeAFileReferenceIsKeptAsTheFallback) {
+    const JournalBase base = baseOf("abc", TextEncoding::Utf8, false, 3);
+    const ParsedJournal parsed =
+        parseJournal(journal({descriptionRecord(description()), snapshotRecord("stary"),
+                              editRecord({5, 0, "!"}), baseRecord(base), editRecord({0, 0, "x"})}));
+    ASSERT_EQ(parsed.status, ParsedJournal::Status::Complete);
+    ASSERT_TRUE(parsed.fallbackText);
+    EXPECT_EQ(*parsed.fallbackText, "stary!");
+    // A snapshot after the reference starts the text anew.
+    const ParsedJournal later = parseJournal(journal({descriptionRecord(description()), baseRecord(base),
+                                                      snapshotRecord("nowy"), editRecord({4, 0, "!"})}));
+    ASSERT_EQ(later.status, ParsedJournal::Status::Complete);
+    EXPECT_FALSE(later.base);
+    EXPECT_EQ(later.text, "nowy!");
+}
+
+TEST(JournalFormat, RecordsOfALaterVersionAreSkippedOrRefusedByTheirType) {
+    // A lower-case type is an addition a reader may pass over; an unknown capital changes the text.
+    const auto unknown = [](char type) {
+        std::string r(1, type);
+        r += lengthBytes(3) + "xyz";
+        std::string crcBytes;
+        const std::uint32_t crc = crc32("xyz", crc32(std::string_view(&type, 1)));
+        for (int i = 0; i < 4; ++i)
+            crcBytes.push_back(char((crc >> (8 * i)) & 0xff));
+        return r + crcBytes;
+    };
+    const ParsedJournal skipped =
+        parseJournal(journal({descriptionRecord(description()), snapshotRecord("abc"), unknown('q')}));
+    EXPECT_EQ(skipped.status, ParsedJournal::Status::Complete);
+    EXPECT_EQ(skipped.text, "abc");
+    EXPECT_EQ(parseJournal(journal({descriptionRecord(description()), snapshotRecord("abc"), unknown('Q'),
+                                    editRecord({0, 0, "x"})}))
+                  .status,
+              ParsedJournal::Status::Damaged);
+    const ParsedJournal newer = parseJournal(journalStart(3) + headerRecord({}));
+    EXPECT_EQ(newer.status, ParsedJournal::Status::Damaged);
+    EXPECT_TRUE(newer.error.contains(QStringLiteral("nowsza wersja"))) << newer.error.toStdString();
+}
+
+TEST(JournalFormat, ASnapshotWrittenInPiecesReadsAsOne) {
+    const std::string text = "pierwszy kawałek|drugi|trzeci";
+    std::uint32_t crc = snapshotCrcStart();
+    std::string bytes = journal({descriptionRecord(description())});
+    bytes += snapshotHead(text.size());
+    for (const std::string_view piece :
+         {std::string_view(text).substr(0, 18), std::string_view(text).substr(18)}) {
+        bytes += piece;
+        crc = crc32(piece, crc);
+    }
+    bytes += snapshotTail(crc);
+    EXPECT_EQ(bytes, journal({descriptionRecord(description()), snapshotRecord(text)}));
+}

@@ -2,6 +2,7 @@
 // last keystroke: the next start finds its journal and gets the text back byte for byte, in the
 // document's encoding and line ends. Saved documents and a clean end leave nothing behind.
 #include "recovery/recovery_scanner.h"
+#include "recovery/recovery_session.h"
 #include "support/temp_dir.h"
 #include "text/document_text.h"
 #include "text/win1250.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace wertan;
+using wertan::test::readAll;
 using wertan::test::TempDir;
 
 namespace {
@@ -27,6 +29,14 @@ bool startTypist(QProcess& child, const QStringList& arguments) {
 void killNow(QProcess& child) {
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished(10000);
+}
+
+// The one journal a typist's run left.
+QString journalOf(const QString& stateDirectory) {
+    const QDir journals(journalsFolder(stateDirectory));
+    const QStringList runs = journals.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return runs.size() == 1 ? QDir(journals.filePath(runs[0])).filePath(QStringLiteral("1.journal"))
+                            : QString();
 }
 
 std::string encoded(const QString& text, TextEncoding encoding) {
@@ -82,6 +92,10 @@ TEST(KilledTypist, TheNextStartRecoversTheTextByteForByte) {
         killNow(child);
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
 
+        // A file's journal refers to the file instead of holding its text.
+        const ParsedJournal journal = parseJournal(readAll(journalOf(state.path())).toStdString());
+        EXPECT_EQ(journal.base.has_value(), !c.untitled);
+
         RecoveryScan scan(state.path());
         EXPECT_TRUE(scan.damaged().isEmpty()) << scan.damaged().join(QLatin1Char('\n')).toStdString();
         ASSERT_EQ(scan.documents().size(), 1);
@@ -117,4 +131,26 @@ TEST(KilledTypist, ASavedDocumentAndACleanEndLeaveNoJournal) {
         }
         EXPECT_TRUE(RecoveryScan(state.path()).documents().isEmpty());
     }
+}
+
+TEST(KilledTypist, AFileChangedAfterTheKillIsExplainedAndNothingWrongComesBack) {
+    TempDir files, state;
+    const QString path = files.write(QStringLiteral("strona.php"), "<p>Stary tekst</p>\n");
+    QProcess child;
+    ASSERT_TRUE(startTypist(child, {state.path(), QStringLiteral("kill"), path, QStringLiteral("utf-8"),
+                                    QStringLiteral("lf"), kTyped}));
+    QTest::qWait(1500);
+    killNow(child);
+    // Another program writes the file before the next start.
+    files.write(QStringLiteral("strona.php"), "<p>Nowy tekst</p>\n");
+
+    RecoveryScan scan(state.path());
+    EXPECT_TRUE(scan.documents().isEmpty());
+    ASSERT_EQ(scan.damaged().size(), 1);
+    EXPECT_TRUE(scan.damaged()[0].contains(QStringLiteral("zmienił się na dysku")))
+        << scan.damaged()[0].toStdString();
+    EXPECT_TRUE(scan.damaged()[0].contains(QDir::toNativeSeparators(path)));
+    // The typing is not thrown away: the journal is kept aside.
+    EXPECT_EQ(QDir(QDir(state.path()).filePath(QStringLiteral("uszkodzone"))).entryList(QDir::Files).size(),
+              1);
 }

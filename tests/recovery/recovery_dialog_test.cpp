@@ -1,5 +1,7 @@
 #include "recovery/ui/recovery_dialog.h"
 
+#include <QLabel>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using namespace wertan;
@@ -36,4 +38,24 @@ TEST(RecoveryDialogPlace, NamesEachKindOfDocumentsPlace) {
         description.origin = c.origin;
         EXPECT_EQ(RecoveryDialog::placeText(description), c.shown) << c.shown.toStdString();
     }
+}
+
+// A document whose file was written again with the same content comes back with a note; the note
+// follows the chosen document and is hidden for one with nothing to say.
+TEST(RecoveryDialogNote, ShowsTheChosenDocumentsNote) {
+    RecoveredDocument plain;
+    plain.description.caption = QStringLiteral("a.php");
+    plain.text = "a";
+    RecoveredDocument noted = plain;
+    noted.description.caption = QStringLiteral("b.php");
+    noted.note = QStringLiteral("Uwaga: plik /srv/b.php ma inny czas zmiany, ale tę samą treść.");
+    const QList<RecoveredDocument> documents{plain, noted};
+    RecoveryDialog window(documents);
+    EXPECT_TRUE(window.note()->isHidden());
+    window.list()->setCurrentItem(window.list()->topLevelItem(1));
+    EXPECT_FALSE(window.note()->isHidden());
+    EXPECT_EQ(window.note()->text(), noted.note);
+    EXPECT_EQ(window.list()->topLevelItem(1)->toolTip(0), noted.note);
+    window.list()->setCurrentItem(window.list()->topLevelItem(0));
+    EXPECT_TRUE(window.note()->isHidden());
 }

@@ -298,17 +298,21 @@ void CodeEditor::reportPendingEdits() {
     const auto [position, length] = *unreadInsertion_;
     unreadInsertion_.reset();
     editReporter_.stop();
-    const std::string_view text = documentUtf8();
-    if (position < 0 || length < 0 || std::size_t(position + length) > text.size()) return;
-    emit textEdited(position, 0, text.substr(std::size_t(position), std::size_t(length)));
+    // Only the inserted bytes are read: they end where the buffer's gap starts, so reading them moves
+    // nothing, where the whole text as one piece would cost the document's size.
+    if (position < 0 || length < 0 || position + length > SendScintilla(SCI_GETLENGTH)) return;
+    const char* text =
+        reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, u(position), long(length)));
+    emit textEdited(position, 0, std::string_view(text ? text : "", text ? std::size_t(length) : 0));
 }
 
 void CodeEditor::applyChangeMask() {
-    // Changes made are heard of too while the colouring asks for them (a long line in the text) or
-    // a recovery journal records them.
-    const long quiet =
-        SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
-        (lexer_->wantsChangesMade() || reportsEdits_ ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
+    // Changes made are heard of too while the colouring asks for them (a long line in the text). A
+    // recovery journal needs only the notices before them: a notice after each change costs the
+    // control work in proportion to the text before the change (at the end of a 10 MB document, 40
+    // times a keystroke's own cost).
+    const long quiet = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
+                       (lexer_->wantsChangesMade() ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
     SendScintilla(SCI_SETMODEVENTMASK,
                   static_cast<unsigned long>(announcingAll_ ? long(SC_MODEVENTMASKALL) : quiet));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Binds a document's editor to the document's recovery journal: every edit of the text goes to the
-// journal, which reads the text and the caret from the editor when it needs a snapshot.
+// journal, which reads the text's length, pieces of it and the caret from the editor when it needs them.
 namespace wertan {
 
 class CodeEditor;

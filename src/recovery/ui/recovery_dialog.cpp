@@ -48,6 +48,9 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveredDocument>& documents, QWidge
         item->setText(3, sizeText(qint64(document.text.size())));
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         item->setCheckState(0, Qt::Checked);
+        if (!document.note.isEmpty())
+            for (int column = 0; column < 4; ++column)
+                item->setToolTip(column, document.note);
     }
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->header()->setStretchLastSection(false);
@@ -64,6 +67,11 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveredDocument>& documents, QWidge
     previewLayout->setContentsMargins(0, 0, 0, 0);
     previewLayout->addWidget(
         new QLabel(QStringLiteral("Tekst, który wróci (wybranego dokumentu):"), previewBox));
+    note_ = new QLabel(previewBox);
+    note_->setObjectName(QStringLiteral("RecoveryNote"));
+    note_->setWordWrap(true);
+    note_->hide();
+    previewLayout->addWidget(note_);
     previewLayout->addWidget(preview_);
     splitter->addWidget(previewBox);
     splitter->setStretchFactor(1, 2);
@@ -100,8 +108,11 @@ void RecoveryDialog::showPreview() {
     const int index = list_->indexOfTopLevelItem(list_->currentItem());
     if (index < 0 || index >= documents_.size()) {
         preview_->clear();
+        note_->hide();
         return;
     }
+    note_->setText(documents_[index].note);
+    note_->setVisible(!documents_[index].note.isEmpty());
     const std::string& text = documents_[index].text;
     const qsizetype shown = std::min<qsizetype>(qsizetype(text.size()), kPreviewBytes);
     QString preview = QString::fromUtf8(text.data(), shown);

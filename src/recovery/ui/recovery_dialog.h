@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QList>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTreeWidget;
@@ -27,6 +28,8 @@ public:
 
     QTreeWidget* list() const { return list_; }
     QPlainTextEdit* preview() const { return preview_; }
+    // What needs saying about the chosen document's text (its file changed); hidden when nothing.
+    QLabel* note() const { return note_; }
     QPushButton* restoreButton() const { return restore_; }
     QPushButton* discardButton() const { return discard_; }
 
@@ -42,6 +45,7 @@ private:
     const QList<RecoveredDocument>& documents_;
     QTreeWidget* list_;
     QPlainTextEdit* preview_;
+    QLabel* note_;
     QPushButton* restore_;
     QPushButton* discard_;
     Outcome outcome_ = Undecided;
