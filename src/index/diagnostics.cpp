@@ -32,7 +32,7 @@ void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const Php
             return;
         const std::string shown = r.fallback.empty() ? r.name : r.fallback;
         out.push_back(Diagnostic{r.place, r.length,
-                                 QStringLiteral("Nieznana funkcja „%1”: nie definiuje jej ani projekt, ani PHP.")
+                                 QStringLiteral("Nieznana funkcja „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.")
                                      .arg(q(shown))});
         return;
     }
@@ -55,11 +55,11 @@ void checkNew(const IndexSnapshot& index, const FileSymbols& symbols, const PhpB
               std::vector<Diagnostic>& out) {
     if (!php.available() || !index.classes(r.name).empty() || php.hasClass(r.name) || guarded(symbols, r.name)) return;
     out.push_back(Diagnostic{
-        r.place, r.length, QStringLiteral("Nieznana klasa „%1”: nie definiuje jej ani projekt, ani PHP.").arg(q(r.name))});
+        r.place, r.length, QStringLiteral("Nieznana klasa „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.").arg(q(r.name))});
 }
 
 void checkMethod(const IndexSnapshot& index, const Reference& r, std::vector<Diagnostic>& out) {
-    if (r.className.empty() || lowerAscii(r.name).rfind("__", 0) == 0) return;
+    if (r.className.empty() || r.className[0] == '~' || lowerAscii(r.name).rfind("__", 0) == 0) return;
     const std::string cls = index.resolveType(r.className);
     if (cls.empty() || index.classes(cls).empty()) return;
     bool unsure = false;
@@ -69,6 +69,9 @@ void checkMethod(const IndexSnapshot& index, const Reference& r, std::vector<Dia
                                                                            : ReferenceKind::StaticCall)
              .empty())
         return;
+    // The object may be of a class that extends this one and has the method ($this in a base class).
+    for (const SymbolRef& m : index.membersNamed(r.name))
+        if (index.isA(index.definition(m).container, cls)) return;
     out.push_back(Diagnostic{r.place, r.length,
                              QStringLiteral("Klasa „%1” nie ma metody „%2”.")
                                  .arg(q(index.definition(index.classes(cls).front()).qualifiedName), q(r.name))});

@@ -183,6 +183,7 @@ bool IndexSnapshot::isA(std::string_view className, std::string_view ancestor) c
 }
 
 std::string IndexSnapshot::resolveType(std::string_view type) const {
+    if (!type.empty() && type[0] == '~') type.remove_prefix(1);
     for (int depth = 0; depth < 8; ++depth) {
         if (type.substr(0, kFunctionResult.size()) == kFunctionResult) {
             const std::string_view names = type.substr(kFunctionResult.size());

@@ -487,7 +487,8 @@ std::size_t Scanner::parameters(std::size_t open, Definition* def, std::map<std:
     bool variadic = false;
     std::size_t typeStart = k;
     bool promote = false, hasDefault = false, isVariadic = false;
-    for (; k < t_.size() && !is(k, ")"); k = next(k)) {
+    // A list left open ends at the body or the statement's end, so what follows is still read.
+    for (; k < t_.size() && !is(k, ")") && !is(k, "{") && !is(k, ";"); k = next(k)) {
         if (is(k, "#[")) {
             k = skipAttribute(k);
             typeStart = next(k);
@@ -557,6 +558,7 @@ std::size_t Scanner::functionHeader(std::size_t i) {
     std::vector<std::size_t> promoted;
     const std::size_t open = closure ? n : next(n);
     std::size_t k = parameters(open, def, vars, promoted);
+    if (!is(k, ")")) k = prev(k); // no ")": the "{" or ";" is read next
     if (def && !def->doc.empty()) {
         std::vector<std::pair<std::string, std::string>> tags;
         docTags(def->doc, "@param", tags);
@@ -663,11 +665,16 @@ void Scanner::assignment(std::size_t var) {
         const auto& vars = variables();
         if (auto v = vars.find(std::string(text(r))); v != vars.end()) type = v->second;
     }
+    // A variable given different things in one function is marked "~": its last known type still
+    // helps completion, but nothing is reported as missing on it.
     auto& vars = variables();
-    if (type.empty())
-        vars.erase(name);
-    else
-        vars[name] = type;
+    const auto known = vars.find(name);
+    if (known == vars.end())
+        vars[name] = type.empty() ? std::string(1, '~') : type;
+    else if (known->second != type)
+        known->second = '~' + (type.empty() ? std::string(std::string_view(known->second).substr(
+                                                  known->second[0] == '~' ? 1 : 0))
+                                            : type);
 }
 
 void Scanner::comment(std::size_t i) {
@@ -866,6 +873,14 @@ void Scanner::word(std::size_t i) {
                     std::string_view g = trimQuotes(text(k));
                     if (!g.empty() && g[0] == '\\') g.remove_prefix(1);
                     if (!g.empty()) symbols.guardedNames.push_back(lowerAscii(g));
+                }
+        }
+        if (lower == "func_get_args" || lower == "func_get_arg" || lower == "func_num_args") {
+            // The function reads arguments beyond its parameters: any number may be passed.
+            for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
+                if (f->type == FrameType::Function) {
+                    if (f->definition >= 0) symbols.definitions[std::size_t(f->definition)].maxArgs = -1;
+                    break;
                 }
         }
         auto [primary, fallback] = resolveFunction(w, false);
