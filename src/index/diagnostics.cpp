@@ -8,7 +8,9 @@ namespace wertan::index {
 
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString q(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
 
 bool guarded(const FileSymbols& symbols, std::string_view a, std::string_view b = {}) {
     const std::string la = lowerAscii(a), lb = lowerAscii(b);
@@ -23,17 +25,18 @@ QString expected(int min, int max) {
     return QStringLiteral("od %1 do %2").arg(min).arg(max);
 }
 
-void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php, const Reference& r,
-               std::vector<Diagnostic>& out) {
+void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php,
+               const Reference& r, std::vector<Diagnostic>& out) {
     const auto found = index.resolveFunction(r.name, r.fallback);
     if (found.empty()) {
-        if (!php.available() || php.hasFunction(r.name) || (!r.fallback.empty() && php.hasFunction(r.fallback)) ||
-            guarded(symbols, r.name, r.fallback))
+        if (!php.available() || php.hasFunction(r.name) ||
+            (!r.fallback.empty() && php.hasFunction(r.fallback)) || guarded(symbols, r.name, r.fallback))
             return;
         const std::string shown = r.fallback.empty() ? r.name : r.fallback;
-        out.push_back(Diagnostic{r.place, r.length,
-                                 QStringLiteral("Nieznana funkcja „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.")
-                                     .arg(q(shown))});
+        out.push_back(Diagnostic{
+            r.place, r.length,
+            QStringLiteral("Nieznana funkcja „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.")
+                .arg(q(shown))});
         return;
     }
     if (r.argCount < 0 || php.hasFunction(index.definition(found.front()).qualifiedName)) return;
@@ -51,11 +54,15 @@ void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const Php
                                      .arg(r.argCount)});
 }
 
-void checkNew(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php, const Reference& r,
-              std::vector<Diagnostic>& out) {
-    if (!php.available() || !index.classes(r.name).empty() || php.hasClass(r.name) || guarded(symbols, r.name)) return;
+void checkNew(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php,
+              const Reference& r, std::vector<Diagnostic>& out) {
+    if (!php.available() || !index.classes(r.name).empty() || php.hasClass(r.name) ||
+        guarded(symbols, r.name))
+        return;
     out.push_back(Diagnostic{
-        r.place, r.length, QStringLiteral("Nieznana klasa „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.").arg(q(r.name))});
+        r.place, r.length,
+        QStringLiteral("Nieznana klasa „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.")
+            .arg(q(r.name))});
 }
 
 void checkMethod(const IndexSnapshot& index, const Reference& r, std::vector<Diagnostic>& out) {
@@ -65,21 +72,25 @@ void checkMethod(const IndexSnapshot& index, const Reference& r, std::vector<Dia
     bool unsure = false;
     if (!index.findMember(cls, r.name, r.kind, &unsure).empty() || unsure) return;
     // A static call may name an instance method of a parent, and the other way round.
-    if (!index.findMember(cls, r.name, r.kind == ReferenceKind::StaticCall ? ReferenceKind::MethodCall
-                                                                           : ReferenceKind::StaticCall)
+    if (!index
+             .findMember(cls, r.name,
+                         r.kind == ReferenceKind::StaticCall ? ReferenceKind::MethodCall
+                                                             : ReferenceKind::StaticCall)
              .empty())
         return;
     // The object may be of a class that extends this one and has the method ($this in a base class).
     for (const SymbolRef& m : index.membersNamed(r.name))
         if (index.isA(index.definition(m).container, cls)) return;
-    out.push_back(Diagnostic{r.place, r.length,
-                             QStringLiteral("Klasa „%1” nie ma metody „%2”.")
-                                 .arg(q(index.definition(index.classes(cls).front()).qualifiedName), q(r.name))});
+    out.push_back(
+        Diagnostic{r.place, r.length,
+                   QStringLiteral("Klasa „%1” nie ma metody „%2”.")
+                       .arg(q(index.definition(index.classes(cls).front()).qualifiedName), q(r.name))});
 }
 
 } // namespace
 
-std::vector<Diagnostic> diagnose(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php) {
+std::vector<Diagnostic> diagnose(const IndexSnapshot& index, const FileSymbols& symbols,
+                                 const PhpBuiltins& php) {
     std::vector<Diagnostic> out;
     for (const Reference& r : symbols.references) {
         switch (r.kind) {

@@ -18,6 +18,7 @@ struct Diagnostic {
     QString message;
 };
 
-std::vector<Diagnostic> diagnose(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php);
+std::vector<Diagnostic> diagnose(const IndexSnapshot& index, const FileSymbols& symbols,
+                                 const PhpBuiltins& php);
 
 } // namespace wertan::index

@@ -23,11 +23,15 @@ TextPoint pointAt(std::string_view text, std::uint32_t offset) {
     return p;
 }
 
-TSPoint tsPoint(TextPoint p) { return TSPoint{p.row, p.column}; }
+TSPoint tsPoint(TextPoint p) {
+    return TSPoint{p.row, p.column};
+}
 
 } // namespace
 
-DocumentParser::DocumentParser() : parser_(ts_parser_new()) { ts_parser_set_language(parser_, phpLanguage()); }
+DocumentParser::DocumentParser() : parser_(ts_parser_new()) {
+    ts_parser_set_language(parser_, phpLanguage());
+}
 
 DocumentParser::~DocumentParser() {
     if (tree_) ts_tree_delete(tree_);
@@ -51,7 +55,8 @@ void DocumentParser::setText(std::string text) {
 }
 
 void DocumentParser::applyEdit(std::uint32_t start, std::uint32_t oldLength, std::uint32_t newLength,
-                               TextPoint startPoint, TextPoint oldEnd, TextPoint newEnd, std::string newText) {
+                               TextPoint startPoint, TextPoint oldEnd, TextPoint newEnd,
+                               std::string newText) {
     text_ = std::move(newText);
     if (!tree_) {
         parse(nullptr);
@@ -81,6 +86,8 @@ FileSymbols DocumentParser::symbols() const {
     return scanSymbols(text_, tokens);
 }
 
-bool DocumentParser::hasErrors() const { return tree_ && ts_node_has_error(ts_tree_root_node(tree_)); }
+bool DocumentParser::hasErrors() const {
+    return tree_ && ts_node_has_error(ts_tree_root_node(tree_));
+}
 
 } // namespace wertan::index

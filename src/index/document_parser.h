@@ -31,8 +31,8 @@ public:
     // One edit as the editor reports it: at byte `start`, `oldLength` bytes replaced by
     // `newLength` bytes, with the points of its start, old end and new end; `newText` is the whole
     // text after the edit.
-    void applyEdit(std::uint32_t start, std::uint32_t oldLength, std::uint32_t newLength, TextPoint startPoint,
-                   TextPoint oldEnd, TextPoint newEnd, std::string newText);
+    void applyEdit(std::uint32_t start, std::uint32_t oldLength, std::uint32_t newLength,
+                   TextPoint startPoint, TextPoint oldEnd, TextPoint newEnd, std::string newText);
     // The same where only the replacing bytes are known: the points are worked out from the text.
     void replace(std::uint32_t start, std::uint32_t oldLength, std::string_view inserted);
 

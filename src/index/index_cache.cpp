@@ -162,12 +162,15 @@ bool readSymbols(Reader& r, FileSymbols& s) {
 } // namespace
 
 QString defaultCacheDirectory() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/wertanphp");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/wertanphp");
 }
 
 QString indexCacheFile(const QString& cacheDirectory, const QString& root) {
-    const QByteArray hash = QCryptographicHash::hash(QDir::cleanPath(root).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return cacheDirectory + QStringLiteral("/index-") + QString::fromLatin1(hash.left(20)) + QStringLiteral(".bin");
+    const QByteArray hash =
+        QCryptographicHash::hash(QDir::cleanPath(root).toUtf8(), QCryptographicHash::Sha1).toHex();
+    return cacheDirectory + QStringLiteral("/index-") + QString::fromLatin1(hash.left(20)) +
+           QStringLiteral(".bin");
 }
 
 std::string encodeIndexCache(const QString& root, const std::vector<FileEntry>& files) {
@@ -206,9 +209,11 @@ bool decodeIndexCache(std::string_view bytes, const QString& root, std::vector<F
     return true;
 }
 
-bool writeIndexCache(const QString& file, const QString& root, const std::vector<FileEntry>& files, QString* error) {
+bool writeIndexCache(const QString& file, const QString& root, const std::vector<FileEntry>& files,
+                     QString* error) {
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
-        if (error) *error = QStringLiteral("Nie można utworzyć folderu %1.").arg(QFileInfo(file).absolutePath());
+        if (error)
+            *error = QStringLiteral("Nie można utworzyć folderu %1.").arg(QFileInfo(file).absolutePath());
         return false;
     }
     QString reason;

@@ -19,7 +19,8 @@ std::string encodeIndexCache(const QString& root, const std::vector<FileEntry>& 
 // False (and nothing filled) when the bytes are not a whole cache of this version for `root`.
 bool decodeIndexCache(std::string_view bytes, const QString& root, std::vector<FileEntry>* files);
 
-bool writeIndexCache(const QString& file, const QString& root, const std::vector<FileEntry>& files, QString* error);
+bool writeIndexCache(const QString& file, const QString& root, const std::vector<FileEntry>& files,
+                     QString* error);
 bool readIndexCache(const QString& file, const QString& root, std::vector<FileEntry>* files);
 
 } // namespace wertan::index

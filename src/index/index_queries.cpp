@@ -16,13 +16,17 @@ bool isNameByte(char c) {
     return u == '_' || u >= 0x80 || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
 
 bool humpStart(std::string_view name, std::size_t i) {
     if (i == 0) return true;
     const char c = name[i], before = name[i - 1];
     if (before == '_' && c != '_') return true;
     if (c >= 'A' && c <= 'Z' && !(before >= 'A' && before <= 'Z')) return true;
+    // "HTMLParser": the capital before a small letter starts a hump after capitals.
+    if (c >= 'A' && c <= 'Z' && i + 1 < name.size() && name[i + 1] >= 'a' && name[i + 1] <= 'z') return true;
     return c >= '0' && c <= '9' && !(before >= '0' && before <= '9');
 }
 
@@ -31,7 +35,8 @@ bool humps(std::string_view name, std::size_t n, std::string_view typed, std::si
     if (n >= name.size() || --budget < 0) return false;
     if (lower(name[n]) == lower(typed[t]) && humps(name, n + 1, typed, t + 1, budget)) return true;
     for (std::size_t k = n + 1; k < name.size(); ++k)
-        if (humpStart(name, k) && lower(name[k]) == lower(typed[t]) && humps(name, k + 1, typed, t + 1, budget))
+        if (humpStart(name, k) && lower(name[k]) == lower(typed[t]) &&
+            humps(name, k + 1, typed, t + 1, budget))
             return true;
     return false;
 }
@@ -93,7 +98,8 @@ std::optional<Location> definitionAt(const IndexSnapshot& index, const QString& 
         return locationOf(index, targetsOf(index, r));
     }
     for (const Definition& d : symbols.definitions)
-        if (offset >= d.place.offset && offset <= d.place.offset + d.nameLength) return Location{path, d.place};
+        if (offset >= d.place.offset && offset <= d.place.offset + d.nameLength)
+            return Location{path, d.place};
     return std::nullopt;
 }
 
@@ -128,7 +134,8 @@ std::vector<Location> referencesOf(const IndexSnapshot& index, std::string_view 
                 const std::string resolved = !found.empty() ? index.definition(found.front()).qualifiedName
                                              : r.fallback.empty() ? r.name
                                                                   : r.fallback;
-                hit = r.kind == ReferenceKind::Call ? lowerAscii(resolved) == lowerTarget : resolved == target;
+                hit =
+                    r.kind == ReferenceKind::Call ? lowerAscii(resolved) == lowerTarget : resolved == target;
             } else if (r.kind == ReferenceKind::New || r.kind == ReferenceKind::ClassName) {
                 hit = lowerAscii(r.name) == lowerTarget;
             }
@@ -141,7 +148,8 @@ std::vector<Location> referencesOf(const IndexSnapshot& index, std::string_view 
     return out;
 }
 
-std::vector<SymbolRef> workspaceSymbols(const IndexSnapshot& index, std::string_view query, std::size_t limit) {
+std::vector<SymbolRef> workspaceSymbols(const IndexSnapshot& index, std::string_view query,
+                                        std::size_t limit) {
     struct Hit {
         int rank;
         SymbolRef ref;
@@ -192,7 +200,8 @@ CompletionEntry entryOf(const Definition& d, bool staticAccess) {
 }
 
 // The class of the expression that ends at `end` (just before "->" or "::"), or empty.
-std::string receiverClass(const IndexSnapshot& index, std::string_view text, std::size_t end, const ScanContext& context) {
+std::string receiverClass(const IndexSnapshot& index, std::string_view text, std::size_t end,
+                          const ScanContext& context) {
     std::size_t start = end;
     while (start > 0 && isNameByte(text[start - 1]))
         --start;
@@ -211,8 +220,8 @@ std::string receiverClass(const IndexSnapshot& index, std::string_view text, std
 
 } // namespace
 
-std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_view text, std::uint32_t offset,
-                                        std::size_t limit) {
+std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_view text,
+                                        std::uint32_t offset, std::size_t limit) {
     if (offset > text.size()) offset = std::uint32_t(text.size());
     std::size_t start = offset;
     while (start > 0 && isNameByte(text[start - 1]))
@@ -238,8 +247,9 @@ std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_
         if (cls.empty()) return out;
         index.forEachMember(cls, [&](SymbolRef ref) {
             const Definition& d = index.definition(ref);
-            const bool fits = arrow ? (d.kind == SymbolKind::Method || d.kind == SymbolKind::Property)
-                                    : (d.kind != SymbolKind::Property || d.isStatic);
+            const bool fits =
+                arrow ? (d.kind == SymbolKind::Method || (d.kind == SymbolKind::Property && !d.isStatic))
+                      : (d.kind != SymbolKind::Property || d.isStatic);
             if (fits && (dollar ? d.kind == SymbolKind::Property : true) && matchesName(d.name, typed))
                 add(d, scope);
         });
@@ -251,8 +261,10 @@ std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_
         }
     }
     std::stable_sort(out.begin(), out.end(), [&](const CompletionEntry& a, const CompletionEntry& b) {
-        const bool pa = a.name.size() >= typed.size() && lowerAscii(a.name.substr(0, typed.size())) == lowerAscii(typed);
-        const bool pb = b.name.size() >= typed.size() && lowerAscii(b.name.substr(0, typed.size())) == lowerAscii(typed);
+        const bool pa =
+            a.name.size() >= typed.size() && lowerAscii(a.name.substr(0, typed.size())) == lowerAscii(typed);
+        const bool pb =
+            b.name.size() >= typed.size() && lowerAscii(b.name.substr(0, typed.size())) == lowerAscii(typed);
         if (pa != pb) return pa;
         return lowerAscii(a.name) < lowerAscii(b.name);
     });

@@ -31,10 +31,11 @@ bool matchesName(std::string_view name, std::string_view typed);
 
 // Functions, classes, constants and members whose name `query` finds (matchesName), the closest
 // first, at most `limit`.
-std::vector<SymbolRef> workspaceSymbols(const IndexSnapshot& index, std::string_view query, std::size_t limit = 200);
+std::vector<SymbolRef> workspaceSymbols(const IndexSnapshot& index, std::string_view query,
+                                        std::size_t limit = 200);
 
 struct CompletionEntry {
-    std::string name;   // as inserted; properties after "::" with their "$"
+    std::string name; // as inserted; properties after "::" with their "$"
     SymbolKind kind;
     std::string signature;
     std::string insertText; // functions and methods: the name with "()"
@@ -45,8 +46,8 @@ struct CompletionEntry {
 // What to offer at the caret (`offset`, right after the typed part of a name): the project's
 // functions, classes and constants, or after "->" and "::" the members of the class the
 // expression before them is known to hold.
-std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_view text, std::uint32_t offset,
-                                        std::size_t limit = 500);
+std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_view text,
+                                        std::uint32_t offset, std::size_t limit = 500);
 
 struct OutlineItem {
     const Definition* definition;

@@ -7,7 +7,8 @@
 
 namespace wertan::index {
 
-IndexSnapshot::IndexSnapshot(QString root, std::vector<FileEntry> files) : root_(std::move(root)), files_(std::move(files)) {
+IndexSnapshot::IndexSnapshot(QString root, std::vector<FileEntry> files)
+    : root_(std::move(root)), files_(std::move(files)) {
     for (std::uint32_t f = 0; f < files_.size(); ++f) {
         byPath_.emplace(files_[f].path, f);
         if (!files_[f].symbols) continue;
@@ -72,13 +73,15 @@ std::vector<SymbolRef> IndexSnapshot::constants(std::string_view qualified) cons
     return find(constants_, std::string(qualified));
 }
 
-std::vector<SymbolRef> IndexSnapshot::resolveFunction(std::string_view primary, std::string_view fallback) const {
+std::vector<SymbolRef> IndexSnapshot::resolveFunction(std::string_view primary,
+                                                      std::string_view fallback) const {
     std::vector<SymbolRef> found = functions(primary);
     if (found.empty() && !fallback.empty()) found = functions(fallback);
     return found;
 }
 
-std::vector<SymbolRef> IndexSnapshot::resolveConstant(std::string_view primary, std::string_view fallback) const {
+std::vector<SymbolRef> IndexSnapshot::resolveConstant(std::string_view primary,
+                                                      std::string_view fallback) const {
     std::vector<SymbolRef> found = constants(primary);
     if (found.empty() && !fallback.empty()) found = constants(fallback);
     return found;
@@ -106,8 +109,8 @@ bool kindFits(SymbolKind member, ReferenceKind kind) {
 
 } // namespace
 
-std::vector<SymbolRef> IndexSnapshot::findMember(std::string_view className, std::string_view name, ReferenceKind kind,
-                                                 bool* unsure) const {
+std::vector<SymbolRef> IndexSnapshot::findMember(std::string_view className, std::string_view name,
+                                                 ReferenceKind kind, bool* unsure) const {
     std::vector<SymbolRef> out;
     std::set<std::string> seen;
     std::vector<std::string> queue{lowerAscii(className)};
@@ -139,7 +142,8 @@ std::vector<SymbolRef> IndexSnapshot::findMember(std::string_view className, std
     return out;
 }
 
-void IndexSnapshot::forEachMember(std::string_view className, const std::function<void(SymbolRef)>& visit) const {
+void IndexSnapshot::forEachMember(std::string_view className,
+                                  const std::function<void(SymbolRef)>& visit) const {
     std::set<std::string> seen, names;
     std::vector<std::string> queue{lowerAscii(className)};
     for (std::size_t q = 0; q < queue.size(); ++q) {
@@ -152,7 +156,8 @@ void IndexSnapshot::forEachMember(std::string_view className, const std::functio
             for (std::uint32_t d = 0; d < s.definitions.size(); ++d) {
                 const Definition& m = s.definitions[d];
                 if (!isMember(m.kind) || lowerAscii(m.container) != cls) continue;
-                if (names.insert(std::to_string(int(m.kind == SymbolKind::Property)) + lowerAscii(m.name)).second)
+                if (names.insert(std::to_string(int(m.kind == SymbolKind::Property)) + lowerAscii(m.name))
+                        .second)
                     visit(SymbolRef{c.file, d});
             }
             const Definition& def = definition(c);
@@ -188,15 +193,17 @@ std::string IndexSnapshot::resolveType(std::string_view type) const {
         if (type.substr(0, kFunctionResult.size()) == kFunctionResult) {
             const std::string_view names = type.substr(kFunctionResult.size());
             const std::size_t bar = names.find('|');
-            const auto found = resolveFunction(names.substr(0, bar),
-                                               bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1));
+            const auto found =
+                resolveFunction(names.substr(0, bar),
+                                bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1));
             if (found.empty()) return {};
             type = definition(found.front()).returnType;
         } else if (type.substr(0, kMethodResult.size()) == kMethodResult) {
             const std::string_view member = type.substr(kMethodResult.size());
             const std::size_t sep = member.rfind("::");
             if (sep == std::string_view::npos) return {};
-            const auto found = findMember(member.substr(0, sep), member.substr(sep + 2), ReferenceKind::MethodCall);
+            const auto found =
+                findMember(member.substr(0, sep), member.substr(sep + 2), ReferenceKind::MethodCall);
             if (found.empty()) return {};
             type = definition(found.front()).returnType;
         } else {

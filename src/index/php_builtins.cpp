@@ -21,9 +21,15 @@ PhpBuiltins::PhpBuiltins(const std::vector<std::string>& functions, const std::v
     constants_.insert(constants.begin(), constants.end());
 }
 
-bool PhpBuiltins::hasFunction(std::string_view name) const { return functions_.count(lowerAscii(name)) != 0; }
-bool PhpBuiltins::hasClass(std::string_view name) const { return classes_.count(lowerAscii(name)) != 0; }
-bool PhpBuiltins::hasConstant(std::string_view name) const { return constants_.count(std::string(name)) != 0; }
+bool PhpBuiltins::hasFunction(std::string_view name) const {
+    return functions_.count(lowerAscii(name)) != 0;
+}
+bool PhpBuiltins::hasClass(std::string_view name) const {
+    return classes_.count(lowerAscii(name)) != 0;
+}
+bool PhpBuiltins::hasConstant(std::string_view name) const {
+    return constants_.count(std::string(name)) != 0;
+}
 
 std::string PhpBuiltins::serialize() const {
     std::string out;
@@ -55,18 +61,21 @@ PhpBuiltins PhpBuiltins::parse(std::string_view text) {
 }
 
 PhpBuiltins PhpBuiltins::ask(const QString& php, QString* error) {
-    static const char* script =
-        "foreach (get_defined_functions()['internal'] as $f) echo 'f ', $f, \"\\n\";"
-        "foreach (array_merge(get_declared_classes(), get_declared_interfaces(), get_declared_traits()) as $c)"
-        " echo 'c ', $c, \"\\n\";"
-        "foreach (array_keys(get_defined_constants()) as $k) echo 'k ', $k, \"\\n\";";
+    static const char* script = "foreach (get_defined_functions()['internal'] as $f) echo 'f ', $f, \"\\n\";"
+                                "foreach (array_merge(get_declared_classes(), get_declared_interfaces(), "
+                                "get_declared_traits()) as $c)"
+                                " echo 'c ', $c, \"\\n\";"
+                                "foreach (array_keys(get_defined_constants()) as $k) echo 'k ', $k, \"\\n\";";
     QProcess process;
-    process.start(php, {QStringLiteral("-dxdebug.mode=off"), QStringLiteral("-r"), QString::fromLatin1(script)});
+    process.start(php,
+                  {QStringLiteral("-dxdebug.mode=off"), QStringLiteral("-r"), QString::fromLatin1(script)});
     if (!process.waitForStarted(10000)) {
-        if (error) *error = QStringLiteral("Nie można uruchomić PHP (%1): %2").arg(php, process.errorString());
+        if (error)
+            *error = QStringLiteral("Nie można uruchomić PHP (%1): %2").arg(php, process.errorString());
         return {};
     }
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         if (error)
             *error = QStringLiteral("PHP (%1) nie podał swoich funkcji i klas: %2")
                          .arg(php, QString::fromLocal8Bit(process.readAllStandardError()).trimmed());

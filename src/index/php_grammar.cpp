@@ -6,7 +6,9 @@ extern "C" const TSLanguage* tree_sitter_php(void);
 
 namespace wertan::index {
 
-const TSLanguage* phpLanguage() { return tree_sitter_php(); }
+const TSLanguage* phpLanguage() {
+    return tree_sitter_php();
+}
 
 bool phpGrammarLoads() {
     TSParser* parser = ts_parser_new();

@@ -56,9 +56,10 @@ std::vector<Token> lexerTokens(std::string_view text) {
             const auto begin = std::uint32_t(start + t.start);
             const TokenKind kind = kindOf(t.attribute, t.length);
             // A comment or string left open by the previous line goes on in this line's first token.
-            const bool goesOn = first && !out.empty() && out.back().kind == kind &&
-                                ((kind == TokenKind::Comment && PhpMode(before.mode) == PhpMode::BlockComment) ||
-                                 (kind == TokenKind::String && continuesString(before.mode)));
+            const bool goesOn =
+                first && !out.empty() && out.back().kind == kind &&
+                ((kind == TokenKind::Comment && PhpMode(before.mode) == PhpMode::BlockComment) ||
+                 (kind == TokenKind::String && continuesString(before.mode)));
             first = false;
             if (goesOn) {
                 out.back().end = begin + t.length;
@@ -88,6 +89,7 @@ struct TreeWalk {
 
     // Nodes the scanner takes whole; false for those it looks into.
     bool atomic(TSNode node, const char* type) {
+        if (!ts_node_is_named(node)) return false; // keywords such as "string" share the names
         if (!std::strcmp(type, "comment")) {
             add(node, TokenKind::Comment);
         } else if (!std::strcmp(type, "string") || !std::strcmp(type, "encapsed_string") ||

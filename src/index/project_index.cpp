@@ -123,7 +123,8 @@ void ProjectIndex::build(int generation, QString root, QString cacheDirectory) {
         it.next();
         if (generation != generation_) return;
         const QFileInfo info = it.fileInfo();
-        found.push_back(FileEntry{info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(), {}});
+        found.push_back(
+            FileEntry{info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(), {}});
     }
     std::map<QString, FileEntry> cached;
     std::vector<FileEntry> cacheFiles;
@@ -169,8 +170,8 @@ void ProjectIndex::build(int generation, QString root, QString cacheDirectory) {
     emit ready();
 }
 
-void ProjectIndex::update(int generation, QString path, std::shared_ptr<const FileSymbols> document, bool fromDisk,
-                          bool closed) {
+void ProjectIndex::update(int generation, QString path, std::shared_ptr<const FileSymbols> document,
+                          bool fromDisk, bool closed) {
     if (generation != generation_) return;
     if (closed) documents_.erase(path);
     if (document) documents_[path] = document;
@@ -179,7 +180,8 @@ void ProjectIndex::update(int generation, QString path, std::shared_ptr<const Fi
         const QFileInfo info(path);
         const bool inside = !root.isEmpty() && path.startsWith(root + '/');
         if (inside && info.isFile() && isPhpFileName(path))
-            files_[path] = FileEntry{path, info.size(), info.lastModified().toMSecsSinceEpoch(), readSymbols(path)};
+            files_[path] =
+                FileEntry{path, info.size(), info.lastModified().toMSecsSinceEpoch(), readSymbols(path)};
         else
             files_.erase(path);
     }

@@ -61,7 +61,8 @@ signals:
 
 private:
     void build(int generation, QString root, QString cacheDirectory);
-    void update(int generation, QString path, std::shared_ptr<const FileSymbols> document, bool fromDisk, bool closed);
+    void update(int generation, QString path, std::shared_ptr<const FileSymbols> document, bool fromDisk,
+                bool closed);
     void publish(int generation, bool saveCache);
 
     mutable std::mutex mutex_;

@@ -26,7 +26,8 @@ std::uint32_t offsetOfPosition(std::string_view text, std::uint32_t line, std::u
         if (nl == std::string_view::npos) return std::uint32_t(text.size());
         pos = nl + 1;
     }
-    for (std::uint32_t c = 1; c < column && pos < text.size() && text[pos] != '\n' && text[pos] != '\r'; ++c) {
+    for (std::uint32_t c = 1; c < column && pos < text.size() && text[pos] != '\n' && text[pos] != '\r';
+         ++c) {
         ++pos;
         while (pos < text.size() && (static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80)
             ++pos;

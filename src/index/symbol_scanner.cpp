@@ -26,27 +26,36 @@ bool inSet(std::string_view name, const std::unordered_set<std::string>& set) {
 
 bool isBuiltinType(std::string_view name) {
     static const std::unordered_set<std::string> types = {
-        "int",   "integer", "float",  "double", "string", "bool",     "boolean", "array", "callable",
-        "mixed", "void",    "null",   "never",  "false",  "true",     "object",  "iterable", "resource",
-        "self",  "static",  "parent", "$this",  "scalar", "number",   "numeric", "callback"};
+        "int",   "integer", "float",  "double", "string", "bool",   "boolean", "array",    "callable",
+        "mixed", "void",    "null",   "never",  "false",  "true",   "object",  "iterable", "resource",
+        "self",  "static",  "parent", "$this",  "scalar", "number", "numeric", "callback"};
     return inSet(name, types);
 }
 
 bool isKeyword(std::string_view name) {
     static const std::unordered_set<std::string> words = {
-        "abstract", "and",        "array",      "as",       "break",        "callable",   "case",
-        "catch",    "class",      "clone",      "const",    "continue",     "declare",    "default",
-        "die",      "do",         "echo",       "else",     "elseif",       "empty",      "enddeclare",
-        "endfor",   "endforeach", "endif",      "endswitch", "endwhile",    "enum",       "eval",
-        "exit",     "extends",    "false",      "final",    "finally",      "fn",         "for",
-        "foreach",  "function",   "global",     "goto",     "if",           "implements", "include",
-        "include_once", "instanceof", "insteadof", "interface", "isset",    "list",       "match",
-        "namespace", "new",       "null",       "or",       "print",        "private",    "protected",
-        "public",   "readonly",   "require",    "require_once", "return",   "self",       "parent",
-        "static",   "switch",     "throw",      "trait",    "true",         "try",        "unset",
-        "use",      "var",        "while",      "xor",      "yield",        "__halt_compiler",
-        "int",      "float",      "bool",       "string",   "void",         "mixed",      "never",
-        "object",   "iterable"};
+        "abstract",   "and",       "array",        "as",
+        "break",      "callable",  "case",         "catch",
+        "class",      "clone",     "const",        "continue",
+        "declare",    "default",   "die",          "do",
+        "echo",       "else",      "elseif",       "empty",
+        "enddeclare", "endfor",    "endforeach",   "endif",
+        "endswitch",  "endwhile",  "enum",         "eval",
+        "exit",       "extends",   "false",        "final",
+        "finally",    "fn",        "for",          "foreach",
+        "function",   "global",    "goto",         "if",
+        "implements", "include",   "include_once", "instanceof",
+        "insteadof",  "interface", "isset",        "list",
+        "match",      "namespace", "new",          "null",
+        "or",         "print",     "private",      "protected",
+        "public",     "readonly",  "require",      "require_once",
+        "return",     "self",      "parent",       "static",
+        "switch",     "throw",     "trait",        "true",
+        "try",        "unset",     "use",          "var",
+        "while",      "xor",       "yield",        "__halt_compiler",
+        "int",        "float",     "bool",         "string",
+        "void",       "mixed",     "never",        "object",
+        "iterable"};
     return inSet(name, words);
 }
 
@@ -77,8 +86,8 @@ std::string_view trimQuotes(std::string_view s) {
 }
 
 bool isModifier(std::string_view w) {
-    static const std::unordered_set<std::string> m = {"public", "private", "protected", "static", "abstract",
-                                                      "final",  "readonly", "var"};
+    static const std::unordered_set<std::string> m = {"public",   "private", "protected", "static",
+                                                      "abstract", "final",   "readonly",  "var"};
     return inSet(w, m);
 }
 
@@ -100,7 +109,8 @@ std::string collapse(std::string_view s, std::size_t limit = 400) {
 }
 
 // "@var Klasa $x", "@param Klasa $x": pairs of type and variable (variable empty when not named).
-void docTags(std::string_view doc, std::string_view tag, std::vector<std::pair<std::string, std::string>>& out) {
+void docTags(std::string_view doc, std::string_view tag,
+             std::vector<std::pair<std::string, std::string>>& out) {
     std::size_t pos = 0;
     while ((pos = doc.find(tag, pos)) != std::string_view::npos) {
         pos += tag.size();
@@ -470,7 +480,8 @@ std::size_t Scanner::classHeader(std::size_t i) {
         }
     }
     Definition& d = symbols.definitions[std::size_t(index)];
-    d.signature = collapse(text_.substr(t_[i].begin, (k < t_.size() ? t_[k].begin : text_.size()) - t_[i].begin));
+    d.signature =
+        collapse(text_.substr(t_[i].begin, (k < t_.size() ? t_[k].begin : text_.size()) - t_[i].begin));
     if (is(k, "{")) {
         pendingFrame_ = FrameType::Class;
         pendingDefinition_ = index;
@@ -550,7 +561,8 @@ std::size_t Scanner::functionHeader(std::size_t i) {
         def = &symbols.definitions[std::size_t(index)];
         if (inClass) def->container = currentClass();
         const std::size_t before = prev(i);
-        for (std::size_t b = before; b != std::string_view::npos && isWord(b) && isModifier(text(b)); b = prev(b))
+        for (std::size_t b = before; b != std::string_view::npos && isWord(b) && isModifier(text(b));
+             b = prev(b))
             if (isWord(b, "static")) def->isStatic = true;
     }
     std::map<std::string, std::string> vars;
@@ -563,8 +575,8 @@ std::size_t Scanner::functionHeader(std::size_t i) {
         std::vector<std::pair<std::string, std::string>> tags;
         docTags(def->doc, "@param", tags);
         for (auto& [type, var] : tags)
-            if (!var.empty() && !vars.count(var) && !isBuiltinType(type) && type.find('|') == std::string::npos &&
-                type.find('[') == std::string::npos)
+            if (!var.empty() && !vars.count(var) && !isBuiltinType(type) &&
+                type.find('|') == std::string::npos && type.find('[') == std::string::npos)
                 vars[var] = resolveClass(type[0] == '?' ? std::string_view(type).substr(1) : type);
     }
     k = next(k);
@@ -577,7 +589,8 @@ std::size_t Scanner::functionHeader(std::size_t i) {
     if (is(k, ":")) {
         const std::size_t from = next(k);
         k = from;
-        while (k < t_.size() && !is(k, "{") && !is(k, ";") && !is(k, "=>") && t_[k].kind != TokenKind::Variable)
+        while (k < t_.size() && !is(k, "{") && !is(k, ";") && !is(k, "=>") &&
+               t_[k].kind != TokenKind::Variable)
             k = next(k);
         addTypeReferences(from, k);
         returnType = typeOf(from, k);
@@ -618,8 +631,8 @@ std::size_t Scanner::constants(std::size_t i, bool inClass) {
             index = addDefinition(SymbolKind::Constant, k, name, ns_.empty() ? name : ns_ + '\\' + name);
         }
         const std::size_t end = skipValue(next(next(k)));
-        symbols.definitions[std::size_t(index)].signature =
-            collapse(text_.substr(t_[k].begin, (end < t_.size() ? t_[end].begin : text_.size()) - t_[k].begin), 120);
+        symbols.definitions[std::size_t(index)].signature = collapse(
+            text_.substr(t_[k].begin, (end < t_.size() ? t_[end].begin : text_.size()) - t_[k].begin), 120);
         if (!is(end, ",")) return end >= t_.size() ? t_.size() - 1 : prev(end);
         k = next(end);
     }
@@ -631,8 +644,8 @@ std::string Scanner::receiverType(std::size_t arrow) const {
     const std::size_t r = prev(arrow);
     if (r == std::string_view::npos || t_[r].kind != TokenKind::Variable) return {};
     const std::size_t before = prev(r);
-    if (before != std::string_view::npos && (is(before, "->") || is(before, "?->") || is(before, "::") ||
-                                            is(before, "$")))
+    if (before != std::string_view::npos &&
+        (is(before, "->") || is(before, "?->") || is(before, "::") || is(before, "$")))
         return {};
     const std::string_view name = text(r);
     if (name == "$this") return currentClass();
@@ -657,8 +670,9 @@ void Scanner::assignment(std::size_t var) {
         type = std::string(kFunctionResult) + primary + '|' + fallback;
     } else if (isWord(r) && is(next(r), "::") && isWord(next(next(r))) && is(next(next(next(r))), "(")) {
         type = std::string(kMethodResult) + resolveClass(text(r)) + "::" + std::string(text(next(next(r))));
-    } else if (t_.size() > r && t_[r].kind == TokenKind::Variable && (is(next(r), "->") || is(next(r), "?->")) &&
-               isWord(next(next(r))) && is(next(next(next(r))), "(")) {
+    } else if (t_.size() > r && t_[r].kind == TokenKind::Variable &&
+               (is(next(r), "->") || is(next(r), "?->")) && isWord(next(next(r))) &&
+               is(next(next(next(r))), "(")) {
         const std::string cls = receiverType(next(r));
         if (!cls.empty()) type = std::string(kMethodResult) + cls + "::" + std::string(text(next(next(r))));
     } else if (r < t_.size() && t_[r].kind == TokenKind::Variable && (is(next(r), ";") || is(next(r), ")"))) {
@@ -672,9 +686,10 @@ void Scanner::assignment(std::size_t var) {
     if (known == vars.end())
         vars[name] = type.empty() ? std::string(1, '~') : type;
     else if (known->second != type)
-        known->second = '~' + (type.empty() ? std::string(std::string_view(known->second).substr(
-                                                  known->second[0] == '~' ? 1 : 0))
-                                            : type);
+        known->second =
+            '~' + (type.empty()
+                       ? std::string(std::string_view(known->second).substr(known->second[0] == '~' ? 1 : 0))
+                       : type);
 }
 
 void Scanner::comment(std::size_t i) {
@@ -703,7 +718,8 @@ void Scanner::closeBracket(char open) {
         brackets_.resize(d);
         if (b.reference >= 0) {
             int args = b.anything ? b.commas + 1 - (b.lastComma ? 1 : 0) : 0;
-            symbols.references[std::size_t(b.reference)].argCount = std::int16_t(b.spread ? -1 : std::min(args, 999));
+            symbols.references[std::size_t(b.reference)].argCount =
+                std::int16_t(b.spread ? -1 : std::min(args, 999));
         }
         return;
     }
@@ -768,8 +784,8 @@ void Scanner::variable(std::size_t i) {
                            (brackets_.empty() || brackets_.back().open == '{');
     if (classBody) { // a property: public ?int $x = 1, $y;
         std::size_t s = i;
-        while (s > 0 && (isWord(s - 1) || is(s - 1, "?") || is(s - 1, "|") || is(s - 1, "&") || is(s - 1, "(") ||
-                         is(s - 1, ")")))
+        while (s > 0 && (isWord(s - 1) || is(s - 1, "?") || is(s - 1, "|") || is(s - 1, "&") ||
+                         is(s - 1, "(") || is(s - 1, ")")))
             --s;
         const std::string name(text(i).substr(1));
         const int index = addDefinition(SymbolKind::Property, i, name, currentClass() + "::" + name);
@@ -806,7 +822,8 @@ void Scanner::word(std::size_t i) {
     }
     if (afterScope) {
         const std::size_t scope = prev(b);
-        const std::string cls = scope != std::string_view::npos && isWord(scope) ? resolveClass(text(scope)) : "";
+        const std::string cls =
+            scope != std::string_view::npos && isWord(scope) ? resolveClass(text(scope)) : "";
         if (is(n, "("))
             pendingCall_ = addReference(ReferenceKind::StaticCall, i, std::string(w), cls);
         else if (lowerAscii(w) != "class")
@@ -822,7 +839,8 @@ void Scanner::word(std::size_t i) {
         if (inClassBody || inAnonBody)
             stopIndex_ = traitUse(i);
         else if (b == std::string_view::npos || !is(b, ")"))
-            if (std::none_of(frames_.begin(), frames_.end(), [](const Frame& f) { return f.type == FrameType::Function; }))
+            if (std::none_of(frames_.begin(), frames_.end(),
+                             [](const Frame& f) { return f.type == FrameType::Function; }))
                 stopIndex_ = useStatement(i);
     } else if (lower == "class" || lower == "interface" || lower == "trait" || lower == "enum") {
         stopIndex_ = classHeader(i);
@@ -849,9 +867,12 @@ void Scanner::word(std::size_t i) {
         std::size_t k = next(n);
         for (; k < t_.size() && !is(k, ")") && t_[k].kind != TokenKind::Variable; k = next(k))
             if (isWord(k)) addReference(ReferenceKind::ClassName, k, resolveClass(text(k)));
-        if (k < t_.size() && t_[k].kind == TokenKind::Variable)
+        if (k < t_.size() && t_[k].kind == TokenKind::Variable) {
             variables()[std::string(text(k))] = resolveClass(text(prev(k)));
-    } else if (lower == "define" && is(n, "(") && next(n) < t_.size() && t_[next(n)].kind == TokenKind::String) {
+            stopIndex_ = k;
+        }
+    } else if (lower == "define" && is(n, "(") && next(n) < t_.size() &&
+               t_[next(n)].kind == TokenKind::String) {
         std::string_view name = trimQuotes(text(next(n)));
         if (!name.empty() && name[0] == '\\') name.remove_prefix(1);
         if (!name.empty() && name.find_first_of("$ {") == std::string_view::npos)
@@ -864,10 +885,11 @@ void Scanner::word(std::size_t i) {
         if (lower != "self" && lower != "static" && lower != "parent")
             addReference(ReferenceKind::ClassName, i, resolveClass(w));
     } else if (is(n, "(")) {
-        if (isKeyword(w) || (b != std::string_view::npos && (isWord(b, "function") || isWord(b, "fn")))) return;
+        if (isKeyword(w) || (b != std::string_view::npos && (isWord(b, "function") || isWord(b, "fn"))))
+            return;
         if (lower == "function_exists" || lower == "class_exists" || lower == "interface_exists" ||
-            lower == "trait_exists" || lower == "enum_exists" || lower == "is_callable" || lower == "defined" ||
-            lower == "method_exists") {
+            lower == "trait_exists" || lower == "enum_exists" || lower == "is_callable" ||
+            lower == "defined" || lower == "method_exists") {
             for (std::size_t k = next(n); k < t_.size() && !is(k, ")"); k = next(k))
                 if (t_[k].kind == TokenKind::String) {
                     std::string_view g = trimQuotes(text(k));

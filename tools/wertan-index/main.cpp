@@ -22,9 +22,15 @@ using namespace wertan::index;
 
 namespace {
 
-void err(const QString& message) { std::fprintf(stderr, "%s\n", message.toUtf8().constData()); }
-void out(const QString& line) { std::fprintf(stdout, "%s\n", line.toUtf8().constData()); }
-QString q(const std::string& s) { return QString::fromStdString(s); }
+void err(const QString& message) {
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+void out(const QString& line) {
+    std::fprintf(stdout, "%s\n", line.toUtf8().constData());
+}
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 const char* kUsage = "Użycie: wertan-index [--bez-pamieci] FOLDER [--definition PLIK:WIERSZ:KOLUMNA | "
                      "--references NAZWA | --complete PLIK:WIERSZ:KOLUMNA | --diagnostics [PLIK] | "
@@ -50,7 +56,8 @@ bool parseArguments(const QStringList& args, Request& r) {
         } else if (a == "--diagnostics" || a == "--stats") {
             if (!r.action.isEmpty()) return false;
             r.action = a;
-            if (a == "--diagnostics" && i + 1 < args.size() && !args[i + 1].startsWith("--") && !r.folder.isEmpty())
+            if (a == "--diagnostics" && i + 1 < args.size() && !args[i + 1].startsWith("--") &&
+                !r.folder.isEmpty())
                 r.argument = args[++i];
         } else if (a.startsWith("--") || !r.folder.isEmpty()) {
             return false;
@@ -62,7 +69,8 @@ bool parseArguments(const QStringList& args, Request& r) {
 }
 
 // FILE:LINE:COL (the file name may hold colons itself).
-bool parsePosition(const QString& text, const QString& folder, QString& file, quint32& line, quint32& column) {
+bool parsePosition(const QString& text, const QString& folder, QString& file, quint32& line,
+                   quint32& column) {
     const int second = text.lastIndexOf(':');
     const int first = second > 0 ? text.lastIndexOf(':', second - 1) : -1;
     if (first <= 0) return false;
@@ -77,11 +85,14 @@ int listDefinitions(const IndexSnapshot& index) {
     std::vector<const FileEntry*> files;
     for (const FileEntry& f : index.files())
         files.push_back(&f);
-    std::sort(files.begin(), files.end(), [](const FileEntry* a, const FileEntry* b) { return a->path < b->path; });
+    std::sort(files.begin(), files.end(),
+              [](const FileEntry* a, const FileEntry* b) { return a->path < b->path; });
     for (const FileEntry* f : files) {
         const QString rel = index.relativePath(f->path);
         for (const Definition& d : f->symbols->definitions)
-            out(QStringLiteral("%1\t%2\t%3\t%4").arg(kindWord(d.kind), q(d.qualifiedName), rel).arg(d.place.line));
+            out(QStringLiteral("%1\t%2\t%3\t%4")
+                    .arg(kindWord(d.kind), q(d.qualifiedName), rel)
+                    .arg(d.place.line));
     }
     return 0;
 }
@@ -121,12 +132,14 @@ int positionQuery(const IndexSnapshot& index, const Request& r) {
 
 int diagnostics(const IndexSnapshot& index, const Request& r) {
     const PhpBuiltins& php = PhpBuiltins::installed(r.cache ? defaultCacheDirectory() : QString());
-    if (!php.available()) err(QStringLiteral("Nie znaleziono PHP: nazwy funkcji i klas PHP nie są sprawdzane."));
+    if (!php.available())
+        err(QStringLiteral("Nie znaleziono PHP: nazwy funkcji i klas PHP nie są sprawdzane."));
     const QString only = r.argument.isEmpty() ? QString() : QDir(r.folder).absoluteFilePath(r.argument);
     std::vector<const FileEntry*> files;
     for (const FileEntry& f : index.files())
         if (only.isEmpty() || f.path == QFileInfo(only).absoluteFilePath()) files.push_back(&f);
-    std::sort(files.begin(), files.end(), [](const FileEntry* a, const FileEntry* b) { return a->path < b->path; });
+    std::sort(files.begin(), files.end(),
+              [](const FileEntry* a, const FileEntry* b) { return a->path < b->path; });
     for (const FileEntry* f : files)
         for (const Diagnostic& d : diagnose(index, *f->symbols, php))
             out(QStringLiteral("%1:%2:%3: %4")
@@ -164,7 +177,8 @@ int answer(const ProjectIndex& project, const Request& r) {
     if (r.action == "--symbols") {
         for (const SymbolRef& s : workspaceSymbols(index, r.argument.toStdString()))
             out(QStringLiteral("%1\t%2\t%3:%4")
-                    .arg(q(index.definition(s).qualifiedName), QString::fromUtf8(kindName(index.definition(s).kind)),
+                    .arg(q(index.definition(s).qualifiedName),
+                         QString::fromUtf8(kindName(index.definition(s).kind)),
                          index.relativePath(index.pathOf(s)))
                     .arg(index.definition(s).place.line));
         return 0;
