@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct TSParser;
-struct TSTree;
+#include <tree_sitter/api.h>
 
 namespace wertan::index {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The PHP grammar of tree-sitter kept in third_party/tree-sitter-php, for the runtime the system
 // provides.
-struct TSLanguage;
+#include <tree_sitter/api.h>
 
 namespace wertan::index {
 

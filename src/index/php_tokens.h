@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-struct TSTree;
+#include <tree_sitter/api.h>
 
 namespace wertan::index {
 
