@@ -90,4 +90,46 @@ foreach ($files as $info) {
 }
 foreach ($missing as $m) echo "brak: $m\n";
 printf("definicje według PhpToken: %d, brakuje w wertan-index: %d\n", $expected, count($missing));
-exit($missing ? 1 : 0);
+
+// Calls of the project's functions: a sample of up to 200 call sites, spread over the files, each
+// of a function the project defines once; "--definition" must lead to that definition.
+$functions = [];
+foreach ($lines as $line) {
+    [$kind, $name, $file, $number] = explode("\t", $line);
+    if ($kind !== 'function' || str_contains($name, '\\')) continue;
+    $functions[strtolower($name)][] = "$file:$number";
+}
+$sites = [];
+foreach ($files as $info) {
+    if (!$info->isFile() || !preg_match('/\.(php[345]?|phtml|inc)$/i', $info->getFilename())) continue;
+    $code = file_get_contents($info->getPathname());
+    if (preg_match('/^\s*namespace\s/m', $code) || preg_match('//u', $code) !== 1) continue;
+    $tokens = PhpToken::tokenize($code);
+    $relative = substr($info->getPathname(), strlen($folder) + 1);
+    foreach ($tokens as $i => $t) {
+        if ($t->id !== T_STRING || ($tokens[$i + 1]->text ?? '') !== '(') continue;
+        $before = $i - 1;
+        while ($before >= 0 && $tokens[$before]->isIgnorable()) $before--;
+        if ($before >= 0 && in_array($tokens[$before]->id, [T_FUNCTION, T_OBJECT_OPERATOR, T_NULLSAFE_OBJECT_OPERATOR,
+                T_DOUBLE_COLON, T_NEW, T_NS_SEPARATOR], true)) continue;
+        $defs = $functions[strtolower($t->text)] ?? [];
+        if (count($defs) !== 1) continue;
+        $lineStart = strrpos(substr($code, 0, $t->pos), "\n");
+        $column = iconv_strlen(substr($code, $lineStart === false ? 0 : $lineStart + 1, $t->pos - ($lineStart === false ? 0 : $lineStart + 1)), 'UTF-8') + 1;
+        $sites[] = ["$relative:{$t->line}:$column", $defs[0], $t->text];
+    }
+}
+$sample = [];
+$step = max(1, intdiv(count($sites), 200));
+for ($i = 0; $i < count($sites) && count($sample) < 200; $i += $step) $sample[] = $sites[$i];
+$wrong = 0;
+foreach ($sample as [$site, $definition, $name]) {
+    $answer = [];
+    exec(escapeshellarg($tool) . ' ' . escapeshellarg($folder) . ' --definition ' . escapeshellarg($site) . ' 2>&1', $answer);
+    if (($answer[0] ?? '') !== $definition) {
+        $wrong++;
+        echo "źle: $name w $site -> " . ($answer[0] ?? '(nic)') . ", a jest w $definition\n";
+    }
+}
+printf("wywołania funkcji projektu: %d sprawdzonych, błędnych: %d\n", count($sample), $wrong);
+exit($missing || $wrong ? 1 : 0);

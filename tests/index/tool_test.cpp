@@ -89,7 +89,11 @@ TEST(IndexTool, ErrorsAreToldInPolish) {
 TEST(IndexTool, AgreesWithPhpsTokenizer) {
     const QString php = QStandardPaths::findExecutable("php");
     if (php.isEmpty()) GTEST_SKIP() << "php is not installed";
+    QTemporaryDir cache;
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", cache.path());
+    p.setProcessEnvironment(env);
     p.start(php, {"-dxdebug.mode=off", WERTAN_INDEX_BENCH_DIR "/accuracy.php", indexProject(),
                   WERTAN_TOOLS_DIR "/wertan-index"});
     ASSERT_TRUE(p.waitForFinished(120000));
