@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
 
 using namespace wertan::index;
 
@@ -34,6 +36,21 @@ long residentKb() {
 
 double ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of this thread, and of the whole process (every thread), in ms: the machine is shared,
+// so wall times vary with the load while these do not.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
 // Builds the index and waits for it in an event loop; returns the wall time in ms.
@@ -54,21 +71,20 @@ double percentile(std::vector<double> v, double p) {
 }
 
 void scans(const std::vector<std::string>& texts, std::size_t bytes) {
-    QElapsedTimer t;
-    t.start();
+    double start = threadCpuMs();
     std::size_t defsLexer = 0, defsTree = 0;
     for (const std::string& text : texts)
         defsLexer += scanText(text).definitions.size();
-    const double lexer = ms(t);
-    t.restart();
+    const double lexer = threadCpuMs() - start;
+    start = threadCpuMs();
     DocumentParser parser;
     for (const std::string& text : texts) {
         parser.setText(text);
         defsTree += parser.symbols().definitions.size();
     }
-    const double tree = ms(t);
+    const double tree = threadCpuMs() - start;
     const double mb = double(bytes) / 1e6;
-    std::printf("scan, one thread: lexer %.0f ms (%.1f MB/s), tree-sitter %.0f ms (%.1f MB/s), "
+    std::printf("scan, one thread, CPU time: lexer %.0f ms (%.1f MB/s), tree-sitter %.0f ms (%.1f MB/s), "
                 "tree-sitter/lexer %.1fx\n",
                 lexer, mb / lexer * 1000, tree, mb / tree * 1000, tree / lexer);
     std::printf("definitions: lexer %zu, tree-sitter %zu\n", defsLexer, defsTree);
@@ -120,26 +136,30 @@ int main(int argc, char** argv) {
     }
     QTemporaryDir cache;
     const long before = residentKb();
-    double cold = 0, warm = 0;
+    double cold = 0, warm = 0, coldCpu = 0, warmCpu = 0;
     long indexKb = 0;
     std::shared_ptr<const IndexSnapshot> snapshot;
     {
         ProjectIndex index;
         index.setCacheDirectory(cache.path());
+        const double cpu = processCpuMs();
         cold = buildIndex(index, folder);
+        coldCpu = processCpuMs() - cpu;
         snapshot = index.snapshot();
         indexKb = residentKb() - before;
     }
     {
         ProjectIndex index;
         index.setCacheDirectory(cache.path());
+        const double cpu = processCpuMs();
         warm = buildIndex(index, folder);
+        warmCpu = processCpuMs() - cpu;
     }
     std::printf("files: %zu, definitions: %zu, references: %zu\n", snapshot->files().size(),
                 snapshot->definitionCount(), snapshot->referenceCount());
-    std::printf("cold index: %.0f ms wall; from the cache: %.0f ms wall (cache/cold %.2f); memory: %.1f MB "
-                "resident\n",
-                cold, warm, warm / cold, double(indexKb) / 1024);
+    std::printf("cold index: %.0f ms wall, %.0f ms CPU; from the cache: %.0f ms wall, %.0f ms CPU "
+                "(cache/cold CPU %.2f); memory: %.1f MB resident\n",
+                cold, coldCpu, warm, warmCpu, warmCpu / coldCpu, double(indexKb) / 1024);
     std::vector<std::string> texts;
     std::size_t bytes = 0;
     QString largest;
