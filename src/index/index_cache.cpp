@@ -1,5 +1,6 @@
 #include "index/index_cache.h"
 
+#include "index/symbol_scanner.h"
 #include "text/file_bytes.h"
 
 #include <QCryptographicHash>
@@ -12,7 +13,7 @@ namespace wertan::index {
 
 namespace {
 
-constexpr std::string_view kMagic = "WERTAN-INDEX 1\n";
+constexpr std::string_view kMagic = "WERTAN-INDEX 2\n";
 
 class Writer {
 public:
@@ -176,6 +177,7 @@ QString indexCacheFile(const QString& cacheDirectory, const QString& root) {
 std::string encodeIndexCache(const QString& root, const std::vector<FileEntry>& files) {
     Writer w;
     w.out.append(kMagic);
+    w.number(kScannerVersion);
     w.text(QDir::cleanPath(root).toStdString());
     w.number(files.size());
     for (const FileEntry& f : files) {
@@ -191,6 +193,7 @@ std::string encodeIndexCache(const QString& root, const std::vector<FileEntry>& 
 bool decodeIndexCache(std::string_view bytes, const QString& root, std::vector<FileEntry>* files) {
     if (bytes.substr(0, kMagic.size()) != kMagic) return false;
     Reader r(bytes.substr(kMagic.size()));
+    if (r.number() != std::uint64_t(kScannerVersion) || !r.ok) return false;
     if (r.text() != QDir::cleanPath(root).toStdString() || !r.ok) return false;
     const std::uint32_t count = r.small(1u << 24);
     std::vector<FileEntry> out;

@@ -13,6 +13,9 @@
 
 namespace wertan::index {
 
+// Raised whenever the scanner reads code differently, so that caches of earlier symbols are not used.
+inline constexpr int kScannerVersion = 2;
+
 // What holds at one place of a file: for completion and definitions at the caret.
 struct ScanContext {
     std::string ns;        // the namespace, without leading backslash

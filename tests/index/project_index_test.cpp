@@ -2,6 +2,7 @@
 // work that never runs on the caller's thread.
 #include "index/index_cache.h"
 #include "index/project_index.h"
+#include "index/symbol_scanner.h"
 #include "support/temp_dir.h"
 
 #include <QDateTime>
@@ -114,6 +115,10 @@ TEST_F(IndexProject, ADamagedCacheIsIgnored) {
         EXPECT_FALSE(decodeIndexCache(std::string_view(bytes).substr(0, cut), project.path(), &files)) << cut;
     EXPECT_TRUE(decodeIndexCache(bytes, QFileInfo(project.path()).absoluteFilePath(), &files));
     EXPECT_FALSE(decodeIndexCache(bytes, "/inny/folder", &files));
+    // Symbols an earlier scanner read are not taken.
+    std::string older = bytes;
+    older[15] = char(kScannerVersion - 1);
+    EXPECT_FALSE(decodeIndexCache(older, QFileInfo(project.path()).absoluteFilePath(), &files));
     QByteArray damaged = whole;
     damaged[damaged.size() / 2] = char(0xFF);
     writeFile(file, damaged);
