@@ -271,6 +271,79 @@ std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_
     return out;
 }
 
+namespace {
+
+const Reference* referenceAt(const FileSymbols& symbols, std::uint32_t offset) {
+    for (const Reference& r : symbols.references)
+        if (offset >= r.place.offset && offset <= r.place.offset + r.length) return &r;
+    return nullptr;
+}
+
+} // namespace
+
+std::string symbolNameAt(const IndexSnapshot& index, std::string_view text, std::uint32_t offset) {
+    const std::vector<Token> tokens = lexerTokens(text);
+    const FileSymbols symbols = scanSymbols(text, tokens);
+    if (const Reference* r = referenceAt(symbols, offset)) {
+        const std::vector<SymbolRef> targets = targetsOf(index, *r);
+        if (!targets.empty()) return index.definition(targets.front()).qualifiedName;
+        switch (r->kind) {
+        case ReferenceKind::Call:
+        case ReferenceKind::Constant:
+            return r->fallback.empty() ? r->name : r->fallback; // PHP's own
+        case ReferenceKind::New:
+        case ReferenceKind::ClassName:
+            return r->name;
+        default: {
+            const std::string cls = index.resolveType(r->className);
+            return cls.empty() ? std::string() : cls + "::" + r->name;
+        }
+        }
+    }
+    for (const Definition& d : symbols.definitions)
+        if (offset >= d.place.offset && offset <= d.place.offset + d.nameLength) return d.qualifiedName;
+    return {};
+}
+
+std::optional<SignatureHelp> signatureAt(const IndexSnapshot& index, std::string_view text,
+                                         std::uint32_t offset) {
+    if (offset > text.size()) offset = std::uint32_t(text.size());
+    const std::vector<Token> before = lexerTokens(text.substr(0, offset));
+    // Back from the caret to the "(" that is still open, counting the commas at its level.
+    int depth = 0, commas = 0;
+    std::size_t open = before.size();
+    for (std::size_t i = before.size(); i-- > 0;) {
+        if (before[i].kind != TokenKind::Punct) continue;
+        const std::string_view p = text.substr(before[i].begin, before[i].end - before[i].begin);
+        if (p == ")" || p == "]" || p == "}") {
+            ++depth;
+        } else if (p == "(" || p == "[" || p == "{") {
+            if (depth == 0) {
+                if (p == "(") open = i;
+                break;
+            }
+            --depth;
+        } else if (depth == 0 && p == ",") {
+            ++commas;
+        } else if (depth == 0 && p == ";") {
+            break;
+        }
+    }
+    if (open == before.size() || open == 0 || before[open - 1].kind != TokenKind::Word) return std::nullopt;
+    const std::vector<Token> tokens = lexerTokens(text);
+    const FileSymbols symbols = scanSymbols(text, tokens);
+    const Reference* r = referenceAt(symbols, before[open - 1].begin);
+    if (!r) return std::nullopt;
+    std::vector<SymbolRef> targets;
+    if (r->kind == ReferenceKind::New)
+        targets = index.findMember(r->name, "__construct", ReferenceKind::MethodCall);
+    else if (r->kind == ReferenceKind::Call || r->kind == ReferenceKind::MethodCall ||
+             r->kind == ReferenceKind::StaticCall)
+        targets = targetsOf(index, *r);
+    if (targets.empty()) return std::nullopt;
+    return SignatureHelp{index.definition(targets.front()), index.pathOf(targets.front()), commas};
+}
+
 std::vector<OutlineItem> outline(const FileSymbols& symbols) {
     std::vector<OutlineItem> out;
     for (const Definition& d : symbols.definitions)

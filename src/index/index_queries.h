@@ -49,6 +49,20 @@ struct CompletionEntry {
 std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_view text,
                                         std::uint32_t offset, std::size_t limit = 500);
 
+// The name of what stands at `offset` as referencesOf() takes it ("foo", "Ns\Klasa",
+// "Ns\Klasa::metoda"): a use resolved through the index, or a definition; empty when nothing is there.
+std::string symbolNameAt(const IndexSnapshot& index, std::string_view text, std::uint32_t offset);
+
+// While the arguments of a call are typed: the function or method called (for "new", the
+// constructor) and which argument the caret is in (0 for the first).
+struct SignatureHelp {
+    Definition definition;
+    QString path;
+    int argument = 0;
+};
+std::optional<SignatureHelp> signatureAt(const IndexSnapshot& index, std::string_view text,
+                                         std::uint32_t offset);
+
 struct OutlineItem {
     const Definition* definition;
     int depth; // 0 top level, 1 a member

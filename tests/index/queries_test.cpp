@@ -163,3 +163,58 @@ TEST(IndexQueries, WorkspaceSymbolsAndOutline) {
     EXPECT_EQ(items, (std::vector<std::string>{"Towar", "  cena", "Produkt", "  nazwa", "  licznik", "  cena",
                                                "Status", "  Nowy", "  Zamkniety"}));
 }
+
+TEST(IndexQueries, SignatureHelpWhileTypingArguments) {
+    const IndexSnapshot index = projectSnapshot();
+    struct Case {
+        const char* code;
+        const char* name; // empty: no help
+        int argument;
+    };
+    const Case cases[] = {
+        {"<?php getPostValue(|", "getPostValue", 0},
+        {"<?php getPostValue('a', |", "getPostValue", 1},
+        {"<?php getPostValue(strlen('a', 'b'), [1, 2], |", "getPostValue", 2},
+        {"<?php getPostValue(formatujDate(|", "formatujDate", 0},
+        {"<?php use Sklep\\Koszyk; $k = new Koszyk(); $k->dodaj($p, |", "dodaj", 1},
+        {"<?php use Sklep\\Koszyk; new Koszyk(|", "__construct", 0},
+        {"<?php getPostValue('a');|", "", 0},
+        {"<?php strlen(|", "", 0}, // PHP's own: the catalogue's hints cover it
+    };
+    for (const Case& c : cases) {
+        std::string code = c.code;
+        const std::size_t caret = code.find('|');
+        code.erase(caret, 1);
+        const auto help = signatureAt(index, code, std::uint32_t(caret));
+        if (!*c.name) {
+            EXPECT_FALSE(help) << c.code;
+            continue;
+        }
+        ASSERT_TRUE(help) << c.code;
+        EXPECT_EQ(help->definition.name, c.name) << c.code;
+        EXPECT_EQ(help->argument, c.argument) << c.code;
+    }
+    const auto doc = signatureAt(index, "<?php getPostValue(", 19);
+    ASSERT_TRUE(doc);
+    EXPECT_NE(doc->definition.doc.find("Wartość pola formularza"), std::string::npos);
+}
+
+TEST(IndexQueries, TheNameAtAPlaceLeadsToItsReferences) {
+    const IndexSnapshot index = projectSnapshot();
+    const std::string page = fixtureText("index.php");
+    struct Case {
+        std::uint32_t line, column;
+        const char* name;
+    };
+    const Case cases[] = {
+        {11, 8, "getPostValue"},  {10, 12, "Sklep\\Koszyk::dodaj"},
+        {9, 15, "Sklep\\Koszyk"}, {13, 7, "WERSJA"},
+        {12, 27, "DateTime"},     {1, 2, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(symbolNameAt(index, page, offsetOfPosition(page, c.line, c.column)), c.name)
+            << c.line << ':' << c.column;
+    const std::string koszyk = fixtureText("src/Sklep/Koszyk.php");
+    EXPECT_EQ(symbolNameAt(index, koszyk, std::uint32_t(koszyk.find("dodaj("))), "Sklep\\Koszyk::dodaj");
+    EXPECT_EQ(referencesOf(index, symbolNameAt(index, page, offsetOfPosition(page, 10, 12))).size(), 1u);
+}
