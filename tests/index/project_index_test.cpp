@@ -181,6 +181,27 @@ TEST_F(IndexProject, ALargeFileIsIndexedOffTheCallersThread) {
     EXPECT_EQ(int(index.snapshot()->definitionCount()), functions + 3);
 }
 
+TEST_F(IndexProject, TwentyThousandFilesAreIndexedOffTheCallersThread) {
+    TempDir many;
+    for (int d = 0; d < 100; ++d) {
+        const QString folder = many.path() + QStringLiteral("/k%1").arg(d);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int f = 0; f < 200; ++f)
+            writeFile(folder + QStringLiteral("/p%1.php").arg(f),
+                      QStringLiteral("<?php function f_%1_%2() {}\n").arg(d).arg(f).toUtf8());
+    }
+    ProjectIndex index;
+    index.setCacheDirectory(cache.path());
+    QSignalSpy ready(&index, &ProjectIndex::ready);
+    index.setRoot(many.path());
+    EXPECT_TRUE(index.isBuilding());
+    EXPECT_EQ(ready.count(), 0);
+    ASSERT_TRUE(waitCount(ready, 1));
+    EXPECT_EQ(index.snapshot()->files().size(), 20000u);
+    EXPECT_EQ(index.snapshot()->definitionCount(), 20000u);
+    EXPECT_EQ(index.snapshot()->functions("f_99_199").size(), 1u);
+}
+
 TEST_F(IndexProject, ANewRootAbandonsTheOldBuild) {
     TempDir other;
     writeFile(other.file("z.php"), "<?php function zeta() {}");
