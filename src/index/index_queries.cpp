@@ -255,9 +255,24 @@ std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_
         });
     } else {
         if (typed.empty() || dollar) return out;
+        // After new, extends, implements, instanceof and insteadof only a class fits.
+        std::size_t w = before; // back over the namespace part typed before the name, then blanks
+        while (w > 0 && (isNameByte(text[w - 1]) || text[w - 1] == '\\'))
+            --w;
+        const std::size_t nameStart = w;
+        while (w > 0 &&
+               (text[w - 1] == ' ' || text[w - 1] == '\t' || text[w - 1] == '\n' || text[w - 1] == '\r'))
+            --w;
+        std::size_t ws = w;
+        while (ws > 0 && isNameByte(text[ws - 1]))
+            --ws;
+        const std::string keyword = lowerAscii(text.substr(ws, w - ws));
+        const bool classOnly =
+            w < nameStart && (keyword == "new" || keyword == "extends" || keyword == "implements" ||
+                              keyword == "instanceof" || keyword == "insteadof");
         for (const SymbolRef& ref : index.globals()) {
             const Definition& d = index.definition(ref);
-            if (matchesName(d.name, typed)) add(d, false);
+            if ((!classOnly || isClassLike(d.kind)) && matchesName(d.name, typed)) add(d, false);
         }
     }
     std::stable_sort(out.begin(), out.end(), [&](const CompletionEntry& a, const CompletionEntry& b) {

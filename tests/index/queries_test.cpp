@@ -52,6 +52,10 @@ TEST(IndexQueries, CompletionOfProjectSymbols) {
         {"<?php form|", {"formatujDate"}},
         {"<?php Kosz|", {"Koszyk"}},
         {"<?php WER|", {"WERSJA"}},
+        // After new only classes: "S" finds the class Status, not the function suma.
+        {"<?php S|", {"Status", "suma"}},
+        {"<?php $x = new S|", {"Status"}},
+        {"<?php $x = new \\Sklep\\Model\\S|", {"Status"}},
         // Members after $this->, self::, parent::, Klasa:: and typed variables.
         {"<?php namespace Sklep; class Koszyk extends Baza { function x() { $this->|",
          {"count", "dodaj", "domyslny", "loguj", "nazwa", "pozycje", "utworz", "zapisz", "__construct"}},
