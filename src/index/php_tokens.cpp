@@ -40,7 +40,7 @@ TokenKind kindOf(Attribute attribute, std::uint32_t length) {
 std::vector<Token> lexerTokens(std::string_view text) {
     std::vector<Token> out;
     if (text.size() > kMaxScannedText) return out;
-    out.reserve(text.size() / 6);
+    out.reserve(text.size() / 8);
     lexers::TokenBuffer buffer;
     LineState state;
     std::uint32_t line = 1;
@@ -125,7 +125,7 @@ struct TreeWalk {
 std::vector<Token> treeTokens(const TSTree* tree, std::string_view text) {
     std::vector<Token> out;
     if (!tree || text.size() > kMaxScannedText) return out;
-    out.reserve(text.size() / 6);
+    out.reserve(text.size() / 8);
     TreeWalk walk{text, &out};
     TSTreeCursor cursor = ts_tree_cursor_new(ts_tree_root_node(tree));
     for (;;) {

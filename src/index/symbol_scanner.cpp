@@ -208,6 +208,7 @@ private:
     std::string pendingVarType_;
     int pendingCall_ = -1;
     std::size_t stopIndex_ = 0;
+    mutable Place columnCache_;
 };
 
 Place Scanner::placeOf(std::size_t i) const {
@@ -216,10 +217,17 @@ Place Scanner::placeOf(std::size_t i) const {
     p.line = tok.line;
     p.offset = tok.begin;
     const std::uint32_t start = tok.line - 1 < lineStarts_.size() ? lineStarts_[tok.line - 1] : 0;
-    std::uint32_t column = 1;
-    for (std::uint32_t k = start; k < tok.begin && k < text_.size(); ++k)
+    // Counted on from the last place asked for when it lies before this one on the same line, so
+    // a file of one long line is not counted over and over.
+    std::uint32_t from = start, column = 1;
+    if (columnCache_.line == tok.line && columnCache_.offset <= tok.begin && columnCache_.offset >= start) {
+        from = columnCache_.offset;
+        column = columnCache_.column;
+    }
+    for (std::uint32_t k = from; k < tok.begin && k < text_.size(); ++k)
         if ((static_cast<unsigned char>(text_[k]) & 0xC0) != 0x80) ++column;
     p.column = column;
+    columnCache_ = p;
     return p;
 }
 

@@ -118,6 +118,21 @@ TEST(IndexScanner, CodeWithSyntaxErrorsGivesWhatCanBeRead) {
         scanText(code.substr(0, cut));
 }
 
+TEST(IndexScanner, ALongLineIsScannedInOnePass) {
+    // 1 MB on one line, non-ASCII letters among the names: columns count characters.
+    std::string line = "<?php ";
+    for (int i = 0; line.size() < 1'000'000; ++i)
+        line += "function ż" + std::to_string(i) + "() { return ą" + std::to_string(i) + "(1); } ";
+    const FileSymbols s = scanText(line);
+    ASSERT_GT(s.definitions.size(), 20000u);
+    const Definition& last = s.definitions.back();
+    std::uint32_t characters = 1;
+    for (std::uint32_t k = 0; k < last.place.offset; ++k)
+        if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) ++characters;
+    EXPECT_EQ(last.place.column, characters);
+    EXPECT_EQ(s.references.back().place.line, 1u);
+}
+
 TEST(IndexScanner, Windows1250FileIsReadAsTheEditorReadsIt) {
     const std::string text = fixtureText("cp1250.php");
     EXPECT_NE(text.find("zażółć gęślą jaźń"), std::string::npos);
