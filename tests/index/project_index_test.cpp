@@ -130,6 +130,21 @@ TEST_F(IndexProject, ADamagedCacheIsIgnored) {
     EXPECT_FALSE(third.index->lastBuild().cacheUsed);
 }
 
+TEST_F(IndexProject, ACacheThatCannotBeWrittenIsToldAndTheIndexStillWorks) {
+    writeFile(cache.file("plik"), "nie folder");
+    ProjectIndex index;
+    index.setCacheDirectory(cache.file("plik")); // a file where the folder should be
+    QSignalSpy ready(&index, &ProjectIndex::ready);
+    QSignalSpy failed(&index, &ProjectIndex::cacheError);
+    index.setRoot(project.path());
+    ASSERT_TRUE(waitCount(ready, 1));
+    ASSERT_EQ(failed.count(), 1);
+    EXPECT_TRUE(
+        failed[0][0].toString().startsWith(QStringLiteral("Nie można zapisać pamięci podręcznej indeksu: ")))
+        << failed[0][0].toString().toStdString();
+    EXPECT_EQ(index.snapshot()->definitionCount(), 3u);
+}
+
 TEST_F(IndexProject, ChangedFilesAndOpenDocumentsUpdateTheIndex) {
     Built built(project.path(), QString());
     ProjectIndex& index = *built.index;
