@@ -275,14 +275,22 @@ std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_
             if ((!classOnly || isClassLike(d.kind)) && matchesName(d.name, typed)) add(d, false);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [&](const CompletionEntry& a, const CompletionEntry& b) {
-        const bool pa =
-            a.name.size() >= typed.size() && lowerAscii(a.name.substr(0, typed.size())) == lowerAscii(typed);
-        const bool pb =
-            b.name.size() >= typed.size() && lowerAscii(b.name.substr(0, typed.size())) == lowerAscii(typed);
-        if (pa != pb) return pa;
-        return lowerAscii(a.name) < lowerAscii(b.name);
-    });
+    // Names that start with what was typed first, then hump matches; each group by name. The
+    // keys are made once, not in every comparison.
+    const std::string lowerTyped = lowerAscii(typed);
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(out.size());
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        std::string key = lowerAscii(out[k].name);
+        key.insert(0, 1, key.compare(0, lowerTyped.size(), lowerTyped) == 0 ? '0' : '1');
+        keys.emplace_back(std::move(key), k);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<CompletionEntry> sorted;
+    sorted.reserve(out.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(out[key.second]));
+    out = std::move(sorted);
     return out;
 }
 
