@@ -79,10 +79,16 @@ struct Bracket {
     bool spread = false;
 };
 
-std::string_view trimQuotes(std::string_view s) {
-    if (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front())
-        return s.substr(1, s.size() - 2);
-    return {};
+// The text of a string literal without its quotes, "\\" read as one backslash (as in class names);
+// empty for anything else.
+std::string trimQuotes(std::string_view s) {
+    if (s.size() < 2 || (s.front() != '\'' && s.front() != '"') || s.back() != s.front()) return {};
+    std::string out;
+    for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+        out += s[i];
+        if (s[i] == '\\' && i + 2 < s.size() && s[i + 1] == '\\') ++i;
+    }
+    return out;
 }
 
 bool isModifier(std::string_view w) {
@@ -881,11 +887,28 @@ void Scanner::word(std::size_t i) {
         }
     } else if (lower == "define" && is(n, "(") && next(n) < t_.size() &&
                t_[next(n)].kind == TokenKind::String) {
-        std::string_view name = trimQuotes(text(next(n)));
+        const std::string literal = trimQuotes(text(next(n)));
+        std::string_view name = literal;
         if (!name.empty() && name[0] == '\\') name.remove_prefix(1);
         if (!name.empty() && name.find_first_of("$ {") == std::string_view::npos)
             addDefinition(SymbolKind::Constant, next(n), std::string(name), std::string(name));
         pendingCall_ = addReference(ReferenceKind::Call, i, "define");
+    } else if (lower == "class_alias" && is(n, "(") && next(n) < t_.size() &&
+               t_[next(n)].kind == TokenKind::String && is(next(next(n)), ",") &&
+               next(next(next(n))) < t_.size() && t_[next(next(next(n)))].kind == TokenKind::String) {
+        // class_alias('Original', 'Alias'): the alias is a class that has all the original has.
+        const std::size_t aliasToken = next(next(next(n)));
+        const std::string first = trimQuotes(text(next(n))), second = trimQuotes(text(aliasToken));
+        std::string_view original = first, alias = second;
+        if (!original.empty() && original[0] == '\\') original.remove_prefix(1);
+        if (!alias.empty() && alias[0] == '\\') alias.remove_prefix(1);
+        if (!original.empty() && !alias.empty() && alias.find_first_of("$ {") == std::string_view::npos) {
+            const int index =
+                addDefinition(SymbolKind::Class, aliasToken, std::string(alias.substr(alias.rfind('\\') + 1)),
+                              std::string(alias));
+            symbols.definitions[std::size_t(index)].parents.push_back(std::string(original));
+        }
+        pendingCall_ = addReference(ReferenceKind::Call, i, "class_alias");
     } else if (inClassBody && !is(n, "(") && !is(n, "::")) {
         if (!isKeyword(w) && !isBuiltinType(w) && !isModifier(w))
             addReference(ReferenceKind::ClassName, i, resolveClass(w)); // a property's type
@@ -900,7 +923,8 @@ void Scanner::word(std::size_t i) {
             lower == "defined" || lower == "method_exists") {
             for (std::size_t k = next(n); k < t_.size() && !is(k, ")"); k = next(k))
                 if (t_[k].kind == TokenKind::String) {
-                    std::string_view g = trimQuotes(text(k));
+                    const std::string literal = trimQuotes(text(k));
+                    std::string_view g = literal;
                     if (!g.empty() && g[0] == '\\') g.remove_prefix(1);
                     if (!g.empty()) symbols.guardedNames.push_back(lowerAscii(g));
                 }

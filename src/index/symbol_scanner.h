@@ -14,7 +14,7 @@
 namespace wertan::index {
 
 // Raised whenever the scanner reads code differently, so that caches of earlier symbols are not used.
-inline constexpr int kScannerVersion = 2;
+inline constexpr int kScannerVersion = 3;
 
 // What holds at one place of a file: for completion and definitions at the caret.
 struct ScanContext {

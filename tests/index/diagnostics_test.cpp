@@ -13,7 +13,7 @@ namespace {
 
 const PhpBuiltins& somePhp() {
     static const PhpBuiltins php({"strlen", "count", "function_exists", "class_exists", "define", "array_sum",
-                                  "strtoupper", "func_get_args"},
+                                  "strtoupper", "func_get_args", "class_alias"},
                                  {"DateTime", "Countable", "Exception", "ArrayObject"}, {"PHP_EOL"});
     return php;
 }
@@ -71,8 +71,9 @@ TEST(IndexDiagnostics, NothingIsSaidAboutWhatIsDefinedOrUncertain) {
         "<?php $z = new ZObcej(); $z->getArrayCopy();",                   // a parent PHP defines
         "<?php $f = 'dyn'; $f(); $o->$f(); call_user_func('x');",         // dynamic calls
         "<?php v(1, 2, 3, 4); getPostValue(...$a); new DateTime(); new \\Exception();",
-        "<?php $o = new Klasa(); $o = inna(); $o->cokolwiek(); function inna() {}", // reassigned: unsure
-        "<?php $n = new Nieznana\\Klasa2; $n->x();",                                // reported once, at new
+        "<?php $o = new Klasa(); $o = inna(); $o->cokolwiek(); function inna() {}",     // reassigned: unsure
+        "<?php class_alias('Klasa', 'Przezwisko'); $p = new Przezwisko(); $p->jest();", // an alias
+        "<?php $n = new Nieznana\\Klasa2; $n->x();", // reported once, at new
     };
     for (const char* page : pages) {
         std::vector<std::string> got = messages(page, library);

@@ -82,6 +82,8 @@ TEST(IndexScanner, Definitions) {
          "class Nie2 */\n"
          "function tak() {}\n",
          {"function tak 8"}},
+        // class_alias makes a class of the alias.
+        {"<?php\nclass_alias('A\\\\B', 'N\\\\C');\n", {"class N\\C 2"}},
         // PHP in a page: only the blocks are read.
         {"<html>function nie() {}\n<?php function tak() {} ?>\n<p>class Nie {}</p>\n<?= 1 ?>\n",
          {"function tak 2"}},
