@@ -193,6 +193,9 @@ private:
     std::size_t skipValue(std::size_t i) const;
     std::size_t skipAttribute(std::size_t i) const;
     void word(std::size_t i);
+    bool memberWord(std::size_t i, std::size_t before);
+    void definingCall(std::size_t i, const std::string& lower);
+    void functionCall(std::size_t i, const std::string& lower);
     void variable(std::size_t i);
     void punct(std::size_t i);
     void comment(std::size_t i);
@@ -814,6 +817,78 @@ void Scanner::variable(std::size_t i) {
     if (is(next(i), "=") && text(i) != "$this") assignment(i);
 }
 
+// A name after "->", "?->" or "::": a method, property or class constant. False for other names.
+bool Scanner::memberWord(std::size_t i, std::size_t b) {
+    if (b == std::string_view::npos) return false;
+    const std::string_view w = text(i);
+    const std::size_t n = next(i);
+    if (is(b, "->") || is(b, "?->")) {
+        const std::string cls = receiverType(b);
+        if (is(n, "("))
+            pendingCall_ = addReference(ReferenceKind::MethodCall, i, std::string(w), cls);
+        else
+            addReference(ReferenceKind::PropertyAccess, i, std::string(w), cls);
+        return true;
+    }
+    if (!is(b, "::")) return false;
+    const std::size_t scope = prev(b);
+    const std::string cls = scope != std::string_view::npos && isWord(scope) ? resolveClass(text(scope)) : "";
+    if (is(n, "("))
+        pendingCall_ = addReference(ReferenceKind::StaticCall, i, std::string(w), cls);
+    else if (lowerAscii(w) != "class")
+        addReference(ReferenceKind::ClassConstant, i, std::string(w), cls);
+    return true;
+}
+
+// define('NAME', ...) and class_alias('Original', 'Alias'): what their string arguments define.
+void Scanner::definingCall(std::size_t i, const std::string& lower) {
+    const std::size_t n = next(i), first = next(n), comma = next(first), second = next(comma);
+    const bool firstString = first < t_.size() && t_[first].kind == TokenKind::String;
+    auto literal = [&](std::size_t k) {
+        std::string v = trimQuotes(text(k));
+        if (!v.empty() && v[0] == '\\') v.erase(0, 1);
+        return v.find_first_of("$ {") == std::string::npos ? v : std::string();
+    };
+    if (lower == "define" && firstString) {
+        const std::string name = literal(first);
+        if (!name.empty()) addDefinition(SymbolKind::Constant, first, name, name);
+    } else if (lower == "class_alias" && firstString && is(comma, ",") && second < t_.size() &&
+               t_[second].kind == TokenKind::String) {
+        // The alias is a class that has all the original has.
+        const std::string original = literal(first), alias = literal(second);
+        if (!original.empty() && !alias.empty()) {
+            const int index =
+                addDefinition(SymbolKind::Class, second, alias.substr(alias.rfind('\\') + 1), alias);
+            symbols.definitions[std::size_t(index)].parents.push_back(original);
+        }
+    }
+    pendingCall_ = addReference(ReferenceKind::Call, i, lower);
+}
+
+// A call of a function by its name: names the file checks before use are noted, and a function
+// that reads its arguments as a list takes any number of them.
+void Scanner::functionCall(std::size_t i, const std::string& lower) {
+    if (lower == "function_exists" || lower == "class_exists" || lower == "interface_exists" ||
+        lower == "trait_exists" || lower == "enum_exists" || lower == "is_callable" || lower == "defined" ||
+        lower == "method_exists") {
+        for (std::size_t k = next(next(i)); k < t_.size() && !is(k, ")"); k = next(k))
+            if (t_[k].kind == TokenKind::String) {
+                std::string g = trimQuotes(text(k));
+                if (!g.empty() && g[0] == '\\') g.erase(0, 1);
+                if (!g.empty()) symbols.guardedNames.push_back(lowerAscii(g));
+            }
+    }
+    if (lower == "func_get_args" || lower == "func_get_arg" || lower == "func_num_args") {
+        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
+            if (f->type == FrameType::Function) {
+                if (f->definition >= 0) symbols.definitions[std::size_t(f->definition)].maxArgs = -1;
+                break;
+            }
+    }
+    auto [primary, fallback] = resolveFunction(text(i), false);
+    pendingCall_ = addReference(ReferenceKind::Call, i, primary, {}, fallback);
+}
+
 void Scanner::word(std::size_t i) {
     if (!brackets_.empty()) {
         brackets_.back().anything = true;
@@ -823,27 +898,7 @@ void Scanner::word(std::size_t i) {
     const std::string_view w = text(i);
     const std::size_t n = next(i);
     const std::size_t b = prev(i);
-    const bool afterArrow = b != std::string_view::npos && (is(b, "->") || is(b, "?->"));
-    const bool afterScope = b != std::string_view::npos && is(b, "::");
-    if (afterArrow) {
-        const std::string cls = receiverType(b);
-        if (is(n, "(")) {
-            pendingCall_ = addReference(ReferenceKind::MethodCall, i, std::string(w), cls);
-        } else {
-            addReference(ReferenceKind::PropertyAccess, i, std::string(w), cls);
-        }
-        return;
-    }
-    if (afterScope) {
-        const std::size_t scope = prev(b);
-        const std::string cls =
-            scope != std::string_view::npos && isWord(scope) ? resolveClass(text(scope)) : "";
-        if (is(n, "("))
-            pendingCall_ = addReference(ReferenceKind::StaticCall, i, std::string(w), cls);
-        else if (lowerAscii(w) != "class")
-            addReference(ReferenceKind::ClassConstant, i, std::string(w), cls);
-        return;
-    }
+    if (memberWord(i, b)) return;
     const std::string lower = w.size() <= 16 ? lowerAscii(w) : std::string();
     const bool inClassBody = !frames_.empty() && frames_.back().type == FrameType::Class;
     const bool inAnonBody = !frames_.empty() && frames_.back().type == FrameType::AnonymousClass;
@@ -885,30 +940,8 @@ void Scanner::word(std::size_t i) {
             variables()[std::string(text(k))] = resolveClass(text(prev(k)));
             stopIndex_ = k;
         }
-    } else if (lower == "define" && is(n, "(") && next(n) < t_.size() &&
-               t_[next(n)].kind == TokenKind::String) {
-        const std::string literal = trimQuotes(text(next(n)));
-        std::string_view name = literal;
-        if (!name.empty() && name[0] == '\\') name.remove_prefix(1);
-        if (!name.empty() && name.find_first_of("$ {") == std::string_view::npos)
-            addDefinition(SymbolKind::Constant, next(n), std::string(name), std::string(name));
-        pendingCall_ = addReference(ReferenceKind::Call, i, "define");
-    } else if (lower == "class_alias" && is(n, "(") && next(n) < t_.size() &&
-               t_[next(n)].kind == TokenKind::String && is(next(next(n)), ",") &&
-               next(next(next(n))) < t_.size() && t_[next(next(next(n)))].kind == TokenKind::String) {
-        // class_alias('Original', 'Alias'): the alias is a class that has all the original has.
-        const std::size_t aliasToken = next(next(next(n)));
-        const std::string first = trimQuotes(text(next(n))), second = trimQuotes(text(aliasToken));
-        std::string_view original = first, alias = second;
-        if (!original.empty() && original[0] == '\\') original.remove_prefix(1);
-        if (!alias.empty() && alias[0] == '\\') alias.remove_prefix(1);
-        if (!original.empty() && !alias.empty() && alias.find_first_of("$ {") == std::string_view::npos) {
-            const int index =
-                addDefinition(SymbolKind::Class, aliasToken, std::string(alias.substr(alias.rfind('\\') + 1)),
-                              std::string(alias));
-            symbols.definitions[std::size_t(index)].parents.push_back(std::string(original));
-        }
-        pendingCall_ = addReference(ReferenceKind::Call, i, "class_alias");
+    } else if ((lower == "define" || lower == "class_alias") && is(n, "(")) {
+        definingCall(i, lower);
     } else if (inClassBody && !is(n, "(") && !is(n, "::")) {
         if (!isKeyword(w) && !isBuiltinType(w) && !isModifier(w))
             addReference(ReferenceKind::ClassName, i, resolveClass(w)); // a property's type
@@ -918,27 +951,7 @@ void Scanner::word(std::size_t i) {
     } else if (is(n, "(")) {
         if (isKeyword(w) || (b != std::string_view::npos && (isWord(b, "function") || isWord(b, "fn"))))
             return;
-        if (lower == "function_exists" || lower == "class_exists" || lower == "interface_exists" ||
-            lower == "trait_exists" || lower == "enum_exists" || lower == "is_callable" ||
-            lower == "defined" || lower == "method_exists") {
-            for (std::size_t k = next(n); k < t_.size() && !is(k, ")"); k = next(k))
-                if (t_[k].kind == TokenKind::String) {
-                    const std::string literal = trimQuotes(text(k));
-                    std::string_view g = literal;
-                    if (!g.empty() && g[0] == '\\') g.remove_prefix(1);
-                    if (!g.empty()) symbols.guardedNames.push_back(lowerAscii(g));
-                }
-        }
-        if (lower == "func_get_args" || lower == "func_get_arg" || lower == "func_num_args") {
-            // The function reads arguments beyond its parameters: any number may be passed.
-            for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
-                if (f->type == FrameType::Function) {
-                    if (f->definition >= 0) symbols.definitions[std::size_t(f->definition)].maxArgs = -1;
-                    break;
-                }
-        }
-        auto [primary, fallback] = resolveFunction(w, false);
-        pendingCall_ = addReference(ReferenceKind::Call, i, primary, {}, fallback);
+        functionCall(i, w.size() <= 32 ? lowerAscii(w) : std::string());
     } else if (t_.size() > n && (t_[n].kind == TokenKind::Variable || is(n, "...") || is(n, "&")) &&
                !isKeyword(w) && !isBuiltinType(w)) {
         addReference(ReferenceKind::ClassName, i, resolveClass(w)); // a type: fn(Klasa $x)
