@@ -1,0 +1,62 @@
+#include "index/symbols.h"
+
+namespace wertan::index {
+
+const char* kindWord(SymbolKind kind) {
+    switch (kind) {
+    case SymbolKind::Function:
+        return "function";
+    case SymbolKind::Class:
+    case SymbolKind::Interface:
+    case SymbolKind::Trait:
+    case SymbolKind::Enum:
+        return "class";
+    case SymbolKind::Method:
+        return "method";
+    case SymbolKind::Property:
+        return "property";
+    case SymbolKind::ClassConstant:
+    case SymbolKind::EnumCase:
+    case SymbolKind::Constant:
+        return "constant";
+    }
+    return "";
+}
+
+const char* kindName(SymbolKind kind) {
+    switch (kind) {
+    case SymbolKind::Function:
+        return "funkcja";
+    case SymbolKind::Class:
+        return "klasa";
+    case SymbolKind::Interface:
+        return "interfejs";
+    case SymbolKind::Trait:
+        return "cecha";
+    case SymbolKind::Enum:
+        return "wyliczenie";
+    case SymbolKind::Method:
+        return "metoda";
+    case SymbolKind::Property:
+        return "właściwość";
+    case SymbolKind::ClassConstant:
+        return "stała klasy";
+    case SymbolKind::EnumCase:
+        return "przypadek wyliczenia";
+    case SymbolKind::Constant:
+        return "stała";
+    }
+    return "";
+}
+
+bool isClassLike(SymbolKind kind) {
+    return kind == SymbolKind::Class || kind == SymbolKind::Interface || kind == SymbolKind::Trait ||
+           kind == SymbolKind::Enum;
+}
+
+bool isMember(SymbolKind kind) {
+    return kind == SymbolKind::Method || kind == SymbolKind::Property || kind == SymbolKind::ClassConstant ||
+           kind == SymbolKind::EnumCase;
+}
+
+} // namespace wertan::index
