@@ -36,7 +36,8 @@ protected:
         for (QAction* a : window->menu(menus::Servers)->actions()) {
             if (a->objectName() == cmd::FtpSites.name()) after = true;
             if (!after || !a->isVisible()) continue;
-            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            // The captions without their accelerators' marks.
+            out << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(QLatin1Char('&')));
         }
         return out;
     }
@@ -62,7 +63,7 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
                                         QStringLiteral("Uruchom serwer MySQL/MariaDB"),
                                         QStringLiteral("Zakończ serwer MySQL/MariaDB"), QStringLiteral("-"),
                                         QStringLiteral("Opcje..."), QStringLiteral("-"),
-                                        QStringLiteral("&Pasek narzędzi")}));
+                                        QStringLiteral("Pasek narzędzi")}));
     EXPECT_TRUE(item(cmd::ServersToolBar)->isEnabled());
     EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
     EXPECT_FALSE(item(cmd::PhpServerStop)->isEnabled());
