@@ -15,11 +15,13 @@
 #include "ftp/ui/remote_browser_window.h"
 #include "ftp/ui/signal_lamps.h"
 #include "ftp/ui/store_back_dialog.h"
+#include "platform/qt/qt_prompts.h"
 #include "text/text_format.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -690,6 +692,68 @@ TEST_F(FtpWindows, StatusWindowSavesItsLogAsText) {
     EXPECT_EQ(asked.fileRequest.defaultExtension, QStringLiteral("txt"));
 }
 
+namespace {
+// Scripted answers, except the file chooser, which is the real one.
+class RealFileChooser : public ScriptedPrompts {
+public:
+    QtPrompts dialogs;
+    QString saveFile(const FileDialogRequest& request) override { return dialogs.saveFile(request); }
+};
+
+class StatusWindowKeys : public FtpWindows {
+protected:
+    RealFileChooser chooser;
+    void SetUp() override {
+        promptsInUse = &chooser;
+        FtpWindows::SetUp();
+        chooser.dialogs.setParent(window.get());
+        window->show();
+        run(cmd::FileOpenNet);
+        browser->findChild<QPushButton*>(QStringLiteral("BtnStatus"))->click();
+        status = browser->statusWindow();
+        ASSERT_TRUE(status->isVisible());
+        QApplication::setActiveWindow(status);
+        (void)QTest::qWaitForWindowActive(status);
+    }
+    FtpStatusWindow* status = nullptr;
+};
+} // namespace
+
+// "Pokaż status": Return in the window presses OK (not "Zapisz jako..."), and the file chooser of
+// "Zapisz jako..." opens above the status window, which stays above the others.
+TEST_F(StatusWindowKeys, ReturnPressesOkAndTheFileChooserOpensAboveTheWindow) {
+    QWidget* chooserOwner = nullptr;
+    bool chooserShown = false;
+    QTimer::singleShot(0, status, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        chooserShown = true;
+        chooserOwner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        dialog->reject();
+    });
+    status->findChild<QPushButton*>(QStringLiteral("BtnSaveAs"))->click();
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(chooserOwner, status);
+    ASSERT_TRUE(status->isVisible());
+
+    QApplication::setActiveWindow(status);
+    (void)QTest::qWaitForWindowActive(status);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), status);
+    bool askedForAFile = false;
+    QTimer::singleShot(0, status, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            askedForAFile = true;
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(focused, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(askedForAFile) << "Return pressed \"Zapisz jako...\"";
+    EXPECT_FALSE(status->isVisible()) << "Return pressed OK";
+}
+
 // Sites of the encrypted protocols, set up in the sites dialog as the user does: a remote file is
 // opened in the browser, typed into key by key and saved with Ctrl+S, and the server holds the
 // new bytes.
@@ -786,6 +850,8 @@ TEST_F(EncryptedSite, ExplicitFtpsDocumentIsSavedBackWithCtrlS) {
     const QStringList asked = prompts.askedTexts(AskedPrompt::Kind::Confirm);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("Odcisk SHA-256"))) << asked[0].toStdString();
+    // Trust is a decision: Enter on the question answers "Nie".
+    EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     EXPECT_FALSE(sites->sites().site(0).trustedFingerprint.empty());
     const QString log = browser->statusWindow()->plainText();
     EXPECT_TRUE(log.contains(QStringLiteral("> AUTH TLS")));

@@ -25,6 +25,10 @@ FtpStatusWindow::FtpStatusWindow(Prompts& prompts, QWidget* parent)
     save_->setToolTip(QStringLiteral("Zapisuje wynik testu do pliku tekstowego."));
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("BtnOK"));
+    // Return closes the window whichever button had the focus; saving is a click or Alt+Z away.
+    save_->setText(QStringLiteral("&Zapisz jako..."));
+    save_->setAutoDefault(false);
+    ok_->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addStretch(1);

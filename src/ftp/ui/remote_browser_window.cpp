@@ -533,8 +533,8 @@ void RemoteBrowserWindow::attachSession() {
         siteDialog_.writeFile();
     });
     session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity) {
-        const bool accepted =
-            prompts_.confirm(ftp::trustQuestion(fromWin1250(host_), identity), Buttons::YesNo) == Answer::Yes;
+        const bool accepted = prompts_.confirm(ftp::trustQuestion(fromWin1250(host_), identity),
+                                               Buttons::YesNoDefaultNo) == Answer::Yes;
         log((accepted ? QStringLiteral("Zaufano serwerowi, odcisk SHA-256 %1")
                       : QStringLiteral("Odrzucono tożsamość serwera, odcisk SHA-256 %1"))
                 .arg(QString::fromStdString(identity.fingerprint)),
