@@ -316,7 +316,7 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     ws().newPhpDocument();
     switchToBrowser();
     EXPECT_EQ(frame()->history().history().last(), QStringLiteral("http://localhost:8000/inna.php3"));
-    EXPECT_TRUE(ws().activePage()->document()->caption().startsWith(QStringLiteral("Beznazwy")));
+    EXPECT_TRUE(ws().activePage()->document()->caption().startsWith(QStringLiteral("Bez nazwy")));
 }
 
 // With the local server stopped the preview shows a Polish page naming the server, the address,

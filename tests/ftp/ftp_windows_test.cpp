@@ -343,7 +343,9 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     // The log has the session in its colours.
     const QString log = browser->statusWindow()->plainText();
     EXPECT_TRUE(log.contains(QStringLiteral("_________ Początek połączenia _________")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Polecenie - Wykonnano")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Polecenie - Wykonano")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Wykonuję polecenie: żądanie")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Ostatnia odpowiedź: '")));
     EXPECT_TRUE(log.contains(QStringLiteral("> EPSV"))) << "passive mode is the default";
     EXPECT_FALSE(log.contains(QStringLiteral("tajne")));
 
@@ -684,7 +686,10 @@ TEST_F(FtpWindows, StatusWindowSavesItsLogAsText) {
     prompts.queueFiles({target});
     browser->statusWindow()->findChild<QPushButton*>(QStringLiteral("BtnSaveAs"))->click();
     const QByteArray saved = readAll(target);
-    EXPECT_TRUE(saved.contains("Wersja Winsock: "));
+    // The libraries the connections run on, not a Windows sockets version.
+    EXPECT_FALSE(saved.contains("Winsock"));
+    EXPECT_TRUE(saved.contains("Qt Network " + QByteArray(qVersion())));
+    EXPECT_TRUE(saved.contains("libssh "));
     EXPECT_TRUE(saved.contains("> USER wertan\r\n"));
     EXPECT_TRUE(saved.endsWith("\r\n"));
     const AskedPrompt& asked = prompts.asked().back();
@@ -873,6 +878,15 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
     prompts.queueAnswer(Answer::Yes); // the unknown host key is trusted
     connectBrowser();
+    // SFTP lists "." and "..": "Szukaj w:" shows the folder itself, not "..".
+    EXPECT_EQ(browser->lookInList()->findText(QStringLiteral("..")), -1);
+    EXPECT_EQ(browser->lookInList()->currentText(), browser->pathField()->text());
+    // The question names the key's type as what it is (an SSH key has no subject).
+    const QStringList asked = prompts.askedTexts(AskedPrompt::Kind::Confirm);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Typ klucza: ssh-"))) << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("Podmiot"))) << asked[0].toStdString();
+    EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     openEditAndSave(root.path());
 }
 

@@ -51,33 +51,32 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMenusInOrder) {
 }
 
 TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
-    EXPECT_EQ(
-        describe(window->menu(menus::File)),
-        (QStringList{
-            "&Nowy|Ctrl+N|Tworzy nowy plik edycji.",
-            "Nowy &SQL||Tworzy nowy dokument SQL.",
-            "Nowy &Projekt||Otwiera okno, w którym można wybrać typ nowego dokumentu.",
-            "&Otwórz...|Ctrl+O|Otwiera projekt albo plik.",
-            "Otwórz z s&ieci...||Otwiera plik z dowolnego miejsca w sieci.",
-            "O&twórz projekt...||Otwiera plik projektu, zapisany na dysku.",
-            "Otwórz ponowni&e||",
-            "&Zapisz|Ctrl+S|Zapisuje aktualnie edytowany dokument.",
-            "Zapisz &jako...||Zapisuje aktualnie edytowany plik jako dokument jako plik pod inną nazwą.",
-            "Zapisz &wszystko||Zapisuje wszystkie pliki projektu.",
-            "Zapisz proje&kt|| (disabled)",
-            "Zapisz w sie&ci...||",
-            "&Drukuj...|Ctrl+P|Drukuje aktualny dokument.",
-            "Dr&ukuj wszystko...||",
-            "Za&mknij||Zamyka aktualnie edytowany plik.",
-            "Z&amknij wszystko||Zamyka wszystkie edytowane pliki.",
-            "Zamknij p&rojekt||Zamyka aktualny projekt. (disabled)",
-            "W&yjście||Zamyka program Wertan PHP.",
-        }));
+    EXPECT_EQ(describe(window->menu(menus::File)),
+              (QStringList{
+                  "&Nowy|Ctrl+N|Tworzy nowy plik edycji.",
+                  "Nowy &SQL||Tworzy nowy dokument SQL.",
+                  "Nowy &Projekt||Otwiera okno, w którym można wybrać typ nowego dokumentu.",
+                  "&Otwórz...|Ctrl+O|Otwiera projekt albo plik.",
+                  "Otwórz z s&ieci...||Otwiera plik z dowolnego miejsca w sieci.",
+                  "O&twórz projekt...||Otwiera plik projektu, zapisany na dysku.",
+                  "Otwórz ponowni&e||",
+                  "&Zapisz|Ctrl+S|Zapisuje aktualnie edytowany dokument.",
+                  "Zapisz &jako...||Zapisuje aktualnie edytowany dokument w pliku o innej nazwie.",
+                  "Zapisz &wszystko||Zapisuje wszystkie pliki projektu.",
+                  "Zapisz proje&kt|| (disabled)",
+                  "Zapisz w sie&ci...||",
+                  "&Drukuj...|Ctrl+P|Drukuje aktualny dokument.",
+                  "Dr&ukuj wszystko...||",
+                  "Za&mknij||Zamyka aktualnie edytowany plik.",
+                  "Z&amknij wszystko||Zamyka wszystkie edytowane pliki.",
+                  "Zamknij p&rojekt||Zamyka aktualny projekt. (disabled)",
+                  "W&yjście||Zamyka program Wertan PHP.",
+              }));
     EXPECT_EQ(describe(window->menu(menus::Edit)),
               (QStringList{
                   "&Kopiuj|Ctrl+C|Kopiuje zaznaczony fragment do schowka.",
                   "W&ytnij|Ctrl+X|Wycina zaznaczony fragment do schowka.",
-                  "&Wstaw|Ctrl+V|Wstawia zwartość schowka.",
+                  "&Wstaw|Ctrl+V|Wstawia zawartość schowka.",
                   "Wstaw do &nowego dokumentu||Wstawia zawartość schowka do nowego dokumentu.",
                   "&Pokaż zawartość schowka||",
                   "&Szukaj...|Ctrl+F|Kliknij, aby odnaleźć szukane dane.",
@@ -108,7 +107,7 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
     EXPECT_EQ(describe(window->menu(menus::View)),
               (QStringList{
                   "Projekt &Manager|F11| (hidden)", "&Obszar dokowalny||", "&Zakładki dokumentów||",
-                  "&Pomoc||", "Po&dpowiedzi PHP||Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP.",
+                  "&Pomoc||", "Po&dpowiedzi PHP||Włącza/wyłącza wyświetlanie opisów funkcji i procedur PHP.",
                   "Pod&gląd na żywo|F12|Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po "
                   "każdym zapisie.",
                   "&Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
@@ -132,8 +131,8 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
                            "Do &zrobienia...||"}));
     EXPECT_EQ(
         describe(window->menu(menus::Classes)),
-        (QStringList{"&Dodaj...||Dodaje nową klasę.", "&Zarządca klas...||Otwiera okno zarządce klas.",
-                     "&Utwórz plik inicjujący klasę||Umożliwia, utworzenie pliku ACLS - inicjującego klasy",
+        (QStringList{"&Dodaj...||Dodaje nową klasę.", "&Zarządca klas...||Otwiera okno zarządcy klas.",
+                     "&Utwórz plik inicjujący klasę||Umożliwia utworzenie pliku ACLS, inicjującego klasę.",
                      "&Odśwież||Wczytuje ponownie zakładki z klasami."}));
     const QStringList tools = describe(window->menu(menus::Tools));
     ASSERT_EQ(tools.size(), 6);
@@ -348,7 +347,7 @@ TEST_F(MainWindowTest, MissingOrBrokenLayoutValuesLeaveThePropertyAsItIs) {
 TEST_F(MainWindowTest, TheFirstArgumentOpensASecondDocument) {
     const QString path = fileIn("arg.sql", "select 1;\r\n");
     start({path});
-    EXPECT_EQ(captions(), (QStringList{"Beznazwy", "arg.sql"}));
+    EXPECT_EQ(captions(), (QStringList{"Bez nazwy", "arg.sql"}));
     EXPECT_EQ(ws().activeIndex(), 1);
     EXPECT_EQ(window->editorEnvironment().colouringOf(ws().activeEditor()), ColouringKind::Sql);
 }
@@ -366,8 +365,8 @@ TEST_F(MainWindowTest, ClosingAsksAboutChangedDocumentsFirstTabFirst) {
     prompts.queueAnswer(Answer::No);
     prompts.queueAnswer(Answer::Yes);
     EXPECT_TRUE(window->closingCheck());
-    EXPECT_EQ(questions(), (QStringList{"Plik: Beznazwy, został zmieniony. Zapisać teraz?",
-                                        "Plik: third.php, został zmieniony. Zapisać teraz?"}));
+    EXPECT_EQ(questions(), (QStringList{"Plik Bez nazwy został zmieniony. Zapisać teraz?",
+                                        "Plik third.php został zmieniony. Zapisać teraz?"}));
     EXPECT_EQ(readAll(third), QByteArray("c3\r\n")) << "saved under its own name";
     EXPECT_EQ(ws().activeIndex(), 3);
     EXPECT_TRUE(prompts.unexpected().isEmpty());
