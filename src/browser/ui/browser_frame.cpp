@@ -131,6 +131,7 @@ void BrowserFrame::buildActions(bool page) {
     address_ = new QComboBox(this);
     address_->setObjectName(page ? QStringLiteral("ComboBoxAddress") : QStringLiteral("ComboBoxMiniAddress"));
     address_->setEditable(true);
+    address_->setAccessibleName(QStringLiteral("Adres"));
     address_->setInsertPolicy(QComboBox::NoInsert); // the list holds the program's navigations only
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     address_->setMinimumWidth(120);

@@ -15,6 +15,7 @@
 #include "shell/ui/shell_commands.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -463,6 +464,8 @@ void MainWindow::editorClipboard(ClipboardAction what) {
 
 void MainWindow::createOtherWindows(const QStringList& arguments) {
     createProgramWindows(*this, arguments);
+    // Every window is made: the fields of their editable lists get names a screen reader says.
+    nameEditableListFields(this);
     // The keyboard belongs to the document: typing after start-up goes into its text.
     workspace_->focusActiveEditor();
 }
