@@ -55,6 +55,10 @@ QString previewErrorPage(const PreviewFailure& f) {
     case ServerState::Starting:
         todo = QStringLiteral("<li>Serwer właśnie się uruchamia: odśwież podgląd za chwilę.</li>");
         break;
+    case ServerState::Foreign:
+        todo = QStringLiteral("<li>Port adresu testowego zajmuje inny program: zamknij go albo podaj inny "
+                              "port w adresie testowym (Serwery &gt; Opcje...).</li>");
+        break;
     default:
         todo = QStringLiteral("<li>Uruchom serwer: %1 albo przycisk w oknie \"Serwery\" (Serwery &gt; Pasek "
                               "narzędzi), potem odśwież podgląd.</li>")

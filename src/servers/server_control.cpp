@@ -66,6 +66,11 @@ bool ServerControl::writeSettings() {
 
 void ServerControl::applySettings() {
     httpServer_.setName(http_.type == HttpServerType::Custom ? QStringLiteral("serwer HTTP") : apacheName());
+    // Apache's processes by the names Debian and other systems give them; any other program on its
+    // port is not Apache.
+    httpServer_.setOwnPrograms(http_.type == HttpServerType::Apache
+                                   ? QStringList{QStringLiteral("apache2"), QStringLiteral("httpd")}
+                                   : QStringList());
     dataServer_.setName(data_.type == DataServerType::Custom ? QStringLiteral("serwer danych") : mysqlName());
     updateHttpEndpoint();
     dataServer_.setEndpoint(databaseEndpoint(fromWin1250(data_.mysqlFolder)));
@@ -291,6 +296,8 @@ QString ServerControl::httpName() const {
 
 QString ServerControl::httpStateLine() const {
     if (http_.type == HttpServerType::BuiltInPhp) return phpServerState();
+    if (httpState() == ServerState::Foreign)
+        return httpName() + QStringLiteral(": ") + httpServer_.foreignNote();
     QString line = httpName() + QStringLiteral(": ") + serverStateName(httpState());
     if (httpServer_.endpoint().isValid())
         line += QStringLiteral(" (%1)").arg(httpServer_.endpoint().describe());

@@ -117,6 +117,10 @@ TEST_F(ServerControlTest, OnlyOurServersStopWithoutAQuestion) {
     control->data().mysqlFolder = dataFolder.toStdString();
     QTcpServer outsideHttp;
     ASSERT_TRUE(outsideHttp.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(httpPort)));
+    // This test's process stands in for an Apache started outside the program.
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    control->httpServer().setOwnPrograms({QString::fromLocal8Bit(comm.readAll()).trimmed()});
     control->refreshStates();
     ASSERT_TRUE(waitFor([&] { return control->httpState() == ServerState::Running; }));
     EXPECT_FALSE(control->apacheStarted());

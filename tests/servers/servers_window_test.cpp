@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QToolButton>
 
@@ -372,4 +374,59 @@ TEST_F(ServersWindows, ChoosingApacheSetsItsDocumentRoot) {
     window->close();
     start({});
     EXPECT_EQ(window->settings().documentRoot, served);
+}
+
+// Another program on Apache's port (the user's python3 web server): the servers window does not
+// take it for Apache, names the program with its process id as the system shows it, the lamp is
+// not the running one, and the automatic start says so in the status bar instead of doing nothing.
+TEST_F(ServersWindows, AnotherProgramOnApachesPortIsNamedAndNotTakenForApache) {
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo(python).isExecutable()) GTEST_SKIP() << "python3 is not installed";
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.setWorkingDirectory(dir.path());
+    other.start(python, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                         QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    const auto end = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished();
+    });
+    int otherPort = 0;
+    QByteArray said;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            other.waitForReadyRead(100);
+            said += other.readAll();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromLatin1(said));
+            otherPort = m.hasMatch() ? m.captured(1).toInt() : 0;
+            return otherPort > 0;
+        },
+        20000))
+        << said.toStdString();
+
+    // Apache, started with the program, at the other program's port.
+    const QString apachectl = dir.write(QStringLiteral("apache/apachectl"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(apachectl, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    HttpServerSettings http = deliveredHttpServerSettings();
+    http.type = HttpServerType::Apache;
+    http.apacheFolder = dir.file(QStringLiteral("apache")).toStdString();
+    http.apacheAutostart = true;
+    http.phpAutostart = false;
+    ASSERT_TRUE(writeHttpServerFile(httpFile(), http, nullptr));
+    store->writeText(QStringLiteral("\\Software\\Wertan PHP\\Servers"), QStringLiteral("TestUrl"),
+                     QStringLiteral("http://127.0.0.1:%1/").arg(otherPort));
+    start({});
+    window->show();
+    run(cmd::ServersToolBar);
+    const QString named =
+        QStringLiteral("port %1 zajmuje python3 (PID %2)").arg(otherPort).arg(other.processId());
+    EXPECT_TRUE(waitFor([&] { return window->statusPanelText(StatusPanel::Hint).contains(named); }, 20000))
+        << window->statusPanelText(StatusPanel::Hint).toStdString();
+    EXPECT_TRUE(control()->log().text().contains(named)) << control()->log().text().toStdString();
+    control()->refreshStates();
+    EXPECT_TRUE(waitFor([&] { return tool()->httpLamp()->toolTip().contains(named); }, 20000))
+        << tool()->httpLamp()->toolTip().toStdString();
+    EXPECT_NE(tool()->httpLamp()->state(), ServerState::Running);
+    EXPECT_FALSE(control()->apacheStarted());
 }

@@ -73,7 +73,8 @@ public:
     void refreshState() {
         const ServerState http = control_->httpState();
         const ServerState data = control_->dataState();
-        const bool httpStart = http == ServerState::Stopped || http == ServerState::Failed;
+        const bool httpStart =
+            http == ServerState::Stopped || http == ServerState::Failed || http == ServerState::Foreign;
         const bool httpStop = http == ServerState::Running;
         const bool dataStart = data == ServerState::Stopped || data == ServerState::Failed;
         const bool dataStop = data == ServerState::Running;
