@@ -2,6 +2,7 @@
 // ended by the program, through the real main window.
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
+#include "servers/server_fixtures.h"
 #include "servers/ui/server_config_dialog.h"
 #include "servers/ui/server_lamp.h"
 #include "servers/ui/servers_tool_window.h"
@@ -333,10 +334,11 @@ TEST_F(ServersWindows, TestAddressAndWindowAreKeptAcrossRuns) {
     dialog()->httpTypeBox()->setCurrentIndex(0);
     const QString offered = dialog()->field(QStringLiteral("EditTestUrl"))->text();
     EXPECT_TRUE(offered.startsWith(QStringLiteral("http://localhost/"))) << offered.toStdString();
-    EXPECT_TRUE(dialog()
-                    ->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"))
-                    ->text()
-                    .startsWith(QStringLiteral("Apache udostępnia katalog")));
+    EXPECT_TRUE(
+        dialog()
+            ->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"))
+            ->text()
+            .startsWith(QStringLiteral("Apache z konfiguracją systemową (port 80) udostępnia katalog")));
 }
 
 // Choosing Apache offers its address and the folder it serves as the document root: "Anuluj" drops
@@ -429,4 +431,45 @@ TEST_F(ServersWindows, AnotherProgramOnApachesPortIsNamedAndNotTakenForApache) {
         << tool()->httpLamp()->toolTip().toStdString();
     EXPECT_NE(tool()->httpLamp()->state(), ServerState::Running);
     EXPECT_FALSE(control()->apacheStarted());
+}
+
+// The Apache page of "Opcje...": its two notes are shown whole, one under the other, the note
+// names the port of the test address as it is typed, and going back to the built-in server gives
+// that server its own address and folder again.
+TEST_F(ServersWindows, ApachePageNotesFitAndTheBuiltInServerGetsItsFieldsBack) {
+    const QString served = dir.file(QStringLiteral("www/html"));
+    dialog()->apacheOffer = [&] { return ApacheOffer{QStringLiteral("http://localhost/"), served}; };
+    window->show();
+    run(cmd::ServerOptions);
+    QLineEdit* url = dialog()->field(QStringLiteral("EditTestUrl"));
+    QLineEdit* root = dialog()->field(QStringLiteral("EditServerDocumentRoot"));
+    const QString builtInUrl = url->text();
+    const QString builtInRoot = root->text();
+    dialog()->httpTypeBox()->setCurrentIndex(int(HttpServerType::Apache));
+    QApplication::processEvents();
+    auto* note = dialog()->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible());
+    url->setText(QStringLiteral("http://localhost:8282/"));
+    QApplication::processEvents();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("8282"))) << note->text().toStdString();
+    EXPECT_FALSE(note->text().contains(QStringLiteral("http://localhost/ "))) << note->text().toStdString();
+    // Every label of the page shows its whole text and none lies over another.
+    QWidget* page = note->parentWidget();
+    QList<QRect> taken;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const QRect area(label->mapTo(dialog(), QPoint(0, 0)), label->size());
+        if (label->wordWrap())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        else
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        for (const QRect& other : std::as_const(taken))
+            EXPECT_FALSE(area.intersects(other)) << label->text().toStdString();
+        taken << area;
+    }
+    dialog()->httpTypeBox()->setCurrentIndex(int(HttpServerType::BuiltInPhp));
+    EXPECT_EQ(url->text(), builtInUrl);
+    EXPECT_EQ(root->text(), builtInRoot);
+    dialog()->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
 }

@@ -269,7 +269,8 @@ void createServersWindows(MainWindow& main) {
                            [&settings, &services](const QString& url) {
                                settings.change([&url](UserSettings& s) { s.testUrl = url; });
                                services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
-                           }},
+                           },
+                           services.paths.userFile(QStringLiteral("config\\httpserv\\apache"))},
                           &main);
     control->setObjectName(QStringLiteral("ServerControl"));
     auto* tool = new ServersToolWindow(&main);
