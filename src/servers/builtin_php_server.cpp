@@ -85,8 +85,16 @@ std::optional<ServerAddress> serverAddressOf(const QString& testUrl, QString* er
 }
 
 QStringList builtInServerArguments(const BuiltInServerConfig& c) {
-    // Not quiet (-q): the requests it serves and the PHP warnings it logs go to the servers' log.
-    return {QStringLiteral("-S"), hostAndPort(c.address), QStringLiteral("-t"), c.documentRoot,
+    // The preview is for the person writing the page: PHP's errors and warnings, every one, go into
+    // the page as HTML naming their file and line (the preview makes those links to the editor).
+    // Xdebug, when installed, stays off outside a debug session. Not quiet (-q): the requests it
+    // serves and the PHP warnings it logs go to the servers' log.
+    return {QStringLiteral("-d"), QStringLiteral("xdebug.mode=off"),
+            QStringLiteral("-d"), QStringLiteral("display_errors=1"),
+            QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"),
+            QStringLiteral("-d"), QStringLiteral("html_errors=1"),
+            QStringLiteral("-S"), hostAndPort(c.address),
+            QStringLiteral("-t"), c.documentRoot,
             c.routerScript};
 }
 

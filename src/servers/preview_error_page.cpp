@@ -65,6 +65,11 @@ QString previewErrorPage(const PreviewFailure& f) {
                    .arg(esc(f.startCommand));
         break;
     }
+    if (f.httpStatus >= 500)
+        todo.prepend(QStringLiteral(
+            "<li>Strona zakończyła się błędem, którego komunikatu serwer nie wysłał do przeglądarki: "
+            "zajrzyj do dziennika serwerów w oknie \"Serwery\" (Serwery &gt; Pasek narzędzi), gdzie PHP "
+            "zapisuje błędy z nazwą pliku i numerem linii.</li>"));
     todo += QStringLiteral(
         "<li>Typ serwera i jego katalog ustawisz w oknie \"Konfiguracja serwerów HTTP i danych\" "
         "(Serwery &gt; Opcje...); dziennik serwerów w oknie \"Serwery\" pokazuje, co serwer "

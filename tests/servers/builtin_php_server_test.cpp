@@ -66,9 +66,14 @@ TEST(ServerAddress, TakenFromTheTestAddress) {
     c.address = {QStringLiteral("::1"), 8080};
     c.documentRoot = QStringLiteral("/r");
     c.routerScript = QStringLiteral("/p/router.php");
-    EXPECT_EQ(builtInServerArguments(c),
-              (QStringList{QStringLiteral("-S"), QStringLiteral("[::1]:8080"), QStringLiteral("-t"),
-                           QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
+    // Xdebug off, and PHP's errors shown in the page as HTML for the preview.
+    EXPECT_EQ(
+        builtInServerArguments(c),
+        (QStringList{QStringLiteral("-d"), QStringLiteral("xdebug.mode=off"), QStringLiteral("-d"),
+                     QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                     QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
+                     QStringLiteral("html_errors=1"), QStringLiteral("-S"), QStringLiteral("[::1]:8080"),
+                     QStringLiteral("-t"), QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
 }
 
 // The document root is created on the first start (a note, not an error); PHP pages of every

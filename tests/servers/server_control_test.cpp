@@ -277,8 +277,11 @@ TEST_F(ServerControlTest, BuiltInServerOutputGoesToTheLog) {
     testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(freePort());
     ASSERT_TRUE(control->startPhpServer());
     dir.write(QStringLiteral("public_html/ostrzezenie.php"), "<?php echo $nieznana; echo 'dalej';");
-    EXPECT_EQ(httpGet(QUrl(testUrl).resolved(QUrl(QStringLiteral("ostrzezenie.php"))).toString()).body,
-              QByteArray("dalej"));
+    // The warning is in the page (for the preview) and in the log.
+    const QByteArray page =
+        httpGet(QUrl(testUrl).resolved(QUrl(QStringLiteral("ostrzezenie.php"))).toString()).body;
+    EXPECT_TRUE(page.contains("<b>Warning</b>:  Undefined variable $nieznana")) << page.toStdString();
+    EXPECT_TRUE(page.endsWith("dalej")) << page.toStdString();
     ASSERT_TRUE(waitFor([&] { return control->log().text().contains(QStringLiteral("$nieznana")); }))
         << control->log().text().toStdString();
     const QString log = control->log().text();

@@ -284,7 +284,9 @@ TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
     EXPECT_TRUE(tool()->httpLamp()->toolTip().contains(QStringLiteral("localhost:%1").arg(port)));
     run(cmd::PhpServerStop);
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
-    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -S localhost:%1").arg(port)))
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -d ")))
+        << tool()->logText().toStdString();
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral(" -S localhost:%1 ").arg(port)))
         << tool()->logText().toStdString();
     EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: Zatrzymano serwer.")));
     const QString saved = dir.file(QStringLiteral("dziennik.txt"));
