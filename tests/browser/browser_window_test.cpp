@@ -644,6 +644,8 @@ TEST_F(LivePreviewWindows, FollowsTheActiveDocument) {
     ws().openDocument(dir.write(QStringLiteral("inne/b.php"), "x"), QStringLiteral(".PHP"));
     ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Brak podglądu tego dokumentu")));
     EXPECT_TRUE(live()->address().isEmpty());
+    // The note stands under no address: the previous page's address is not shown with it.
+    EXPECT_EQ(live()->frame()->addressBox()->currentText(), QString());
     // Back to the page under the root, which shows again.
     ws().activate(1);
     ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("A1")));

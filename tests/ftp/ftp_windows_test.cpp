@@ -28,6 +28,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -322,7 +323,9 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub"));
     // pyftpdlib lists no ".." (the listing pass on listings that have one is tested on its own).
     EXPECT_EQ(viewNames(), (QStringList{QStringLiteral("deep"), QStringLiteral("index.php")}));
-    EXPECT_EQ(browser->lookInList()->itemText(0), QStringLiteral("deep"));
+    // "Szukaj w:" shows the folder the browser is in, then the folders below it.
+    EXPECT_EQ(browser->lookInList()->currentText(), QStringLiteral("/sub"));
+    EXPECT_EQ(browser->lookInList()->itemText(1), QStringLiteral("deep"));
     enterFolder(QStringLiteral("deep"));
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     EXPECT_EQ(viewNames(), QStringList{QStringLiteral("strona.html")});
@@ -330,8 +333,8 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub"));
     // "Szukaj w:" changes into the folder chosen there.
-    browser->lookInList()->setCurrentIndex(0);
-    emit browser->lookInList()->activated(0);
+    browser->lookInList()->setCurrentIndex(1);
+    emit browser->lookInList()->activated(1);
     settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     browser->upButton()->click();
@@ -677,6 +680,35 @@ TEST_F(FtpWindows, EmergencyDisconnectAndDisconnectAtExit) {
     browser->hide();
     window->close();
     EXPECT_FALSE(browser->connected());
+}
+
+// A double click on a file opens it, as on a folder it opens the folder; the status window opens
+// at the start of its lines, not scrolled to the right.
+TEST_F(FtpWindows, DoubleClickOpensAFileAndTheLogShowsTheStartOfItsLines) {
+    startServer();
+    connectBrowser();
+    QListWidgetItem* file = item(QStringLiteral("notatki.txt"));
+    ASSERT_NE(file, nullptr);
+    QWidget* surface = browser->fileView()->viewport();
+    const QPoint at = browser->fileView()->visualItemRect(file).center();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, at);
+    settle();
+    ASSERT_EQ(ws().count(), 2) << browser->statusWindow()->plainText().toStdString();
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("notatki.txt"));
+    EXPECT_EQ(activeText(), "notatki\r\n");
+
+    window->show();
+    run(cmd::FileOpenNet);
+    browser->findChild<QPushButton*>(QStringLiteral("BtnStatus"))->click();
+    auto* log = browser->statusWindow()->findChild<QTextEdit*>(QStringLiteral("RichEditStatus"));
+    ASSERT_NE(log, nullptr);
+    QApplication::processEvents();
+    ASSERT_GT(log->horizontalScrollBar()->maximum(), 0) << "the log has lines wider than the window";
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
+    browser->refreshButton()->click();
+    settle();
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0) << "new lines keep the start of the lines in view";
 }
 
 TEST_F(FtpWindows, StatusWindowSavesItsLogAsText) {

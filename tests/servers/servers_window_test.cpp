@@ -475,3 +475,26 @@ TEST_F(ServersWindows, ApachePageNotesFitAndTheBuiltInServerGetsItsFieldsBack) {
     EXPECT_EQ(root->text(), builtInRoot);
     dialog()->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
 }
+
+// A note of the servers in the status bar may be longer than its panel: the panel's tool tip holds
+// it whole, and the servers' log has it too.
+TEST_F(ServersWindows, AStatusNoteIsWholeInThePanelsToolTipAndInTheLog) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(writeHttpServerFile(httpFile(), deliveredHttpServerSettings(), nullptr));
+    start({});
+    window->currentSettings().change([&](UserSettings& s) {
+        s.documentRoot = dir.file(QStringLiteral("public_html"));
+        s.testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(holder.serverPort());
+    });
+    ASSERT_TRUE(waitFor([&] { return control()->phpServer().isRunning(); }))
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
+    const QString note = window->statusPanelText(StatusPanel::Hint);
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Port %1 jest zajęty").arg(holder.serverPort())))
+        << note.toStdString();
+    auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel6"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), note);
+    EXPECT_TRUE(control()->log().text().contains(note));
+}

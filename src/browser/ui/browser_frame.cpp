@@ -398,7 +398,8 @@ void BrowserFrame::showInAddressBox(const QString& address) {
 void BrowserFrame::showNote(const QString& html) {
     view(); // the note is shown now, also before the frame was first shown
     pending_.clear();
-    showingErrorPage_ = true; // the note's own load is no navigation of the user's
+    showingErrorPage_ = true;         // the note's own load is no navigation of the user's
+    address_->setEditText(QString()); // the note is no page of the address shown before
     page_->setHtml(html);
 }
 

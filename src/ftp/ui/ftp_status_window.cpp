@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -52,6 +53,8 @@ void FtpStatusWindow::appendLine(const QString& text, const QColor& colour, Styl
     cursor.insertText(text, format);
     log_->setTextColor(Qt::black);
     log_->moveCursor(QTextCursor::End);
+    // The newest line in view, from its start: the cursor at its end would scroll to the right.
+    log_->horizontalScrollBar()->setValue(0);
 }
 
 QString FtpStatusWindow::plainText() const {

@@ -736,10 +736,14 @@ void RemoteBrowserWindow::changeFolderTo(const std::string& folder) {
 
 void RemoteBrowserWindow::showListing(const ftp::RemoteListing& listing) {
     listing_ = listing;
+    // "Szukaj w:" shows the folder the browser is in, then the folders below it ("." and ".." of
+    // the listing are no folders to look in).
     lookIn_->clear();
+    lookIn_->addItem(ftp::displayName(currentDirectory_), QByteArray::fromStdString(currentDirectory_));
     for (const std::string& folder : listing_.folders)
-        lookIn_->addItem(ftp::displayName(folder), QByteArray::fromStdString(folder));
-    lookIn_->setCurrentIndex(lookIn_->count() > 0 ? 0 : -1);
+        if (folder != "." && folder != "..")
+            lookIn_->addItem(ftp::displayName(folder), QByteArray::fromStdString(folder));
+    lookIn_->setCurrentIndex(0);
     files_->clear();
     for (const ftp::RemoteItem& item : listing_.items) {
         auto* entry = new QListWidgetItem(itemIcon(item.kind), ftp::displayName(item.name), files_);
@@ -760,6 +764,10 @@ void RemoteBrowserWindow::openItem(QListWidgetItem* item) {
         goUp();
     } else if (kind == RemoteItemKind::Folder) {
         changeFolderTo(item->data(kRawNameRole).toByteArray().toStdString());
+    } else {
+        // A file: its name goes to the field, and opening opens it (saving still takes the button).
+        fileName_->setText(item->text());
+        if (mode_ == Mode::Open) openRemoteFile();
     }
 }
 

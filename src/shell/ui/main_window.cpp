@@ -223,6 +223,8 @@ void MainWindow::setStatusPanel(StatusPanel panel, const QString& text) {
     if (index >= panels_.size()) return;
     QLabel* label = panels_[index];
     label->setText(text);
+    // A note longer than the hint panel is read whole in its tool tip.
+    if (panel == StatusPanel::Hint) label->setToolTip(text);
     // A panel of fixed width widens rather than cut its text (a line number past a million); the
     // hint panel takes the rest of the bar.
     const int needed = label->fontMetrics().horizontalAdvance(text) + 10;
@@ -235,6 +237,10 @@ bool MainWindow::event(QEvent* event) {
         // The long hint of the control or menu item under the mouse goes to the last panel.
         setStatusPanel(StatusPanel::Hint, static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    case QEvent::Show:
+        // Once the splitter has its sizes, an empty docking area gives its room to the editor.
+        QMetaObject::invokeMethod(this, &MainWindow::fitDockingArea, Qt::QueuedConnection);
+        break;
     case QEvent::WindowActivate:
         activationStep();
         // Once the window system has given the focus back (to the control that had it, or to the
@@ -364,6 +370,29 @@ void MainWindow::placeDockingArea(bool left) {
     QList<int> swapped = sizes;
     std::reverse(swapped.begin(), swapped.end());
     splitter_->setSizes(swapped);
+}
+
+void MainWindow::fitDockingArea() {
+    bool holdsWindow = false;
+    for (QWidget* child : panelLeft_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        holdsWindow = holdsWindow || child->isVisibleTo(panelLeft_);
+    QList<int> sizes = splitter_->sizes();
+    const int dock = splitter_->indexOf(panelLeft_);
+    if (sizes.size() != 2 || dock < 0) return;
+    const int total = sizes[0] + sizes[1];
+    const int narrowest = panelLeft_->minimumWidth();
+    if (total <= narrowest) return;
+    if (!holdsWindow && sizes[dock] > narrowest) {
+        dockWidth_ = sizes[dock];
+        sizes[dock] = narrowest;
+    } else if (holdsWindow && sizes[dock] <= narrowest) {
+        sizes[dock] =
+            std::clamp(dockWidth_, std::min(150, total / 2), std::max(narrowest, total - kEditorRoom));
+    } else {
+        return;
+    }
+    sizes[1 - dock] = total - sizes[dock];
+    splitter_->setSizes(sizes);
 }
 
 void MainWindow::toggleDockingArea() {
