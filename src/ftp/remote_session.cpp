@@ -63,6 +63,7 @@ QString trustQuestion(const QString& host, const ServerIdentity& identity) {
     }
     if (!identity.problems.isEmpty()) text += QStringLiteral("Powód: %1\n").arg(identity.problems);
     if (!identity.subject.isEmpty()) text += QStringLiteral("Podmiot: %1\n").arg(identity.subject);
+    if (!identity.keyType.isEmpty()) text += QStringLiteral("Typ klucza: %1\n").arg(identity.keyType);
     if (!identity.issuer.isEmpty()) text += QStringLiteral("Wystawca: %1\n").arg(identity.issuer);
     const QLocale polish(QLocale::Polish, QLocale::Poland);
     if (identity.validFrom.isValid())

@@ -39,7 +39,8 @@ struct RemoteEndpoint {
 // A server whose certificate (or host key) is not vouched for: what the user is shown.
 struct ServerIdentity {
     std::string fingerprint; // SHA-256, hexadecimal pairs joined by ":"
-    QString subject;
+    QString subject;         // a certificate's owner
+    QString keyType;         // an SSH host key's type ("ssh-ed25519")
     QString issuer;
     QDateTime validFrom;
     QDateTime validUntil;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSslSocket>
 
 #include <libssh/libssh.h>
 #include <libssh/server.h> // ssh_send_keepalive, which clients use as well
@@ -249,6 +250,17 @@ QString SftpConnection::open(const RemoteEndpoint& endpoint, std::string* direct
     return {};
 }
 
+QString libsshVersion() {
+    return QString::fromLatin1(ssh_version(0));
+}
+
+QString connectionLibraries() {
+    const QString tls = QSslSocket::sslLibraryVersionString();
+    return QStringLiteral("Qt Network %1, %2, libssh %3")
+        .arg(QString::fromLatin1(qVersion()), tls.isEmpty() ? QStringLiteral("bez TLS") : tls,
+             libsshVersion());
+}
+
 QString SftpConnection::checkHostKey(const RemoteEndpoint& endpoint, std::string* newlyTrusted) {
     const QString title = jobFailureTitle(RemoteJob::Kind::Connect);
     ssh_key rawKey = nullptr;
@@ -257,9 +269,9 @@ QString SftpConnection::checkHostKey(const RemoteEndpoint& endpoint, std::string
     const Key key(rawKey);
     ServerIdentity identity;
     identity.fingerprint = keyFingerprint(key.get());
-    identity.subject = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key.get())));
+    identity.keyType = QString::fromLatin1(ssh_key_type_to_char(ssh_key_type(key.get())));
     const QString shown =
-        QStringLiteral("%1 %2").arg(identity.subject, QString::fromStdString(identity.fingerprint));
+        QStringLiteral("%1 %2").arg(identity.keyType, QString::fromStdString(identity.fingerprint));
     const QString knownHosts = knownHosts_.isEmpty() ? QStringLiteral("~/.ssh/known_hosts") : knownHosts_;
     switch (ssh_session_is_known_server(session_)) {
     case SSH_KNOWN_HOSTS_OK:

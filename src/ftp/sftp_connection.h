@@ -23,6 +23,12 @@ namespace wertan::ftp {
 
 struct SftpStatus;
 
+// The libraries the remote connections run on, with their versions: "Qt Network 6.4.2,
+// OpenSSL 3.0.17 …, libssh 0.10.6".
+QString connectionLibraries();
+// libssh's version as the library reports it.
+QString libsshVersion();
+
 // What the connection needs from its owner while it works; all are called on the worker.
 struct SftpCallbacks {
     std::function<void(const QString& line)> log;

@@ -9,7 +9,9 @@
 namespace wertan {
 
 enum class Answer { Ok, Yes, No, Cancel };
-enum class Buttons { YesNo, YesNoCancel };
+// "Tak" is the default button of YesNo and YesNoCancel; YesNoDefaultNo is for a question where
+// Enter must not say yes by habit (trusting a server).
+enum class Buttons { YesNo, YesNoCancel, YesNoDefaultNo };
 
 struct FileDialogRequest {
     QString title;

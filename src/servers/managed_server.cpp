@@ -57,8 +57,11 @@ void ManagedServer::refresh() {
     probeServer(endpoint_, this, [this, generation](bool answered) {
         if (generation != probeGeneration_ || busy()) return;
         if (answered) {
+            if (takeForeign(false)) return;
+            foreignNote_.clear();
             setState(ServerState::Running);
         } else {
+            foreignNote_.clear();
             startedByUs_ = false;
             if (state_ != ServerState::Failed) setState(ServerState::Stopped);
         }
@@ -74,6 +77,7 @@ void ManagedServer::start(const ServerCommand& command, bool interactive) {
     // Whether something answers already decides whose server answers after the start.
     probeServer(endpoint_, this, [this, command](bool answered) {
         answeredBefore_ = answered;
+        if (answered && takeForeign(true)) return;
         if (answered)
             log_.add(name_,
                      QStringLiteral("Przed uruchomieniem coś już odpowiada (%1).").arg(endpoint_.describe()));
@@ -211,6 +215,34 @@ ServerDiagnosis ManagedServer::serverLogFailure() {
     if (diagnosis.failure == ServerFailure::PortTaken || diagnosis.failure == ServerFailure::NoPermission)
         return diagnosis;
     return {};
+}
+
+std::optional<PortOwner> ManagedServer::foreignOwner() const {
+    if (ownPrograms_.isEmpty() || endpoint_.port <= 0) return std::nullopt;
+    const std::optional<PortOwner> owner = portOwner(endpoint_.port);
+    if (!owner || owner->pid == 0 || ownPrograms_.contains(owner->name)) return std::nullopt;
+    return owner;
+}
+
+bool ManagedServer::takeForeign(bool starting) {
+    const std::optional<PortOwner> owner = foreignOwner();
+    if (!owner) return false;
+    foreignNote_ = QStringLiteral("port %1 zajmuje %2").arg(endpoint_.port).arg(describePortOwner(*owner));
+    startedByUs_ = false;
+    if (!starting) {
+        setState(ServerState::Foreign);
+        return true;
+    }
+    message_ = QStringLiteral("Nie można uruchomić serwera %1: %2. Zamknij ten program albo podaj inny "
+                              "port w adresie testowym (Serwery > Opcje...).")
+                   .arg(name_, foreignNote_);
+    log_.add(name_, message_);
+    deadline_.stop();
+    pollTimer_.stop();
+    state_ = ServerState::Foreign;
+    emit stateChanged(state_);
+    emit failed(message_, interactive_);
+    return true;
 }
 
 ServerFailureDetails ManagedServer::details() const {

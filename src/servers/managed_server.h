@@ -3,6 +3,7 @@
 // one): its commands run in the background through the launcher, their output goes to the servers'
 // log, and its state is taken from the truth: whether its port or socket answers after a start or
 // stop, within a deadline. It knows whether the program started it.
+#include "servers/port_owner.h"
 #include "servers/server_commands.h"
 #include "servers/server_outcome.h"
 #include "servers/server_probe.h"
@@ -33,6 +34,11 @@ public:
     void setEndpoint(const ServerEndpoint& endpoint) { endpoint_ = endpoint; }
     const ServerEndpoint& endpoint() const { return endpoint_; }
     void setTiming(const Timing& timing) { timing_ = timing; }
+    // The names of the server's own processes ("apache2", "httpd"): another program found on its
+    // port makes the state Foreign. None: whatever answers counts as the server.
+    void setOwnPrograms(const QStringList& names) { ownPrograms_ = names; }
+    // With the state Foreign: "port 80 zajmuje python3 (PID 1234)".
+    const QString& foreignNote() const { return foreignNote_; }
 
     ServerState state() const { return state_; }
     // True while the server runs because this program started it.
@@ -65,6 +71,11 @@ private:
     void fail(ServerFailure failure, const QString& line, ServerState state);
     void finishWith(ServerState state, bool ours);
     ServerFailureDetails details() const;
+    // The program on the server's port when it is none of the server's own; nothing when the port
+    // is free, the program is ours or it cannot be seen.
+    std::optional<PortOwner> foreignOwner() const;
+    // The port answers, but another program holds it: the state says so (and a start fails).
+    bool takeForeign(bool starting);
     // A failure the server wrote to its own log since the start (mariadbd tells a taken port
     // there, not on its control program's output); its error lines go to the servers' log.
     ServerDiagnosis serverLogFailure();
@@ -87,6 +98,8 @@ private:
     QString serverLog_;          // the server's own log file, when known
     qint64 serverLogOffset_ = 0; // where this start's lines begin in it
     QString message_;
+    QStringList ownPrograms_;
+    QString foreignNote_;
     QPointer<ProgramRun> run_;
     QTimer pollTimer_;
     QTimer deadline_;

@@ -55,12 +55,21 @@ QString previewErrorPage(const PreviewFailure& f) {
     case ServerState::Starting:
         todo = QStringLiteral("<li>Serwer właśnie się uruchamia: odśwież podgląd za chwilę.</li>");
         break;
+    case ServerState::Foreign:
+        todo = QStringLiteral("<li>Port adresu testowego zajmuje inny program: zamknij go albo podaj inny "
+                              "port w adresie testowym (Serwery &gt; Opcje...).</li>");
+        break;
     default:
         todo = QStringLiteral("<li>Uruchom serwer: %1 albo przycisk w oknie \"Serwery\" (Serwery &gt; Pasek "
                               "narzędzi), potem odśwież podgląd.</li>")
                    .arg(esc(f.startCommand));
         break;
     }
+    if (f.httpStatus >= 500)
+        todo.prepend(QStringLiteral(
+            "<li>Strona zakończyła się błędem, którego komunikatu serwer nie wysłał do przeglądarki: "
+            "zajrzyj do dziennika serwerów w oknie \"Serwery\" (Serwery &gt; Pasek narzędzi), gdzie PHP "
+            "zapisuje błędy z nazwą pliku i numerem linii.</li>"));
     todo += QStringLiteral(
         "<li>Typ serwera i jego katalog ustawisz w oknie \"Konfiguracja serwerów HTTP i danych\" "
         "(Serwery &gt; Opcje...); dziennik serwerów w oknie \"Serwery\" pokazuje, co serwer "

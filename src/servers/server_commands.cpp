@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace wertan {
@@ -17,12 +19,83 @@ QStringList splitParameters(const QString& parameters) {
     return QProcess::splitCommand(parameters);
 }
 
-ServerCommand apacheStartCommand(const HttpServerSettings& s) {
-    return {programInFolder(s.apacheFolder, "apachectl"), {QStringLiteral("-k"), QStringLiteral("start")}};
+namespace {
+ServerCommand apacheCommand(const HttpServerSettings& s, const QString& configFile, const char* verb) {
+    QStringList arguments;
+    if (!configFile.isEmpty()) arguments << QStringLiteral("-f") << configFile;
+    arguments << QStringLiteral("-k") << QString::fromLatin1(verb);
+    return {programInFolder(s.apacheFolder, "apachectl"), arguments};
 }
 
-ServerCommand apacheStopCommand(const HttpServerSettings& s) {
-    return {programInFolder(s.apacheFolder, "apachectl"), {QStringLiteral("-k"), QStringLiteral("stop")}};
+// The address Apache listens at for a host of the test address: loopback names as their addresses.
+QString listenAddress(const QString& host, int port) {
+    if (host == QLatin1String("localhost") || host.isEmpty()) return QStringLiteral("127.0.0.1:%1").arg(port);
+    if (host.contains(QLatin1Char(':'))) return QStringLiteral("[%1]:%2").arg(host).arg(port);
+    if (QHostAddress().setAddress(host)) return QStringLiteral("%1:%2").arg(host).arg(port);
+    return QString::number(port); // a name of this machine: every address
+}
+} // namespace
+
+ServerCommand apacheStartCommand(const HttpServerSettings& s, const QString& configFile) {
+    return apacheCommand(s, configFile, "start");
+}
+
+ServerCommand apacheStopCommand(const HttpServerSettings& s, const QString& configFile) {
+    return apacheCommand(s, configFile, "stop");
+}
+
+QString apacheConfigurationFile(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("apache2.conf"));
+}
+
+QString apacheConfiguration(const ApacheSite& site) {
+    const QString folder = QDir::cleanPath(site.folder);
+    const QString root = QDir::cleanPath(site.documentRoot);
+    const QDir modules(site.modulesFolder);
+    QString text =
+        QStringLiteral("# Apache of Wertan PHP: the test address's port over the document root. The "
+                       "program writes\n# this file before each start; changes here do not last.\n"
+                       "ServerRoot \"%1\"\nServerName %2\nListen %3\nPidFile \"%1/run/httpd.pid\"\n"
+                       "ErrorLog \"%1/logs/error.log\"\nDefaultRuntimeDir \"%1/run\"\n")
+            .arg(folder, site.host.isEmpty() ? QStringLiteral("localhost") : site.host,
+                 listenAddress(site.host, site.port));
+    for (const char* module : {"mpm_prefork", "authz_core", "dir", "mime", "alias"})
+        if (const QString file = QStringLiteral("mod_%1.so").arg(QString::fromLatin1(module));
+            modules.exists(file))
+            text += QStringLiteral("LoadModule %1_module \"%2\"\n")
+                        .arg(QString::fromLatin1(module), modules.filePath(file));
+    // PHP's module (libphp8.2.so and the like), the newest when there are several.
+    const QStringList php = modules.entryList({QStringLiteral("libphp*.so")}, QDir::Files, QDir::Name);
+    if (!php.isEmpty())
+        text += QStringLiteral("LoadModule php_module \"%1\"\n").arg(modules.filePath(php.last()));
+    if (site.asRoot) text += QStringLiteral("User www-data\nGroup www-data\n");
+    text += QStringLiteral("TypesConfig /etc/mime.types\nDocumentRoot \"%1\"\n<Directory \"%1\">\n"
+                           "    Require all granted\n    AllowOverride None\n</Directory>\n"
+                           "DirectoryIndex index.php index.php3 index.html index.htm\n"
+                           "<FilesMatch \"\\.(php|php3|php4|phtml|inc)$\">\n"
+                           "    SetHandler application/x-httpd-php\n</FilesMatch>\n")
+                .arg(root);
+    return text;
+}
+
+bool writeApacheConfiguration(const ApacheSite& site, QString* error) {
+    const QDir folder(site.folder);
+    for (const char* sub : {"run", "logs"})
+        if (!folder.mkpath(QString::fromLatin1(sub))) {
+            if (error)
+                *error = QStringLiteral("Nie można utworzyć katalogu %1 dla Apache'a.")
+                             .arg(QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(sub))));
+            return false;
+        }
+    QSaveFile file(apacheConfigurationFile(site.folder));
+    if (!file.open(QIODevice::WriteOnly) || file.write(apacheConfiguration(site).toUtf8()) < 0 ||
+        !file.commit()) {
+        if (error)
+            *error = QStringLiteral("Nie można zapisać konfiguracji Apache'a %1: %2")
+                         .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        return false;
+    }
+    return true;
 }
 
 ServerCommand mysqlStartCommand(const DataServerSettings& s) {

@@ -15,9 +15,31 @@ struct ServerCommand {
     bool operator==(const ServerCommand&) const = default;
 };
 
-// Apache: the folder's apachectl with "-k start" and "-k stop".
-ServerCommand apacheStartCommand(const HttpServerSettings& settings);
-ServerCommand apacheStopCommand(const HttpServerSettings& settings);
+// Apache: the folder's apachectl with "-k start" and "-k stop"; with a configuration file of the
+// program's own, "-f <file>" before them.
+ServerCommand apacheStartCommand(const HttpServerSettings& settings, const QString& configFile = {});
+ServerCommand apacheStopCommand(const HttpServerSettings& settings, const QString& configFile = {});
+
+// Apache as the program runs it for a test address on a port other than 80 (the system's
+// configuration listens on 80, which a normal user cannot take): a small configuration of the
+// program's own that listens at the test address's host and port and serves the document root,
+// with the system's modules, PHP's among them when installed.
+struct ApacheSite {
+    QString host;
+    int port = 80;
+    QString documentRoot;
+    QString folder; // the configuration, its logs and run files
+    QString modulesFolder = QStringLiteral("/usr/lib/apache2/modules");
+    bool asRoot = false; // the workers then run as www-data
+};
+// Whether Apache for a test address on this port runs with the program's own configuration.
+inline bool apacheUsesOwnConfiguration(int port) {
+    return port != 80;
+}
+QString apacheConfigurationFile(const QString& folder);
+QString apacheConfiguration(const ApacheSite& site);
+// Writes the configuration and makes its folders; false with a Polish reason.
+bool writeApacheConfiguration(const ApacheSite& site, QString* error);
 // mySQL: the folder's mysqld_safe, and its mysqladmin with "-u root shutdown".
 ServerCommand mysqlStartCommand(const DataServerSettings& settings);
 ServerCommand mysqlStopCommand(const DataServerSettings& settings);

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QUrl>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace wertan {
 
 namespace {
@@ -66,6 +70,11 @@ bool ServerControl::writeSettings() {
 
 void ServerControl::applySettings() {
     httpServer_.setName(http_.type == HttpServerType::Custom ? QStringLiteral("serwer HTTP") : apacheName());
+    // Apache's processes by the names Debian and other systems give them; any other program on its
+    // port is not Apache.
+    httpServer_.setOwnPrograms(http_.type == HttpServerType::Apache
+                                   ? QStringList{QStringLiteral("apache2"), QStringLiteral("httpd")}
+                                   : QStringList());
     dataServer_.setName(data_.type == DataServerType::Custom ? QStringLiteral("serwer danych") : mysqlName());
     updateHttpEndpoint();
     dataServer_.setEndpoint(databaseEndpoint(fromWin1250(data_.mysqlFolder)));
@@ -88,7 +97,7 @@ void ServerControl::refreshStates() {
 
 void ServerControl::autostart() {
     updateHttpEndpoint();
-    if (http_.apacheAutostart) httpServer_.start(apacheStartCommand(http_), false);
+    if (http_.apacheAutostart) httpServer_.start(apacheCommand(true), false);
     if (data_.mysqlAutostart) dataServer_.start(mysqlStartCommand(data_), false);
 }
 
@@ -106,10 +115,10 @@ void ServerControl::stopAtExit() {
     std::vector<Ours> ours;
     if (httpServer_.startedByUs() && httpServer_.state() == ServerState::Running &&
         http_.type != HttpServerType::BuiltInPhp)
-        ours.push_back({&httpServer_,
-                        http_.type == HttpServerType::Apache ? apacheStopCommand(http_)
-                                                             : customStopCommand(http_.custom),
-                        http_.type == HttpServerType::Apache && http_.apacheAutostart});
+        ours.push_back(
+            {&httpServer_,
+             http_.type == HttpServerType::Apache ? apacheCommand(false) : customStopCommand(http_.custom),
+             http_.type == HttpServerType::Apache && http_.apacheAutostart});
     if (dataServer_.startedByUs() && dataServer_.state() == ServerState::Running)
         ours.push_back(
             {&dataServer_,
@@ -154,14 +163,40 @@ void ServerControl::stopServer(ManagedServer& server, const ServerCommand& comma
     if (mayStop(server)) server.stop(command);
 }
 
+ServerCommand ServerControl::apacheCommand(bool start) {
+    const auto address = serverAddressOf(env_.testUrl ? env_.testUrl() : QString(), nullptr);
+    if (!address || !apacheUsesOwnConfiguration(address->port) || env_.apacheFolder.isEmpty())
+        return start ? apacheStartCommand(http_) : apacheStopCommand(http_);
+    ApacheSite site;
+    site.host = address->host;
+    site.port = address->port;
+    site.documentRoot = env_.documentRoot ? env_.documentRoot() : QString();
+    site.folder = env_.apacheFolder;
+#ifdef Q_OS_UNIX
+    site.asRoot = ::geteuid() == 0;
+#endif
+    const QString file = apacheConfigurationFile(site.folder);
+    if (!start) return apacheStopCommand(http_, file);
+    QString error;
+    if (!writeApacheConfiguration(site, &error)) {
+        log_.add(apacheName(), error);
+        return apacheStartCommand(http_);
+    }
+    log_.add(apacheName(),
+             QStringLiteral("Konfiguracja programu: port %1, katalog %2 (%3).")
+                 .arg(address->port)
+                 .arg(QDir::toNativeSeparators(site.documentRoot), QDir::toNativeSeparators(file)));
+    return apacheStartCommand(http_, file);
+}
+
 void ServerControl::startApache() {
     updateHttpEndpoint();
-    httpServer_.start(apacheStartCommand(http_));
+    httpServer_.start(apacheCommand(true));
 }
 
 void ServerControl::stopApache() {
     updateHttpEndpoint();
-    stopServer(httpServer_, apacheStopCommand(http_));
+    stopServer(httpServer_, apacheCommand(false));
 }
 
 void ServerControl::startCustomHttp() {
@@ -291,6 +326,8 @@ QString ServerControl::httpName() const {
 
 QString ServerControl::httpStateLine() const {
     if (http_.type == HttpServerType::BuiltInPhp) return phpServerState();
+    if (httpState() == ServerState::Foreign)
+        return httpName() + QStringLiteral(": ") + httpServer_.foreignNote();
     QString line = httpName() + QStringLiteral(": ") + serverStateName(httpState());
     if (httpServer_.endpoint().isValid())
         line += QStringLiteral(" (%1)").arg(httpServer_.endpoint().describe());

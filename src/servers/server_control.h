@@ -31,6 +31,8 @@ public:
         std::function<QString()> testUrl;
         // Moves the test address (the built-in server went to another port); may be empty.
         std::function<void(const QString&)> setTestUrl;
+        // Where the program keeps the configuration of the Apache it runs on a port other than 80.
+        QString apacheFolder;
     };
     explicit ServerControl(Environment environment, QObject* parent = nullptr);
     ~ServerControl() override;
@@ -110,6 +112,9 @@ private:
     void updateHttpEndpoint();
     bool mayStop(ManagedServer& server);
     void stopServer(ManagedServer& server, const ServerCommand& command);
+    // Apache's start or stop: with the program's own configuration when the test address's port is
+    // not 80 (written anew before a start), else with the system's.
+    ServerCommand apacheCommand(bool start);
 
     Environment env_;
     HttpServerSettings http_;

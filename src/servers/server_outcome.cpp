@@ -20,6 +20,8 @@ QString serverStateName(ServerState state) {
         return QStringLiteral("zatrzymywanie...");
     case ServerState::Failed:
         return QStringLiteral("błąd");
+    case ServerState::Foreign:
+        return QStringLiteral("port zajęty przez inny program");
     }
     return QString();
 }

@@ -6,8 +6,9 @@
 
 namespace wertan {
 
-enum class ServerState { Stopped, Starting, Running, Stopping, Failed };
-// "zatrzymany", "uruchamianie...", "działa", "zatrzymywanie...", "błąd".
+// Foreign: the server's port answers, but another program holds it.
+enum class ServerState { Stopped, Starting, Running, Stopping, Failed, Foreign };
+// "zatrzymany", "uruchamianie...", "działa", "zatrzymywanie...", "błąd", "port zajęty przez inny program".
 QString serverStateName(ServerState state);
 
 enum class ServerFailure {

@@ -1,9 +1,10 @@
 #pragma once
 // Find and replace on the active document. The dialogs keep their settings; this file decides what
-// is searched, from where, and what is replaced. Offsets are byte offsets into the editor's text;
-// letter case is folded for ASCII letters only, and a word is a run of ASCII letters, digits,
-// underscores and bytes of 0x80 and above (so a Polish letter, in either the Windows-1250 or the
-// UTF-8 form of the text, belongs to its word).
+// is searched, from where, and what is replaced. Offsets are byte offsets into the editor's text,
+// which is UTF-8 whatever the file's code page. Letter case is folded for every letter, Polish ones
+// included ("GĘŚLĄ" finds "gęślą"); bytes that are not UTF-8 are compared as they are. A word is a
+// run of ASCII letters, digits, underscores and bytes of 0x80 and above (so a Polish letter
+// belongs to its word).
 #include <cstddef>
 #include <optional>
 #include <string>

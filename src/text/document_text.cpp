@@ -43,7 +43,7 @@ bool isRemotePath(const QString& path) {
 }
 
 QString untitledName(int counter) {
-    return QStringLiteral("Beznazwy") + QString::number(counter);
+    return QStringLiteral("Bez nazwy") + QString::number(counter);
 }
 
 QStringList filesToOpen(const QStringList& chosen) {

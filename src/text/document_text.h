@@ -24,7 +24,7 @@ DocumentKind documentKindForExtension(const QString& extension);
 inline const QString kRemoteMarker = QStringLiteral("[ftp]");
 bool isRemotePath(const QString& path);
 
-// The untitled caption (and path) for a counter value: "Beznazwy" followed by the number.
+// The untitled caption (and path) for a counter value: "Bez nazwy" followed by the number.
 QString untitledName(int counter);
 
 // Of the files chosen in the open dialog, the ones that are opened: the count is kept in 8 bits.

@@ -33,4 +33,9 @@ QPushButton* hintedButton(const QString& caption, const char* objectName, const 
 // of its own.
 QHBoxLayout* closingButtonRow(std::initializer_list<QWidget*> buttons, QWidget* parent = nullptr);
 
+// The field of every editable list under root (an address box, a list one may type into) carries
+// the list's name for a screen reader: the list's own accessible name, else the label whose buddy
+// it is or that stands before it in a form, else its tool tip. A field already named keeps its name.
+void nameEditableListFields(QWidget* root);
+
 } // namespace wertan

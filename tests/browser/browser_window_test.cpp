@@ -316,7 +316,7 @@ TEST_F(BrowserWindows, PreviewRulesWithoutALoad) {
     ws().newPhpDocument();
     switchToBrowser();
     EXPECT_EQ(frame()->history().history().last(), QStringLiteral("http://localhost:8000/inna.php3"));
-    EXPECT_TRUE(ws().activePage()->document()->caption().startsWith(QStringLiteral("Beznazwy")));
+    EXPECT_TRUE(ws().activePage()->document()->caption().startsWith(QStringLiteral("Bez nazwy")));
 }
 
 // With the local server stopped the preview shows a Polish page naming the server, the address,
@@ -351,6 +351,69 @@ TEST_F(BrowserWindows, StoppedServerGivesAPolishPreviewPage) {
     frame()->reload();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Strona"))) << frame()->title().toStdString();
     EXPECT_EQ(frame()->history().history(), history);
+}
+
+// PHP's errors in the preview: PHP's own message is shown, its file and line a link that opens
+// the document at that line; a 500 without a page gets the program's Polish page that says where
+// to look.
+TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
+    startServer();
+    const QString path = dir.write(QStringLiteral("public_html/blad.php"),
+                                   "<?php\n$x = 1;\necho $nieznana;\nnie_ma_takiej();\n");
+    showWindow();
+    switchToBrowser();
+    frame()->navigateTo(at(QStringLiteral("/blad.php")));
+    QString text;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            if (frame()->isLoading()) return false;
+            frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+            QApplication::processEvents();
+            return text.contains(QStringLiteral("nie_ma_takiej"));
+        },
+        30000))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Warning"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Undefined variable $nieznana"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("HTTP ERROR"))) << text.toStdString();
+
+    // The warning's file is a link: a click opens blad.php in the editor at line 3. (The answers
+    // of the page outlive a failed wait: they go to a shared place.)
+    const auto clicked = std::make_shared<QString>();
+    const bool linked = waitFor(
+        [&] {
+            frame()->view()->page()->runJavaScript(
+                QStringLiteral("(function(){var a=document.querySelector('a[data-wertan-line]');"
+                               "if(!a)return '';a.click();return a.getAttribute('data-wertan-line');})()"),
+                [clicked](const QVariant& v) { *clicked = v.toString(); });
+            QApplication::processEvents();
+            return !clicked->isEmpty();
+        },
+        10000);
+    if (!linked) {
+        const auto html = std::make_shared<QString>();
+        frame()->view()->page()->toHtml([html](const QString& h) { *html = h; });
+        waitFor([&] { return !html->isEmpty(); }, 5000);
+        FAIL() << "no link in the page:\n" << html->toStdString();
+    }
+    EXPECT_EQ(*clicked, QStringLiteral("3"));
+    ASSERT_TRUE(waitFor(
+        [&] { return ws().activePage()->document()->caption() == QStringLiteral("blad.php"); }, 10000));
+    EXPECT_EQ(ws().activeEditor()->caretLine(), 3);
+    EXPECT_EQ(pages()->currentIndex(), 0) << "the editor is shown";
+    EXPECT_EQ(frame()->currentAddress(), at(QStringLiteral("/blad.php"))) << "the link is not loaded";
+
+    // A page that ends with status 500 and says nothing.
+    dir.write(QStringLiteral("public_html/pusta.php"), "<?php http_response_code(500);\n");
+    switchToBrowser();
+    frame()->navigateTo(at(QStringLiteral("/pusta.php")));
+    ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Podgląd niedostępny")))
+        << frame()->title().toStdString();
+    text.clear();
+    frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+    ASSERT_TRUE(waitFor([&] { return !text.isEmpty(); }));
+    EXPECT_TRUE(text.contains(QStringLiteral("błędem HTTP 500"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("dziennika serwerów"))) << text.toStdString();
 }
 
 // The input box: a new address becomes the test address and checks its item; the same address or
@@ -581,6 +644,8 @@ TEST_F(LivePreviewWindows, FollowsTheActiveDocument) {
     ws().openDocument(dir.write(QStringLiteral("inne/b.php"), "x"), QStringLiteral(".PHP"));
     ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Brak podglądu tego dokumentu")));
     EXPECT_TRUE(live()->address().isEmpty());
+    // The note stands under no address: the previous page's address is not shown with it.
+    EXPECT_EQ(live()->frame()->addressBox()->currentText(), QString());
     // Back to the page under the root, which shows again.
     ws().activate(1);
     ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("A1")));

@@ -15,17 +15,20 @@
 #include "ftp/ui/remote_browser_window.h"
 #include "ftp/ui/signal_lamps.h"
 #include "ftp/ui/store_back_dialog.h"
+#include "platform/qt/qt_prompts.h"
 #include "text/text_format.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTextEdit>
@@ -320,7 +323,9 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub"));
     // pyftpdlib lists no ".." (the listing pass on listings that have one is tested on its own).
     EXPECT_EQ(viewNames(), (QStringList{QStringLiteral("deep"), QStringLiteral("index.php")}));
-    EXPECT_EQ(browser->lookInList()->itemText(0), QStringLiteral("deep"));
+    // "Szukaj w:" shows the folder the browser is in, then the folders below it.
+    EXPECT_EQ(browser->lookInList()->currentText(), QStringLiteral("/sub"));
+    EXPECT_EQ(browser->lookInList()->itemText(1), QStringLiteral("deep"));
     enterFolder(QStringLiteral("deep"));
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     EXPECT_EQ(viewNames(), QStringList{QStringLiteral("strona.html")});
@@ -328,8 +333,8 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub"));
     // "Szukaj w:" changes into the folder chosen there.
-    browser->lookInList()->setCurrentIndex(0);
-    emit browser->lookInList()->activated(0);
+    browser->lookInList()->setCurrentIndex(1);
+    emit browser->lookInList()->activated(1);
     settle();
     EXPECT_EQ(browser->pathField()->text(), QStringLiteral("/sub/deep"));
     browser->upButton()->click();
@@ -341,7 +346,9 @@ TEST_F(FtpWindows, BrowserListsAndWalksARealServer) {
     // The log has the session in its colours.
     const QString log = browser->statusWindow()->plainText();
     EXPECT_TRUE(log.contains(QStringLiteral("_________ Początek połączenia _________")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Polecenie - Wykonnano")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Polecenie - Wykonano")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Wykonuję polecenie: żądanie")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Ostatnia odpowiedź: '")));
     EXPECT_TRUE(log.contains(QStringLiteral("> EPSV"))) << "passive mode is the default";
     EXPECT_FALSE(log.contains(QStringLiteral("tajne")));
 
@@ -675,6 +682,35 @@ TEST_F(FtpWindows, EmergencyDisconnectAndDisconnectAtExit) {
     EXPECT_FALSE(browser->connected());
 }
 
+// A double click on a file opens it, as on a folder it opens the folder; the status window opens
+// at the start of its lines, not scrolled to the right.
+TEST_F(FtpWindows, DoubleClickOpensAFileAndTheLogShowsTheStartOfItsLines) {
+    startServer();
+    connectBrowser();
+    QListWidgetItem* file = item(QStringLiteral("notatki.txt"));
+    ASSERT_NE(file, nullptr);
+    QWidget* surface = browser->fileView()->viewport();
+    const QPoint at = browser->fileView()->visualItemRect(file).center();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, at);
+    settle();
+    ASSERT_EQ(ws().count(), 2) << browser->statusWindow()->plainText().toStdString();
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("notatki.txt"));
+    EXPECT_EQ(activeText(), "notatki\r\n");
+
+    window->show();
+    run(cmd::FileOpenNet);
+    browser->findChild<QPushButton*>(QStringLiteral("BtnStatus"))->click();
+    auto* log = browser->statusWindow()->findChild<QTextEdit*>(QStringLiteral("RichEditStatus"));
+    ASSERT_NE(log, nullptr);
+    QApplication::processEvents();
+    ASSERT_GT(log->horizontalScrollBar()->maximum(), 0) << "the log has lines wider than the window";
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0);
+    browser->refreshButton()->click();
+    settle();
+    EXPECT_EQ(log->horizontalScrollBar()->value(), 0) << "new lines keep the start of the lines in view";
+}
+
 TEST_F(FtpWindows, StatusWindowSavesItsLogAsText) {
     startServer();
     connectBrowser();
@@ -682,12 +718,77 @@ TEST_F(FtpWindows, StatusWindowSavesItsLogAsText) {
     prompts.queueFiles({target});
     browser->statusWindow()->findChild<QPushButton*>(QStringLiteral("BtnSaveAs"))->click();
     const QByteArray saved = readAll(target);
-    EXPECT_TRUE(saved.contains("Wersja Winsock: "));
+    // The libraries the connections run on, not a Windows sockets version.
+    EXPECT_FALSE(saved.contains("Winsock"));
+    EXPECT_TRUE(saved.contains("Qt Network " + QByteArray(qVersion())));
+    EXPECT_TRUE(saved.contains("libssh "));
     EXPECT_TRUE(saved.contains("> USER wertan\r\n"));
     EXPECT_TRUE(saved.endsWith("\r\n"));
     const AskedPrompt& asked = prompts.asked().back();
     EXPECT_EQ(asked.fileRequest.fileName, QStringLiteral("ftpstatus.txt"));
     EXPECT_EQ(asked.fileRequest.defaultExtension, QStringLiteral("txt"));
+}
+
+namespace {
+// Scripted answers, except the file chooser, which is the real one.
+class RealFileChooser : public ScriptedPrompts {
+public:
+    QtPrompts dialogs;
+    QString saveFile(const FileDialogRequest& request) override { return dialogs.saveFile(request); }
+};
+
+class StatusWindowKeys : public FtpWindows {
+protected:
+    RealFileChooser chooser;
+    void SetUp() override {
+        promptsInUse = &chooser;
+        FtpWindows::SetUp();
+        chooser.dialogs.setParent(window.get());
+        window->show();
+        run(cmd::FileOpenNet);
+        browser->findChild<QPushButton*>(QStringLiteral("BtnStatus"))->click();
+        status = browser->statusWindow();
+        ASSERT_TRUE(status->isVisible());
+        QApplication::setActiveWindow(status);
+        (void)QTest::qWaitForWindowActive(status);
+    }
+    FtpStatusWindow* status = nullptr;
+};
+} // namespace
+
+// "Pokaż status": Return in the window presses OK (not "Zapisz jako..."), and the file chooser of
+// "Zapisz jako..." opens above the status window, which stays above the others.
+TEST_F(StatusWindowKeys, ReturnPressesOkAndTheFileChooserOpensAboveTheWindow) {
+    QWidget* chooserOwner = nullptr;
+    bool chooserShown = false;
+    QTimer::singleShot(0, status, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        chooserShown = true;
+        chooserOwner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+        dialog->reject();
+    });
+    status->findChild<QPushButton*>(QStringLiteral("BtnSaveAs"))->click();
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(chooserOwner, status);
+    ASSERT_TRUE(status->isVisible());
+
+    QApplication::setActiveWindow(status);
+    (void)QTest::qWaitForWindowActive(status);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), status);
+    bool askedForAFile = false;
+    QTimer::singleShot(0, status, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            askedForAFile = true;
+            dialog->reject();
+        }
+    });
+    QTest::keyClick(focused, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(askedForAFile) << "Return pressed \"Zapisz jako...\"";
+    EXPECT_FALSE(status->isVisible()) << "Return pressed OK";
 }
 
 // Sites of the encrypted protocols, set up in the sites dialog as the user does: a remote file is
@@ -786,6 +887,8 @@ TEST_F(EncryptedSite, ExplicitFtpsDocumentIsSavedBackWithCtrlS) {
     const QStringList asked = prompts.askedTexts(AskedPrompt::Kind::Confirm);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_TRUE(asked[0].contains(QStringLiteral("Odcisk SHA-256"))) << asked[0].toStdString();
+    // Trust is a decision: Enter on the question answers "Nie".
+    EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     EXPECT_FALSE(sites->sites().site(0).trustedFingerprint.empty());
     const QString log = browser->statusWindow()->plainText();
     EXPECT_TRUE(log.contains(QStringLiteral("> AUTH TLS")));
@@ -807,6 +910,15 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
     prompts.queueAnswer(Answer::Yes); // the unknown host key is trusted
     connectBrowser();
+    // SFTP lists "." and "..": "Szukaj w:" shows the folder itself, not "..".
+    EXPECT_EQ(browser->lookInList()->findText(QStringLiteral("..")), -1);
+    EXPECT_EQ(browser->lookInList()->currentText(), browser->pathField()->text());
+    // The question names the key's type as what it is (an SSH key has no subject).
+    const QStringList asked = prompts.askedTexts(AskedPrompt::Kind::Confirm);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Typ klucza: ssh-"))) << asked[0].toStdString();
+    EXPECT_FALSE(asked[0].contains(QStringLiteral("Podmiot"))) << asked[0].toStdString();
+    EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     openEditAndSave(root.path());
 }
 

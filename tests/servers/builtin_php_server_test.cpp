@@ -66,10 +66,14 @@ TEST(ServerAddress, TakenFromTheTestAddress) {
     c.address = {QStringLiteral("::1"), 8080};
     c.documentRoot = QStringLiteral("/r");
     c.routerScript = QStringLiteral("/p/router.php");
-    // Xdebug off unless the server is started for a debug run.
+    // PHP's errors shown in the page as HTML for the preview; Xdebug off unless the server is started
+    // for a debug run.
     EXPECT_EQ(
         builtInServerArguments(c),
-        (QStringList{QStringLiteral("-dxdebug.mode=off"), QStringLiteral("-S"), QStringLiteral("[::1]:8080"),
+        (QStringList{QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                     QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
+                     QStringLiteral("html_errors=1"), QStringLiteral("-dxdebug.mode=off"), QStringLiteral("-S"),
+                     QStringLiteral("[::1]:8080"),
                      QStringLiteral("-t"), QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
 }
 

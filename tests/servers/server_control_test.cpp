@@ -1,8 +1,10 @@
+#include "platform/qt/qt_launcher.h"
 #include "platform/scripted/scripted_launcher.h"
 #include "platform/scripted/scripted_prompts.h"
 #include "servers/server_control.h"
 #include "servers/server_fixtures.h"
 
+#include <QScopeGuard>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -44,7 +46,8 @@ protected:
             dir.file(QStringLiteral("config/dataserv/path.dat")),
             QString::fromUtf8(WERTAN_PROGRAM_SOURCE_DIR) + QStringLiteral("/config/httpserv/router.php"),
             [this] { return dir.file(QStringLiteral("public_html")); }, [this] { return testUrl; },
-            [this](const QString& url) { testUrl = url; }});
+            [this](const QString& url) { testUrl = url; },
+            dir.file(QStringLiteral("config/httpserv/apache"))});
     }
     void files(const HttpServerSettings& http, const DataServerSettings& data) {
         dir.write(QStringLiteral("config/httpserv/path.dat"),
@@ -94,8 +97,11 @@ TEST_F(ServerControlTest, AutostartFailuresAreNotes) {
     control->autostart();
     EXPECT_EQ(control->httpState(), ServerState::Starting);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(launched(), (QStringList{QStringLiteral("/usr/sbin/apachectl -k start"),
+    // The test address is not at port 80: Apache runs with the program's own configuration.
+    const QString config = dir.file(QStringLiteral("config/httpserv/apache/apache2.conf"));
+    EXPECT_EQ(launched(), (QStringList{QStringLiteral("/usr/sbin/apachectl -f %1 -k start").arg(config),
                                        dataFolder + QStringLiteral("/mysqld_safe")}));
+    EXPECT_TRUE(readAll(config).contains(QStringLiteral("Listen 127.0.0.1:%1").arg(httpPort).toUtf8()));
     EXPECT_EQ(control->httpState(), ServerState::Failed);
     EXPECT_EQ(control->dataState(), ServerState::Failed);
     EXPECT_TRUE(prompts.asked().empty());
@@ -117,6 +123,10 @@ TEST_F(ServerControlTest, OnlyOurServersStopWithoutAQuestion) {
     control->data().mysqlFolder = dataFolder.toStdString();
     QTcpServer outsideHttp;
     ASSERT_TRUE(outsideHttp.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(httpPort)));
+    // This test's process stands in for an Apache started outside the program.
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    control->httpServer().setOwnPrograms({QString::fromLocal8Bit(comm.readAll()).trimmed()});
     control->refreshStates();
     ASSERT_TRUE(waitFor([&] { return control->httpState() == ServerState::Running; }));
     EXPECT_FALSE(control->apacheStarted());
@@ -267,8 +277,11 @@ TEST_F(ServerControlTest, BuiltInServerOutputGoesToTheLog) {
     testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(freePort());
     ASSERT_TRUE(control->startPhpServer());
     dir.write(QStringLiteral("public_html/ostrzezenie.php"), "<?php echo $nieznana; echo 'dalej';");
-    EXPECT_EQ(httpGet(QUrl(testUrl).resolved(QUrl(QStringLiteral("ostrzezenie.php"))).toString()).body,
-              QByteArray("dalej"));
+    // The warning is in the page (for the preview) and in the log.
+    const QByteArray page =
+        httpGet(QUrl(testUrl).resolved(QUrl(QStringLiteral("ostrzezenie.php"))).toString()).body;
+    EXPECT_TRUE(page.contains("<b>Warning</b>:  Undefined variable $nieznana")) << page.toStdString();
+    EXPECT_TRUE(page.endsWith("dalej")) << page.toStdString();
     ASSERT_TRUE(waitFor([&] { return control->log().text().contains(QStringLiteral("$nieznana")); }))
         << control->log().text().toStdString();
     const QString log = control->log().text();
@@ -283,4 +296,54 @@ TEST_F(ServerControlTest, BuiltInServerOutputGoesToTheLog) {
     EXPECT_FALSE(control->startPhpServer());
     EXPECT_TRUE(control->log().text().contains(QStringLiteral("Failed to listen on 192.0.2.1")))
         << control->log().text().toStdString();
+}
+
+// Apache at the test address's port (not the system configuration's 80): the program runs the real
+// apachectl with a configuration of its own over the document root, and stops it again.
+TEST(ApacheAtTheTestAddress, ListensAtThePortOverTheDocumentRoot) {
+    if (!apacheInstalled()) GTEST_SKIP() << "Apache is not installed";
+    TempDir dir;
+    PlainDir site(QStringLiteral("wertan-site"));
+    site.write(QStringLiteral("strona.html"), "<p>Strona testu</p>");
+    // Apache's workers run as another user under root: they must reach the page.
+    QFile::setPermissions(site.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                           QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                           QFileDevice::ExeOther);
+    QFile::setPermissions(site.file(QStringLiteral("strona.html")),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/strona.html").arg(freePort());
+    QtLauncher launcher;
+    ScriptedPrompts prompts;
+    ServerControl control(ServerControl::Environment{launcher,
+                                                     prompts,
+                                                     dir.file(QStringLiteral("config/httpserv/path.dat")),
+                                                     dir.file(QStringLiteral("config/dataserv/path.dat")),
+                                                     QString(),
+                                                     [&] { return site.path(); },
+                                                     [&] { return url; },
+                                                     {},
+                                                     dir.file(QStringLiteral("config/httpserv/apache"))});
+    control.http().type = HttpServerType::Apache;
+    control.http().apacheFolder = "/usr/sbin";
+    control.applySettings();
+    control.startApache();
+    // No Apache outlives the test, whatever stops it early.
+    const auto stop = qScopeGuard([&] {
+        if (control.apacheStarted()) control.stopApache();
+        waitFor([&] { return !control.httpServer().busy(); }, 30000);
+    });
+    ASSERT_TRUE(waitFor([&] { return control.httpState() == ServerState::Running; }, 30000))
+        << control.log().text().toStdString();
+    EXPECT_TRUE(control.apacheStarted());
+    const HttpAnswer page = httpGet(url);
+    EXPECT_EQ(page.status, 200) << page.error.toStdString() << control.log().text().toStdString();
+    EXPECT_TRUE(page.body.contains("Strona testu")) << page.body.toStdString();
+    EXPECT_TRUE(readAll(dir.file(QStringLiteral("config/httpserv/apache/apache2.conf")))
+                    .contains(QStringLiteral("Listen 127.0.0.1:%1").arg(QUrl(url).port()).toUtf8()));
+    control.stopApache();
+    EXPECT_TRUE(waitFor([&] { return control.httpState() == ServerState::Stopped; }, 30000))
+        << control.log().text().toStdString();
+    EXPECT_TRUE(prompts.asked().empty())
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
 }

@@ -2,6 +2,7 @@
 // ended by the program, through the real main window.
 #include "servers/php_server_support.h"
 #include "servers/server_control.h"
+#include "servers/server_fixtures.h"
 #include "servers/ui/server_config_dialog.h"
 #include "servers/ui/server_lamp.h"
 #include "servers/ui/servers_tool_window.h"
@@ -12,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QToolButton>
 
@@ -36,7 +39,8 @@ protected:
         for (QAction* a : window->menu(menus::Servers)->actions()) {
             if (a->objectName() == cmd::FtpSites.name()) after = true;
             if (!after || !a->isVisible()) continue;
-            out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            // The captions without their accelerators' marks.
+            out << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(QLatin1Char('&')));
         }
         return out;
     }
@@ -62,7 +66,7 @@ TEST_F(ServersWindows, MenuShowsThePairsOfTheDeliveredTypes) {
                                         QStringLiteral("Uruchom serwer MySQL/MariaDB"),
                                         QStringLiteral("Zakończ serwer MySQL/MariaDB"), QStringLiteral("-"),
                                         QStringLiteral("Opcje..."), QStringLiteral("-"),
-                                        QStringLiteral("&Pasek narzędzi")}));
+                                        QStringLiteral("Pasek narzędzi")}));
     EXPECT_TRUE(item(cmd::ServersToolBar)->isEnabled());
     EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
     EXPECT_FALSE(item(cmd::PhpServerStop)->isEnabled());
@@ -280,8 +284,9 @@ TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
     EXPECT_TRUE(tool()->httpLamp()->toolTip().contains(QStringLiteral("localhost:%1").arg(port)));
     run(cmd::PhpServerStop);
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
-    EXPECT_TRUE(tool()->logText().contains(
-        QStringLiteral("Serwer PHP: $ php -dxdebug.mode=off -S localhost:%1").arg(port)))
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -d ")))
+        << tool()->logText().toStdString();
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("-dxdebug.mode=off -S localhost:%1 ").arg(port)))
         << tool()->logText().toStdString();
     EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: Zatrzymano serwer.")));
     const QString saved = dir.file(QStringLiteral("dziennik.txt"));
@@ -331,10 +336,11 @@ TEST_F(ServersWindows, TestAddressAndWindowAreKeptAcrossRuns) {
     dialog()->httpTypeBox()->setCurrentIndex(0);
     const QString offered = dialog()->field(QStringLiteral("EditTestUrl"))->text();
     EXPECT_TRUE(offered.startsWith(QStringLiteral("http://localhost/"))) << offered.toStdString();
-    EXPECT_TRUE(dialog()
-                    ->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"))
-                    ->text()
-                    .startsWith(QStringLiteral("Apache udostępnia katalog")));
+    EXPECT_TRUE(
+        dialog()
+            ->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"))
+            ->text()
+            .startsWith(QStringLiteral("Apache z konfiguracją systemową (port 80) udostępnia katalog")));
 }
 
 // Choosing Apache offers its address and the folder it serves as the document root: "Anuluj" drops
@@ -372,4 +378,123 @@ TEST_F(ServersWindows, ChoosingApacheSetsItsDocumentRoot) {
     window->close();
     start({});
     EXPECT_EQ(window->settings().documentRoot, served);
+}
+
+// Another program on Apache's port (the user's python3 web server): the servers window does not
+// take it for Apache, names the program with its process id as the system shows it, the lamp is
+// not the running one, and the automatic start says so in the status bar instead of doing nothing.
+TEST_F(ServersWindows, AnotherProgramOnApachesPortIsNamedAndNotTakenForApache) {
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFileInfo(python).isExecutable()) GTEST_SKIP() << "python3 is not installed";
+    QProcess other;
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.setWorkingDirectory(dir.path());
+    other.start(python, {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
+                         QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    const auto end = qScopeGuard([&] {
+        other.kill();
+        other.waitForFinished();
+    });
+    int otherPort = 0;
+    QByteArray said;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            other.waitForReadyRead(100);
+            said += other.readAll();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("port (\\d+)")).match(QString::fromLatin1(said));
+            otherPort = m.hasMatch() ? m.captured(1).toInt() : 0;
+            return otherPort > 0;
+        },
+        20000))
+        << said.toStdString();
+
+    // Apache, started with the program, at the other program's port.
+    const QString apachectl = dir.write(QStringLiteral("apache/apachectl"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(apachectl, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    HttpServerSettings http = deliveredHttpServerSettings();
+    http.type = HttpServerType::Apache;
+    http.apacheFolder = dir.file(QStringLiteral("apache")).toStdString();
+    http.apacheAutostart = true;
+    http.phpAutostart = false;
+    ASSERT_TRUE(writeHttpServerFile(httpFile(), http, nullptr));
+    store->writeText(QStringLiteral("\\Software\\Wertan PHP\\Servers"), QStringLiteral("TestUrl"),
+                     QStringLiteral("http://127.0.0.1:%1/").arg(otherPort));
+    start({});
+    window->show();
+    run(cmd::ServersToolBar);
+    const QString named =
+        QStringLiteral("port %1 zajmuje python3 (PID %2)").arg(otherPort).arg(other.processId());
+    EXPECT_TRUE(waitFor([&] { return window->statusPanelText(StatusPanel::Hint).contains(named); }, 20000))
+        << window->statusPanelText(StatusPanel::Hint).toStdString();
+    EXPECT_TRUE(control()->log().text().contains(named)) << control()->log().text().toStdString();
+    control()->refreshStates();
+    EXPECT_TRUE(waitFor([&] { return tool()->httpLamp()->toolTip().contains(named); }, 20000))
+        << tool()->httpLamp()->toolTip().toStdString();
+    EXPECT_NE(tool()->httpLamp()->state(), ServerState::Running);
+    EXPECT_FALSE(control()->apacheStarted());
+}
+
+// The Apache page of "Opcje...": its two notes are shown whole, one under the other, the note
+// names the port of the test address as it is typed, and going back to the built-in server gives
+// that server its own address and folder again.
+TEST_F(ServersWindows, ApachePageNotesFitAndTheBuiltInServerGetsItsFieldsBack) {
+    const QString served = dir.file(QStringLiteral("www/html"));
+    dialog()->apacheOffer = [&] { return ApacheOffer{QStringLiteral("http://localhost/"), served}; };
+    window->show();
+    run(cmd::ServerOptions);
+    QLineEdit* url = dialog()->field(QStringLiteral("EditTestUrl"));
+    QLineEdit* root = dialog()->field(QStringLiteral("EditServerDocumentRoot"));
+    const QString builtInUrl = url->text();
+    const QString builtInRoot = root->text();
+    dialog()->httpTypeBox()->setCurrentIndex(int(HttpServerType::Apache));
+    QApplication::processEvents();
+    auto* note = dialog()->findChild<QLabel*>(QStringLiteral("LabelApacheOffer"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible());
+    url->setText(QStringLiteral("http://localhost:8282/"));
+    QApplication::processEvents();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("8282"))) << note->text().toStdString();
+    EXPECT_FALSE(note->text().contains(QStringLiteral("http://localhost/ "))) << note->text().toStdString();
+    // Every label of the page shows its whole text and none lies over another.
+    QWidget* page = note->parentWidget();
+    QList<QRect> taken;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const QRect area(label->mapTo(dialog(), QPoint(0, 0)), label->size());
+        if (label->wordWrap())
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+        else
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        for (const QRect& other : std::as_const(taken))
+            EXPECT_FALSE(area.intersects(other)) << label->text().toStdString();
+        taken << area;
+    }
+    dialog()->httpTypeBox()->setCurrentIndex(int(HttpServerType::BuiltInPhp));
+    EXPECT_EQ(url->text(), builtInUrl);
+    EXPECT_EQ(root->text(), builtInRoot);
+    dialog()->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click();
+}
+
+// A note of the servers in the status bar may be longer than its panel: the panel's tool tip holds
+// it whole, and the servers' log has it too.
+TEST_F(ServersWindows, AStatusNoteIsWholeInThePanelsToolTipAndInTheLog) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(writeHttpServerFile(httpFile(), deliveredHttpServerSettings(), nullptr));
+    start({});
+    window->currentSettings().change([&](UserSettings& s) {
+        s.documentRoot = dir.file(QStringLiteral("public_html"));
+        s.testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(holder.serverPort());
+    });
+    ASSERT_TRUE(waitFor([&] { return control()->phpServer().isRunning(); }))
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
+    const QString note = window->statusPanelText(StatusPanel::Hint);
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Port %1 jest zajęty").arg(holder.serverPort())))
+        << note.toStdString();
+    auto* panel = window->findChild<QLabel*>(QStringLiteral("StatusPanel6"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->toolTip(), note);
+    EXPECT_TRUE(control()->log().text().contains(note));
 }

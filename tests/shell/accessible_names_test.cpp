@@ -26,7 +26,7 @@ bool interactive(QWidget* w) {
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
            qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
-           qobject_cast<QAbstractSlider*>(w);
+           qobject_cast<QAbstractSlider*>(w) || w->inherits("QsciScintillaBase");
 }
 
 // Parts that Qt builds inside its own widgets and names itself (the line of a combo box or spin
@@ -34,6 +34,8 @@ bool interactive(QWidget* w) {
 bool partOfAQtWidget(QWidget* w) {
     QWidget* parent = w->parentWidget();
     if (!parent) return false;
+    // The field of an editable list is where the user types: a screen reader says its name.
+    if (auto* combo = qobject_cast<QComboBox*>(parent); combo && combo->lineEdit() == w) return false;
     if (qobject_cast<QComboBox*>(parent) || qobject_cast<QAbstractSpinBox*>(parent) ||
         qobject_cast<QTabBar*>(parent) ||
         qobject_cast<QAbstractItemView*>(parent)) // the corner button of a table
@@ -80,6 +82,22 @@ TEST_F(AccessibleNames, EveryInputListAndButtonOfEveryWindowHasAName) {
     unnamed.sort();
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.size() << " without a name:\n"
                                    << unnamed.join(QLatin1Char('\n')).toStdString();
+}
+
+// The editor is named by its document, and the name follows the document when it is saved under
+// another name.
+TEST_F(AccessibleNames, TheEditorIsNamedByItsDocument) {
+    const auto name = [this] {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(ws().activeEditor());
+        return face ? face->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(), QStringLiteral("Edytor: Bez nazwy"));
+    const QString path = fileIn(QStringLiteral("index.php"), "<?php echo 1; ?>\r\n");
+    ASSERT_NE(ws().openDocument(path, QStringLiteral(".PHP")), nullptr);
+    EXPECT_EQ(name(), QStringLiteral("Edytor: index.php"));
+    prompts.queueFiles({dir.file(QStringLiteral("start.php"))});
+    run(cmd::FileSaveAs);
+    EXPECT_EQ(name(), QStringLiteral("Edytor: start.php"));
 }
 
 } // namespace

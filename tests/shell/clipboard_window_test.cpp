@@ -49,6 +49,6 @@ TEST_F(ClipboardView, TheTopButtonMakesANewDocumentOfTheClipboardText) {
     view()->newDocumentButton()->click();
     EXPECT_FALSE(view()->isVisible());
     ASSERT_EQ(ws().count(), 2);
-    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Bez nazwy1"));
     EXPECT_EQ(activeText(), "<?php echo 'schowek'; ?>") << "the template is replaced by the clipboard text";
 }

@@ -27,7 +27,7 @@ using Workspace = MainWindowHarness;
 TEST_F(Workspace, StartsWithTheUntitledPhpDocument) {
     ASSERT_EQ(ws().count(), 1);
     DocumentPage* p = ws().page(0);
-    EXPECT_EQ(p->document()->caption(), QStringLiteral("Beznazwy"));
+    EXPECT_EQ(p->document()->caption(), QStringLiteral("Bez nazwy"));
     EXPECT_EQ(p->document()->origin().shownPath(), QString());
     EXPECT_EQ(p->document()->state(), DocumentState::LocalUnchanged);
     EXPECT_FALSE(p->isChanged());
@@ -35,7 +35,7 @@ TEST_F(Workspace, StartsWithTheUntitledPhpDocument) {
     ASSERT_NE(p->keywordBar(), nullptr);
     EXPECT_EQ(p->keywordBarKind(), DocumentKind::Php);
     EXPECT_EQ(window->editorEnvironment().colouringOf(p->editor()), ColouringKind::Php);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Beznazwy — Wertan PHP"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Bez nazwy — Wertan PHP"));
     EXPECT_TRUE(prompts.asked().empty());
 }
 
@@ -43,8 +43,8 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     run(cmd::FileNew);
     run(cmd::FileNewSql);
     run(cmd::PopupNewClean);
-    EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy1", "Beznazwy2", "Beznazwy3"}));
-    EXPECT_EQ(ws().page(1)->document()->origin().shownPath(), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(captions(), (QStringList{"Bez nazwy", "Bez nazwy1", "Bez nazwy2", "Bez nazwy3"}));
+    EXPECT_EQ(ws().page(1)->document()->origin().shownPath(), QStringLiteral("Bez nazwy1"));
     EXPECT_EQ(text(1), kTemplate);
     EXPECT_EQ(text(2), "");
     EXPECT_EQ(ws().page(2)->keywordBarKind(), DocumentKind::Sql);
@@ -56,12 +56,12 @@ TEST_F(Workspace, NewDocumentsCountUpAndNeverReuseANumber) {
     ws().activate(3);
     run(cmd::FileClose);
     run(cmd::FileNew);
-    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy4"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Bez nazwy4"));
     // The list behind "Z" follows every new and closed document.
     const auto items = ws().documentList()->actions();
     ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[3]->text(), QStringLiteral("Beznazwy4"));
-    EXPECT_EQ(items[3]->statusTip(), QStringLiteral("Przenosi na zakładkę: Beznazwy4"));
+    EXPECT_EQ(items[3]->text(), QStringLiteral("Bez nazwy4"));
+    EXPECT_EQ(items[3]->statusTip(), QStringLiteral("Przenosi na zakładkę: Bez nazwy4"));
     items[0]->trigger();
     EXPECT_EQ(ws().activeIndex(), 0);
 }
@@ -80,7 +80,8 @@ TEST_F(Workspace, OpenDialogGivesBarsAndColouringByExtension) {
     EXPECT_TRUE(request.multiple);
     EXPECT_TRUE(request.filter.startsWith(QStringLiteral("Pliki PHP|*.php4;*.php;*.php3;*.phtml;*.inc|")));
     EXPECT_TRUE(request.filter.endsWith(QStringLiteral("|Wszystkie pliki (*.*)|*.*")));
-    ASSERT_EQ(captions(), (QStringList{"Beznazwy", "a.php3", "A.PHP3", "a.php", "b.sql", "c.html", "d.txt"}));
+    ASSERT_EQ(captions(),
+              (QStringList{"Bez nazwy", "a.php3", "A.PHP3", "a.php", "b.sql", "c.html", "d.txt"}));
     const struct {
         int tab;
         bool bar;
@@ -218,11 +219,11 @@ TEST_F(Workspace, UndoBackToTheSavedTextTakesTheChangedPictureOff) {
 }
 
 TEST_F(Workspace, AnUntitledDocumentNeverWritesOverAFileOfItsNameInTheWorkingFolder) {
-    const QString stranger = fileIn("Beznazwy1", "keep");
+    const QString stranger = fileIn("Bez nazwy1", "keep");
     const QString wasCurrent = QDir::currentPath();
     QDir::setCurrent(dir.path());
     run(cmd::FileNew);
-    ASSERT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
+    ASSERT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Bez nazwy1"));
     type(QStringLiteral("x"));
     prompts.queueFiles({}); // the save dialog is cancelled
     run(cmd::FileSave);
@@ -279,13 +280,13 @@ TEST_F(Workspace, CloseKeepsTheLastTabAndStepsBack) {
     run(cmd::FileNew);
     ws().activate(1);
     run(cmd::FileClose);
-    EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy2"}));
+    EXPECT_EQ(captions(), (QStringList{"Bez nazwy", "Bez nazwy2"}));
     EXPECT_EQ(ws().activeIndex(), 0);
     // Closing the first tab activates the last one.
     run(cmd::FileNew);
     ws().activate(0);
     run(cmd::FileClose);
-    EXPECT_EQ(captions(), (QStringList{"Beznazwy2", "Beznazwy3"}));
+    EXPECT_EQ(captions(), (QStringList{"Bez nazwy2", "Bez nazwy3"}));
     EXPECT_EQ(ws().activeIndex(), 1);
 }
 
@@ -295,7 +296,7 @@ TEST_F(Workspace, ClosingAChangedDocumentAsks) {
     prompts.queueAnswer(Answer::Cancel);
     run(cmd::FileClose);
     EXPECT_EQ(ws().count(), 2);
-    EXPECT_EQ(questions(), QStringList{"Plik: Beznazwy1, został zmieniony. Zapisać teraz?"});
+    EXPECT_EQ(questions(), QStringList{"Plik Bez nazwy1 został zmieniony. Zapisać teraz?"});
     EXPECT_EQ(prompts.asked().back().buttons, Buttons::YesNoCancel);
     // Yes, then the save dialog is cancelled: the text is not thrown away.
     prompts.queueAnswer(Answer::Yes);
@@ -325,21 +326,21 @@ TEST_F(Workspace, CloseAllWalksFromTheLastTabDownAndKeepsTheFirst) {
     }
     ws().activate(0);
     type(QStringLiteral("first"));
-    prompts.queueAnswer(Answer::No);     // Beznazwy4
-    prompts.queueAnswer(Answer::Cancel); // Beznazwy2 stays
-    prompts.queueAnswer(Answer::No);     // Beznazwy1
+    prompts.queueAnswer(Answer::No);     // Bez nazwy4
+    prompts.queueAnswer(Answer::Cancel); // Bez nazwy2 stays
+    prompts.queueAnswer(Answer::No);     // Bez nazwy1
     run(cmd::FileCloseAll);
-    EXPECT_EQ(questions(), (QStringList{"Plik: Beznazwy4, został zmieniony. Zapisać teraz?",
-                                        "Plik: Beznazwy2, został zmieniony. Zapisać teraz?",
-                                        "Plik: Beznazwy1, został zmieniony. Zapisać teraz?"}));
-    EXPECT_EQ(captions(), (QStringList{"Beznazwy", "Beznazwy2"}));
+    EXPECT_EQ(questions(), (QStringList{"Plik Bez nazwy4 został zmieniony. Zapisać teraz?",
+                                        "Plik Bez nazwy2 został zmieniony. Zapisać teraz?",
+                                        "Plik Bez nazwy1 został zmieniony. Zapisać teraz?"}));
+    EXPECT_EQ(captions(), (QStringList{"Bez nazwy", "Bez nazwy2"}));
     EXPECT_EQ(ws().documentList()->actions().size(), 2);
 }
 
 TEST_F(Workspace, PasteIntoANewDocumentReplacesTheTemplate) {
     QApplication::clipboard()->setText(QStringLiteral("wklejony tekst"));
     run(cmd::EditPasteNew);
-    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(ws().activePage()->document()->caption(), QStringLiteral("Bez nazwy1"));
     EXPECT_EQ(activeText(), "wklejony tekst");
 }
 
@@ -363,9 +364,9 @@ TEST_F(Workspace, OpenTheFileNamedByTheSelection) {
 
 TEST_F(Workspace, FindDocumentTabMatchesTheCaptionExactly) {
     run(cmd::FileNew);
-    EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Beznazwy1")), 1);
-    EXPECT_EQ(ws().findDocumentTab(QStringLiteral("beznazwy1")), -1);
-    EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Beznazwy")), 0);
+    EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Bez nazwy1")), 1);
+    EXPECT_EQ(ws().findDocumentTab(QStringLiteral("bez nazwy1")), -1);
+    EXPECT_EQ(ws().findDocumentTab(QStringLiteral("Bez nazwy")), 0);
     EXPECT_EQ(ws().findDocumentTab(QStringLiteral("none")), -1);
 }
 

@@ -39,7 +39,7 @@ TEST_F(GotoLineDialogTest, OpensOnTheActiveDocumentWithItsBoundsAndFirstNumber) 
     EXPECT_TRUE(dialog()->isModal());
     EXPECT_EQ(dialog()->windowTitle(), QStringLiteral("Idź do linii"));
     EXPECT_EQ(dialog()->documentList()->count(), 2);
-    EXPECT_EQ(dialog()->documentList()->currentText(), QStringLiteral("Beznazwy"));
+    EXPECT_EQ(dialog()->documentList()->currentText(), QStringLiteral("Bez nazwy"));
     const struct {
         bool fromZero;
         int lowest, highest, value;

@@ -45,47 +45,46 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMenusInOrder) {
     QStringList titles;
     for (QAction* a : window->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{"&Plik", "&Edycja", "&Wstaw", "Widok", "P&rojekt", "&Klasy", "&Narzędzia",
-                                   "Serwery", "P&omoc"}));
+    EXPECT_EQ(titles, (QStringList{"&Plik", "&Edycja", "&Wstaw", "W&idok", "P&rojekt", "&Klasy", "&Narzędzia",
+                                   "&Serwery", "P&omoc"}));
     EXPECT_FALSE(window->menu(menus::Project)->menuAction()->isEnabled());
 }
 
 TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
-    EXPECT_EQ(
-        describe(window->menu(menus::File)),
-        (QStringList{
-            "&Nowy|Ctrl+N|Tworzy nowy plik edycji.",
-            "Nowy &SQL||Tworzy nowy dokument SQL.",
-            "Nowy &Projekt||Otwiera okno, w którym można wybrać typ nowego dokumentu.",
-            "&Otwórz...|Ctrl+O|Otwiera projekt albo plik.",
-            "Otwórz z sieci...||Otwiera plik z dowolnego miejsca w sieci.",
-            "O&twórz projekt...||Otwiera plik projektu, zapisany na dysku.",
-            "Otwórz ponownie||",
-            "&Zapisz|Ctrl+S|Zapisuje aktualnie edytowany dokument.",
-            "Zapisz &jako...||Zapisuje aktualnie edytowany plik jako dokument jako plik pod inną nazwą.",
-            "Zapisz &wszystko||Zapisuje wszystkie pliki projektu.",
-            "Zapisz proje&kt|| (disabled)",
-            "Zapisz w sieci...||",
-            "&Drukuj...|Ctrl+P|Drukuje aktualny dokument.",
-            "Drukuj wszystko...||",
-            "Za&mknij||Zamyka aktualnie edytowany plik.",
-            "Z&amknij wszystko||Zamyka wszystkie edytowane pliki.",
-            "Za&mknij projekt||Zamyka aktualny projekt. (disabled)",
-            "W&yjście||Zamyka program Wertan PHP.",
-        }));
+    EXPECT_EQ(describe(window->menu(menus::File)),
+              (QStringList{
+                  "&Nowy|Ctrl+N|Tworzy nowy plik edycji.",
+                  "Nowy &SQL||Tworzy nowy dokument SQL.",
+                  "Nowy &Projekt||Otwiera okno, w którym można wybrać typ nowego dokumentu.",
+                  "&Otwórz...|Ctrl+O|Otwiera projekt albo plik.",
+                  "Otwórz z s&ieci...||Otwiera plik z dowolnego miejsca w sieci.",
+                  "O&twórz projekt...||Otwiera plik projektu, zapisany na dysku.",
+                  "Otwórz ponowni&e||",
+                  "&Zapisz|Ctrl+S|Zapisuje aktualnie edytowany dokument.",
+                  "Zapisz &jako...||Zapisuje aktualnie edytowany dokument w pliku o innej nazwie.",
+                  "Zapisz &wszystko||Zapisuje wszystkie pliki projektu.",
+                  "Zapisz proje&kt|| (disabled)",
+                  "Zapisz w sie&ci...||",
+                  "&Drukuj...|Ctrl+P|Drukuje aktualny dokument.",
+                  "Dr&ukuj wszystko...||",
+                  "Za&mknij||Zamyka aktualnie edytowany plik.",
+                  "Z&amknij wszystko||Zamyka wszystkie edytowane pliki.",
+                  "Zamknij p&rojekt||Zamyka aktualny projekt. (disabled)",
+                  "W&yjście||Zamyka program Wertan PHP.",
+              }));
     EXPECT_EQ(describe(window->menu(menus::Edit)),
               (QStringList{
                   "&Kopiuj|Ctrl+C|Kopiuje zaznaczony fragment do schowka.",
                   "W&ytnij|Ctrl+X|Wycina zaznaczony fragment do schowka.",
-                  "&Wstaw|Ctrl+V|Wstawia zwartość schowka.",
-                  "Wstaw do nowego dokumentu||Wstawia zawartość schowka do nowego dokumentu.",
-                  "Pokaż zawartość schowka||",
+                  "&Wstaw|Ctrl+V|Wstawia zawartość schowka.",
+                  "Wstaw do &nowego dokumentu||Wstawia zawartość schowka do nowego dokumentu.",
+                  "&Pokaż zawartość schowka||",
                   "&Szukaj...|Ctrl+F|Kliknij, aby odnaleźć szukane dane.",
                   "&Zastąp...|Ctrl+R|Kliknij, aby zastąpić jedne dane drugimi.",
-                  "Znajdź następne|F3|",
+                  "Znajdź n&astępne|F3|",
                   "&Idź do linii...||Przenosi do wskazanej linii.",
               }));
-    EXPECT_EQ(describe(window->menu(menus::FileReopen)), (QStringList{"-", "Więcej...||"}));
+    EXPECT_EQ(describe(window->menu(menus::FileReopen)), (QStringList{"-", "&Więcej...||"}));
 }
 
 TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
@@ -94,12 +93,12 @@ TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
         items,
         (QStringList{"&Funkcje...||Otwiera okno, zawierające wszystkie funkcje PHP3.",
                      "&Katalog projektu...||Wstawia katalog do projektu.", "-",
-                     "Tagi JavaScript||Wstawia słowa kluczowe skryptu JavaScript do aktualnego dokumentu.",
-                     "Tagi <NOSCRIPT>||Wstawia słowa kluczowe skryptu, dla przeglądarek nie obsługujących "
+                     "Tagi &JavaScript||Wstawia słowa kluczowe skryptu JavaScript do aktualnego dokumentu.",
+                     "Tagi <&NOSCRIPT>||Wstawia słowa kluczowe skryptu, dla przeglądarek nie obsługujących "
                      "JavaScript'u",
-                     "-", "&Tagi zkPHP||", "-", "Funkcja||", "Funkcja warunkowa||", "Funkcja wyboru||",
-                     "Pętle||", "Zmienna klasy||", "-",
-                     "PHP Info||Wstawia funkcję wyświetlającą informacje o php."}));
+                     "-", "&Tagi zkPHP||", "-", "F&unkcja||", "Funkcja &warunkowa||", "Funkcja w&yboru||",
+                     "&Pętle||", "&Zmienna klasy||", "-",
+                     "P&HP Info||Wstawia funkcję wyświetlającą informacje o php."}));
     EXPECT_EQ(window->menu(menus::Insert)->actions().at(6),
               window->menu(menus::InsertTagTemplates)->menuAction());
 }
@@ -107,22 +106,22 @@ TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
 TEST_F(MainWindowTest, OtherMenusListTheirItems) {
     EXPECT_EQ(describe(window->menu(menus::View)),
               (QStringList{
-                  "Projekt &Manager|F11| (hidden)", "Obszar dokowalny||", "Zakładki dokumentów||", "Pomoc||",
-                  "Podpowiedzi PHP||Wyłacza/wyłacza wyświetlanie opisów funkcji i procedur PHP.",
-                  "Podgląd na żywo|F12|Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po "
+                  "Projekt &Manager|F11| (hidden)", "&Obszar dokowalny||", "&Zakładki dokumentów||",
+                  "&Pomoc||", "Po&dpowiedzi PHP||Włącza/wyłącza wyświetlanie opisów funkcji i procedur PHP.",
+                  "Pod&gląd na żywo|F12|Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po "
                   "każdym zapisie.",
-                  "Po&dziel widok||Pokazuje aktywny dokument w dwóch widokach naraz.",
-                  "Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
+                  "Podziel &widok||Pokazuje aktywny dokument w dwóch widokach naraz.",
+                  "&Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
     EXPECT_EQ(describe(window->menu(menus::ViewCoding)),
               (QStringList{
-                  "Windows-1250|| (disabled)", "ISO-8859-2|| (disabled)", "Wszystkie na Windows-1250||",
-                  "Wszystkie na ISO-8859-2||", "-",
-                  "Dokument w UTF-8||Aktywny dokument będzie zapisywany w kodowaniu UTF-8 (zaznaczone: tak "
+                  "&Windows-1250|| (disabled)", "&ISO-8859-2|| (disabled)", "W&szystkie na Windows-1250||",
+                  "Wszystkie na IS&O-8859-2||", "-",
+                  "&Dokument w UTF-8||Aktywny dokument będzie zapisywany w kodowaniu UTF-8 (zaznaczone: tak "
                   "jest zapisany teraz).",
-                  "Dokument w Windows-1250||Aktywny dokument będzie zapisywany w kodowaniu Windows-1250 "
+                  "Dok&ument w Windows-1250||Aktywny dokument będzie zapisywany w kodowaniu Windows-1250 "
                   "(zaznaczone: tak jest zapisany teraz).",
                   "-",
-                  "Nowe dokumenty w UTF-8||Nowe dokumenty są zapisywane w kodowaniu UTF-8; wyłączone: "
+                  "&Nowe dokumenty w UTF-8||Nowe dokumenty są zapisywane w kodowaniu UTF-8; wyłączone: "
                   "w Windows-1250."}))
         << "the conversions of Windows-1250 bytes are off while the (UTF-8) starting document is active";
     EXPECT_EQ(describe(window->menu(menus::Project)),
@@ -130,47 +129,47 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
                            "&Dodaj plik||Otwiera okno, które umożliwia dodanie pliku do projektu.",
                            "&Usuń plik||Umożliwia usunięcie pliku z projektu.",
                            "&Pliki...\tCtrl+F||Otwiera okno umożliwiające zarządzanie plikami projektu.",
-                           "&Do zrobienia...||"}));
+                           "Do &zrobienia...||"}));
     EXPECT_EQ(
         describe(window->menu(menus::Classes)),
-        (QStringList{"&Dodaj...||Dodaje nową klasę.", "&Zarządca klas...||Otwiera okno zarządce klas.",
-                     "&Utwórz plik inicjujący klasę||Umożliwia, utworzenie pliku ACLS - inicjującego klasy",
+        (QStringList{"&Dodaj...||Dodaje nową klasę.", "&Zarządca klas...||Otwiera okno zarządcy klas.",
+                     "&Utwórz plik inicjujący klasę||Umożliwia utworzenie pliku ACLS, inicjującego klasę.",
                      "&Odśwież||Wczytuje ponownie zakładki z klasami."}));
     const QStringList tools = describe(window->menu(menus::Tools));
     ASSERT_EQ(tools.size(), 6);
     EXPECT_EQ(tools.mid(1),
-              (QStringList{"Kreator Class||Uruchamia kreator Class PHP.", "Opcje &Edytora...||",
-                           "Opcje FTP...||Opcje umożliwiające skonfigurowanie FTP.",
+              (QStringList{"&Kreator Class||Uruchamia kreator Class PHP.", "Opcje &Edytora...||",
+                           "Opcje &FTP...||Opcje umożliwiające skonfigurowanie FTP.",
                            "&Opcje...||Opcje umożliwiające skonfigurowanie ogólne programu.",
-                           "Autotest programu||Program sam sprawdza składniki wchodzące w skład programu"}));
+                           "&Autotest programu||Program sam sprawdza składniki wchodzące w skład programu"}));
     EXPECT_EQ(
         describe(window->menu(menus::ServersFtp)),
         (QStringList{
-            "Połącz||Łączy z serwerem ftp.", "Rozłącz||Kończy połączenie z serwerem ftp.", "-",
-            "Awaryjne przerwanie połączenia||Wymusza awaryjne, natychmiastowe rozłączenie z serwerem."}));
+            "&Połącz||Łączy z serwerem ftp.", "&Rozłącz||Kończy połączenie z serwerem ftp.", "-",
+            "&Awaryjne przerwanie połączenia||Wymusza awaryjne, natychmiastowe rozłączenie z serwerem."}));
     const QStringList help = describe(window->menu(menus::Help));
     EXPECT_EQ(
         help.mid(0, 10),
-        (QStringList{"&Główna strona pomocy||", "-", "Pomoc programu|F1|Otwiera kontekstową pomoc programu.",
+        (QStringList{"&Główna strona pomocy||", "-", "Pomoc progra&mu|F1|Otwiera kontekstową pomoc programu.",
                      "&Indeks pomocy|Shift+F1|Otwiera indeks pomocy programu.", "-", "&Strona Wertana PHP||",
-                     "-", "Napisz do autora||", "-", "O &programie||Otwiera okno informacji o programie."}));
+                     "-", "&Napisz do autora||", "-", "O &programie||Otwiera okno informacji o programie."}));
 }
 
 TEST_F(MainWindowTest, EditorPopupMenuAndItsColouringGroup) {
     EXPECT_EQ(describe(window->menu(menus::EditorPopup)),
               (QStringList{"&Kopiuj||", "W&ytnij||", "&Wstaw||", "Po&dświetlanie||",
                            "&Nowy PHP\tCtrl+N||Nowy dokument PHP.", "Nowy &czysty||Nowy czysty dokument.",
-                           "&Otwórz...\tCtrl+O||", "Otwórz plik przy kursorze||", "&Zapisz\tCtrl+S||",
+                           "&Otwórz...\tCtrl+O||", "Otwórz plik przy k&ursorze||", "&Zapisz\tCtrl+S||",
                            "Zapisz &jako...||", "Za&mknij||", "Z&amknij wszystko||"}));
     EXPECT_EQ(describe(window->menu(menus::Colouring)),
               (QStringList{"&PHP|Shift+F10|", "&HTML|Shift+F11|", "&SQL|Shift+F12|", "&JavaScript||",
-                           "&CSS||", "-", "Wyłącz||"}));
+                           "&CSS||", "-", "&Wyłącz||"}));
     EXPECT_TRUE(window->action(cmd::ColourPhp)->isChecked());
     run(cmd::ColourHtml);
     EXPECT_EQ(window->editorEnvironment().colouringOf(ws().activeEditor()), ColouringKind::Html);
     run(cmd::ColourOff);
     EXPECT_EQ(window->editorEnvironment().colouringOf(ws().activeEditor()), std::nullopt);
-    // Switching tabs checks the item of the page's colouring, "Wyłącz" for none.
+    // Switching tabs checks the item of the page's colouring, "&Wyłącz" for none.
     run(cmd::FileNewSql);
     ws().tabs()->setCurrentIndex(0);
     EXPECT_TRUE(window->action(cmd::ColourOff)->isChecked());
@@ -349,7 +348,7 @@ TEST_F(MainWindowTest, MissingOrBrokenLayoutValuesLeaveThePropertyAsItIs) {
 TEST_F(MainWindowTest, TheFirstArgumentOpensASecondDocument) {
     const QString path = fileIn("arg.sql", "select 1;\r\n");
     start({path});
-    EXPECT_EQ(captions(), (QStringList{"Beznazwy", "arg.sql"}));
+    EXPECT_EQ(captions(), (QStringList{"Bez nazwy", "arg.sql"}));
     EXPECT_EQ(ws().activeIndex(), 1);
     EXPECT_EQ(window->editorEnvironment().colouringOf(ws().activeEditor()), ColouringKind::Sql);
 }
@@ -367,8 +366,8 @@ TEST_F(MainWindowTest, ClosingAsksAboutChangedDocumentsFirstTabFirst) {
     prompts.queueAnswer(Answer::No);
     prompts.queueAnswer(Answer::Yes);
     EXPECT_TRUE(window->closingCheck());
-    EXPECT_EQ(questions(), (QStringList{"Plik: Beznazwy, został zmieniony. Zapisać teraz?",
-                                        "Plik: third.php, został zmieniony. Zapisać teraz?"}));
+    EXPECT_EQ(questions(), (QStringList{"Plik Bez nazwy został zmieniony. Zapisać teraz?",
+                                        "Plik third.php został zmieniony. Zapisać teraz?"}));
     EXPECT_EQ(readAll(third), QByteArray("c3\r\n")) << "saved under its own name";
     EXPECT_EQ(ws().activeIndex(), 3);
     EXPECT_TRUE(prompts.unexpected().isEmpty());

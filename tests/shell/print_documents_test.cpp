@@ -99,15 +99,15 @@ TEST_F(Printing, PrintAllAsksOnceAndPrintsEveryDocumentInTabOrder) {
     const QString text = printedText();
     EXPECT_EQ(text.count(QStringLiteral("Wertan PHP wersja 1.0")), 3) << text.toStdString();
     const qsizetype first = text.indexOf(QStringLiteral("pierwszy"));
-    const qsizetype second = text.indexOf(QStringLiteral("Plik: Beznazwy1"));
-    const qsizetype third = text.indexOf(QStringLiteral("Plik: Beznazwy2"));
+    const qsizetype second = text.indexOf(QStringLiteral("Plik: Bez nazwy1"));
+    const qsizetype third = text.indexOf(QStringLiteral("Plik: Bez nazwy2"));
     EXPECT_GE(first, 0);
     EXPECT_GT(second, first);
     EXPECT_GT(text.indexOf(QStringLiteral("drugi")), second);
     EXPECT_GT(third, second);
     EXPECT_GT(text.indexOf(QStringLiteral("trzeci")), third);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << "each document starts its own page";
-    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Drukuje Beznazwy2"));
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), QStringLiteral("Drukuje Bez nazwy2"));
 }
 
 TEST_F(Printing, AJobThatCannotStartIsReported) {
@@ -119,7 +119,7 @@ TEST_F(Printing, AJobThatCannotStartIsReported) {
     run(cmd::FilePrint);
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(QStringLiteral("Beznazwy"))) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Bez nazwy"))) << errors[0].toStdString();
 }
 
 TEST_F(Printing, ALongDocumentGoesOnOverThePages) {

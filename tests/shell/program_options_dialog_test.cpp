@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -123,12 +124,31 @@ TEST_F(ProgramOptionsDialogTest, TheDialogShowsTheSavedValuesInItsFourBands) {
     EXPECT_FALSE(d->saveConversionList()->isEnabled()) << "a list is enabled only while its box is ticked";
     d->saveConversionBox()->setChecked(true);
     EXPECT_TRUE(d->saveConversionList()->isEnabled());
-    // Escape and the window's close do not leave the dialog.
-    d->reject();
-    d->close();
-    EXPECT_TRUE(d->isVisible());
     d->cancelButton()->click();
     EXPECT_FALSE(d->isVisible());
+}
+
+// Escape leaves the dialog as "&Anuluj" does, as in every other dialog of the program: the key is
+// pressed in the field that has the focus, and what was typed there is not kept.
+TEST_F(ProgramOptionsDialogTest, EscapeInAFieldLeavesTheDialogWithoutKeepingTheChanges) {
+    startWith(record("/usr/bin/firefox", "/srv/www", 1, 0, 2));
+    window->show();
+    run(cmd::ToolsOptions);
+    ProgramOptionsDialog* d = dialog();
+    ASSERT_NE(d, nullptr);
+    QApplication::setActiveWindow(d);
+    (void)QTest::qWaitForWindowActive(d);
+    d->browserField()->setFocus();
+    d->browserField()->setText(QStringLiteral("/opt/inna"));
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->window(), d);
+    QTest::keyClick(focused, Qt::Key_Escape);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(window->settings().browserPath, QStringLiteral("/usr/bin/firefox"));
+    run(cmd::ToolsOptions);
+    EXPECT_EQ(d->browserField()->text(), QStringLiteral("/usr/bin/firefox"));
+    d->cancelButton()->click();
 }
 
 TEST_F(ProgramOptionsDialogTest, OkPublishesAndWritesTheFields) {

@@ -68,12 +68,12 @@ protected:
 } // namespace
 
 TEST_F(ReopenListDialogTest, SavesAreListedNewestFirstWithoutRepeats) {
-    EXPECT_EQ(items(), (QStringList{"-", "Więcej..."}));
+    EXPECT_EQ(items(), (QStringList{"-", "&Więcej..."}));
     const QString a = saveDocument(QStringLiteral("a.php"));
     const QString b = saveDocument(QStringLiteral("b.php"));
     ws().activate(1);
     run(cmd::FileSave); // a again: one entry, moved to the top
-    EXPECT_EQ(items(), (QStringList{a, b, "-", "Więcej..."}));
+    EXPECT_EQ(items(), (QStringList{a, b, "-", "&Więcej..."}));
     EXPECT_EQ(readAll(list()).size(), 2 * 264);
     const QDate today = QDate::currentDate();
     const QString date = QStringLiteral("%1.%2.%3").arg(today.day()).arg(today.month()).arg(today.year());
@@ -157,7 +157,7 @@ TEST_F(ReopenListDialogTest, ExactlyTheFilesThatWereWrittenAreRecordedUnderTheir
     for (const auto& step : steps) {
         step.act();
         QStringList expected = step.listed;
-        expected << QStringLiteral("-") << QStringLiteral("Więcej...");
+        expected << QStringLiteral("-") << QStringLiteral("&Więcej...");
         EXPECT_EQ(items(), expected) << step.what;
     }
     EXPECT_FALSE(QFile::exists(unwritable));
@@ -191,7 +191,7 @@ TEST_F(ReopenListDialogTest, TheListReadAtStartUpIsCompactedAndShowsTheTenNewest
     ASSERT_EQ(menu.size(), 12);
     EXPECT_EQ(menu.first(), QStringLiteral("/www/plik0.php"));
     EXPECT_EQ(menu.at(9), QStringLiteral("/www/plik9.php"));
-    EXPECT_EQ(menu.mid(10), (QStringList{"-", "Więcej..."}));
+    EXPECT_EQ(menu.mid(10), (QStringList{"-", "&Więcej..."}));
     EXPECT_EQ(submenu()->actions().first()->statusTip(),
               QStringLiteral("Otwiera ponownie plik: /www/plik0.php [5.3.2001]"));
     EXPECT_EQ(dialog()->grid()->rowCount(), 12);
@@ -244,7 +244,7 @@ TEST_F(ReopenListDialogTest, ClearingEmptiesTheFileTheSubmenuAndTheGrid) {
     dialog()->clearButton()->click();
     EXPECT_TRUE(QFile::exists(list()));
     EXPECT_EQ(readAll(list()).size(), 0);
-    EXPECT_EQ(items(), (QStringList{"-", "Więcej..."}));
+    EXPECT_EQ(items(), (QStringList{"-", "&Więcej..."}));
     EXPECT_EQ(dialog()->grid()->rowCount(), 1);
     EXPECT_EQ(gridColumn(1), QStringList{QString()});
     EXPECT_TRUE(dialog()->isVisible());

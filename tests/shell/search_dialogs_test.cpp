@@ -124,13 +124,54 @@ TEST_F(FindAndReplace, ReplaceAllCoversPolishTextAndAReplacementHoldingTheSearch
     replace()->replaceField()->setText(QStringLiteral("żółw i żółw"));
     replace()->wholeWordsBox()->setChecked(true);
     replace()->replaceAllButton()->click();
-    EXPECT_EQ(editor()->text(), QStringLiteral("żółw i żółw, żółw i żółw\r\nŻÓŁW żółwik"))
-        << "letter case of Polish letters counts; a word goes on past a Polish letter";
+    EXPECT_EQ(editor()->text(), QStringLiteral("żółw i żółw, żółw i żółw\r\nżółw i żółw żółwik"))
+        << "Polish letters fold their case; a word goes on past a Polish letter";
     // An empty search text does nothing, not even turning the direction.
     replace()->setDirectionUp(false);
     replace()->findField()->clear();
     replace()->replaceButton()->click();
     EXPECT_FALSE(replace()->directionUp());
+}
+
+// "Uwzględniaj wielkość liter" off: "GĘŚLĄ" finds "gęślą" as "WITAJ" finds "Witaj", in a file
+// stored in Windows-1250 and in one stored in UTF-8, in find and in replace; the saved file keeps
+// its code page.
+TEST_F(FindAndReplace, CaseOffFoldsPolishLettersInWindows1250AndUtf8Documents) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QByteArray saved;
+    } files[] = {
+        {"cp1250.php", "Witaj, g\xEA\x9Cl\xB9!\r\n", "Witaj, lutnia!\r\n"},
+        {"utf8.php", "Witaj, g\xC4\x99\xC5\x9Bl\xC4\x85!\r\n", "Witaj, lutnia!\r\n"},
+    };
+    for (const auto& f : files) {
+        const QString path = fileIn(QString::fromLatin1(f.name), f.bytes);
+        ASSERT_NE(ws().openDocument(path, QStringLiteral(".PHP")), nullptr) << f.name;
+        run(cmd::EditFind);
+        for (const char* needle : {"WITAJ", "GĘŚLĄ"}) {
+            editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
+            find()->matchCaseBox()->setChecked(false);
+            find()->findField()->setText(QString::fromUtf8(needle));
+            click(find()->findNextButton());
+            EXPECT_EQ(selected().toUpper(), QString::fromUtf8(needle)) << f.name << " " << needle;
+        }
+        find()->matchCaseBox()->setChecked(true);
+        editor()->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0ul);
+        click(find()->findNextButton());
+        EXPECT_EQ(selected(), QString()) << "with the case counted, GĘŚLĄ is not there";
+        find()->hide();
+
+        run(cmd::EditReplace);
+        replace()->matchCaseBox()->setChecked(false);
+        replace()->findField()->setText(QStringLiteral("GĘŚLĄ"));
+        replace()->replaceField()->setText(QStringLiteral("lutnia"));
+        click(replace()->replaceAllButton());
+        EXPECT_EQ(note(replace()), QStringLiteral("Zamieniono 1 wystąpienie.")) << f.name;
+        replace()->hide();
+        run(cmd::FileSave);
+        EXPECT_EQ(readAll(path), f.saved) << f.name;
+    }
 }
 
 TEST_F(FindAndReplace, ReplaceAllReplacesEveryOccurrenceInOnePassWithABusyCursorAndSaysHowMany) {

@@ -79,8 +79,48 @@ TEST(Search, WordsIncludeUnderscoresDigitsAndLettersBeyondAscii) {
               std::nullopt); // ą in UTF-8
     EXPECT_EQ(findInText("(a)", "a", 0, words), (TextRange{1, 2}));
     EXPECT_EQ(findInText("x\r\na", "a", 0, words), (TextRange{3, 4}));
-    // Letter case folds for ASCII only: Ą (0xA5) does not match ą (0xB9).
+}
+
+// The editor holds UTF-8 whatever the file's code page, so letters beyond ASCII fold by their
+// characters: "GĘŚLĄ" finds "gęślą" both ways, in find, find backwards and replace all.
+TEST(Search, CaseFoldsPolishAndOtherLettersOfTheUtf8Text) {
+    const std::string text = "Zażółć gęślą jaźń, GĘŚLĄ JAŹŃ";
+    const std::size_t lower = text.find("gęślą");
+    const std::size_t upper = text.find("GĘŚLĄ");
+    const std::size_t n = std::string("gęślą").size();
+    const struct {
+        const char* needle;
+        std::size_t from;
+        SearchOptions options;
+        std::optional<TextRange> found;
+    } cases[] = {
+        {"GĘŚLĄ", 0, {}, TextRange{lower, lower + n}},
+        {"gęślą", lower + 1, {}, TextRange{upper, upper + n}},
+        {"ZAŻÓŁĆ", 0, {}, TextRange{0, std::string("Zażółć").size()}},
+        {"gęślą", text.size(), {true, false, false}, TextRange{upper, upper + n}},
+        {"GĘŚLĄ", 0, {false, true, false}, TextRange{upper, upper + n}},
+        {"gęślą", lower + 1, {false, true, false}, std::nullopt},
+        {"JAŹŃ",
+         0,
+         {false, false, true},
+         TextRange{text.find("jaźń"), text.find("jaźń") + std::string("jaźń").size()}},
+        {"ŹŃ", 0, {false, false, true}, std::nullopt},
+        {"Ωμέγα", 0, {}, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findInText(text, c.needle, c.from, c.options), c.found)
+            << c.needle << " from " << c.from << " back " << c.options.backwards;
+    EXPECT_EQ(findInText("ΩΜΈΓΑ", "ωμέγα", 0, {}), (TextRange{0, 10}));
+    // Bytes that are no UTF-8 (a lone 0xA5) are compared as they are.
+    EXPECT_EQ(findInText("x\xA5y", "\xA5", 0, {}), (TextRange{1, 2}));
     EXPECT_EQ(findInText("\xA5", "\xB9", 0, {}), std::nullopt);
+
+    const ReplaceAllResult r = replaceAllInText(text, "gęślą", "lutnia", {});
+    EXPECT_EQ(r.count, 2u);
+    EXPECT_EQ(std::string(text.substr(0, r.span.start)) + r.replacement +
+                  std::string(text.substr(r.span.end)),
+              "Zażółć lutnia jaźń, lutnia JAŹŃ");
+    EXPECT_EQ(replaceAllInText(text, "gęślą", "x", {false, true, false}).count, 1u);
 }
 
 TEST(Search, FindNextSelectsTheMatchOrLeavesEverythingAsItWas) {
@@ -177,11 +217,18 @@ TEST(Search, ReplaceAllInTextGivesTheSpanAndWhatItBecomes) {
         {"abc", "abcd", "x", {}, 0, {}, ""},
         {"", "a", "x", {}, 0, {}, ""},
         {"abc", "", "x", {}, 0, {}, ""},
-        // Letter case is folded for ASCII only, so a Polish capital in UTF-8 stays different.
+        // Polish letters fold their case too ("żółw" finds "ŻÓŁW"), unless case counts.
         {"\xC5\xBC\xC3\xB3\xC5\x82w \xC5\xBB\xC3\x93\xC5\x81W",
          "\xC5\xBC\xC3\xB3\xC5\x82w",
          "x",
          {},
+         2,
+         {0, 15},
+         "x x"},
+        {"\xC5\xBC\xC3\xB3\xC5\x82w \xC5\xBB\xC3\x93\xC5\x81W",
+         "\xC5\xBC\xC3\xB3\xC5\x82w",
+         "x",
+         {false, true, false},
          1,
          {0, 7},
          "x"},

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <Qsci/qsciglobal.h>
+#include <QtTest/QTest>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -169,9 +171,35 @@ TEST_F(SelfTestWindowTest, AboutBoxNamesTheProgramItsVersionAndItsLibraries) {
           QStringLiteral(QSCINTILLA_VERSION_STR), QStringLiteral("libjpeg"), QStringLiteral("Qt WebEngine"),
           QStringLiteral("GNU LGPL 3"), QStringLiteral("GNU GPL 3")})
         EXPECT_TRUE(libraries.contains(expected)) << expected.toStdString();
-    EXPECT_EQ(builtOnLibraries().size(), 4u);
+    EXPECT_EQ(builtOnLibraries().size(), 6u);
     EXPECT_EQ(about->aboutQtButton()->text(), QStringLiteral("O &Qt..."));
     about->okButton()->click();
+    EXPECT_FALSE(about->isVisible());
+}
+
+// The about box names the libraries the program links, libssh among them, and Enter presses its
+// OK (not "O Qt...", which comes first).
+TEST_F(SelfTestWindowTest, AboutBoxListsLibsshAndEnterPressesOk) {
+    window->show();
+    run(cmd::HelpAbout);
+    auto* about = window->findChild<AboutBox*>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->librariesLabel()->text().contains(QStringLiteral("libssh")));
+    QApplication::setActiveWindow(about);
+    (void)QTest::qWaitForWindowActive(about);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(focused->window(), about);
+    bool aboutQtShown = false;
+    QTimer::singleShot(0, about, [&] {
+        if (QWidget* box = QApplication::activeModalWidget(); box && box != about) {
+            aboutQtShown = true;
+            box->close();
+        }
+    });
+    QTest::keyClick(focused, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(aboutQtShown);
     EXPECT_FALSE(about->isVisible());
 }
 

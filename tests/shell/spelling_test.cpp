@@ -41,13 +41,27 @@ QString plainText(const QString& text) {
 // The words of a text a speller can judge: a mnemonic's "&" and "%1" placeholders go, and so do
 // tokens that are addresses, paths, file names or code; names in capitals or with inner capitals
 // (HTML, zkPHP, TestUrl) are names, not words.
+// When set, every text given to addWords is kept whole as well, for the sentence checks.
+Words* sentences = nullptr;
+
 void addWords(const QString& text, const QString& where, Words* words) {
+    if (sentences && !text.isEmpty() && !sentences->contains(text)) sentences->insert(text, where);
     static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
     QString clean = plainText(text);
     clean.replace(QStringLiteral("&&"), QStringLiteral(" "))
         .remove(QLatin1Char('&'))
         .replace(placeholder, QStringLiteral(" "));
     for (const QString& token : clean.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        // "Włącza/wyłącza": Polish words joined by a slash; any other token with a slash is a path,
+        // an address or a type ("/usr/sbin", "text/html").
+        static const QRegularExpression slashWords(
+            QStringLiteral("^[^\\p{L}/]*\\p{L}{2,}(/\\p{L}{2,})+[^\\p{L}/]*$"));
+        static const QRegularExpression polish(QStringLiteral("[^\\x00-\\x7F]"));
+        if (slashWords.match(token).hasMatch() && polish.match(token).hasMatch()) {
+            for (const QString& part : token.split(QLatin1Char('/')))
+                addWords(part, where, words);
+            continue;
+        }
         if (token.contains(QRegularExpression(QStringLiteral("[/\\\\@_=<>$#{}~]|\\w\\.\\w|://")))) continue;
         QString word;
         const QString ended = token + QLatin1Char(' ');
@@ -118,7 +132,8 @@ void collectWindowTexts(MainWindow& main, Words* words) {
 // the fly); code, markup and patterns are left out.
 void collectSourceTexts(const QString& sourceFolder, Words* words) {
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
-    static const QRegularExpression prose(QStringLiteral("[[:alpha:]]{2,}[ ,]+[[:alpha:]]{2,}"));
+    // Two words in a row, Polish letters included ("Polecenie - Wykonano", "polecenie: żądanie").
+    static const QRegularExpression prose(QStringLiteral("\\p{L}{2,}[ ,:]+(- )?\\p{L}{2,}"));
     // Date and time patterns ("d MMMM yyyy, HH:mm") are formats, not words.
     static const QRegularExpression code(QStringLiteral("[<>{};$|^\\[\\]]|::|->|==|\\\\[sdwb(.]|yyyy|HH:mm"));
     QDirIterator files(sourceFolder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
@@ -218,6 +233,39 @@ TEST_F(Spelling, EveryVisibleTextIsPolishWithoutTypos) {
             misspelt << QStringLiteral("%1  (%2)").arg(word, words.value(word));
     EXPECT_TRUE(misspelt.isEmpty()) << misspelt.size() << " words not in the dictionary:\n"
                                     << misspelt.join(QLatin1Char('\n')).toStdString();
+}
+
+// Slips a word list cannot see: words the dictionary knows that are wrong here, a space before a
+// colon or a comma, a comma between a verb and its object.
+TEST_F(Spelling, SentencesHaveNoKnownSlips) {
+    Words words;
+    Words texts;
+    sentences = &texts;
+    collectWindowTexts(*window, &words);
+    collectSourceTexts(QStringLiteral(WERTAN_SOURCE_TREE), &words);
+    sentences = nullptr;
+    ASSERT_GT(texts.size(), 1000);
+    const struct {
+        const char* pattern;
+        const char* why;
+    } slips[] = {
+        {"\\p{L}\\s+[:,;](\\s|'|$)", "odstęp przed dwukropkiem lub przecinkiem"},
+        {"\\bzwartoś", "\"zawartość\""},
+        {"\\bzarządce\\b", "dopełniacz: \"zarządcy\""},
+        {"^(Umożliwia|Otwiera|Wstawia|Zapisuje|Tworzy|Zamyka), ", "przecinek po czasowniku"},
+        {"\\bjako\\b.*\\bjako\\b.*\\bjako\\b|dokument jako plik", "\"jako\" za wiele razy"},
+        {"Wersja Winsock", "Winsock to nazwa z Windows"},
+    };
+    QStringList found;
+    for (const auto& slip : slips) {
+        const QRegularExpression re(QString::fromUtf8(slip.pattern),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            if (re.match(it.key()).hasMatch())
+                found << QStringLiteral("%1: \"%2\" (%3)")
+                             .arg(QString::fromUtf8(slip.why), it.key(), it.value());
+    }
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

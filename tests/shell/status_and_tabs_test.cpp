@@ -148,7 +148,7 @@ TEST_F(WorkingWindow, DocumentsWithTheSameNameFromDifferentFoldersAreToldApart) 
         const char* text;
         QString path;
     } rows[] = {
-        {0, "Beznazwy", QString()},
+        {0, "Bez nazwy", QString()},
         {1, "plik.php (a)", a},
         {2, "plik.php (b)", b},
         {3, "inny.php", c},
@@ -161,7 +161,7 @@ TEST_F(WorkingWindow, DocumentsWithTheSameNameFromDifferentFoldersAreToldApart) 
         EXPECT_EQ(list->actions().value(row.tab)->toolTip(),
                   row.path.isEmpty() ? QString::fromUtf8(row.text) : row.path);
         EXPECT_EQ(ws().page(row.tab)->document()->caption(),
-                  QString::fromUtf8(row.text).section(QLatin1Char(' '), 0, 0))
+                  QString::fromUtf8(row.text).section(QStringLiteral(" ("), 0, 0))
             << "the caption itself stays the file's name";
     }
     // Once one of them is closed (Ctrl+F4 is not bound: the menu command), the other is alone again.

@@ -24,7 +24,8 @@ protected:
 };
 
 TEST_F(WindowTitle, FollowsTheActiveDocumentItsChangesAndItsName) {
-    EXPECT_TRUE(titleBecomes(QStringLiteral("Beznazwy — Wertan PHP"))) << window->windowTitle().toStdString();
+    EXPECT_TRUE(titleBecomes(QStringLiteral("Bez nazwy — Wertan PHP")))
+        << window->windowTitle().toStdString();
     const QString a = fileIn(QStringLiteral("index.php"), "<?php\n");
     const QString b = fileIn(QStringLiteral("styl.css"), "p {}\n");
     ws().openDocument(a, QStringLiteral(".PHP"));

@@ -41,7 +41,7 @@ TEST(DocumentRules, RemoteAndUntitledNames) {
     EXPECT_TRUE(isRemotePath(QStringLiteral("[FTP]/www/a.php")));
     EXPECT_FALSE(isRemotePath(QStringLiteral("/home/[ftp]/a.php")));
     EXPECT_FALSE(isRemotePath(QStringLiteral("[ftp")));
-    EXPECT_EQ(untitledName(1), QStringLiteral("Beznazwy1"));
+    EXPECT_EQ(untitledName(1), QStringLiteral("Bez nazwy1"));
 }
 
 TEST(DocumentRules, OpenDialogCountIsKeptInEightBits) {

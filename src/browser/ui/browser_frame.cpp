@@ -1,4 +1,5 @@
 #include "browser/ui/browser_frame.h"
+#include "browser/php_error_links.h"
 #include "widgets/ui_helpers.h"
 
 #include <QAction>
@@ -18,29 +19,46 @@
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace wertan {
 
 // The page of a frame's view: every navigation, of the program, of a link or of a frame, is told
-// to the frame before it happens (the before-navigate notice).
+// to the frame before it happens (the before-navigate notice). A link of a PHP error is not
+// loaded: it goes to the frame as the place it names.
 class BrowserPage : public QWebEnginePage {
 public:
-    BrowserPage(QWebEngineProfile* profile, std::function<void(const QUrl&)> beforeNavigate, QObject* parent)
-        : QWebEnginePage(profile, parent), beforeNavigate_(std::move(beforeNavigate)) {
+    BrowserPage(QWebEngineProfile* profile, std::function<void(const QUrl&)> beforeNavigate,
+                std::function<void(const SourcePlace&)> openSource, QObject* parent)
+        : QWebEnginePage(profile, parent), beforeNavigate_(std::move(beforeNavigate)),
+          openSource_(std::move(openSource)) {
         // A link that asks for a new window opens in this one.
         connect(this, &QWebEnginePage::newWindowRequested, this,
                 [this](QWebEngineNewWindowRequest& request) { load(request.requestedUrl()); });
+        QWebEngineScript links;
+        links.setName(QStringLiteral("wertan-php-error-links"));
+        links.setSourceCode(phpErrorLinkScript());
+        links.setInjectionPoint(QWebEngineScript::DocumentReady);
+        links.setWorldId(QWebEngineScript::ApplicationWorld);
+        links.setRunsOnSubFrames(true);
+        scripts().insert(links);
     }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        if (const std::optional<SourcePlace> place = sourcePlaceOfLink(url)) {
+            openSource_(*place);
+            return false;
+        }
         beforeNavigate_(url);
         return true;
     }
 
 private:
     std::function<void(const QUrl&)> beforeNavigate_;
+    std::function<void(const SourcePlace&)> openSource_;
 };
 
 QWebEngineProfile* browserProfile() {
@@ -131,6 +149,7 @@ void BrowserFrame::buildActions(bool page) {
     address_ = new QComboBox(this);
     address_->setObjectName(page ? QStringLiteral("ComboBoxAddress") : QStringLiteral("ComboBoxMiniAddress"));
     address_->setEditable(true);
+    address_->setAccessibleName(QStringLiteral("Adres"));
     address_->setInsertPolicy(QComboBox::NoInsert); // the list holds the program's navigations only
     address_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     address_->setMinimumWidth(120);
@@ -253,7 +272,8 @@ QWebEngineView* BrowserFrame::view() {
     view_ = new QWebEngineView(this);
     view_->setObjectName(QStringLiteral("WebBrowser"));
     page_ = new BrowserPage(
-        browserProfile(), [this](const QUrl& url) { onBeforeNavigate(url); }, view_);
+        browserProfile(), [this](const QUrl& url) { onBeforeNavigate(url); },
+        [this](const SourcePlace& place) { emit sourceRequested(place.file, place.line); }, view_);
     view_->setPage(page_);
     connect(page_, &QWebEnginePage::loadStarted, this, &BrowserFrame::onLoadStarted);
     connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
@@ -267,8 +287,12 @@ QWebEngineView* BrowserFrame::view() {
         if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3)
             return;
         // An HTTP error status came with the server's own page (the router's Polish 404, PHP's
-        // output of a failed script): that page is what the user needs to see.
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) return;
+        // output of a failed script): that page is what the user needs to see. Without a page the
+        // browser would show its own (English) one: the program's takes its place.
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            if (info.isErrorPage()) onLoadFailed(info.url(), info.errorString(), info.errorCode());
+            return;
+        }
         onLoadFailed(info.url(), info.errorString(), 0);
     });
     connect(page_, &QWebEnginePage::titleChanged, this, &BrowserFrame::onTitleChanged);
@@ -374,7 +398,8 @@ void BrowserFrame::showInAddressBox(const QString& address) {
 void BrowserFrame::showNote(const QString& html) {
     view(); // the note is shown now, also before the frame was first shown
     pending_.clear();
-    showingErrorPage_ = true; // the note's own load is no navigation of the user's
+    showingErrorPage_ = true;         // the note's own load is no navigation of the user's
+    address_->setEditText(QString()); // the note is no page of the address shown before
     page_->setHtml(html);
 }
 

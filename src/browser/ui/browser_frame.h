@@ -84,6 +84,8 @@ public:
 
 signals:
     void titleChanged(const QString& title);
+    // A link of a PHP error in the page was clicked: the file and line it names.
+    void sourceRequested(const QString& file, int line);
     // A load ended (ok: the page arrived).
     void loadFinished(bool ok);
 

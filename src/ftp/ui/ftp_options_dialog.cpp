@@ -37,6 +37,9 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     port_->setObjectName(QStringLiteral("PortEdit"));
     port_->setEditable(true);
     port_->addItem(QStringLiteral("ftp"));
+    // The field sits in a row with its button, out of its label's reach: it carries the label's word.
+    port_->setAccessibleName(QStringLiteral("Port"));
+    port_->lineEdit()->setAccessibleName(QStringLiteral("Port"));
     sitesButton_ = new QPushButton(QStringLiteral("Serwery FTP..."), hostBand->body());
     sitesButton_->setObjectName(QStringLiteral("BtnServers"));
     passiveBox_ = new QCheckBox(QStringLiteral("Tryb pasywny (PASV): połączenia danych nawiązuje program"),

@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -25,6 +26,10 @@ FtpStatusWindow::FtpStatusWindow(Prompts& prompts, QWidget* parent)
     save_->setToolTip(QStringLiteral("Zapisuje wynik testu do pliku tekstowego."));
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("BtnOK"));
+    // Return closes the window whichever button had the focus; saving is a click or Alt+Z away.
+    save_->setText(QStringLiteral("&Zapisz jako..."));
+    save_->setAutoDefault(false);
+    ok_->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addStretch(1);
@@ -48,6 +53,8 @@ void FtpStatusWindow::appendLine(const QString& text, const QColor& colour, Styl
     cursor.insertText(text, format);
     log_->setTextColor(Qt::black);
     log_->moveCursor(QTextCursor::End);
+    // The newest line in view, from its start: the cursor at its end would scroll to the right.
+    log_->horizontalScrollBar()->setValue(0);
 }
 
 QString FtpStatusWindow::plainText() const {

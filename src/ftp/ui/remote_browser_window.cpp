@@ -3,6 +3,7 @@
 #include "ftp/private_files.h"
 #include "ftp/remote_session.h"
 #include "ftp/remote_sessions.h"
+#include "ftp/sftp_connection.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/ftp_status_window.h"
@@ -423,10 +424,9 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
     mode_ = mode;
     if (!shownBefore_) {
         shownBefore_ = true;
-        log(QStringLiteral("Wersja Winsock: %1.%2").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR), Qt::black,
+        // The libraries the connections run on: sockets and TLS, and SSH for SFTP.
+        log(QStringLiteral("Połączenia: %1").arg(ftp::connectionLibraries()), Qt::black,
             FtpStatusWindow::BoldItalic);
-        log(QStringLiteral("Gniazda TCP Qt Network %1").arg(QString::fromLatin1(qVersion())), Qt::black,
-            FtpStatusWindow::Italic);
         log(QStringLiteral("Gotowe"), Qt::black, FtpStatusWindow::Italic);
     }
     const bool open = mode == Mode::Open;
@@ -533,8 +533,8 @@ void RemoteBrowserWindow::attachSession() {
         siteDialog_.writeFile();
     });
     session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity) {
-        const bool accepted =
-            prompts_.confirm(ftp::trustQuestion(fromWin1250(host_), identity), Buttons::YesNo) == Answer::Yes;
+        const bool accepted = prompts_.confirm(ftp::trustQuestion(fromWin1250(host_), identity),
+                                               Buttons::YesNoDefaultNo) == Answer::Yes;
         log((accepted ? QStringLiteral("Zaufano serwerowi, odcisk SHA-256 %1")
                       : QStringLiteral("Odrzucono tożsamość serwera, odcisk SHA-256 %1"))
                 .arg(QString::fromStdString(identity.fingerprint)),
@@ -550,7 +550,7 @@ void RemoteBrowserWindow::attachSession() {
 
 void RemoteBrowserWindow::run(ftp::RemoteJob* job, AfterJob after) {
     using Kind = ftp::RemoteJob::Kind;
-    log(QStringLiteral("Wykonuję polecenie: rządanie"));
+    log(QStringLiteral("Wykonuję polecenie: żądanie"));
     progressClock_.invalidate();
     gauge_->setValue(0);
     storeBack_->gauge()->setValue(0);
@@ -560,9 +560,9 @@ void RemoteBrowserWindow::run(ftp::RemoteJob* job, AfterJob after) {
     connect(job, &ftp::RemoteJob::progress, this, [this](qint64 bytes) { onProgress(bytes); });
     connect(job, &ftp::RemoteJob::done, this, [this, job, after = std::move(after)] {
         abort_->setEnabled(false);
-        if (!job->reply.isEmpty()) log(QStringLiteral("Ostatnia odpowiedź : '%1'").arg(job->reply));
+        if (!job->reply.isEmpty()) log(QStringLiteral("Ostatnia odpowiedź: '%1'").arg(job->reply));
         if (job->succeeded()) {
-            log(QStringLiteral("Polecenie - Wykonnano"), Qt::darkGreen, FtpStatusWindow::Bold);
+            log(QStringLiteral("Polecenie - Wykonano"), Qt::darkGreen, FtpStatusWindow::Bold);
         } else {
             log(QStringLiteral("Wykonanie polecenia nie powiodło się!!!"), Qt::red, FtpStatusWindow::Bold);
             log(QStringLiteral("Błąd: %1").arg(job->error()), Qt::red, FtpStatusWindow::Bold);
@@ -736,10 +736,14 @@ void RemoteBrowserWindow::changeFolderTo(const std::string& folder) {
 
 void RemoteBrowserWindow::showListing(const ftp::RemoteListing& listing) {
     listing_ = listing;
+    // "Szukaj w:" shows the folder the browser is in, then the folders below it ("." and ".." of
+    // the listing are no folders to look in).
     lookIn_->clear();
+    lookIn_->addItem(ftp::displayName(currentDirectory_), QByteArray::fromStdString(currentDirectory_));
     for (const std::string& folder : listing_.folders)
-        lookIn_->addItem(ftp::displayName(folder), QByteArray::fromStdString(folder));
-    lookIn_->setCurrentIndex(lookIn_->count() > 0 ? 0 : -1);
+        if (folder != "." && folder != "..")
+            lookIn_->addItem(ftp::displayName(folder), QByteArray::fromStdString(folder));
+    lookIn_->setCurrentIndex(0);
     files_->clear();
     for (const ftp::RemoteItem& item : listing_.items) {
         auto* entry = new QListWidgetItem(itemIcon(item.kind), ftp::displayName(item.name), files_);
@@ -760,6 +764,10 @@ void RemoteBrowserWindow::openItem(QListWidgetItem* item) {
         goUp();
     } else if (kind == RemoteItemKind::Folder) {
         changeFolderTo(item->data(kRawNameRole).toByteArray().toStdString());
+    } else {
+        // A file: its name goes to the field, and opening opens it (saving still takes the button).
+        fileName_->setText(item->text());
+        if (mode_ == Mode::Open) openRemoteFile();
     }
 }
 

@@ -28,9 +28,17 @@ void prepare(QFileDialog& dialog, const FileDialogRequest& request) {
 } // namespace
 
 // A box opens over the modal dialog that asked (the editor options over their colour chooser),
-// else over the main window, so the window manager keeps it above the window it belongs to.
+// else over the window the user works in (a tool window that stays above the others, such as the
+// FTP status), else over the main window, so the window manager keeps it above the window it
+// belongs to.
 QWidget* QtPrompts::owner() const {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* modal = QApplication::activeModalWidget();
+    // The active window counts when no modal dialog is open, or when it belongs to that dialog
+    // (the status window of the remote browser).
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        for (QWidget* w = active; w; w = w->parentWidget())
+            if (!modal || w == modal) return active;
+    if (modal) return modal;
     return parent_;
 }
 
@@ -50,7 +58,8 @@ Answer QtPrompts::confirmWithCaption(const QString& title, const QString& text, 
     const auto set = buttons == Buttons::YesNoCancel
                          ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
                          : QMessageBox::Yes | QMessageBox::No;
-    switch (QMessageBox::question(owner(), title, text, set)) {
+    const auto defaultButton = buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes;
+    switch (QMessageBox::question(owner(), title, text, set, defaultButton)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

@@ -42,7 +42,7 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveredDocument>& documents, QWidge
     for (const RecoveredDocument& document : documents_) {
         const JournalDescription& d = document.description;
         auto* item = new QTreeWidgetItem(list_);
-        item->setText(0, d.caption.isEmpty() ? QStringLiteral("Beznazwy") : d.caption);
+        item->setText(0, d.caption.isEmpty() ? QStringLiteral("Bez nazwy") : d.caption);
         item->setText(1, placeText(d));
         item->setText(2, polish.toString(d.lastChange, QStringLiteral("d MMMM yyyy, HH:mm:ss")));
         item->setText(3, sizeText(qint64(document.text.size())));

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,6 +72,9 @@ ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
     apacheNote_->setObjectName(QStringLiteral("LabelApacheOffer"));
     apacheNote_->setWordWrap(true);
     apacheNote_->hide();
+    // A wrapped label asks for the height its text needs at its width: the page grows with it
+    // rather than cut the text or lay it over its neighbours.
+    apacheNote_->installEventFilter(this);
     static_cast<QVBoxLayout*>(httpPages_->widget(0)->layout())->insertWidget(2, apacheNote_);
     QWidget* php =
         folderPage("PagePHP", QStringLiteral("Program PHP:"), "EditPhpProgram",
@@ -118,10 +122,9 @@ ServerConfigDialog::ServerConfigDialog(Prompts& prompts, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
 
     connect(dataType_, &QComboBox::currentIndexChanged, this, [this](int i) { switchPage(dataPages_, i); });
-    connect(httpType_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        switchPage(httpPages_, i);
-        if (i == int(HttpServerType::Apache)) offerApache();
-    });
+    connect(httpType_, &QComboBox::currentIndexChanged, this, &ServerConfigDialog::onHttpTypeChanged);
+    connect(testUrl_, &QLineEdit::textChanged, this, &ServerConfigDialog::updateApacheNote);
+    connect(documentRoot_, &QLineEdit::textChanged, this, &ServerConfigDialog::updateApacheNote);
     switchPage(dataPages_, 0);
     switchPage(httpPages_, 0);
     setMinimumWidth(460);
@@ -153,11 +156,57 @@ void ServerConfigDialog::offerApache() {
     const QUrl current(testUrl());
     if (current.port(80) != 80 || current.host().isEmpty()) testUrl_->setText(offer.testUrl);
     setDocumentRoot(offer.documentRoot);
-    apacheNote_->setText(
-        QStringLiteral("Apache udostępnia katalog %1 pod adresem %2: po \"OK\" podgląd otwiera pliki "
-                       "z tego katalogu pod tym adresem.")
-            .arg(QDir::toNativeSeparators(offer.documentRoot), offer.testUrl));
     apacheNote_->setVisible(true);
+    updateApacheNote();
+}
+
+void ServerConfigDialog::onHttpTypeChanged(int index) {
+    const int before = shownHttpType_;
+    shownHttpType_ = index;
+    switchPage(httpPages_, index);
+    if (index == int(HttpServerType::Apache)) {
+        if (before == int(HttpServerType::BuiltInPhp) && isVisible())
+            builtInFields_ = BuiltInFields{testUrl(), documentRoot()};
+        offerApache();
+    } else if (index == int(HttpServerType::BuiltInPhp) && before == int(HttpServerType::Apache) &&
+               isVisible()) {
+        // The built-in server serves its own folder at its own address, not Apache's: the ones the
+        // fields had before Apache was chosen, else the delivered ones.
+        const BuiltInFields fields = builtInFields_.value_or(
+            BuiltInFields{QStringLiteral("http://localhost:8000/index.php3"),
+                          QDir(QDir::homePath()).filePath(QStringLiteral("public_html"))});
+        testUrl_->setText(fields.testUrl);
+        setDocumentRoot(fields.documentRoot);
+        builtInFields_.reset();
+    }
+}
+
+void ServerConfigDialog::updateApacheNote() {
+    if (!apacheNote_->isVisibleTo(this)) return;
+    const QUrl url(testUrl());
+    const QString folder = QDir::toNativeSeparators(documentRoot());
+    if (url.isValid() && !url.host().isEmpty() && apacheUsesOwnConfiguration(url.port(80)))
+        apacheNote_->setText(
+            QStringLiteral(
+                "Wertan PHP uruchamia Apache'a z własną konfiguracją: na porcie %1 adresu testowego "
+                "udostępnia katalog %2. Konfiguracja systemowa (port 80) nie jest wtedy używana.")
+                .arg(url.port(80))
+                .arg(folder));
+    else
+        apacheNote_->setText(QStringLiteral("Apache z konfiguracją systemową (port 80) udostępnia katalog %1 "
+                                            "pod adresem %2: po \"OK\" podgląd otwiera pliki z tego katalogu "
+                                            "pod tym adresem.")
+                                 .arg(folder, testUrl()));
+    apacheNote_->setMinimumHeight(apacheNote_->heightForWidth(apacheNote_->width()));
+    switchPage(httpPages_, httpPages_->currentIndex());
+}
+
+bool ServerConfigDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == apacheNote_ && event->type() == QEvent::Resize) {
+        const int needed = apacheNote_->heightForWidth(apacheNote_->width());
+        if (needed > 0 && needed != apacheNote_->minimumHeight()) apacheNote_->setMinimumHeight(needed);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QLineEdit* ServerConfigDialog::pathField(QWidget* parent, const char* name, bool program, QWidget** row) {
@@ -272,6 +321,7 @@ QCheckBox* ServerConfigDialog::check(const QString& name) const {
 }
 
 void ServerConfigDialog::setFields(const HttpServerSettings& http, const DataServerSettings& data) {
+    builtInFields_.reset();
     auto set = [this](const char* name, const std::string& value) {
         field(QString::fromLatin1(name))->setText(fromWin1250(value));
     };

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -59,6 +60,11 @@ private:
     void switchPage(QStackedWidget* pages, int index);
 
     void offerApache();
+    void onHttpTypeChanged(int index);
+    // The Apache page's note: the folder and the address the test address reaches it at, and
+    // whether the program's own configuration or the system's runs it.
+    void updateApacheNote();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Prompts& prompts_;
     QLineEdit* testUrl_;
@@ -68,6 +74,13 @@ private:
     QStackedWidget* dataPages_;
     QComboBox* httpType_;
     QStackedWidget* httpPages_;
+    // The built-in server's address and folder while Apache's offer stands in for them.
+    struct BuiltInFields {
+        QString testUrl;
+        QString documentRoot;
+    };
+    std::optional<BuiltInFields> builtInFields_;
+    int shownHttpType_ = -1;
 };
 
 } // namespace wertan

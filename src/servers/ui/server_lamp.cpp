@@ -16,6 +16,8 @@ QColor lampColour(ServerState state) {
         return QColor(0xf0, 0xc0, 0x20);
     case ServerState::Failed:
         return QColor(0xd8, 0x30, 0x30);
+    case ServerState::Foreign: // something answers, but not our server
+        return QColor(0x8e, 0x44, 0xad);
     case ServerState::Stopped:
         break;
     }

@@ -5,7 +5,6 @@
 #include "text/win1250.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -279,16 +278,13 @@ void ProgramOptionsDialog::confirm() {
 }
 
 void ProgramOptionsDialog::cancel() {
-    load();
-    done(QDialog::Rejected);
-}
-
-void ProgramOptionsDialog::closeEvent(QCloseEvent* event) {
-    event->ignore(); // the dialog is left by its two buttons only
+    reject();
 }
 
 void ProgramOptionsDialog::reject() {
-    // Escape does not leave the dialog either; "&Anuluj" does.
+    // "&Anuluj", Escape and closing the window alike: the fields go back to the saved options.
+    load();
+    QDialog::reject();
 }
 
 void ProgramOptionsDialog::browseBrowser() {

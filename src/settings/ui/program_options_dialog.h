@@ -56,11 +56,8 @@ public:
     // The four bands' expanded states, in order.
     QList<bool> bandsExpanded() const;
 
-    // Escape does not leave the dialog; only its two buttons do.
+    // Escape leaves the dialog as "&Anuluj" does, without keeping the changes.
     void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // LoadProgramOptions with its message and error shown; true when the file was there and read.

@@ -1,9 +1,12 @@
 #include "shell/ui/about_box.h"
 
+#include "ftp/sftp_connection.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSslSocket>
 #include <QVBoxLayout>
 #include <Qsci/qsciglobal.h>
 #include <QtWebEngineCore/qtwebenginecoreversion.h>
@@ -43,6 +46,11 @@ std::vector<BuiltOnLibrary> builtOnLibraries() {
          QStringLiteral("licencja Independent JPEG Group i zmodyfikowana licencja BSD")},
         {QStringLiteral("Qt WebEngine"), QStringLiteral(QTWEBENGINECORE_VERSION_STR),
          QStringLiteral("GNU LGPL 3 (Chromium: licencje BSD i inne)")},
+        {QStringLiteral("libssh"), ftp::libsshVersion(), QStringLiteral("GNU LGPL 2.1")},
+        {QStringLiteral("OpenSSL"),
+         QSslSocket::sslLibraryVersionString().isEmpty() ? QStringLiteral("brak")
+                                                         : QSslSocket::sslLibraryVersionString(),
+         QStringLiteral("licencja Apache 2.0")},
     };
 }
 
@@ -75,6 +83,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     aboutQt_ = new QPushButton(QStringLiteral("O &Qt..."), this);
     aboutQt_->setToolTip(QStringLiteral("Pokazuje informacje o bibliotece Qt."));
+    // Enter presses OK, wherever the focus is.
+    aboutQt_->setAutoDefault(false);
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setDefault(true);
     buttons->addWidget(aboutQt_);

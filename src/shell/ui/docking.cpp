@@ -66,6 +66,8 @@ protected:
         if (watched == window_) {
             if (event->type() == QEvent::HideToParent) hide();
             if (event->type() == QEvent::ShowToParent) show();
+            if (event->type() == QEvent::HideToParent || event->type() == QEvent::ShowToParent)
+                QMetaObject::invokeMethod(&main_, &MainWindow::fitDockingArea, Qt::QueuedConnection);
             if (event->type() == QEvent::WindowTitleChange) title_->setText(window_->windowTitle());
         }
         return QFrame::eventFilter(watched, event);
@@ -94,12 +96,14 @@ void dockWindow(MainWindow& main, QWidget* window) {
     }
     holderOf(window)->show();
     window->show();
+    main.fitDockingArea();
 }
 
 void floatWindow(MainWindow& main, QWidget* window) {
     if (DockHolder* holder = holderOf(window)) {
         const QPoint at = holder->mapToGlobal(QPoint(0, 0));
         holder->release();
+        main.fitDockingArea();
         window->setParent(&main, Qt::Tool);
         window->move(at);
     }

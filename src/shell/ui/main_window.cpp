@@ -15,6 +15,7 @@
 #include "shell/ui/shell_commands.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/win1250.h"
+#include "widgets/ui_helpers.h"
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
@@ -222,6 +223,8 @@ void MainWindow::setStatusPanel(StatusPanel panel, const QString& text) {
     if (index >= panels_.size()) return;
     QLabel* label = panels_[index];
     label->setText(text);
+    // A note longer than the hint panel is read whole in its tool tip.
+    if (panel == StatusPanel::Hint) label->setToolTip(text);
     // A panel of fixed width widens rather than cut its text (a line number past a million); the
     // hint panel takes the rest of the bar.
     const int needed = label->fontMetrics().horizontalAdvance(text) + 10;
@@ -234,6 +237,10 @@ bool MainWindow::event(QEvent* event) {
         // The long hint of the control or menu item under the mouse goes to the last panel.
         setStatusPanel(StatusPanel::Hint, static_cast<QStatusTipEvent*>(event)->tip());
         return true;
+    case QEvent::Show:
+        // Once the splitter has its sizes, an empty docking area gives its room to the editor.
+        QMetaObject::invokeMethod(this, &MainWindow::fitDockingArea, Qt::QueuedConnection);
+        break;
     case QEvent::WindowActivate:
         activationStep();
         // Once the window system has given the focus back (to the control that had it, or to the
@@ -381,6 +388,29 @@ void MainWindow::placeDockingArea(bool left) {
     splitter_->setSizes(swapped);
 }
 
+void MainWindow::fitDockingArea() {
+    bool holdsWindow = false;
+    for (QWidget* child : panelLeft_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        holdsWindow = holdsWindow || child->isVisibleTo(panelLeft_);
+    QList<int> sizes = splitter_->sizes();
+    const int dock = splitter_->indexOf(panelLeft_);
+    if (sizes.size() != 2 || dock < 0) return;
+    const int total = sizes[0] + sizes[1];
+    const int narrowest = panelLeft_->minimumWidth();
+    if (total <= narrowest) return;
+    if (!holdsWindow && sizes[dock] > narrowest) {
+        dockWidth_ = sizes[dock];
+        sizes[dock] = narrowest;
+    } else if (holdsWindow && sizes[dock] <= narrowest) {
+        sizes[dock] =
+            std::clamp(dockWidth_, std::min(150, total / 2), std::max(narrowest, total - kEditorRoom));
+    } else {
+        return;
+    }
+    sizes[1 - dock] = total - sizes[dock];
+    splitter_->setSizes(sizes);
+}
+
 void MainWindow::toggleDockingArea() {
     panelLeft_->setVisible(action(cmd::ViewDockingShow)->isChecked());
 }
@@ -479,6 +509,8 @@ void MainWindow::editorClipboard(ClipboardAction what) {
 
 void MainWindow::createOtherWindows(const QStringList& arguments) {
     createProgramWindows(*this, arguments);
+    // Every window is made: the fields of their editable lists get names a screen reader says.
+    nameEditableListFields(this);
     // The keyboard belongs to the document: typing after start-up goes into its text.
     workspace_->focusActiveEditor();
 }

@@ -57,6 +57,9 @@ public:
     QTabWidget* documentTabs() const { return documentTabs_; }
     QTabWidget* toolPages() const { return toolPages_; }
     QWidget* dockingArea() const { return panelLeft_; }
+    // An empty docking area takes no more than its narrowest width; a window docked in it gets the
+    // width it had before again. Run when a docked window comes or goes, and when shown.
+    void fitDockingArea();
     QSplitter* mainSplitter() const { return splitter_; }
     // The "Kod" page's split: the document tabs, then whatever stands beside them.
     QSplitter* codeSplitter() const { return codeSplitter_; }
@@ -146,6 +149,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QSplitter* codeSplitter_ = nullptr;
     QWidget* panelLeft_ = nullptr;
+    int dockWidth_ = 240; // the docking area's width while it holds a window
     QTabWidget* mainPages_ = nullptr;
     QTabWidget* documentTabs_ = nullptr;
     QToolButton* documentListButton_ = nullptr;

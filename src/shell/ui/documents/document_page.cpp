@@ -84,6 +84,12 @@ void DocumentPage::setEditor(CodeEditor* editor) {
     document_->setTextModified(editor->isModified());
     connect(editor, &QsciScintilla::modificationChanged, document_, &Document::setTextModified);
     connect(editor, &QsciScintilla::textChanged, document_, &Document::noteTextChanged);
+    // A screen reader names the editor by its document, and follows a new name.
+    const auto nameEditor = [this, editor] {
+        editor->setAccessibleName(QStringLiteral("Edytor: ") + document_->caption());
+    };
+    nameEditor();
+    connect(document_, &Document::captionChanged, editor, nameEditor);
 }
 
 void DocumentPage::split(CodeEditor* second, Qt::Orientation orientation) {

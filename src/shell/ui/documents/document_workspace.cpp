@@ -126,7 +126,7 @@ QIcon DocumentWorkspace::stateIcon(DocumentState state) {
 }
 
 QString DocumentWorkspace::changedQuestion(const QString& caption) {
-    return QStringLiteral("Plik: ") + caption + QStringLiteral(", został zmieniony. Zapisać teraz?");
+    return QStringLiteral("Plik ") + caption + QStringLiteral(" został zmieniony. Zapisać teraz?");
 }
 
 void DocumentWorkspace::refreshTabPicture(Document* document) {
@@ -297,7 +297,7 @@ void DocumentWorkspace::unsplitActiveView() {
 }
 
 DocumentPage* DocumentWorkspace::createStartupDocument() {
-    DocumentPage* p = createPage(QStringLiteral("Beznazwy"), DocumentOrigin::untitled(QString()));
+    DocumentPage* p = createPage(QStringLiteral("Bez nazwy"), DocumentOrigin::untitled(QString()));
     environment_.setupEditor(p->editor());
     connectEditor(p);
     startNewText(p, kNewPhpText);
@@ -456,7 +456,7 @@ DocumentPage* DocumentWorkspace::openRecovered(const QString& caption, const Doc
         activate(tabs_->indexOf(p));
         replaceTextKeepingLine(p, utf8);
     } else {
-        p = createPage(caption.isEmpty() ? QStringLiteral("Beznazwy") : caption, origin);
+        p = createPage(caption.isEmpty() ? QStringLiteral("Bez nazwy") : caption, origin);
         environment_.setupEditor(p->editor());
         connectEditor(p);
         applyKindForExtension(p, upperExtension(caption));

@@ -80,7 +80,7 @@ public:
     // Makes a tab active without counting as the user switching tabs.
     void activate(int index);
 
-    // The document made at start-up: "Beznazwy" without a number and without a path.
+    // The document made at start-up: "Bez nazwy" without a number and without a path.
     DocumentPage* createStartupDocument();
     DocumentPage* newPhpDocument();
     DocumentPage* newSqlDocument();
@@ -220,7 +220,7 @@ private:
     QHash<const Document*, DocumentPage*> pages_;
     EditorEnvironment& environment_;
     const CurrentSettings& settings_;
-    // The number of the last untitled document ("Beznazwy1", ...), counted for the whole run.
+    // The number of the last untitled document ("Bez nazwy1", ...), counted for the whole run.
     int untitledCounter_ = 0;
     Prompts& prompts_;
     WorkspaceHooks hooks_;

@@ -6,6 +6,7 @@
 #include "browser/ui/live_preview.h"
 #include "browser/ui/mini_browser_window.h"
 #include "documents/document_manager.h"
+#include "editor/ui/code_editor.h"
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/wiring/program_windows.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QTabWidget>
@@ -253,6 +255,25 @@ bool browserShownForHelp(const BrowserWiring& browser) {
     return browser.helpNavigation_;
 }
 
+namespace {
+// Opens the file named by a PHP error (or brings its open document forward) at the line.
+void openSourceAt(MainWindow& main, const QString& file, int line) {
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        main.services().prompts.error(
+            QStringLiteral("Nie można otworzyć pliku %1 wskazanego przez PHP: nie ma go na dysku.")
+                .arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    main.mainPageControl()->setCurrentIndex(0);
+    DocumentPage* page =
+        main.workspace().openDocument(info.absoluteFilePath(), QLatin1Char('.') + info.suffix().toUpper());
+    if (!page || !page->editor()) return;
+    page->editor()->gotoLineColumn(std::min(line, int(page->editor()->lines())), 1);
+    page->editor()->setFocus();
+}
+} // namespace
+
 BrowserWiring* createBrowserWindows(MainWindow& main) {
     QWidget* browsePage = main.mainPageControl()->widget(1);
     auto* layout = new QVBoxLayout(browsePage);
@@ -270,6 +291,11 @@ BrowserWiring* createBrowserWindows(MainWindow& main) {
     live->setTargetOf([wiring](const Document* document) { return wiring->liveTarget(document); });
     frame->setHelpPage([wiring] { return wiring->helpButtonAddress(); });
     mini->frame()->setHelpPage([wiring] { return wiring->helpButtonAddress(); });
+
+    // A PHP error's link in any of the browsers opens its file in the editor at its line.
+    for (BrowserFrame* f : {frame, mini->frame(), live->frame()})
+        QObject::connect(f, &BrowserFrame::sourceRequested, &main,
+                         [&main](const QString& file, int line) { openSourceAt(main, file, line); });
 
     // The frame's own actions carry hints for the main window's hint panel.
     QObject::connect(main.mainPageControl(), &QTabWidget::currentChanged, wiring, [wiring](int index) {

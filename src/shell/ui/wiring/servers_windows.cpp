@@ -73,7 +73,8 @@ public:
     void refreshState() {
         const ServerState http = control_->httpState();
         const ServerState data = control_->dataState();
-        const bool httpStart = http == ServerState::Stopped || http == ServerState::Failed;
+        const bool httpStart =
+            http == ServerState::Stopped || http == ServerState::Failed || http == ServerState::Foreign;
         const bool httpStop = http == ServerState::Running;
         const bool dataStart = data == ServerState::Stopped || data == ServerState::Failed;
         const bool dataStop = data == ServerState::Running;
@@ -268,7 +269,8 @@ void createServersWindows(MainWindow& main) {
                            [&settings, &services](const QString& url) {
                                settings.change([&url](UserSettings& s) { s.testUrl = url; });
                                services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
-                           }},
+                           },
+                           services.paths.userFile(QStringLiteral("config\\httpserv\\apache"))},
                           &main);
     control->setObjectName(QStringLiteral("ServerControl"));
     auto* tool = new ServersToolWindow(&main);
