@@ -53,6 +53,7 @@ TEST_F(DocumentViews, TypingInOneViewShowsInTheOtherAndClosingTheSplitKeepsTheDo
     EXPECT_EQ(page->splitOrientation(), Qt::Horizontal);
     CodeEditor* second = page->secondEditor();
     ASSERT_EQ(focusedEditor(), second);
+    EXPECT_EQ(second->accessibleName(), first->accessibleName());
     EXPECT_EQ(ws().activeEditor(), second);
 
     // The second view moves on its own; what it types is in the first view at once.

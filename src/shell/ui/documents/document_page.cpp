@@ -59,6 +59,12 @@ void DocumentPage::attachView(CodeEditor* editor) {
     // editor component's document.
     if (auto* text = dynamic_cast<EditorTextBuffer*>(&document_->text())) editor->showText(*text);
     editor->installEventFilter(this);
+    // A screen reader names each view by its document, and follows a new name.
+    const auto nameEditor = [this, editor] {
+        editor->setAccessibleName(QStringLiteral("Edytor: ") + document_->caption());
+    };
+    nameEditor();
+    connect(document_, &Document::captionChanged, editor, nameEditor);
 }
 
 bool DocumentPage::eventFilter(QObject* watched, QEvent* event) {
@@ -84,12 +90,6 @@ void DocumentPage::setEditor(CodeEditor* editor) {
     document_->setTextModified(editor->isModified());
     connect(editor, &QsciScintilla::modificationChanged, document_, &Document::setTextModified);
     connect(editor, &QsciScintilla::textChanged, document_, &Document::noteTextChanged);
-    // A screen reader names the editor by its document, and follows a new name.
-    const auto nameEditor = [this, editor] {
-        editor->setAccessibleName(QStringLiteral("Edytor: ") + document_->caption());
-    };
-    nameEditor();
-    connect(document_, &Document::captionChanged, editor, nameEditor);
 }
 
 void DocumentPage::split(CodeEditor* second, Qt::Orientation orientation) {
