@@ -87,7 +87,8 @@ TEST_F(Sftp, WorksWithFilesAndFoldersOfPolishNames) {
     ASSERT_NO_FATAL_FAILURE(connectTrusting());
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(QString::fromStdString(questions[0].fingerprint), server->fingerprint());
-    EXPECT_EQ(questions[0].subject, QStringLiteral("ssh-ed25519"));
+    EXPECT_EQ(questions[0].keyType, QStringLiteral("ssh-ed25519"));
+    EXPECT_TRUE(questions[0].subject.isEmpty());
     EXPECT_FALSE(questions[0].changed);
     EXPECT_EQ(trusted, server->fingerprint());
     EXPECT_TRUE(knownHostsBytes().contains(server->knownHostsLine().split(' ')[2].trimmed()));
