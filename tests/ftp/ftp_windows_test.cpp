@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -920,6 +921,73 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     EXPECT_FALSE(asked[0].contains(QStringLiteral("Podmiot"))) << asked[0].toStdString();
     EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     openEditAndSave(root.path());
+}
+
+// Two sites with one address and login, told apart only by protocol and port: the one chosen is
+// the one connected to, and the one set as current stays current.
+TEST_F(FtpWindows, SitesSharingAnAddressAndLoginAreEachThemselves) {
+    server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(server->running()) << server->error().toStdString();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    run(cmd::FtpSites);
+    const struct {
+        QString name;
+        ftp::RemoteProtocol protocol;
+        quint16 port;
+    } made[] = {{QStringLiteral("Szyfrowany"), ftp::RemoteProtocol::FtpExplicitTls, closedPort},
+                {QStringLiteral("Zwykły"), ftp::RemoteProtocol::Ftp, server->port()}};
+    for (const auto& site : made) {
+        sites->addButton()->click();
+        for (const auto& [field, value] : {std::pair{sites->nameField(), site.name},
+                                           {sites->addressField(), QStringLiteral("127.0.0.1")},
+                                           {sites->loginField(), QStringLiteral("wertan")},
+                                           {sites->passwordField(), QStringLiteral("tajne")}}) {
+            field->setText(value);
+            leave(field);
+        }
+        const int index = sites->protocolList()->findText(ftp::protocolLabel(site.protocol));
+        sites->protocolList()->setCurrentIndex(index);
+        emit sites->protocolList()->activated(index);
+        sites->portField()->setValue(site.port);
+    }
+    sites->setCurrentButton()->click(); // the second site, just made
+    sites->okButton()->click();
+
+    // Shown again, the dialog keeps the second site as the current one.
+    run(cmd::FtpSites);
+    EXPECT_EQ(sites->currentSiteField()->text(), QStringLiteral("Zwykły"));
+    EXPECT_EQ(sites->siteList()->currentText(), QStringLiteral("Zwykły"));
+    EXPECT_EQ(sites->nameField()->text(), QStringLiteral("Zwykły"));
+    sites->okButton()->click();
+
+    // The browser selects it; choosing the first and then the second again connects to the
+    // second's protocol and port.
+    run(cmd::FileOpenNet);
+    QComboBox* list = browser->siteList();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Zwykły"));
+    for (const int index : {0, 1}) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    browser->connectButton()->click();
+    settle();
+    ASSERT_TRUE(browser->connected()) << browser->statusWindow()->plainText().toStdString();
+    EXPECT_FALSE(browser->statusWindow()->plainText().contains(QStringLiteral("AUTH TLS")));
+    runAndSettle(cmd::FtpDisconnect);
+
+    // The first site chosen in the browser connects with its own port, where nothing listens.
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    browser->connectButton()->click();
+    settle();
+    EXPECT_FALSE(browser->connected());
+    EXPECT_TRUE(browser->statusWindow()->plainText().contains(QStringLiteral("odrzucone")))
+        << browser->statusWindow()->plainText().toStdString();
 }
 
 TEST_F(FtpWindows, PicturesForTheDocumentation) {

@@ -483,8 +483,10 @@ bool RemoteBrowserWindow::prepareSession(const ftp::RemoteOrigin* server) {
         return false;
     }
     endpoint.port = defaultPort ? 0 : quint16(number);
-    // A stored site with this address and login brings its protocol, its port and its trust.
-    connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login);
+    // The site chosen (or, failing that, a stored site with this address and login) brings its
+    // protocol, its port and its trust.
+    connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login,
+                                             options_.appliedSite());
     ftp::RemoteProtocol protocol = ftp::RemoteProtocol::Ftp;
     if (connectionSite_ >= 0) {
         const ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
