@@ -461,8 +461,13 @@ TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact
         // Enough text that the upload is cut off before its end.
         type(QString(300000, QLatin1Char('x')) + QStringLiteral("\r\n"));
         runAndSettle(cmd::FileSave);
-        EXPECT_EQ(messages().last(),
-                  QStringLiteral("Nie można zapisać pliku: sub/index.php\nNa serwerze ftp"));
+        // An error naming the whole remote path, the server and the server's or system's reason.
+        const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
+        ASSERT_FALSE(errors.isEmpty());
+        const QString said =
+            QStringLiteral("Nie można zapisać pliku /sub/index.php na serwerze 127.0.0.1.\n");
+        EXPECT_TRUE(errors.last().startsWith(said) && errors.last().size() > said.size() + 3)
+            << errors.last().toStdString();
         EXPECT_TRUE(page->isChanged());
         EXPECT_EQ(page->document()->state(), DocumentState::RemoteChanged);
         EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")) == QByteArray("<?php echo 'sub'; ?>\r\n"))
@@ -921,6 +926,46 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     EXPECT_FALSE(asked[0].contains(QStringLiteral("Podmiot"))) << asked[0].toStdString();
     EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     openEditAndSave(root.path());
+}
+
+TEST_F(EncryptedSite, SavingToAStoppedSftpServerSaysWhyAsAnError) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    const QString clientKey = keys.file(QStringLiteral("klucz"));
+    QString keyError;
+    ASSERT_TRUE(makeKeyPair(clientKey, {}, &keyError)) << keyError.toStdString();
+    ssh =
+        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
+    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
+    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
+    prompts.queueAnswer(Answer::Yes);
+    connectBrowser();
+    enterFolder(QStringLiteral("sub"));
+    actOn(QStringLiteral("index.php"));
+    DocumentPage* page = ws().activePage();
+    ssh.reset(); // the server stops while the document is open
+
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    (void)QTest::qWaitForWindowActive(window.get());
+    page->editor()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/* zmiana */"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    if (browser->storeBackDialog()->isVisible() && browser->storeBackDialog()->connectButton()->isVisible()) {
+        browser->storeBackDialog()->connectButton()->click();
+        settle();
+    }
+    const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
+    ASSERT_FALSE(errors.isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    const QString said =
+        QStringLiteral("Nie można zapisać pliku %1/sub/index.php na serwerze 127.0.0.1.\n").arg(root.path());
+    EXPECT_TRUE(errors.last().startsWith(said)) << errors.last().toStdString();
+    // The reason as the system gives it: the connection is refused.
+    EXPECT_TRUE(errors.last().contains(QStringLiteral("refused"), Qt::CaseInsensitive))
+        << errors.last().toStdString();
+    EXPECT_TRUE(page->isChanged());
 }
 
 // Two sites with one address and login, told apart only by protocol and port: the one chosen is
