@@ -978,9 +978,8 @@ void RemoteBrowserWindow::connectForStoreBack() {
     run(session_->connectToServer(), [this, notConnected](ftp::RemoteJob& job) {
         if (!job.succeeded()) {
             notConnected();
-            prompts_.error(notStoredMessage(
-                storeBackRequest_->origin,
-                QStringLiteral("Nie można nawiązać połączenia z serwerem: %1").arg(job.error())));
+            // The job's error says that connecting failed, and why.
+            prompts_.error(notStoredMessage(storeBackRequest_->origin, job.error()));
             endStoreBack(false);
             return;
         }
