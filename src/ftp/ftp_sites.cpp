@@ -147,9 +147,14 @@ void FtpSiteList::setTrustedFingerprint(const std::string& fingerprint) {
 
 // ---- What the records cannot hold ----------------------------------------------------------------
 
-int siteForConnection(const std::vector<FtpSite>& sites, const std::string& host, const std::string& login) {
+int siteForConnection(const std::vector<FtpSite>& sites, const std::string& host, const std::string& login,
+                      int chosen) {
+    const auto matches = [&](const FtpSite& site) {
+        return !host.empty() && site.address == host && site.login == login;
+    };
+    if (chosen >= 0 && chosen < int(sites.size()) && matches(sites[std::size_t(chosen)])) return chosen;
     for (std::size_t i = 0; i < sites.size(); ++i)
-        if (!host.empty() && sites[i].address == host && sites[i].login == login) return int(i);
+        if (matches(sites[i])) return int(i);
     return -1;
 }
 

@@ -100,9 +100,12 @@ QString missingSitesMessage();
 // Shown when "Nazwa:" is left blank.
 QString blankSiteNameMessage();
 
-// The site a connection to host with login belongs to (the first with that address and login),
-// whose protocol, port and trusted certificate apply to it; -1 when there is none.
-int siteForConnection(const std::vector<FtpSite>& sites, const std::string& host, const std::string& login);
+// The site a connection to host with login belongs to, whose protocol, port and trusted
+// certificate apply to it: the chosen site when it has that address and login (sites that share
+// an address and login differ in protocol or port, and the one the user chose is meant), else the
+// first with that address and login; -1 when there is none.
+int siteForConnection(const std::vector<FtpSite>& sites, const std::string& host, const std::string& login,
+                      int chosen = -1);
 
 // The file of what the records cannot hold, beside the site file.
 QString siteConnectionsPath(const QString& siteFile);

@@ -20,8 +20,8 @@ bool writeLastSession(const QString& file, const LastSession& session, QString* 
         documents.append(QJsonObject{{QStringLiteral("path"), entry.path},
                                      {QStringLiteral("line"), entry.line},
                                      {QStringLiteral("column"), entry.column}});
-    const QJsonObject root{{QStringLiteral("documents"), documents},
-                           {QStringLiteral("active"), session.active}};
+    QJsonObject root{{QStringLiteral("documents"), documents}, {QStringLiteral("active"), session.active}};
+    if (session.livePreview) root.insert(QStringLiteral("livePreview"), *session.livePreview);
     QDir().mkpath(QFileInfo(file).absolutePath());
     return writeFileAtomically(file, QJsonDocument(root).toJson().toStdString(), error);
 }
@@ -41,6 +41,8 @@ LastSession readLastSession(const QString& file) {
     }
     const int active = root.value(QStringLiteral("active")).toInt(-1);
     session.active = active >= 0 && active < session.documents.size() ? active : -1;
+    if (const QJsonValue live = root.value(QStringLiteral("livePreview")); live.isBool())
+        session.livePreview = live.toBool();
     return session;
 }
 

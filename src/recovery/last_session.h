@@ -1,8 +1,11 @@
 #pragma once
 // The documents open when the program last ended: their files in tab order, the active one and
-// each caret, kept in the state folder so that the next start can open them again.
+// each caret, and whether the live preview was shown, kept in the state folder so that the next
+// start can open them again. It is written while the program runs too, so that a run that was
+// killed leaves it as well.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace wertan {
 
@@ -14,7 +17,8 @@ struct LastSession {
         bool operator==(const Entry&) const = default;
     };
     QList<Entry> documents;
-    int active = -1; // index into documents; -1 when the active document was no file
+    int active = -1;                   // index into documents; -1 when the active document was no file
+    std::optional<bool> livePreview{}; // unknown in a file written before it was kept
     bool operator==(const LastSession&) const = default;
 };
 

@@ -30,6 +30,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -460,8 +461,13 @@ TEST_F(FtpWindows, AFailedStoreBackKeepsTheDocumentChangedAndTheServerFileIntact
         // Enough text that the upload is cut off before its end.
         type(QString(300000, QLatin1Char('x')) + QStringLiteral("\r\n"));
         runAndSettle(cmd::FileSave);
-        EXPECT_EQ(messages().last(),
-                  QStringLiteral("Nie można zapisać pliku: sub/index.php\nNa serwerze ftp"));
+        // An error naming the whole remote path, the server and the server's or system's reason.
+        const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
+        ASSERT_FALSE(errors.isEmpty());
+        const QString said =
+            QStringLiteral("Nie można zapisać pliku /sub/index.php na serwerze 127.0.0.1.\n");
+        EXPECT_TRUE(errors.last().startsWith(said) && errors.last().size() > said.size() + 3)
+            << errors.last().toStdString();
         EXPECT_TRUE(page->isChanged());
         EXPECT_EQ(page->document()->state(), DocumentState::RemoteChanged);
         EXPECT_TRUE(served(root, QStringLiteral("sub/index.php")) == QByteArray("<?php echo 'sub'; ?>\r\n"))
@@ -920,6 +926,113 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     EXPECT_FALSE(asked[0].contains(QStringLiteral("Podmiot"))) << asked[0].toStdString();
     EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     openEditAndSave(root.path());
+}
+
+TEST_F(EncryptedSite, SavingToAStoppedSftpServerSaysWhyAsAnError) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
+    const QString clientKey = keys.file(QStringLiteral("klucz"));
+    QString keyError;
+    ASSERT_TRUE(makeKeyPair(clientKey, {}, &keyError)) << keyError.toStdString();
+    ssh =
+        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
+    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
+    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
+    prompts.queueAnswer(Answer::Yes);
+    connectBrowser();
+    enterFolder(QStringLiteral("sub"));
+    actOn(QStringLiteral("index.php"));
+    DocumentPage* page = ws().activePage();
+    ssh.reset(); // the server stops while the document is open
+
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    (void)QTest::qWaitForWindowActive(window.get());
+    page->editor()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("/* zmiana */"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    settle();
+    if (browser->storeBackDialog()->isVisible() && browser->storeBackDialog()->connectButton()->isVisible()) {
+        browser->storeBackDialog()->connectButton()->click();
+        settle();
+    }
+    const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
+    ASSERT_FALSE(errors.isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    const QString said =
+        QStringLiteral("Nie można zapisać pliku %1/sub/index.php na serwerze 127.0.0.1.\n").arg(root.path());
+    EXPECT_TRUE(errors.last().startsWith(said)) << errors.last().toStdString();
+    // The reason as the system gives it: the connection is refused.
+    EXPECT_TRUE(errors.last().contains(QStringLiteral("refused"), Qt::CaseInsensitive))
+        << errors.last().toStdString();
+    EXPECT_TRUE(page->isChanged());
+}
+
+// Two sites with one address and login, told apart only by protocol and port: the one chosen is
+// the one connected to, and the one set as current stays current.
+TEST_F(FtpWindows, SitesSharingAnAddressAndLoginAreEachThemselves) {
+    server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"));
+    ASSERT_TRUE(server->running()) << server->error().toStdString();
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        closedPort = probe.serverPort();
+    }
+    run(cmd::FtpSites);
+    const struct {
+        QString name;
+        ftp::RemoteProtocol protocol;
+        quint16 port;
+    } made[] = {{QStringLiteral("Szyfrowany"), ftp::RemoteProtocol::FtpExplicitTls, closedPort},
+                {QStringLiteral("Zwykły"), ftp::RemoteProtocol::Ftp, server->port()}};
+    for (const auto& site : made) {
+        sites->addButton()->click();
+        for (const auto& [field, value] : {std::pair{sites->nameField(), site.name},
+                                           {sites->addressField(), QStringLiteral("127.0.0.1")},
+                                           {sites->loginField(), QStringLiteral("wertan")},
+                                           {sites->passwordField(), QStringLiteral("tajne")}}) {
+            field->setText(value);
+            leave(field);
+        }
+        const int index = sites->protocolList()->findText(ftp::protocolLabel(site.protocol));
+        sites->protocolList()->setCurrentIndex(index);
+        emit sites->protocolList()->activated(index);
+        sites->portField()->setValue(site.port);
+    }
+    sites->setCurrentButton()->click(); // the second site, just made
+    sites->okButton()->click();
+
+    // Shown again, the dialog keeps the second site as the current one.
+    run(cmd::FtpSites);
+    EXPECT_EQ(sites->currentSiteField()->text(), QStringLiteral("Zwykły"));
+    EXPECT_EQ(sites->siteList()->currentText(), QStringLiteral("Zwykły"));
+    EXPECT_EQ(sites->nameField()->text(), QStringLiteral("Zwykły"));
+    sites->okButton()->click();
+
+    // The browser selects it; choosing the first and then the second again connects to the
+    // second's protocol and port.
+    run(cmd::FileOpenNet);
+    QComboBox* list = browser->siteList();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Zwykły"));
+    for (const int index : {0, 1}) {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    browser->connectButton()->click();
+    settle();
+    ASSERT_TRUE(browser->connected()) << browser->statusWindow()->plainText().toStdString();
+    EXPECT_FALSE(browser->statusWindow()->plainText().contains(QStringLiteral("AUTH TLS")));
+    runAndSettle(cmd::FtpDisconnect);
+
+    // The first site chosen in the browser connects with its own port, where nothing listens.
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    browser->connectButton()->click();
+    settle();
+    EXPECT_FALSE(browser->connected());
+    EXPECT_TRUE(browser->statusWindow()->plainText().contains(QStringLiteral("odrzucone")))
+        << browser->statusWindow()->plainText().toStdString();
 }
 
 TEST_F(FtpWindows, PicturesForTheDocumentation) {

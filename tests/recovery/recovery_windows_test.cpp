@@ -1,6 +1,7 @@
 // The program's side of never losing typing, in the real main window: documents of a killed run
 // brought back at the next start, files changed or removed by other programs, and the documents
 // of the last session opened again.
+#include "recovery/last_session.h"
 #include "recovery/recovery_scanner.h"
 #include "settings/ui/program_options_dialog.h"
 #include "shell/commands/command_ids.h"
@@ -294,6 +295,34 @@ TEST_F(RecoveryWindows, TheLastSessionComesBackInOrderWithItsCaretsAndGoneFilesN
     const QStringList notes = prompts.askedTexts(AskedPrompt::Kind::Message);
     ASSERT_EQ(notes.size(), 1);
     EXPECT_TRUE(notes[0].contains(QStringLiteral("c.html")));
+}
+
+// A killed run never reaches its end: its session was kept while it ran, as documents opened and
+// switched and the live preview was shown.
+TEST_F(RecoveryWindows, AKilledRunsSessionComesBackWithItsLivePreview) {
+    reopenLastSession(*window); // this run's start: nothing of an earlier one
+    ASSERT_FALSE(window->action(cmd::ViewLivePreview)->isChecked());
+    run(cmd::ViewLivePreview);
+    ASSERT_TRUE(window->action(cmd::ViewLivePreview)->isChecked());
+    const QString a = fileIn(QStringLiteral("a.php"), "<?php echo 1;\n");
+    const QString b = fileIn(QStringLiteral("b.html"), "<p>b</p>\n");
+    for (const QString& path : {a, b})
+        ASSERT_NE(ws().openDocument(path, upperExtension(path)), nullptr);
+    ws().activate(ws().tabs()->indexOf(pageOf(a)));
+    const QString file = lastSessionFile(stateDir());
+    const auto kept = [&] {
+        const LastSession session = readLastSession(file);
+        return session.documents.size() == 2 && session.active == 0;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(kept, 20000)) << "the session was not kept while the program ran";
+
+    start({}); // the next start after the kill: the window was never closed
+    reopenLastSession(*window);
+    ASSERT_NE(pageOf(a), nullptr);
+    ASSERT_NE(pageOf(b), nullptr);
+    EXPECT_EQ(ws().activePage(), pageOf(a));
+    EXPECT_TRUE(window->action(cmd::ViewLivePreview)->isChecked());
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
 }
 
 TEST_F(RecoveryWindows, TheLastSessionStaysClosedWhenTheOptionIsOff) {

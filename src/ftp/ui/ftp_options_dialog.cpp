@@ -217,6 +217,7 @@ void FtpOptionsDialog::applySite(int index) {
     const ftp::FtpSiteList& list = sites_.sites();
     if (index < 0 || index >= list.count()) return;
     const ftp::FtpSite& site = list.site(index);
+    appliedSite_ = index;
     settings_.host = site.address;
     settings_.login = site.login;
     settings_.password = site.password;

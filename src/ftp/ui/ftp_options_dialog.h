@@ -37,6 +37,9 @@ public:
     // Copies a site's address, login and password and the "Port:" field into the connection
     // settings and shows them in the fields.
     void applySite(int index);
+    // The site last applied (its index in the site list), -1 before any: the site the connection
+    // settings came from while they still name its address and login.
+    int appliedSite() const { return appliedSite_; }
 
     const ftp::FtpOptions& connectionSettings() const { return settings_; }
     bool passive() const { return passive_; }
@@ -77,6 +80,7 @@ private:
     FtpSitesDialog& sites_;
     ftp::FtpOptions settings_;
     bool passive_ = true;
+    int appliedSite_ = -1;
     QList<CollapsibleBand*> bands_;
     QComboBox* siteCombo_;
     QLineEdit* host_;

@@ -121,7 +121,10 @@ FtpSitesDialog::FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* pare
     });
     connect(add_, &QPushButton::clicked, this, &FtpSitesDialog::addSite);
     connect(remove_, &QPushButton::clicked, this, &FtpSitesDialog::removeSite);
-    connect(setCurrent_, &QPushButton::clicked, this, [this] { currentSite_->setText(name_->text()); });
+    connect(setCurrent_, &QPushButton::clicked, this, [this] {
+        currentSite_->setText(name_->text());
+        chosenSite_ = list_.currentIndex();
+    });
     connect(ok_, &QPushButton::clicked, this, &FtpSitesDialog::confirm);
 }
 
@@ -152,8 +155,10 @@ void FtpSitesDialog::createStep() {
 void FtpSitesDialog::open() {
     readFile();
     if (!list_.isEmpty()) {
-        list_.setCurrentIndex(0);
-        currentSite_->setText(fromWin1250(list_.site(0).name));
+        // The site set as current stays current; the first site until one is set.
+        const int current = chosenSite_ >= 0 && chosenSite_ < list_.count() ? chosenSite_ : 0;
+        list_.setCurrentIndex(current);
+        currentSite_->setText(fromWin1250(list_.site(current).name));
     }
     rebuildList();
     showSite(list_.currentIndex());
@@ -296,6 +301,12 @@ void FtpSitesDialog::addSite() {
 
 void FtpSitesDialog::removeSite() {
     if (list_.isEmpty()) return;
+    // The site set as current keeps its place among the sites that remain.
+    const int removed = list_.currentIndex();
+    if (chosenSite_ == removed)
+        chosenSite_ = -1;
+    else if (chosenSite_ > removed)
+        --chosenSite_;
     list_.removeCurrent();
     rebuildList();
     showSite(list_.currentIndex());

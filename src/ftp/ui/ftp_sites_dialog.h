@@ -80,6 +80,9 @@ private:
     Prompts& prompts_;
     QString filePath_;
     ftp::FtpSiteList list_;
+    // The site "Ustaw jako aktualny" made current, -1 for none: shown as "Aktualny serwer:" and
+    // selected each time the dialog is shown.
+    int chosenSite_ = -1;
     std::string extraRecords_;
     QComboBox* siteCombo_;
     QGroupBox* siteGroup_;

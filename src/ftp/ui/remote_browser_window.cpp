@@ -483,8 +483,10 @@ bool RemoteBrowserWindow::prepareSession(const ftp::RemoteOrigin* server) {
         return false;
     }
     endpoint.port = defaultPort ? 0 : quint16(number);
-    // A stored site with this address and login brings its protocol, its port and its trust.
-    connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login);
+    // The site chosen (or, failing that, a stored site with this address and login) brings its
+    // protocol, its port and its trust.
+    connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login,
+                                             options_.appliedSite());
     ftp::RemoteProtocol protocol = ftp::RemoteProtocol::Ftp;
     if (connectionSite_ >= 0) {
         const ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
@@ -832,13 +834,21 @@ void RemoteBrowserWindow::openRemoteFile() {
     });
 }
 
-void RemoteBrowserWindow::upload(const ftp::RemoteOrigin& origin, std::function<void(bool)> done) {
+// A failed store back: the file's whole remote path, its server and why, as the server or the
+// system said it.
+QString RemoteBrowserWindow::notStoredMessage(const ftp::RemoteOrigin& origin, const QString& reason) const {
+    return QStringLiteral("Nie można zapisać pliku %1 na serwerze %2.\n%3")
+        .arg(ftp::displayName(origin.remoteFile), fromWin1250(origin.host), reason);
+}
+
+void RemoteBrowserWindow::upload(const ftp::RemoteOrigin& origin,
+                                 std::function<void(bool, const QString&)> done) {
     lastFileSize_ = QFileInfo(origin.localCopy).size();
     run(session_->put(origin.localCopy, origin.remoteFile), [this,
                                                              done = std::move(done)](ftp::RemoteJob& job) {
         if (!job.succeeded())
             log(QStringLiteral("Nie zapisano pliku: %1").arg(job.error()), Qt::red, FtpStatusWindow::Bold);
-        done(job.succeeded());
+        done(job.succeeded(), job.error());
     });
 }
 
@@ -867,10 +877,10 @@ void RemoteBrowserWindow::saveToServer() {
         !documents_.saveActiveDocument(origin, ftp::displayName(ftp::remoteNameOf(origin.remoteFile)),
                                        remotePath))
         return;
-    upload(origin, [this](bool stored) {
+    upload(origin, [this, origin](bool stored, const QString& reason) {
         if (!stored) {
             if (documents_.activeDocumentNotStored) documents_.activeDocumentNotStored();
-            prompts_.message(QStringLiteral("Nie można zapisać pliku!"));
+            prompts_.error(notStoredMessage(origin, reason));
             return;
         }
         hide();
@@ -930,12 +940,11 @@ void RemoteBrowserWindow::storeBackUpload() {
         return;
     }
     const bool disconnectAfter = options_.connectionSettings().disconnectAfterSaving;
-    upload(origin, [this, remotePath, disconnectAfter](bool stored) {
-        if (stored) {
+    upload(origin, [this, origin, disconnectAfter](bool stored, const QString& reason) {
+        if (stored)
             storeBack_->setStatus(QStringLiteral("Zapisywanie"));
-        } else {
-            prompts_.message(QStringLiteral("Nie można zapisać pliku: %1\nNa serwerze ftp").arg(remotePath));
-        }
+        else
+            prompts_.error(notStoredMessage(origin, reason));
         if (!disconnectAfter || !open_) {
             endStoreBack(stored);
             return;
@@ -969,8 +978,8 @@ void RemoteBrowserWindow::connectForStoreBack() {
     run(session_->connectToServer(), [this, notConnected](ftp::RemoteJob& job) {
         if (!job.succeeded()) {
             notConnected();
-            prompts_.message(
-                QStringLiteral("Niemożna nawiązać połączenia z serwerem ftp!\n%1").arg(job.error()));
+            // The job's error says that connecting failed, and why.
+            prompts_.error(notStoredMessage(storeBackRequest_->origin, job.error()));
             endStoreBack(false);
             return;
         }
@@ -990,7 +999,9 @@ void RemoteBrowserWindow::storeBack(const ftp::RemoteOrigin& origin, const QStri
         return;
     }
     if (origin.localCopy.isEmpty() || !QFileInfo::exists(origin.localCopy)) {
-        prompts_.message(QStringLiteral("Nie można zapisać pliku: %1\nNa serwerze ftp").arg(remotePath));
+        prompts_.error(notStoredMessage(
+            origin,
+            QStringLiteral("Brak kopii roboczej pliku: %1").arg(QDir::toNativeSeparators(origin.localCopy))));
         if (done) done(false);
         return;
     }

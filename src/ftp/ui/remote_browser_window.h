@@ -190,7 +190,9 @@ private:
     // The name to send for the file name field: the listed name's bytes when it names a listed
     // item, else the text in the server's apparent coding.
     std::string rawFileName() const;
-    void upload(const ftp::RemoteOrigin& origin, std::function<void(bool)> done);
+    // done gets whether the file was stored and, when not, why.
+    void upload(const ftp::RemoteOrigin& origin, std::function<void(bool, const QString&)> done);
+    QString notStoredMessage(const ftp::RemoteOrigin& origin, const QString& reason) const;
     void connectForStoreBack();
     void storeBackUpload();
     // Starts the next waiting save, or tells that the window's requests are over.

@@ -32,6 +32,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -54,6 +56,8 @@ enum TabPositionOrdinal { tpTop = 0, tpBottom = 1, tpLeft = 2, tpRight = 3 };
 constexpr int kPositionDesktopCenter = 5;
 // The narrowest the editor area beside the docking area may become through a stored width.
 constexpr int kEditorRoom = 200;
+// What a window manager's frame and title bar may add to the window's inside.
+constexpr QSize kFrameRoom(16, 40);
 
 // Where each "Zakładki dokumentów" item puts the document tabs.
 const std::pair<CommandId, QTabWidget::TabPosition> kTabPositions[] = {
@@ -61,6 +65,44 @@ const std::pair<CommandId, QTabWidget::TabPosition> kTabPositions[] = {
     {cmd::ViewTabsRight, QTabWidget::East},
     {cmd::ViewTabsTop, QTabWidget::North},
     {cmd::ViewTabsBottom, QTabWidget::South}};
+// The tool rows in a strip that scrolls sideways when the window is narrower than they are (a
+// small screen, a large scale), so that they never make the window wider than the screen. The
+// strip is as tall as the rows, and taller by the scroll bar while that is shown.
+class ToolStrip : public QScrollArea {
+public:
+    ToolStrip(QWidget* rows, QWidget* parent) : QScrollArea(parent) {
+        setObjectName(QStringLiteral("ToolStrip"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setWidget(rows);
+        horizontalScrollBar()->installEventFilter(this);
+    }
+    QSize sizeHint() const override {
+        const QSize rows = widget()->sizeHint();
+        return {rows.width(), rows.height() + barHeight()};
+    }
+    QSize minimumSizeHint() const override {
+        return {kNarrowest, widget()->minimumSizeHint().height() + barHeight()};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The bar came or went: the strip's height follows.
+        if (watched == horizontalScrollBar() &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kNarrowest = 120;
+    int barHeight() const {
+        return horizontalScrollBar()->isVisibleTo(this) ? horizontalScrollBar()->sizeHint().height() : 0;
+    }
+};
 } // namespace
 
 MainWindow::MainWindow(ShellServices services, QWidget* parent)
@@ -92,7 +134,10 @@ MainWindow::MainWindow(ShellServices services, QWidget* parent)
 
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                        : QRect(0, 0, 1024, 768);
-    resize(std::min(1000, screen.width()), std::min(720, screen.height()));
+    // The size is the window's inside: room is left for the frame and the title bar, so that the
+    // whole window is on the screen.
+    resize(std::min(1000, screen.width() - kFrameRoom.width()),
+           std::min(720, screen.height() - kFrameRoom.height()));
     move(screen.center() - rect().center());
     if (layoutRestorable_) restoreLayout();
     // A damaged settings file was set aside when the store opened it: said once, at start.
@@ -110,9 +155,9 @@ void MainWindow::buildLayout() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    toolArea_ = new QWidget(central);
+    toolArea_ = new QWidget;
     toolArea_->setObjectName(QStringLiteral("PanelTools"));
-    column->addWidget(toolArea_);
+    column->addWidget(new ToolStrip(toolArea_, central));
 
     splitter_ = new QSplitter(Qt::Horizontal, central);
     splitter_->setObjectName(QStringLiteral("SplitterMain"));

@@ -1,6 +1,7 @@
 // Never losing typing: every changed document is journalled while the program runs, journals left
 // by a run that ended without closing them are offered at start, the files of open documents are
 // watched for changes by other programs, and the documents open at exit come back at the next start.
+#include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -11,16 +12,19 @@
 #include "recovery/ui/editor_journal.h"
 #include "recovery/ui/recovery_dialog.h"
 #include "settings/user_settings.h"
+#include "shell/commands/command_ids.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
 
+#include <QAction>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
@@ -161,10 +165,45 @@ void watchFiles(MainWindow& main) {
     };
 }
 
-void keepLastSession(MainWindow& main) {
-    QObject::connect(&main, &MainWindow::closing, &main, [&main] {
-        if (!main.currentSettings().values().reopenLastSession) return;
-        DocumentWorkspace& workspace = main.workspace();
+// Keeps the last session with the journals: written a moment after documents open, close or
+// switch and the live preview is shown or hidden (once for a burst of them, never while typing),
+// and at the end, so that a killed run comes back with its documents as well as their text. It
+// writes nothing before this run's start has read the session the last run left.
+class LastSessionKeeper : public QObject {
+public:
+    explicit LastSessionKeeper(MainWindow& main) : QObject(&main), main_(main) {
+        timer_.setSingleShot(true);
+        timer_.setInterval(kDelayMs);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (armed_) write();
+        });
+        const auto later = [this] {
+            if (armed_) timer_.start();
+        };
+        DocumentManager& documents = main.workspace().documents();
+        connect(&documents, &DocumentManager::documentAdded, this, later);
+        connect(&documents, &DocumentManager::documentRemoved, this, later);
+        connect(&documents, &DocumentManager::activeChanged, this, later);
+        connect(&main.workspace(), &DocumentWorkspace::documentWritten, this, later);
+        if (QAction* live = main.action(cmd::ViewLivePreview)) connect(live, &QAction::toggled, this, later);
+        connect(&main, &MainWindow::closing, this, [this] {
+            // The end writes it in any case: whatever the last run left has had its chance.
+            timer_.stop();
+            write();
+        });
+    }
+    // The session of the last run has been read: this run's may replace it from now on.
+    void arm() {
+        armed_ = true;
+        timer_.start();
+    }
+
+private:
+    static constexpr int kDelayMs = 500;
+
+    void write() {
+        if (!main_.currentSettings().values().reopenLastSession) return;
+        DocumentWorkspace& workspace = main_.workspace();
         LastSession session;
         for (int i = 0; i < workspace.count(); ++i) {
             DocumentPage* page = workspace.page(i);
@@ -174,10 +213,21 @@ void keepLastSession(MainWindow& main) {
             session.documents.append(
                 {origin.path(), page->editor()->caretLine(), page->editor()->caretColumn()});
         }
+        if (const QAction* live = main_.action(cmd::ViewLivePreview)) session.livePreview = live->isChecked();
         QString error;
-        if (!writeLastSession(lastSessionFile(main.services().paths.stateDirectory()), session, &error))
+        if (!writeLastSession(lastSessionFile(main_.services().paths.stateDirectory()), session, &error))
             std::fprintf(stderr, "wertanphp: %s\n", qPrintable(error));
-    });
+    }
+
+    MainWindow& main_;
+    QTimer timer_;
+    bool armed_ = false;
+};
+
+LastSessionKeeper* lastSessionKeeper(MainWindow& main) {
+    for (QObject* child : main.children())
+        if (auto* keeper = dynamic_cast<LastSessionKeeper*>(child)) return keeper;
+    return nullptr;
 }
 } // namespace
 
@@ -201,7 +251,7 @@ void createRecoveryWindows(MainWindow& main) {
             session->error() +
             QStringLiteral("\n\nNiezapisane zmiany nie będą chronione na wypadek awarii."));
     watchFiles(main);
-    keepLastSession(main);
+    new LastSessionKeeper(main);
 }
 
 void offerRecovery(MainWindow& main, const RecoveryChooser& choose) {
@@ -239,8 +289,16 @@ RecoveryChooser recoveryWindowChooser(MainWindow& main) {
 }
 
 void reopenLastSession(MainWindow& main) {
+    LastSessionKeeper* keeper = lastSessionKeeper(main);
+    const auto armKeeper = qScopeGuard([keeper] {
+        if (keeper) keeper->arm();
+    });
     if (!main.currentSettings().values().reopenLastSession) return;
     const LastSession session = readLastSession(lastSessionFile(main.services().paths.stateDirectory()));
+    // The live preview as it was: shown or hidden through its command, as the user would.
+    if (QAction* live = main.action(cmd::ViewLivePreview);
+        live && session.livePreview && *session.livePreview != live->isChecked())
+        live->trigger();
     DocumentWorkspace& workspace = main.workspace();
     QStringList gone;
     DocumentPage* active = nullptr;
