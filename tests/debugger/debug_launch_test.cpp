@@ -5,6 +5,7 @@
 #include "debugger/debug_launch.h"
 #include "editor/php_save_check.h"
 #include "servers/builtin_php_server.h"
+#include "support/php_server_start.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -143,7 +144,7 @@ TEST(XdebugOff, SyntaxCheckAndPreviewServerRunWithXdebugOff) {
         config.routerScript = QStringLiteral(WERTAN_ROUTER_SCRIPT);
         if (c.debugRun) config = debugServerConfig(config, freeLoopbackPort());
         BuiltInPhpServer server;
-        const auto started = server.start(config);
+        const auto started = wertan::test::startBuiltInServer(server, config);
         ASSERT_TRUE(started.ok) << started.error.toStdString();
         args = readAll(dir.file(QStringLiteral("args.log")));
         EXPECT_TRUE(args.startsWith(QByteArray(c.firstArgument) + "\n")) << args.toStdString();
