@@ -31,10 +31,11 @@ TEST(DebugLaunch, DebugRunSettingsAndTrigger) {
     const QStringList debugArgs = builtInServerArguments(debugServerConfig(preview, 9123));
     EXPECT_TRUE(debugArgs.contains(QStringLiteral("-dxdebug.mode=debug")));
     EXPECT_FALSE(debugArgs.contains(QStringLiteral("-dxdebug.mode=off")));
-    EXPECT_EQ(debugArgs.mid(4),
+    // The preview's error settings (three "-d" pairs), Xdebug's four, then where to serve.
+    EXPECT_EQ(debugArgs.mid(10),
               (QStringList{QStringLiteral("-S"), QStringLiteral("localhost:8000"), QStringLiteral("-t"),
                            QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
-    EXPECT_EQ(builtInServerArguments(preview).first(), QStringLiteral("-dxdebug.mode=off"));
+    EXPECT_EQ(builtInServerArguments(preview).value(6), QStringLiteral("-dxdebug.mode=off"));
 
     EXPECT_EQ(debugTriggerCookieHeader(), "XDEBUG_TRIGGER=wertan");
     EXPECT_EQ(withDebugTrigger(QUrl(QStringLiteral("http://localhost:8000/a.php?x=1&XDEBUG_TRIGGER=old")))
@@ -129,7 +130,7 @@ TEST(XdebugOff, SyntaxCheckAndPreviewServerRunWithXdebugOff) {
     dir.write(QStringLiteral("www/mode.php"), "<?php echo 'mode=' . implode(',', xdebug_info('mode'));\n");
     const struct {
         bool debugRun;
-        const char* firstArgument;
+        const char* xdebugArgument; // after the preview's three "-d" pairs
         const char* pageSays;
     } cases[] = {
         {false, "-dxdebug.mode=off", "mode="},
@@ -147,7 +148,7 @@ TEST(XdebugOff, SyntaxCheckAndPreviewServerRunWithXdebugOff) {
         const auto started = wertan::test::startBuiltInServer(server, config);
         ASSERT_TRUE(started.ok) << started.error.toStdString();
         args = readAll(dir.file(QStringLiteral("args.log")));
-        EXPECT_TRUE(args.startsWith(QByteArray(c.firstArgument) + "\n")) << args.toStdString();
+        EXPECT_EQ(args.split('\n').value(6), QByteArray(c.xdebugArgument)) << args.toStdString();
 
         QNetworkAccessManager network;
         QNetworkReply* reply = network.get(
