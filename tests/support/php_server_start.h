@@ -9,8 +9,8 @@
 
 namespace wertan::test {
 
-inline BuiltInPhpServer::StartResult startBuiltInServer(BuiltInPhpServer& server, const BuiltInServerConfig& config,
-                                                        int readyTimeoutMs = 10000) {
+inline BuiltInPhpServer::StartResult
+startBuiltInServer(BuiltInPhpServer& server, const BuiltInServerConfig& config, int readyTimeoutMs = 10000) {
     std::optional<BuiltInPhpServer::StartResult> answer;
     QEventLoop loop;
     QObject::connect(&server, &BuiltInPhpServer::started, &loop,
