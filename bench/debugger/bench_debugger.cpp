@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace wertan;
 
@@ -78,9 +79,16 @@ struct Stopped {
         preview.address = {QStringLiteral("127.0.0.1"), freePort()};
         preview.documentRoot = dir.path();
         preview.routerScript = QStringLiteral(WERTAN_ROUTER_SCRIPT);
-        const auto started = server.start(debugServerConfig(preview, session.port()));
-        if (!started.ok) {
-            error = started.error;
+        std::optional<BuiltInPhpServer::StartResult> started;
+        QObject::connect(&server, &BuiltInPhpServer::started,
+                         [&started](const BuiltInPhpServer::StartResult& r) { started = r; });
+        server.start(debugServerConfig(preview, session.port()));
+        if (!waitUntil([&started] { return started.has_value(); })) {
+            error = QStringLiteral("the built-in server gave no answer");
+            return false;
+        }
+        if (!started->ok) {
+            error = started->error;
             return false;
         }
         QNetworkRequest request(

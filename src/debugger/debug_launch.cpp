@@ -1,9 +1,12 @@
 #include "debugger/debug_launch.h"
 
+#include "platform/process_end.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
+#include <utility>
 
 namespace wertan {
 
@@ -102,12 +105,7 @@ QString externalServerDebugNote(quint16 clientPort) {
 XdebugCheck::XdebugCheck(QObject* parent) : QObject(parent) {}
 
 XdebugCheck::~XdebugCheck() {
-    if (process_) {
-        process_->disconnect(this);
-        process_->kill();
-        process_->waitForFinished(1000);
-        delete process_;
-    }
+    killProcessNow(std::exchange(process_, nullptr));
 }
 
 void XdebugCheck::start(const QString& phpProgram) {

@@ -1,5 +1,7 @@
 #include "editor/php_save_check.h"
 
+#include "platform/process_end.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <utility>
@@ -52,12 +54,9 @@ PhpSaveCheck::PhpSaveCheck(const QString& phpProgram, QObject* parent)
     : QObject(parent), program_(phpProgram) {}
 
 PhpSaveCheck::~PhpSaveCheck() {
-    for (QProcess* process : std::as_const(running_)) {
-        process->disconnect(this);
-        process->kill();
-        process->waitForFinished(1000);
-        delete process;
-    }
+    // A check still running is about a file nobody waits for any more.
+    for (QProcess* process : std::as_const(running_))
+        killProcessNow(process);
 }
 
 void PhpSaveCheck::check(const QString& filePath) {

@@ -37,6 +37,9 @@ QString SingleInstance::socketPathForCurrentUser(const QString& programDirectory
     return folder + QLatin1Char('/') + name;
 }
 
+// A second start of the program hands its files to the running one before its own event loop runs
+// (and exits when they were taken), so the blocking waits below hold up no window; each is bounded
+// by timeoutMs. The layering check allows them in this file only.
 bool SingleInstance::handOver(const QStringList& files, int timeoutMs) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);

@@ -1,7 +1,8 @@
 #include "servers/builtin_php_server.h"
 
+#include "platform/process_end.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
@@ -98,72 +99,93 @@ QStringList builtInServerArguments(const BuiltInServerConfig& c) {
                      << c.documentRoot << c.routerScript;
 }
 
-BuiltInPhpServer::BuiltInPhpServer(QObject* parent) : QObject(parent) {}
+BuiltInPhpServer::BuiltInPhpServer(QObject* parent) : QObject(parent) {
+    readyDeadline_.setSingleShot(true);
+    connect(&readyDeadline_, &QTimer::timeout, this, &BuiltInPhpServer::onStartTimeout);
+}
 
 BuiltInPhpServer::~BuiltInPhpServer() {
+    // The object goes away with the program (or a test): the processes end now, a bounded wait
+    // that runs after the event loop has finished.
     blockSignals(true);
-    stop();
+    endProcessNow(std::exchange(process_, nullptr));
+    endProcessNow(ending_.data());
 }
 
 bool BuiltInPhpServer::isRunning() const {
-    return process_ && process_->state() != QProcess::NotRunning;
+    return !starting_ && process_ && process_->state() != QProcess::NotRunning;
 }
 
 qint64 BuiltInPhpServer::processId() const {
     return isRunning() ? process_->processId() : 0;
 }
 
-BuiltInPhpServer::StartResult BuiltInPhpServer::start(const BuiltInServerConfig& config, int readyTimeoutMs) {
-    stop();
-    StartResult result;
-    config_ = config;
-    const QString root = config.documentRoot;
-    if (root.trimmed().isEmpty()) {
-        result.error =
-            QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: nie podano głównego katalogu "
-                           "serwera (Narzędzia > Opcje...).");
-        return result;
-    }
+QString BuiltInPhpServer::checkBeforeStart(StartResult& result) const {
+    const QString root = config_.documentRoot;
+    if (root.trimmed().isEmpty())
+        return QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: nie podano głównego katalogu "
+                              "serwera (Narzędzia > Opcje...).");
     const QFileInfo rootInfo(root);
     if (!rootInfo.exists()) {
-        if (!QDir().mkpath(root)) {
-            result.error =
-                QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: nie udało się utworzyć "
-                               "głównego katalogu serwera %1.")
-                    .arg(native(root));
-            return result;
-        }
+        if (!QDir().mkpath(root))
+            return QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: nie udało się utworzyć "
+                                  "głównego katalogu serwera %1.")
+                .arg(native(root));
         result.note = QStringLiteral("Utworzono główny katalog serwera %1.").arg(native(root));
     } else if (!rootInfo.isDir()) {
-        result.error =
-            QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: główny katalog serwera %1 "
-                           "nie jest katalogiem.")
-                .arg(native(root));
-        return result;
+        return QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: główny katalog serwera %1 "
+                              "nie jest katalogiem.")
+            .arg(native(root));
     } else if (!rootInfo.isReadable() || !rootInfo.isExecutable()) {
-        result.error =
-            QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: brak prawa odczytu głównego "
-                           "katalogu serwera %1.")
-                .arg(native(root));
-        return result;
+        return QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: brak prawa odczytu głównego "
+                              "katalogu serwera %1.")
+            .arg(native(root));
     }
-    if (!QFileInfo(config.routerScript).isFile()) {
-        result.error = QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: brak pliku %1, który "
-                                      "przekazuje strony do PHP.")
-                           .arg(native(config.routerScript));
-        return result;
-    }
-    if (serverPortTaken(config.address)) {
-        result.error = portTakenMessage(config.address);
-        result.portTaken = true;
-        return result;
-    }
+    if (!QFileInfo(config_.routerScript).isFile())
+        return QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: brak pliku %1, który "
+                              "przekazuje strony do PHP.")
+            .arg(native(config_.routerScript));
+    return {};
+}
 
+void BuiltInPhpServer::start(const BuiltInServerConfig& config, int readyTimeoutMs) {
+    // An earlier start still under way is abandoned; a running server is let go of.
+    readyDeadline_.stop();
+    const bool wasRunning = isRunning();
+    starting_ = true;
+    const int id = ++startId_;
+    if (process_) {
+        disconnect(process_, nullptr, this, nullptr);
+        release(std::exchange(process_, nullptr));
+        if (wasRunning) emit runningChanged(false);
+    }
+    config_ = config;
+    pending_ = {};
+    startOutput_.clear();
+    partialLine_.clear();
+    outputTail_.clear();
+    readyDeadline_.setInterval(readyTimeoutMs);
+    // The answer always comes from the event loop, never inside this call.
+    QTimer::singleShot(0, this, [this, id] {
+        if (id != startId_) return;
+        const QString error = checkBeforeStart(pending_);
+        if (!error.isEmpty()) return finishStart({false, error, pending_.note, false}, false);
+        if (!ending_) return launch();
+        // The previous server holds the port until its process has ended.
+        connect(ending_.data(), &QObject::destroyed, this, [this, id] {
+            if (id == startId_) launch();
+        });
+    });
+}
+
+void BuiltInPhpServer::launch() {
+    if (serverPortTaken(config_.address))
+        return finishStart({false, portTakenMessage(config_.address), pending_.note, true}, false);
     process_ = new QProcess(this);
     process_->setProcessChannelMode(QProcess::MergedChannels);
-    process_->setProgram(config.phpProgram);
-    process_->setArguments(builtInServerArguments(config));
-    process_->setWorkingDirectory(root);
+    process_->setProgram(config_.phpProgram);
+    process_->setArguments(builtInServerArguments(config_));
+    process_->setWorkingDirectory(config_.documentRoot);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("PHP_CLI_SERVER_WORKERS")); // one process, ended as one
     process_->setProcessEnvironment(environment);
@@ -171,55 +193,81 @@ BuiltInPhpServer::StartResult BuiltInPhpServer::start(const BuiltInServerConfig&
     // The server ends with the program even when the program is killed.
     process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 #endif
-    process_->start();
-    if (!process_->waitForStarted(readyTimeoutMs)) {
-        result.error =
-            QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: program \"%1\" nie daje się "
-                           "uruchomić (%2). Zainstaluj PHP (pakiet php-cli) albo podaj ścieżkę "
-                           "programu PHP w oknie \"Konfiguracja serwerów HTTP i danych\".")
-                .arg(config.phpProgram, process_->errorString());
-        delete process_;
-        process_ = nullptr;
-        return result;
-    }
-
     // PHP reports "... Development Server (http://host:port) started" once it listens.
-    QByteArray output;
-    QElapsedTimer clock;
-    clock.start();
-    partialLine_.clear();
-    for (;;) {
-        const QByteArray chunk = process_->readAll();
-        output += chunk;
-        passLines(chunk, false);
-        if (output.contains(") started")) break;
-        if (process_->state() == QProcess::NotRunning) {
-            passLines(process_->readAll(), true);
-            result.error = failureReason(output);
-            result.portTaken = result.error == portTakenMessage(config_.address);
-            delete process_;
-            process_ = nullptr;
-            return result;
-        }
-        const qint64 left = readyTimeoutMs - clock.elapsed();
-        if (left <= 0) {
-            result.error = QStringLiteral("Wbudowany serwer PHP nie zgłosił gotowości w ciągu %1 s.")
-                               .arg(readyTimeoutMs / 1000.0, 0, 'f', 1);
-            process_->kill();
-            process_->waitForFinished(3000);
-            delete process_;
-            process_ = nullptr;
-            return result;
-        }
-        process_->waitForReadyRead(int(std::min<qint64>(left, 200)));
+    connect(process_, &QProcess::readyRead, this, &BuiltInPhpServer::onStartOutput);
+    connect(process_, &QProcess::errorOccurred, this, &BuiltInPhpServer::onStartFailed);
+    connect(process_, &QProcess::finished, this, &BuiltInPhpServer::onStartOutput);
+    readyDeadline_.start();
+    process_->start();
+}
+
+void BuiltInPhpServer::onStartOutput() {
+    if (!process_ || !starting_) return;
+    const QByteArray chunk = process_->readAll();
+    startOutput_ += chunk;
+    passLines(chunk, false);
+    if (startOutput_.contains(") started")) {
+        StartResult result;
+        result.ok = true;
+        result.note = pending_.note;
+        return finishStart(result, true);
     }
-    outputTail_ = output.right(kTailBytes);
+    if (process_->state() != QProcess::NotRunning) return;
+    passLines({}, true);
+    StartResult result{false, failureReason(startOutput_), pending_.note, false};
+    result.portTaken = result.error == portTakenMessage(config_.address);
+    finishStart(result, false);
+}
+
+void BuiltInPhpServer::onStartFailed(QProcess::ProcessError error) {
+    if (!process_ || !starting_ || error != QProcess::FailedToStart) return;
+    finishStart({false,
+                 QStringLiteral("Nie można uruchomić wbudowanego serwera PHP: program \"%1\" nie daje się "
+                                "uruchomić (%2). Zainstaluj PHP (pakiet php-cli) albo podaj ścieżkę "
+                                "programu PHP w oknie \"Konfiguracja serwerów HTTP i danych\".")
+                     .arg(config_.phpProgram, process_->errorString()),
+                 pending_.note, false},
+                false);
+}
+
+void BuiltInPhpServer::onStartTimeout() {
+    if (!starting_) return;
+    finishStart({false,
+                 QStringLiteral("Wbudowany serwer PHP nie zgłosił gotowości w ciągu %1 s.")
+                     .arg(readyDeadline_.interval() / 1000.0, 0, 'f', 1),
+                 pending_.note, false},
+                false);
+}
+
+void BuiltInPhpServer::finishStart(StartResult result, bool keepProcess) {
+    readyDeadline_.stop();
+    starting_ = false;
+    if (process_) disconnect(process_, nullptr, this, nullptr);
+    if (!keepProcess) {
+        if (process_) release(std::exchange(process_, nullptr));
+        emit started(result);
+        return;
+    }
+    outputTail_ = startOutput_.right(kTailBytes);
+    startOutput_.clear();
     connect(process_, &QProcess::readyRead, this, &BuiltInPhpServer::onOutput);
     connect(process_, &QProcess::finished, this, &BuiltInPhpServer::onFinished);
-    result.ok = true;
+    emit started(result);
     emit runningChanged(true);
-    if (process_->state() == QProcess::NotRunning) onFinished();
-    return result;
+}
+
+void BuiltInPhpServer::release(QProcess* process) {
+    if (!process) return;
+    process->disconnect(this);
+    if (process->state() == QProcess::NotRunning) {
+        process->deleteLater();
+        return;
+    }
+    // Reaped once it has ended; killed when it ignores the request to end.
+    ending_ = process;
+    connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    QTimer::singleShot(3000, process, [process] { process->kill(); });
+    process->terminate();
 }
 
 QString BuiltInPhpServer::failureReason(const QByteArray& output) const {
@@ -283,21 +331,13 @@ void BuiltInPhpServer::onFinished() {
 }
 
 void BuiltInPhpServer::stop() {
-    if (!process_) return;
-    stopping_ = true;
-    disconnect(process_, nullptr, this, nullptr);
-    const bool wasRunning = process_->state() != QProcess::NotRunning;
-    if (wasRunning) {
-        process_->terminate();
-        if (!process_->waitForFinished(3000)) {
-            process_->kill();
-            process_->waitForFinished(3000);
-        }
-    }
-    delete process_;
-    process_ = nullptr;
-    stopping_ = false;
+    readyDeadline_.stop();
+    ++startId_;
+    const bool wasRunning = isRunning();
+    starting_ = false;
+    startOutput_.clear();
     outputTail_.clear();
+    release(std::exchange(process_, nullptr));
     if (wasRunning) emit runningChanged(false);
 }
 

@@ -5,11 +5,12 @@
 // goes away, so no server is left behind.
 #include <QByteArray>
 #include <QObject>
+#include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <optional>
-
-class QProcess;
 
 namespace wertan {
 
@@ -54,18 +55,26 @@ public:
         QString note;  // Polish, e.g. that the document root was created
         bool portTaken = false;
     };
-    // Starts the server and waits until it listens or fails (at most readyTimeoutMs). A missing
-    // document root is created first. A running server is stopped first.
-    StartResult start(const BuiltInServerConfig& config, int readyTimeoutMs = 10000);
-    // Ends the server's process (and waits for it).
+    // Begins starting the server and returns at once; started() tells, later and never during the
+    // call, whether it listens (PHP printed that it started) or why not (at most readyTimeoutMs).
+    // A missing document root is created first. A running server is ended first, and the new one
+    // starts once the old process has gone (it holds the port until then). A start still under
+    // way is abandoned: only the last start reports.
+    void start(const BuiltInServerConfig& config, int readyTimeoutMs = 10000);
+    // Asks the server's process to end and returns at once: it is terminated, and killed when it
+    // has not ended within a few seconds. isRunning() is false from now on.
     void stop();
     bool isRunning() const;
+    // A start has begun and not yet reported.
+    bool isStarting() const { return starting_; }
     // The configuration it was started with.
     const BuiltInServerConfig& config() const { return config_; }
     // The process id while it runs, else 0.
     qint64 processId() const;
 
 signals:
+    // The answer to start(): ok once the server listens, else a Polish reason.
+    void started(const wertan::BuiltInPhpServer::StartResult& result);
     void runningChanged(bool running);
     // The server ended without being asked to; the reason in Polish, with the server's last words.
     void stoppedUnexpectedly(const QString& reason);
@@ -73,6 +82,17 @@ signals:
     void outputLine(const QString& line);
 
 private:
+    // The checks before a start; a Polish reason when one fails (the note may be set meanwhile).
+    QString checkBeforeStart(StartResult& result) const;
+    // Runs PHP once the previous process has ended.
+    void launch();
+    void onStartOutput();
+    void onStartFailed(QProcess::ProcessError error);
+    void onStartTimeout();
+    // Ends the start: the process is dropped unless it listens, and started() is emitted.
+    void finishStart(StartResult result, bool keepProcess);
+    // Lets go of the process: terminated now, killed after a grace period, deleted when it ends.
+    void release(QProcess* process);
     void onOutput();
     void onFinished();
     QString failureReason(const QByteArray& output) const;
@@ -80,6 +100,12 @@ private:
     void passLines(const QByteArray& chunk, bool flush);
 
     QProcess* process_ = nullptr;
+    QPointer<QProcess> ending_; // the previous server, until it has gone
+    QTimer readyDeadline_;
+    StartResult pending_;
+    QByteArray startOutput_;
+    bool starting_ = false;
+    int startId_ = 0; // tells an abandoned start's late answers from the current one's
     BuiltInServerConfig config_;
     QByteArray outputTail_;
     QByteArray partialLine_;

@@ -1,10 +1,12 @@
 #include "servers/server_control.h"
 
 #include "platform/launcher.h"
+#include "platform/process_end.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
 
 #include <QDir>
+#include <QTimer>
 #include <QUrl>
 
 #ifdef Q_OS_UNIX
@@ -21,6 +23,7 @@ ServerControl::ServerControl(Environment environment, QObject* parent)
     : QObject(parent), env_(std::move(environment)), httpServer_(apacheName(), env_.launcher, log_),
       dataServer_(mysqlName(), env_.launcher, log_) {
     connect(&phpServer_, &BuiltInPhpServer::runningChanged, this, &ServerControl::stateChanged);
+    connect(&phpServer_, &BuiltInPhpServer::started, this, &ServerControl::onPhpStarted);
     connect(&phpServer_, &BuiltInPhpServer::outputLine, this,
             [this](const QString& line) { log_.add(kPhpServerName, line); });
     connect(&phpServer_, &BuiltInPhpServer::stoppedUnexpectedly, this, [this](const QString& reason) {
@@ -37,8 +40,10 @@ ServerControl::ServerControl(Environment environment, QObject* parent)
 }
 
 ServerControl::~ServerControl() {
+    // The program's end: the query of the database's configuration ends now; the built-in server
+    // ends with its object (a bounded wait, after the event loop has finished).
+    killProcessNow(endpointQuery_.data());
     phpServer_.blockSignals(true);
-    phpServer_.stop();
 }
 
 void ServerControl::report(const QString& message, bool interactive) {
@@ -77,8 +82,22 @@ void ServerControl::applySettings() {
                                    : QStringList());
     dataServer_.setName(data_.type == DataServerType::Custom ? QStringLiteral("serwer danych") : mysqlName());
     updateHttpEndpoint();
-    dataServer_.setEndpoint(databaseEndpoint(fromWin1250(data_.mysqlFolder)));
+    queryDataEndpoint();
     emit stateChanged();
+}
+
+void ServerControl::queryDataEndpoint() {
+    // The usual places at once; the server's own configuration when its query answers.
+    const QString folder = fromWin1250(data_.mysqlFolder);
+    // A query still reading an earlier folder is superseded.
+    killProcessNow(endpointQuery_.data());
+    if (!dataServer_.endpoint().isValid()) dataServer_.setEndpoint(databaseEndpointFrom({}));
+    endpointQuery_ = queryDatabaseEndpoint(folder, this, [this](const ServerEndpoint& endpoint) {
+        if (endpoint == dataServer_.endpoint()) return;
+        dataServer_.setEndpoint(endpoint);
+        dataServer_.refresh();
+        emit stateChanged();
+    });
 }
 
 void ServerControl::updateHttpEndpoint() {
@@ -225,17 +244,18 @@ void ServerControl::stopCustomData() {
     stopServer(dataServer_, customStopCommand(data_.custom));
 }
 
-bool ServerControl::startPhpServer(bool interactive) {
+void ServerControl::startPhpServer(bool interactive) {
     QString error;
     const QString testUrl = env_.testUrl ? env_.testUrl() : QString();
     const auto address = serverAddressOf(testUrl, &error);
     if (!address) {
-        phpFailed_ = true;
-        const QString message = QStringLiteral("Nie można uruchomić wbudowanego serwera PHP.\n") + error;
-        log_.add(kPhpServerName, message);
-        report(message, interactive);
-        emit stateChanged();
-        return false;
+        // Told from the event loop, as every answer to a start is.
+        phpServer_.stop();
+        QTimer::singleShot(0, this, [this, error, interactive] {
+            failPhpStart(QStringLiteral("Nie można uruchomić wbudowanego serwera PHP.\n") + error,
+                         interactive);
+        });
+        return;
     }
     BuiltInServerConfig config;
     config.phpProgram = fromWin1250(http_.phpProgram).trimmed();
@@ -243,58 +263,76 @@ bool ServerControl::startPhpServer(bool interactive) {
     config.address = *address;
     config.documentRoot = env_.documentRoot ? env_.documentRoot() : QString();
     config.routerScript = env_.routerScript;
+    phpStart_ = {interactive, false, testUrl, config, QString()};
     log_.add(kPhpServerName, QStringLiteral("$ %1 %2").arg(
                                  config.phpProgram, builtInServerArguments(config).join(QLatin1Char(' '))));
-    BuiltInPhpServer::StartResult result = phpServer_.start(config);
-    if (!result.ok && result.portTaken && env_.setTestUrl) {
-        // Another program holds the port: the next free one is offered (taken without a question
-        // while the program starts), and the test address follows it.
-        const int port = nextFreePort(*address);
-        const bool take =
-            port > 0 &&
-            (!interactive ||
-             env_.prompts.confirm(result.error + QStringLiteral("\n\nUruchomić serwer na wolnym porcie %1 "
-                                                                "i przenieść tam adres testowy?")
-                                                     .arg(port),
-                                  Buttons::YesNo) == Answer::Yes);
-        if (take) {
-            log_.add(kPhpServerName, result.error);
-            QUrl url(testUrl.trimmed());
-            url.setPort(port);
-            env_.setTestUrl(url.toString());
-            config.address.port = port;
-            const QString taken =
-                QStringLiteral("Port %1 jest zajęty; wbudowany serwer PHP działa na porcie %2 "
-                               "(adres testowy: %3).")
-                    .arg(address->port)
-                    .arg(port)
-                    .arg(url.toString());
-            result = phpServer_.start(config);
-            if (result.ok) {
-                result.note = result.note.isEmpty() ? taken : result.note + QLatin1Char(' ') + taken;
-                interactive = interactive && false;
-            }
-        } else if (interactive) {
+    phpServer_.start(config);
+    emit stateChanged();
+}
+
+void ServerControl::failPhpStart(const QString& error, bool interactive) {
+    phpFailed_ = true;
+    log_.add(kPhpServerName, error);
+    report(error, interactive);
+    emit stateChanged();
+    emit phpServerStartFinished(false);
+}
+
+bool ServerControl::movePhpServer(const BuiltInPhpServer::StartResult& result) {
+    // Another program holds the port: the next free one is offered (taken without a question
+    // while the program starts), and the test address follows it.
+    const ServerAddress& address = phpStart_.config.address;
+    const int port = nextFreePort(address);
+    const bool take =
+        port > 0 &&
+        (!phpStart_.interactive ||
+         env_.prompts.confirm(result.error + QStringLiteral("\n\nUruchomić serwer na wolnym porcie %1 "
+                                                            "i przenieść tam adres testowy?")
+                                                 .arg(port),
+                              Buttons::YesNo) == Answer::Yes);
+    if (!take) return false;
+    log_.add(kPhpServerName, result.error);
+    QUrl url(phpStart_.testUrl.trimmed());
+    url.setPort(port);
+    env_.setTestUrl(url.toString());
+    phpStart_.movedNote = QStringLiteral("Port %1 jest zajęty; wbudowany serwer PHP działa na porcie %2 "
+                                         "(adres testowy: %3).")
+                              .arg(address.port)
+                              .arg(port)
+                              .arg(url.toString());
+    phpStart_.moved = true;
+    phpStart_.config.address.port = port;
+    phpServer_.start(phpStart_.config);
+    return true;
+}
+
+void ServerControl::onPhpStarted(BuiltInPhpServer::StartResult result) {
+    if (!result.ok && result.portTaken && !phpStart_.moved && env_.setTestUrl) {
+        if (movePhpServer(result)) return;
+        if (phpStart_.interactive) {
+            // The user declined the move: the reason was in the question already.
             phpFailed_ = true;
             log_.add(kPhpServerName, result.error);
             emit stateChanged();
-            return false;
+            emit phpServerStartFinished(false);
+            return;
         }
+    }
+    bool interactive = phpStart_.interactive;
+    if (result.ok && !phpStart_.movedNote.isEmpty()) {
+        result.note = result.note.isEmpty() ? phpStart_.movedNote
+                                            : result.note + QLatin1Char(' ') + phpStart_.movedNote;
+        interactive = false;
     }
     if (!result.note.isEmpty()) {
         log_.add(kPhpServerName, result.note);
         emit note(result.note);
     }
-    phpFailed_ = !result.ok;
-    if (!result.ok) {
-        log_.add(kPhpServerName, result.error);
-        report(result.error, interactive);
-        emit stateChanged();
-        return false;
-    }
+    if (!result.ok) return failPhpStart(result.error, interactive);
+    phpFailed_ = false;
     log_.add(kPhpServerName, QStringLiteral("Serwer odpowiada (%1).").arg(phpServerState()));
     emit stateChanged();
-    return true;
+    emit phpServerStartFinished(true);
 }
 
 bool ServerControl::followSettings() {
@@ -305,7 +343,8 @@ bool ServerControl::followSettings() {
     if (address && *address == running.address &&
         QDir::cleanPath(root) == QDir::cleanPath(running.documentRoot))
         return true;
-    return startPhpServer();
+    startPhpServer();
+    return false;
 }
 
 void ServerControl::stopPhpServer() {
@@ -316,6 +355,7 @@ void ServerControl::stopPhpServer() {
 
 ServerState ServerControl::httpState() const {
     if (http_.type != HttpServerType::BuiltInPhp) return httpServer_.state();
+    if (phpServer_.isStarting()) return ServerState::Starting;
     if (phpServer_.isRunning()) return ServerState::Running;
     return phpFailed_ ? ServerState::Failed : ServerState::Stopped;
 }
@@ -343,6 +383,8 @@ QString ServerControl::dataStateLine() const {
 
 QString ServerControl::phpServerState() const {
     const BuiltInServerConfig& c = phpServer_.config();
+    if (phpServer_.isStarting())
+        return QStringLiteral("Serwer PHP: ") + serverStateName(ServerState::Starting);
     if (!phpServer_.isRunning())
         return QStringLiteral("Serwer PHP: ") +
                serverStateName(phpFailed_ ? ServerState::Failed : ServerState::Stopped);

@@ -11,6 +11,8 @@
 #include "servers/server_settings.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QProcess>
 #include <functional>
 
 namespace wertan {
@@ -71,13 +73,17 @@ public:
     void stopMysql();
     void startCustomData();
     void stopCustomData();
-    // Starts (or restarts) the built-in server at the test address over the document root; false
-    // after telling why it could not start (in a box when interactive, else in the status bar).
-    bool startPhpServer(bool interactive = true);
+    // Begins starting (or restarting) the built-in server at the test address over the document
+    // root and returns at once; phpServerStartFinished() tells how it ended, after telling why it
+    // could not start (in a box when interactive, else in the status bar).
+    void startPhpServer(bool interactive = true);
     void stopPhpServer();
     // A running built-in server follows the document root and the test address: it is started
-    // again when either has changed since it started. False when the restart failed.
+    // again when either has changed since it started. True when it already follows them (nothing
+    // to wait for); false when a restart has begun.
     bool followSettings();
+    // A start of the built-in server is under way.
+    bool phpServerStarting() const { return phpServer_.isStarting(); }
 
     // The HTTP server of the current type: Apache or the custom one.
     ManagedServer& httpServer() { return httpServer_; }
@@ -106,6 +112,8 @@ signals:
     void stateChanged();
     // A note for the status bar (a server failed at start, the document root was created).
     void note(const QString& text);
+    // A start of the built-in server has ended: it runs, or the reason was told.
+    void phpServerStartFinished(bool ok);
 
 private:
     void report(const QString& message, bool interactive);
@@ -115,6 +123,12 @@ private:
     // Apache's start or stop: with the program's own configuration when the test address's port is
     // not 80 (written anew before a start), else with the system's.
     ServerCommand apacheCommand(bool start);
+    // The built-in server's answer to a start: a taken port may move it to the next free one.
+    void onPhpStarted(BuiltInPhpServer::StartResult result);
+    bool movePhpServer(const BuiltInPhpServer::StartResult& result);
+    void failPhpStart(const QString& error, bool interactive);
+    // The database server's own configuration read in the background.
+    void queryDataEndpoint();
 
     Environment env_;
     HttpServerSettings http_;
@@ -124,6 +138,14 @@ private:
     ManagedServer dataServer_;
     BuiltInPhpServer phpServer_;
     bool phpFailed_ = false;
+    struct PhpStart {
+        bool interactive = true;
+        bool moved = false; // already moved to a free port once
+        QString testUrl;
+        BuiltInServerConfig config;
+        QString movedNote;
+    } phpStart_;
+    QPointer<QProcess> endpointQuery_; // the database's configuration being read
 };
 
 } // namespace wertan

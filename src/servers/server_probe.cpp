@@ -40,19 +40,42 @@ ServerEndpoint databaseEndpointFrom(const QStringList& options) {
     return e;
 }
 
-ServerEndpoint databaseEndpoint(const QString& folder) {
-    // A quick query of the server's own configuration files; the usual places when it cannot run.
-    QProcess query;
-    query.setProgram(QDir(folder).filePath(QStringLiteral("my_print_defaults")));
-    query.setArguments({QStringLiteral("mysqld"), QStringLiteral("mariadb"), QStringLiteral("server"),
-                        QStringLiteral("client-server")});
-    query.start();
-    QStringList options;
-    if (query.waitForFinished(3000) && query.exitStatus() == QProcess::NormalExit)
-        options = QString::fromLocal8Bit(query.readAllStandardOutput()).split(QLatin1Char('\n'));
-    else
-        query.kill();
-    return databaseEndpointFrom(options);
+QProcess* queryDatabaseEndpoint(const QString& folder, QObject* context,
+                                std::function<void(const ServerEndpoint&)> done, int timeoutMs) {
+    // A quick query of the server's own configuration files; the usual places when it cannot run
+    // or does not answer in time.
+    auto* query = new QProcess(context);
+    auto answer = std::make_shared<std::function<void(const ServerEndpoint&)>>(std::move(done));
+    const auto finish = [query, answer](const QStringList& options) {
+        if (!*answer) return;
+        const auto callback = std::exchange(*answer, nullptr);
+        query->disconnect();
+        if (query->state() != QProcess::NotRunning) {
+            QObject::connect(query, &QProcess::finished, query, &QObject::deleteLater);
+            query->kill();
+        } else {
+            query->deleteLater();
+        }
+        callback(databaseEndpointFrom(options));
+    };
+    // The answers go to the context: none comes once it is going away.
+    QObject::connect(query, &QProcess::finished, context, [query, finish](int, QProcess::ExitStatus status) {
+        finish(status == QProcess::NormalExit
+                   ? QString::fromLocal8Bit(query->readAllStandardOutput()).split(QLatin1Char('\n'))
+                   : QStringList());
+    });
+    QObject::connect(
+        query, &QProcess::errorOccurred, context,
+        [finish](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) finish({});
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(timeoutMs, query, [finish] { finish({}); });
+    query->setProgram(QDir(folder).filePath(QStringLiteral("my_print_defaults")));
+    query->setArguments({QStringLiteral("mysqld"), QStringLiteral("mariadb"), QStringLiteral("server"),
+                         QStringLiteral("client-server")});
+    query->start();
+    return query;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Whether a server answers: a connection to its Unix socket or its TCP port, tried without
 // blocking, with a deadline.
 #include <QObject>
+#include <QProcess>
 #include <QString>
 #include <functional>
 
@@ -19,8 +20,12 @@ struct ServerEndpoint {
 };
 
 // Where the database server listens, as its own configuration says: the socket and port that
-// my_print_defaults (in the server's folder) gives for mysqld, else the usual ones.
-ServerEndpoint databaseEndpoint(const QString& folder);
+// my_print_defaults (in the server's folder) gives for mysqld, else the usual ones. The query runs
+// in the background (at most timeoutMs); done gets the answer later, never during the call, and
+// never once the context is going away. The query's process is returned (a child of the context,
+// gone once it has answered) so that its owner can end it early.
+QProcess* queryDatabaseEndpoint(const QString& folder, QObject* context,
+                                std::function<void(const ServerEndpoint&)> done, int timeoutMs = 3000);
 // Reads my_print_defaults' output ("--socket=...", "--port=...", "--log-error=..." relative to
 // "--datadir=...").
 ServerEndpoint databaseEndpointFrom(const QStringList& options);

@@ -53,6 +53,7 @@ TEST_F(BrowserScreenshots, PreviewOfAPhpPage) {
     window->currentSettings().change(
         [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
     run(cmd::PhpServerStart);
+    waitFor([&] { return window->findChild<ServerControl*>()->phpServer().isRunning(); }, 30000);
     const QString path = dir.write(
         QStringLiteral("public_html/index.php3"),
         "<html>\r\n<head><title>Lista zakupów</title></head>\r\n<body style=\"font-family: sans-serif\">\r\n"
@@ -83,6 +84,7 @@ TEST_F(BrowserScreenshots, LivePreviewBesideAPhpPage) {
     window->currentSettings().change(
         [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php").arg(port); });
     run(cmd::PhpServerStart);
+    waitFor([&] { return window->findChild<ServerControl*>()->phpServer().isRunning(); }, 30000);
     const QString path =
         dir.write(QStringLiteral("public_html/sklep/index.php"),
                   "<html>\n<head><title>Sklep</title></head>\n<body style=\"font-family: sans-serif\">\n"
@@ -140,6 +142,7 @@ TEST_F(BrowserScreenshots, ServerWindows) {
             [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
         dir.write(QStringLiteral("public_html/index.php3"), "<?php echo $brak;");
         run(cmd::PhpServerStart);
+        waitFor([&] { return window->findChild<ServerControl*>()->phpServer().isRunning(); }, 30000);
         httpGet(window->settings().testUrl);
         waitFor([&] { return window->findChild<ServerControl*>()->log().text().contains("$brak"); }, 5000);
     }

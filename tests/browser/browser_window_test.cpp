@@ -70,7 +70,8 @@ protected:
         window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root(); });
         window->currentSettings().change(
             [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
-        run(cmd::PhpServerStart);
+        run(cmd::PhpServerStart); // the answer comes by signal, once PHP listens
+        ASSERT_TRUE(waitFor([&] { return !servers()->phpServerStarting(); }, 30000));
         ASSERT_TRUE(servers()->phpServer().isRunning())
             << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
     }
@@ -347,7 +348,7 @@ TEST_F(BrowserWindows, StoppedServerGivesAPolishPreviewPage) {
 
     const QStringList history = frame()->history().history();
     run(cmd::PhpServerStart);
-    ASSERT_TRUE(servers()->phpServer().isRunning());
+    ASSERT_TRUE(waitFor([&] { return servers()->phpServer().isRunning(); }, 30000));
     frame()->reload();
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Strona"))) << frame()->title().toStdString();
     EXPECT_EQ(frame()->history().history(), history);

@@ -1,6 +1,7 @@
 #include "debug_fixture.h"
 
 #include "debugger/debug_launch.h"
+#include "support/php_server_start.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -83,7 +84,7 @@ void DebugFixture::SetUp() {
     preview.address = {QStringLiteral("127.0.0.1"), freeLoopbackPort()};
     preview.documentRoot = dir.file(QStringLiteral("www"));
     preview.routerScript = QStringLiteral(WERTAN_ROUTER_SCRIPT);
-    const auto started = server.start(debugServerConfig(preview, session.port()));
+    const auto started = wertan::test::startBuiltInServer(server, debugServerConfig(preview, session.port()));
     ASSERT_TRUE(started.ok) << started.error.toStdString();
 }
 

@@ -5,6 +5,7 @@
 #include "debugger/debug_launch.h"
 #include "editor/php_save_check.h"
 #include "servers/builtin_php_server.h"
+#include "support/php_server_start.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ TEST(DebugLaunch, DebugRunSettingsAndTrigger) {
     EXPECT_EQ(debugArgs.mid(debugArgs.indexOf(QStringLiteral("-S"))),
               (QStringList{QStringLiteral("-S"), QStringLiteral("localhost:8000"), QStringLiteral("-t"),
                            QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
-    EXPECT_EQ(builtInServerArguments(preview).first(), QStringLiteral("-dxdebug.mode=off"));
+    EXPECT_EQ(builtInServerArguments(preview).value(6), QStringLiteral("-dxdebug.mode=off"));
 
     EXPECT_EQ(debugTriggerCookieHeader(), "XDEBUG_TRIGGER=wertan");
     EXPECT_EQ(withDebugTrigger(QUrl(QStringLiteral("http://localhost:8000/a.php?x=1&XDEBUG_TRIGGER=old")))
@@ -128,7 +129,7 @@ TEST(XdebugOff, SyntaxCheckAndPreviewServerRunWithXdebugOff) {
     dir.write(QStringLiteral("www/mode.php"), "<?php echo 'mode=' . implode(',', xdebug_info('mode'));\n");
     const struct {
         bool debugRun;
-        const char* firstArgument;
+        const char* xdebugArgument; // after the preview's three "-d" pairs
         const char* pageSays;
     } cases[] = {
         {false, "-dxdebug.mode=off", "mode="},
@@ -143,10 +144,10 @@ TEST(XdebugOff, SyntaxCheckAndPreviewServerRunWithXdebugOff) {
         config.routerScript = QStringLiteral(WERTAN_ROUTER_SCRIPT);
         if (c.debugRun) config = debugServerConfig(config, freeLoopbackPort());
         BuiltInPhpServer server;
-        const auto started = server.start(config);
+        const auto started = wertan::test::startBuiltInServer(server, config);
         ASSERT_TRUE(started.ok) << started.error.toStdString();
         args = readAll(dir.file(QStringLiteral("args.log")));
-        EXPECT_TRUE(args.startsWith(QByteArray(c.firstArgument) + "\n")) << args.toStdString();
+        EXPECT_EQ(args.split('\n').value(6), QByteArray(c.xdebugArgument)) << args.toStdString();
 
         QNetworkAccessManager network;
         QNetworkReply* reply = network.get(

@@ -15,6 +15,9 @@
   operations its callers need;
 - no object is found by a literal object name (findChild<...>(QStringLiteral("Name")) and the like):
   parts hold typed handles to what they use (tests may still find widgets by name);
+- nothing waits on the UI thread: no blocking waitFor* call of Qt's processes and sockets
+  (waitForStarted, waitForFinished, waitForReadyRead, ...) outside the few files of WAITS_ALLOWED,
+  which run off the UI thread or where no event loop runs; everything else reacts to signals;
 - no command of the main window is looked up by a string (action("Menu..."), menu(QStringLiteral(
   "Popup...")), ...) outside the command registry's own files: code names commands by their ids.
 
@@ -32,6 +35,18 @@ NAMED_COMMAND = re.compile(r'\b(action|menu|setCommandHandler|setHandler|trigger
 # A lookup of an object by a literal name: findChild/findChildren with a string as the name.
 FIND_BY_NAME = re.compile(r'\bfindChild(?:ren)?\s*<[^>]*>\s*\(\s*(?:QStringLiteral\(|QString::fromLatin1\(|QLatin1String\(|'
                           r'QLatin1StringView\(|QString\()?\s*"[^"]+"')
+# A blocking wait of a QProcess, QAbstractSocket, QLocalSocket or QTcpServer.
+BLOCKING_WAIT = re.compile(r'\bwaitFor(?:Started|Finished|ReadyRead|BytesWritten|Connected|NewConnection|'
+                           r'Disconnected|Encrypted)\s*\(')
+# The files that may wait, each with the reason it never holds up the UI thread.
+WAITS_ALLOWED = {
+    'platform/process_end.cpp': 'ends a child process from its owner\'s destructor, where no event loop '
+                                'turn is left to deliver its end (the program\'s end, a killed helper)',
+    'platform/single_instance.cpp': 'a second start hands its files to the running program before its '
+                                    'own event loop runs, then exits',
+    'index/php_builtins.cpp': 'asks PHP for its built-in names once, on the project index\'s worker '
+                              'threads and in the command-line index tool',
+}
 T_TYPE = re.compile(r'\b(?:class|struct)\s+(T[A-Z]\w*)\b')
 EDITOR_MESSAGE = re.compile(r'\bSCI_[A-Z]\w*')
 GUI_HEADERS = re.compile(r'^(QtGui|QtWidgets|QtPrintSupport|QtWebEngine\w*)/|^Q(Widget|Dialog|MainWindow|Action|Menu|'
@@ -174,6 +189,12 @@ def breaches(src: pathlib.Path):
         for m in FIND_BY_NAME.finditer(code):
             number = code.count('\n', 0, m.start()) + 1
             yield f'{rel}:{number}: finds an object by its name; hold a typed handle to it: {m.group(0)}'
+        if rel.as_posix() not in WAITS_ALLOWED:
+            stripped = strip_code(text)
+            for m in BLOCKING_WAIT.finditer(stripped):
+                number = stripped.count('\n', 0, m.start()) + 1
+                yield (f'{rel}:{number}: waits on the UI thread ({m.group(0)}...); start the work and react to '
+                       f'its signal, or add the file to WAITS_ALLOWED with the reason it never runs there')
         if top != 'editor':
             for m in EDITOR_MESSAGE.finditer(code):
                 line = code.count('\n', 0, m.start()) + 1

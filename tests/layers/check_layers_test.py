@@ -35,6 +35,11 @@ class CheckLayers(unittest.TestCase):
             'documents/document.h': '#include "documents/remote_origin.h"\n#include "text/text_format.h"\n#include <QObject>\n',
             'editor/ui/code_editor.cpp': 'void f() { SendScintilla(SCI_GETLENGTH); }\n',
             'shell/ui/workspace.cpp': '// the editor once got SCI_GETLENGTH here\nvoid f() { editor->insertAtCaret(t); }\n',
+            # The files allowed to wait; waits named in comments and texts; a thread pool's wait.
+            'platform/single_instance.cpp': 'if (!socket.waitForConnected(timeoutMs)) return false;\n',
+            'platform/process_end.cpp': 'process->waitForFinished(3000);\n',
+            'servers/server.cpp': '// it no longer calls waitForStarted(10000)\nQString t = "waitForFinished(1)";\n'
+                                  'pool_.waitForDone();\n',
         })
         self.assertEqual(list(check_layers.breaches(root)), [])
 
@@ -63,6 +68,18 @@ class CheckLayers(unittest.TestCase):
              'finds an object by its name'),
             ('servers/ui/window.cpp', 'for (auto* b : findChildren<QToolButton *>(QString::fromLatin1("BtnStart"))) {}\n',
              'finds an object by its name'),
+            ('servers/builtin_php_server.cpp', 'if (!process_->waitForStarted(readyTimeoutMs)) return r;\n',
+             'servers/builtin_php_server.cpp:1: waits on the UI thread (waitForStarted('),
+            ('servers/server_probe.cpp', 'void f() {\n    query.start();\n    query.waitForFinished (3000);\n}\n',
+             'server_probe.cpp:3: waits on the UI thread'),
+            ('editor/php_save_check.cpp', 'p->kill(); p->waitForReadyRead(100);\n', 'waits on the UI thread'),
+            ('servers/ui/probe.cpp', 'socket.waitForBytesWritten();\n', 'waits on the UI thread'),
+            ('ftp/ftp_client.cpp', 'if (socket_->waitForEncrypted(5000)) {}\n', 'waits on the UI thread'),
+            ('debugger/listen.cpp', 'server.waitForNewConnection(1000);\n', 'waits on the UI thread'),
+            ('ftp/session.cpp', 'bool ok = s.waitForConnected(1);\n', 'waits on the UI thread'),
+            ('ftp/close.cpp', 's.disconnectFromHost(); s.waitForDisconnected(1);\n', 'waits on the UI thread'),
+            # Allowed by its full path only: a file of the same name elsewhere is not.
+            ('ftp/single_instance.cpp', 'socket.waitForConnected(1000);\n', 'waits on the UI thread'),
         ]
         for name, body, expected in cases:
             with self.subTest(name=name):

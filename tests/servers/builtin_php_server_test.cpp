@@ -1,12 +1,16 @@
 #include "servers/builtin_php_server.h"
 #include "servers/php_server_support.h"
+#include "support/php_server_start.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -32,6 +36,12 @@ protected:
         dir.write(QStringLiteral("public_html/") + name, text);
     }
 };
+
+// Starts the server and waits, with a deadline, for its answer by signal.
+BuiltInPhpServer::StartResult startAndWait(BuiltInPhpServer& server, const BuiltInServerConfig& config,
+                                           int readyTimeoutMs = 10000) {
+    return startBuiltInServer(server, config, readyTimeoutMs);
+}
 
 } // namespace
 
@@ -82,7 +92,7 @@ TEST_F(BuiltInServer, ServesTheDocumentRootThroughPhp) {
     BuiltInPhpServer server;
     int running = 0;
     QObject::connect(&server, &BuiltInPhpServer::runningChanged, [&] { ++running; });
-    const auto result = server.start(config);
+    const auto result = startAndWait(server, config);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.error.isEmpty());
     EXPECT_TRUE(result.note.contains(QStringLiteral("Utworzono główny katalog serwera")))
@@ -121,13 +131,13 @@ TEST_F(BuiltInServer, StoppingLeavesNoProcess) {
     qint64 pid = 0;
     {
         BuiltInPhpServer server;
-        ASSERT_TRUE(server.start(config).ok);
+        ASSERT_TRUE(startAndWait(server, config).ok);
         pid = server.processId();
         ASSERT_TRUE(processExists(pid));
         server.stop();
         EXPECT_FALSE(server.isRunning());
-        EXPECT_FALSE(processExists(pid));
-        ASSERT_TRUE(server.start(config).ok); // it can start again on the same port
+        EXPECT_TRUE(waitFor([pid] { return !processExists(pid); }, 10000));
+        ASSERT_TRUE(startAndWait(server, config).ok); // it can start again on the same port
         pid = server.processId();
     }
     EXPECT_FALSE(processExists(pid));
@@ -138,7 +148,7 @@ TEST_F(BuiltInServer, TakenPortIsReportedInPolish) {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(config.address.port)));
     BuiltInPhpServer server;
-    const auto result = server.start(config);
+    const auto result = startAndWait(server, config);
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(server.isRunning());
     EXPECT_TRUE(result.error.contains(
@@ -151,7 +161,7 @@ TEST_F(BuiltInServer, StartFailuresAreReportedInPolish) {
     {
         BuiltInServerConfig c = config;
         c.phpProgram = dir.file(QStringLiteral("brak-php"));
-        const auto r = server.start(c);
+        const auto r = startAndWait(server, c);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(QStringLiteral("Zainstaluj PHP"))) << r.error.toStdString();
     }
@@ -159,14 +169,14 @@ TEST_F(BuiltInServer, StartFailuresAreReportedInPolish) {
         BuiltInServerConfig c = config;
         dir.write(QStringLiteral("plik"), "x");
         c.documentRoot = dir.file(QStringLiteral("plik"));
-        const auto r = server.start(c);
+        const auto r = startAndWait(server, c);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(QStringLiteral("nie jest katalogiem"))) << r.error.toStdString();
     }
     {
         BuiltInServerConfig c = config;
         c.routerScript = dir.file(QStringLiteral("brak.php"));
-        const auto r = server.start(c);
+        const auto r = startAndWait(server, c);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(QStringLiteral("brak pliku"))) << r.error.toStdString();
     }
@@ -174,7 +184,7 @@ TEST_F(BuiltInServer, StartFailuresAreReportedInPolish) {
         // PHP's own refusal to listen: an address this machine does not have.
         BuiltInServerConfig c = config;
         c.address.host = QStringLiteral("192.0.2.1");
-        const auto r = server.start(c);
+        const auto r = startAndWait(server, c);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains(QStringLiteral("nie może nasłuchiwać na 192.0.2.1")))
             << r.error.toStdString();
@@ -187,7 +197,7 @@ TEST_F(BuiltInServer, UnreadableDocumentRootIsReported) {
     QDir().mkpath(config.documentRoot);
     QFile::setPermissions(config.documentRoot, QFileDevice::WriteOwner);
     BuiltInPhpServer server;
-    const auto r = server.start(config);
+    const auto r = startAndWait(server, config);
     QFile::setPermissions(config.documentRoot,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(r.ok);
@@ -197,7 +207,7 @@ TEST_F(BuiltInServer, UnreadableDocumentRootIsReported) {
 // A server that dies on its own is noticed.
 TEST_F(BuiltInServer, UnexpectedEndIsSignalled) {
     BuiltInPhpServer server;
-    ASSERT_TRUE(server.start(config).ok);
+    ASSERT_TRUE(startAndWait(server, config).ok);
     QStringList ended;
     QObject::connect(&server, &BuiltInPhpServer::stoppedUnexpectedly,
                      [&](const QString& why) { ended << why; });
@@ -228,4 +238,87 @@ TEST_F(BuiltInServer, KilledOwnerLeavesNoServer) {
         return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
     };
     EXPECT_TRUE(waitFor(ended, 5000));
+}
+
+namespace {
+
+// A stand-in for the PHP program: a shell script with the given body, made executable.
+QString standInPhp(TempDir& dir, const QString& name, const QByteArray& body) {
+    dir.write(name, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(dir.file(name),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return dir.file(name);
+}
+
+} // namespace
+
+// A PHP that takes its time: the start returns at once, the event loop keeps running while PHP
+// starts (here it waits for a file the test makes from a timer), and the answer comes by signal.
+TEST_F(BuiltInServer, SlowStartLeavesTheEventLoopRunning) {
+    const QString gate = dir.file(QStringLiteral("brama"));
+    const QString php = QStandardPaths::findExecutable(QStringLiteral("php"));
+    BuiltInServerConfig c = config;
+    c.phpProgram = standInPhp(dir, QStringLiteral("wolne-php"),
+                              "while [ ! -e '" + gate.toUtf8() + "' ]; do sleep 0.05; done\nexec '" +
+                                  php.toUtf8() + "' \"$@\"");
+    BuiltInPhpServer server;
+    std::optional<BuiltInPhpServer::StartResult> answer;
+    QObject::connect(&server, &BuiltInPhpServer::started,
+                     [&](const BuiltInPhpServer::StartResult& r) { answer = r; });
+    bool answeredBeforeGate = false;
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        // Events are handled while PHP has not yet started.
+        if (++ticks == 3) {
+            answeredBeforeGate = answer.has_value();
+            dir.write(QStringLiteral("brama"), "");
+        }
+    });
+    timer.start(20);
+    server.start(c);
+    EXPECT_FALSE(answer) << "the answer comes from the event loop";
+    EXPECT_TRUE(server.isStarting());
+    EXPECT_FALSE(server.isRunning());
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }, 20000));
+    EXPECT_GE(ticks, 3);
+    EXPECT_FALSE(answeredBeforeGate);
+    ASSERT_TRUE(answer->ok) << answer->error.toStdString();
+    EXPECT_FALSE(server.isStarting());
+    EXPECT_TRUE(server.isRunning());
+    page(QStringLiteral("a.php"), "<?php echo 'gotowe';");
+    EXPECT_EQ(httpGet(url(QStringLiteral("/a.php"))).body, QByteArray("gotowe"));
+}
+
+// A PHP that fails to start, or never says it listens, is reported in Polish by signal, quoting
+// what it printed, and leaves no process behind.
+TEST_F(BuiltInServer, FailedStartIsSignalledInPolish) {
+    const struct {
+        const char* name;
+        QByteArray body;
+        int readyTimeoutMs;
+        const char* expected;
+    } cases[] = {
+        {"zle-php", "echo 'PHP Fatal error: brak rozszerzenia' >&2\nexit 255", 10000,
+         "zakończył pracę zaraz po uruchomieniu (kod 255)"},
+        {"nieme-php", "echo $$ > \"$0.pid\"\nexec sleep 60", 300, "nie zgłosił gotowości w ciągu 0.3 s"},
+    };
+    for (const auto& k : cases) {
+        BuiltInServerConfig c = config;
+        c.phpProgram = standInPhp(dir, QString::fromLatin1(k.name), k.body);
+        BuiltInPhpServer server;
+        const auto r = startAndWait(server, c, k.readyTimeoutMs);
+        EXPECT_FALSE(r.ok) << k.name;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(k.expected))) << r.error.toStdString();
+        EXPECT_FALSE(server.isRunning()) << k.name;
+        EXPECT_FALSE(server.isStarting()) << k.name;
+        if (QString::fromLatin1(k.name) == QLatin1String("zle-php")) {
+            EXPECT_TRUE(r.error.contains(QStringLiteral("brak rozszerzenia"))) << r.error.toStdString();
+        }
+        QFile pidFile(c.phpProgram + QStringLiteral(".pid"));
+        if (pidFile.open(QIODevice::ReadOnly)) {
+            const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+            EXPECT_TRUE(waitFor([pid] { return !processExists(pid); }, 10000)) << k.name;
+        }
+    }
 }

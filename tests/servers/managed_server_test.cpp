@@ -9,6 +9,7 @@
 
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -251,7 +252,11 @@ TEST_F(ManagedServerTest, RealMariaDb) {
     if (!mariadbInstalled()) GTEST_SKIP() << "mariadb-server is not installed";
     MariaDbInstance mariadb;
     ASSERT_TRUE(mariadb.ready) << mariadb.installLog.toStdString();
-    const ServerEndpoint endpoint = databaseEndpoint(mariadb.folder);
+    std::optional<ServerEndpoint> answer;
+    queryDatabaseEndpoint(mariadb.folder, &server, [&](const ServerEndpoint& e) { answer = e; });
+    EXPECT_FALSE(answer) << "the answer comes from the event loop";
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }, 10000));
+    const ServerEndpoint endpoint = *answer;
     EXPECT_EQ(endpoint,
               (ServerEndpoint{QStringLiteral("127.0.0.1"), mariadb.port, mariadb.socket, mariadb.errorLog}));
     server.setName(QStringLiteral("MySQL/MariaDB"));

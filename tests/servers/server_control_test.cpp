@@ -8,6 +8,7 @@
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -35,6 +36,23 @@ protected:
         control->data().mysqlFolder = dataFolder.toStdString();
         control->applySettings();
         QObject::connect(control.get(), &ServerControl::note, [this](const QString& n) { notes << n; });
+        // The server's own configuration is read in the background.
+        ASSERT_TRUE(waitFor([this] { return control->dataServer().endpoint().port == dataPort; }));
+    }
+    // Runs a start of the built-in server and waits, with a deadline, for its end by signal: true
+    // when it runs.
+    bool awaitPhpStart(const std::function<void()>& begin) {
+        std::optional<bool> ok;
+        const QMetaObject::Connection c = QObject::connect(
+            control.get(), &ServerControl::phpServerStartFinished, [&ok](bool r) { ok = r; });
+        begin();
+        EXPECT_FALSE(ok) << "the answer comes from the event loop";
+        EXPECT_TRUE(waitFor([&ok] { return ok.has_value(); }, 30000)) << "no answer by signal";
+        QObject::disconnect(c);
+        return ok.value_or(false);
+    }
+    bool startPhp() {
+        return awaitPhpStart([this] { control->startPhpServer(); });
     }
     bool settle() {
         return waitFor([this] { return !control->httpServer().busy() && !control->dataServer().busy(); });
@@ -216,7 +234,7 @@ TEST_F(ServerControlTest, BuiltInServerAutostartsAndEndsAtExit) {
     ASSERT_TRUE(control->readSettings());
     control->autostart();
     EXPECT_TRUE(launcher.launches().empty());
-    control->autostartPhpServer();
+    EXPECT_TRUE(awaitPhpStart([this] { control->autostartPhpServer(); }));
     ASSERT_TRUE(control->phpServer().isRunning())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
     EXPECT_EQ(notes.size(), 1); // the document root was created
@@ -226,13 +244,13 @@ TEST_F(ServerControlTest, BuiltInServerAutostartsAndEndsAtExit) {
     EXPECT_EQ(httpGet(testUrl).body, QByteArray("ok 2"));
     const qint64 pid = control->phpServer().processId();
     control->stopAtExit();
-    EXPECT_FALSE(processExists(pid));
+    EXPECT_TRUE(waitFor([pid] { return !processExists(pid); }));
     EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_F(ServerControlTest, BuiltInServerNeedsAnHttpTestAddress) {
     testUrl = QStringLiteral("ftp://localhost/");
-    EXPECT_FALSE(control->startPhpServer());
+    EXPECT_FALSE(startPhp());
     const QStringList errors = prompts.askedTexts(AskedPrompt::Kind::Error);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("ftp://localhost/"))) << errors.first().toStdString();
@@ -246,7 +264,7 @@ TEST_F(ServerControlTest, BuiltInServerTakesTheNextFreePort) {
     ASSERT_TRUE(control->readSettings());
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress(QStringLiteral("127.0.0.1")), quint16(httpPort)));
-    control->autostartPhpServer();
+    EXPECT_TRUE(awaitPhpStart([this] { control->autostartPhpServer(); }));
     ASSERT_TRUE(control->phpServer().isRunning()) << notes.join('\n').toStdString();
     const int moved = control->phpServer().config().address.port;
     EXPECT_GT(moved, httpPort);
@@ -262,7 +280,7 @@ TEST_F(ServerControlTest, BuiltInServerTakesTheNextFreePort) {
     control->stopPhpServer();
     testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(httpPort);
     prompts.queueAnswer(Answer::No);
-    EXPECT_FALSE(control->startPhpServer());
+    EXPECT_FALSE(startPhp());
     const QStringList questions = prompts.askedTexts(AskedPrompt::Kind::Confirm);
     ASSERT_EQ(questions.size(), 1);
     EXPECT_TRUE(questions[0].contains(QStringLiteral("jest już zajęty"))) << questions[0].toStdString();
@@ -275,7 +293,7 @@ TEST_F(ServerControlTest, BuiltInServerTakesTheNextFreePort) {
 TEST_F(ServerControlTest, BuiltInServerOutputGoesToTheLog) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     testUrl = QStringLiteral("http://127.0.0.1:%1/index.php3").arg(freePort());
-    ASSERT_TRUE(control->startPhpServer());
+    ASSERT_TRUE(startPhp());
     dir.write(QStringLiteral("public_html/ostrzezenie.php"), "<?php echo $nieznana; echo 'dalej';");
     // The warning is in the page (for the preview) and in the log.
     const QByteArray page =
@@ -293,7 +311,7 @@ TEST_F(ServerControlTest, BuiltInServerOutputGoesToTheLog) {
 
     // An address of another machine cannot be listened on: PHP's reason is in the log.
     testUrl = QStringLiteral("http://192.0.2.1:%1/").arg(freePort());
-    EXPECT_FALSE(control->startPhpServer());
+    EXPECT_FALSE(startPhp());
     EXPECT_TRUE(control->log().text().contains(QStringLiteral("Failed to listen on 192.0.2.1")))
         << control->log().text().toStdString();
 }

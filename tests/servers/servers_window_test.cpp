@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QToolButton>
+#include <functional>
+#include <optional>
 
 using namespace wertan;
 using namespace wertan::test;
@@ -43,6 +45,20 @@ protected:
             out << (a->isSeparator() ? QStringLiteral("-") : QString(a->text()).remove(QLatin1Char('&')));
         }
         return out;
+    }
+    // Runs a step that starts the built-in server and waits, with a deadline, for the start's end by
+    // signal: true when the server runs.
+    bool awaitPhpStart(const std::function<void()>& begin) {
+        std::optional<bool> ok;
+        const QMetaObject::Connection c =
+            QObject::connect(control(), &ServerControl::phpServerStartFinished, [&ok](bool r) { ok = r; });
+        begin();
+        EXPECT_TRUE(waitFor([&ok] { return ok.has_value(); }, 30000)) << "no answer by signal";
+        QObject::disconnect(c);
+        return ok.value_or(false);
+    }
+    bool startFromTheMenu() {
+        return awaitPhpStart([this] { run(cmd::PhpServerStart); });
     }
     // The built-in server at a free port over a private document root.
     int port = 0;
@@ -165,7 +181,7 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
     window->show();
     useFreePort();
     run(cmd::ServersToolBar);
-    run(cmd::PhpServerStart);
+    EXPECT_TRUE(startFromTheMenu());
     ASSERT_TRUE(control()->phpServer().isRunning())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint)
@@ -181,11 +197,11 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
     tool()->button(QStringLiteral("BtnApacheKill"))->click();
     EXPECT_FALSE(control()->phpServer().isRunning());
     EXPECT_TRUE(item(cmd::PhpServerStart)->isEnabled());
-    run(cmd::PhpServerStart);
+    EXPECT_TRUE(startFromTheMenu());
     const qint64 pid = control()->phpServer().processId();
     ASSERT_TRUE(processExists(pid));
     window->close();
-    EXPECT_FALSE(processExists(pid));
+    EXPECT_TRUE(waitFor([pid] { return !processExists(pid); }));
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 }
 
@@ -193,14 +209,14 @@ TEST_F(ServersWindows, BuiltInServerFromTheMenuEndsWithTheProgram) {
 TEST_F(ServersWindows, AnotherHttpTypeEndsTheBuiltInServer) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     useFreePort();
-    run(cmd::PhpServerStart);
+    EXPECT_TRUE(startFromTheMenu());
     const qint64 pid = control()->phpServer().processId();
     ASSERT_TRUE(processExists(pid));
     run(cmd::ServerOptions);
     dialog()->httpTypeBox()->setCurrentIndex(0);
     dialog()->confirm();
     EXPECT_FALSE(control()->phpServer().isRunning());
-    EXPECT_FALSE(processExists(pid));
+    EXPECT_TRUE(waitFor([pid] { return !processExists(pid); }));
     EXPECT_TRUE(menuItems().contains(QStringLiteral("Uruchom Apache Server")));
 }
 
@@ -208,12 +224,13 @@ TEST_F(ServersWindows, AnotherHttpTypeEndsTheBuiltInServer) {
 TEST_F(ServersWindows, BuiltInServerFollowsTheSettingsBeforeAPreview) {
     if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
     useFreePort();
-    run(cmd::PhpServerStart);
+    EXPECT_TRUE(startFromTheMenu());
     ASSERT_TRUE(control()->phpServer().isRunning());
     useFreePort();
     window->currentSettings().change(
         [&](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("inny_katalog")); });
-    window->mainPageControl()->setCurrentIndex(1);
+    // The switch begins the restart; its end comes by signal.
+    EXPECT_TRUE(awaitPhpStart([this] { window->mainPageControl()->setCurrentIndex(1); }));
     ASSERT_TRUE(control()->phpServer().isRunning());
     EXPECT_EQ(control()->phpServer().config().address.port, port);
     EXPECT_EQ(control()->phpServer().config().documentRoot, dir.file(QStringLiteral("inny_katalog")));
@@ -227,7 +244,7 @@ TEST_F(ServersWindows, TakenPortIsReportedInPolish) {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(port)));
     prompts.queueAnswer(Answer::No);
-    run(cmd::PhpServerStart);
+    EXPECT_FALSE(startFromTheMenu());
     EXPECT_FALSE(control()->phpServer().isRunning());
     QStringList questions = prompts.askedTexts(AskedPrompt::Kind::Confirm);
     ASSERT_EQ(questions.size(), 1);
@@ -236,7 +253,7 @@ TEST_F(ServersWindows, TakenPortIsReportedInPolish) {
     EXPECT_EQ(window->findChild<ServerLamp*>(QStringLiteral("LampHttpServer"))->state(), ServerState::Failed);
 
     prompts.queueAnswer(Answer::Yes);
-    run(cmd::PhpServerStart);
+    EXPECT_TRUE(startFromTheMenu());
     ASSERT_TRUE(control()->phpServer().isRunning());
     const int moved = control()->phpServer().config().address.port;
     EXPECT_NE(moved, port);
@@ -278,7 +295,7 @@ TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
     useFreePort();
     run(cmd::ServersToolBar);
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
-    run(cmd::PhpServerStart);
+    EXPECT_TRUE(startFromTheMenu());
     ASSERT_TRUE(control()->phpServer().isRunning());
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Running);
     EXPECT_TRUE(tool()->httpLamp()->toolTip().contains(QStringLiteral("localhost:%1").arg(port)));

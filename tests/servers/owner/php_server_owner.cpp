@@ -16,12 +16,16 @@ int main(int argc, char** argv) {
     config.documentRoot = args[3];
     config.routerScript = args[4];
     wertan::BuiltInPhpServer server;
-    const auto result = server.start(config);
-    if (!result.ok) {
-        std::fprintf(stderr, "%s\n", qPrintable(result.error));
-        return 1;
-    }
-    std::printf("%lld\n", static_cast<long long>(server.processId()));
-    std::fflush(stdout);
+    QObject::connect(&server, &wertan::BuiltInPhpServer::started,
+                     [&server](const wertan::BuiltInPhpServer::StartResult& result) {
+                         if (!result.ok) {
+                             std::fprintf(stderr, "%s\n", qPrintable(result.error));
+                             QCoreApplication::exit(1);
+                             return;
+                         }
+                         std::printf("%lld\n", static_cast<long long>(server.processId()));
+                         std::fflush(stdout);
+                     });
+    server.start(config);
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include "platform/launcher.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "servers/server_control.h"
 #include "shell/ui/docking.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
@@ -76,6 +77,7 @@ public:
             return;
         case HelpTarget::BrowserPage:
             showBrowserPage();
+            ++navigation_;
             frame_->navigateTo(address);
             return;
         case HelpTarget::MiniBrowserFloat:
@@ -135,7 +137,22 @@ public:
         // The file the live preview shows was just written too.
         if (written) live_->reloadKeepingScroll();
         const QString address = chosenAddress(true);
-        if (!address.isEmpty()) frame_->navigateTo(address);
+        if (!address.isEmpty()) navigateWhenServed(address);
+    }
+
+    // Loads the address in the browser page; while a start of the built-in server is under way
+    // (the program has just started, or the server follows a changed test address), once it has
+    // ended, so the page is not asked for before the server listens. A later preview supersedes.
+    void navigateWhenServed(const QString& address) {
+        ServerControl* servers = main_.parts().servers;
+        const int ticket = ++navigation_;
+        if (!servers || !servers->phpServerStarting()) return frame_->navigateTo(address);
+        auto* once = new QObject(this);
+        QObject::connect(servers, &ServerControl::phpServerStartFinished, once,
+                         [this, once, address, ticket] {
+                             once->deleteLater();
+                             if (ticket == navigation_) frame_->navigateTo(address);
+                         });
     }
 
     // What the live preview shows for a document, with the settings of the moment.
@@ -249,6 +266,7 @@ public:
     PreviewChoice choice_ = PreviewChoice::ActiveDocument;
     // Set while the browser page is shown for help: that switch is no preview of the document.
     bool helpNavigation_ = false;
+    int navigation_ = 0; // the latest load of the browser page; an earlier waiting one is dropped
 };
 
 bool browserShownForHelp(const BrowserWiring& browser) {

@@ -6,12 +6,15 @@ namespace wertan {
 
 class BrowserWiring;
 class ProjectWindows;
+class ServerControl;
 
 struct ProgramParts {
     // The project windows and the open project.
     ProjectWindows* projects = nullptr;
     // The browser page, the preview and the help display.
     BrowserWiring* browser = nullptr;
+    // The local servers; the preview waits for a start of the built-in server under way.
+    ServerControl* servers = nullptr;
 };
 
 } // namespace wertan

@@ -9,6 +9,7 @@ namespace wertan {
 class BrowserWiring;
 class MainWindow;
 class ProjectWindows;
+class ServerControl;
 
 // Creates the other windows (hidden) and runs their creation steps in the program's order; they
 // live as children of the main window for the whole run.
@@ -18,7 +19,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments);
 void createGeneratorsWindows(MainWindow& main);
 // The local servers: their settings files, the "Serwery" tool window and configuration dialog, the
 // "Serwery" menu's commands, the automatic start and the stop at exit.
-void createServersWindows(MainWindow& main);
+ServerControl* createServersWindows(MainWindow& main);
 // The browser of the "Przeglądaj" page with the preview, the browser menu, the mini browser and the
 // help commands.
 BrowserWiring* createBrowserWindows(MainWindow& main);

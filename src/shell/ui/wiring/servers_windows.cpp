@@ -256,7 +256,7 @@ void showPolishErrorPages(MainWindow& main, ServerControl* control) {
 
 } // namespace
 
-void createServersWindows(MainWindow& main) {
+ServerControl* createServersWindows(MainWindow& main) {
     ShellServices& services = main.services();
     CurrentSettings& settings = main.currentSettings();
     auto* control =
@@ -361,6 +361,7 @@ void createServersWindows(MainWindow& main) {
                                         toolBar->isChecked() ? 1 : 0);
         control->stopAtExit();
     });
+    return control;
 }
 
 } // namespace wertan
