@@ -5,6 +5,7 @@
 namespace wertan {
 
 class BrowserWiring;
+class IndexWiring;
 class ProjectWindows;
 
 struct ProgramParts {
@@ -12,6 +13,8 @@ struct ProgramParts {
     ProjectWindows* projects = nullptr;
     // The browser page, the preview and the help display.
     BrowserWiring* browser = nullptr;
+    // The index of the project's code, with completion and go to definition in the editors.
+    IndexWiring* index = nullptr;
 };
 
 } // namespace wertan
