@@ -30,10 +30,6 @@ namespace {
 constexpr int kProgressAfterMs = 1000;
 constexpr std::size_t kHistoryLimit = 100;
 
-unsigned long u(long value) {
-    return static_cast<unsigned long>(value);
-}
-
 // A local document's file, when the index reads files of its kind.
 QString indexedPath(const Document* document) {
     if (!document || !document->origin().isLocal()) return {};
@@ -109,7 +105,7 @@ IndexWiring::IndexWiring(MainWindow& main) : QObject(&main), main_(main) {
     main.commands().setHandler(cmd::EditGoToDefinition, [this] {
         CodeEditor* editor = main_.workspace().activeEditor();
         if (!editor) return;
-        goToDefinition(editor, editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        goToDefinition(editor, editor->caretByte());
     });
     main.commands().setHandler(cmd::EditGoBack, [this] {
         if (!goBack()) note(QStringLiteral("Nie ma dokąd wrócić: nie przechodziłeś do żadnej definicji."));
@@ -204,7 +200,7 @@ CompletionOffer IndexWiring::completionAt(CodeEditor* editor) const {
     const DocumentPage* page = pageOfEditor(editor);
     if (!page || !page->document()) return offer;
     const std::string_view text = page->document()->text().utf8();
-    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long caret = editor->caretByte();
     if (caret < 0 || std::size_t(caret) > text.size()) return offer;
     // After "->" or "::" only members fit; the catalogue's functions do not.
     std::size_t start = std::size_t(caret);
@@ -245,7 +241,7 @@ bool IndexWiring::goToDefinition(CodeEditor* editor, long position) {
                                  : QStringLiteral("Nie znaleziono definicji tego, co stoi pod kursorem."));
         return false;
     }
-    Jump from{path, document, editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS)};
+    Jump from{path, document, editor->caretByte()};
     if (!openAt(found->path.isEmpty() ? path : found->path, found->place.line, found->place.column))
         return false;
     history_.push_back(std::move(from));
@@ -265,10 +261,8 @@ bool IndexWiring::goBack() {
         if (!page || !page->editor()) continue; // a document closed since: the jump before it
         for (int i = 0; i < workspace.count(); ++i)
             if (workspace.page(i) == page) workspace.activate(i);
-        CodeEditor* editor = page->editor();
-        const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, u(std::min(jump.position, length)));
-        editor->setFocus();
+        page->editor()->gotoByteCentred(jump.position);
+        page->editor()->setFocus();
         return true;
     }
     return false;
@@ -290,15 +284,7 @@ DocumentPage* IndexWiring::openAt(const QString& path, std::uint32_t line, std::
     for (int i = 0; i < workspace.count(); ++i)
         if (workspace.page(i) == page) workspace.activate(i);
     CodeEditor* editor = page->editor();
-    const long lines = editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    const long lineIndex = std::clamp(long(line) - 1, 0L, std::max(lines - 1, 0L));
-    const long lineStart = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(lineIndex));
-    const long lineEnd = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, u(lineIndex));
-    long target = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE, u(lineStart),
-                                        long(column > 0 ? column - 1 : 0));
-    if (target < lineStart || target > lineEnd) target = lineStart;
-    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, u(target));
-    editor->SendScintilla(QsciScintillaBase::SCI_VERTICALCENTRECARET);
+    editor->gotoByteCentred(editor->byteOfLineCharacter(long(line), long(column)));
     editor->setFocus();
     return page;
 }
@@ -313,9 +299,7 @@ bool IndexWiring::eventFilter(QObject* watched, QEvent* event) {
     auto* viewport = qobject_cast<QWidget*>(watched);
     auto* editor = viewport ? qobject_cast<CodeEditor*>(viewport->parentWidget()) : nullptr;
     if (!editor) return QObject::eventFilter(watched, event);
-    const QPoint at = mouse->position().toPoint();
-    const long position =
-        editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, u(at.x()), long(at.y()));
+    const long position = editor->byteAtPoint(mouse->position().toPoint());
     if (position < 0) return QObject::eventFilter(watched, event);
     goToDefinition(editor, position);
     return true;
