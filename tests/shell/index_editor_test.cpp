@@ -5,7 +5,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/completion_list.h"
 #include "editor/ui/editor_environment.h"
-#include "index/index_queries.h"
+#include "index/index_snapshot.h"
 #include "main_window_harness.h"
 #include "settings/user_settings.h"
 #include "shell/ui/documents/document_page.h"
@@ -70,8 +70,7 @@ protected:
             [&] {
                 const auto snapshot = wiring().index().snapshot();
                 return !wiring().index().isBuilding() &&
-                       !index::workspaceSymbols(*snapshot, name, 5).empty() &&
-                       index::workspaceSymbols(*snapshot, name, 5).front().definition->name == name;
+                       (!snapshot->functions(name).empty() || !snapshot->classes(name).empty());
             },
             kDeadlineMs);
     }
@@ -148,7 +147,7 @@ TEST_F(IndexInTheEditor, MembersAfterThisComeFromTheClassOnly) {
     showWindow();
     CodeEditor* editor = focusedEditor();
     ASSERT_NE(editor, nullptr);
-    // Inside "suma": "return count($this->" becomes "return $this->" with the caret after the arrow.
+    // Inside "suma", the caret right after "count($this->".
     const std::string text = activeText();
     const std::size_t at = text.find("count($this->pozycje)");
     ASSERT_NE(at, std::string::npos);
@@ -158,11 +157,15 @@ TEST_F(IndexInTheEditor, MembersAfterThisComeFromTheClassOnly) {
     ASSERT_TRUE(php.isOpen());
     QStringList shown = php.shownTexts();
     shown.sort();
-    EXPECT_EQ(shown,
-              (QStringList{QStringLiteral("pozycje — właściwość"), QStringLiteral("dodaj($towar) — metoda"),
-                           QStringLiteral("suma() — metoda")}))
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("dodaj($towar) — metoda"),
+                                  QStringLiteral("pozycje — właściwość"), QStringLiteral("suma() — metoda")}))
         << shown.join(u'|').toStdString();
-    press(Qt::Key_Escape);
+    // Only the name after the arrow is completed; a method without parameters leaves the caret after them.
+    typeKeys(QStringLiteral("su"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(php.isOpen());
+    typeKeys(QStringLiteral(" + "));
+    EXPECT_NE(activeText().find("return count($this->suma() + pozycje);"), std::string::npos) << activeText();
 }
 
 // Both ways of going to the definition open the other file in a tab at the function's name, and
