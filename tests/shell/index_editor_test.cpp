@@ -7,6 +7,8 @@
 #include "editor/ui/editor_environment.h"
 #include "index/index_snapshot.h"
 #include "main_window_harness.h"
+#include "projects/project_format.h"
+#include "projects/ui/project_windows.h"
 #include "settings/user_settings.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/wiring/index_windows.h"
@@ -257,6 +259,29 @@ TEST_F(IndexInTheEditor, AnUnsavedFunctionIsOfferedInAnotherDocument) {
     QFile file(functionsFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), kFunctions);
+}
+
+// Opening a project indexes its folder instead of the document root; closing it goes back.
+TEST_F(IndexInTheEditor, TheIndexFollowsTheProjectThatOpensAndCloses) {
+    ASSERT_TRUE(indexKnows("zapisz_dane"));
+    const QString folder = dir.file(QStringLiteral("sklep"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dir.write(QStringLiteral("sklep/zamowienia.php"), "<?php\nfunction zloz_zamowienie($koszyk) {}\n");
+    QString error;
+    const QString description = folder + QStringLiteral("/sklep.phq");
+    ASSERT_TRUE(writeProjectDescription(description, {QStringLiteral("sklep"), folder, false, {}}, &error))
+        << error.toStdString();
+    ASSERT_TRUE(writeProjectFileList(folder + QStringLiteral("/sklep.phf"), {}, &error))
+        << error.toStdString();
+    ProjectWindows& projects = *window->parts().projects;
+    ASSERT_TRUE(projects.openProjectFile(description));
+    EXPECT_EQ(wiring().root(), QDir::cleanPath(folder));
+    ASSERT_TRUE(indexKnows("zloz_zamowienie"));
+    EXPECT_TRUE(wiring().index().snapshot()->functions("zapisz_dane").empty());
+    projects.closeProject();
+    EXPECT_EQ(wiring().root(), QDir::cleanPath(root));
+    ASSERT_TRUE(indexKnows("zapisz_dane"));
+    EXPECT_TRUE(wiring().index().snapshot()->functions("zloz_zamowienie").empty());
 }
 
 } // namespace
