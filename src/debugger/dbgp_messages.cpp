@@ -63,7 +63,7 @@ QString dbgpErrorText(int code, const QString& engineMessage) {
         text = QStringLiteral("nie ma takiego zbioru zmiennych");
         break;
     case 800:
-        text = QStringLiteral("profiler nie został uruchomiony");
+        text = QStringLiteral("profilowanie nie zostało uruchomione");
         break;
     case 900:
         text = QStringLiteral("nieobsługiwane kodowanie");

@@ -85,15 +85,15 @@ std::optional<ServerAddress> serverAddressOf(const QString& testUrl, QString* er
 }
 
 QStringList builtInServerArguments(const BuiltInServerConfig& c) {
+    // Xdebug's settings first (off outside a debug session, its debug settings for a debug run).
     // The preview is for the person writing the page: PHP's errors and warnings, every one, go into
     // the page as HTML naming their file and line (the preview makes those links to the editor).
-    // Xdebug's settings follow (off outside a debug session, its debug settings for a debug run).
     // Not quiet (-q): the requests it serves and the PHP warnings it logs go to the servers' log.
-    QStringList arguments{QStringLiteral("-d"), QStringLiteral("display_errors=1"), QStringLiteral("-d"),
-                          QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
-                          QStringLiteral("html_errors=1")};
+    QStringList arguments;
     for (const QString& setting : c.phpSettings)
         arguments << QStringLiteral("-d") + setting;
+    arguments << QStringLiteral("-d") << QStringLiteral("display_errors=1") << QStringLiteral("-d")
+              << QStringLiteral("error_reporting=E_ALL") << QStringLiteral("-d") << QStringLiteral("html_errors=1");
     return arguments << QStringLiteral("-S") << hostAndPort(c.address) << QStringLiteral("-t")
                      << c.documentRoot << c.routerScript;
 }

@@ -30,7 +30,7 @@ TEST(DebugLaunch, DebugRunSettingsAndTrigger) {
     const QStringList debugArgs = builtInServerArguments(debugServerConfig(preview, 9123));
     EXPECT_TRUE(debugArgs.contains(QStringLiteral("-dxdebug.mode=debug")));
     EXPECT_FALSE(debugArgs.contains(QStringLiteral("-dxdebug.mode=off")));
-    EXPECT_EQ(debugArgs.mid(4),
+    EXPECT_EQ(debugArgs.mid(debugArgs.indexOf(QStringLiteral("-S"))),
               (QStringList{QStringLiteral("-S"), QStringLiteral("localhost:8000"), QStringLiteral("-t"),
                            QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
     EXPECT_EQ(builtInServerArguments(preview).first(), QStringLiteral("-dxdebug.mode=off"));

@@ -8,7 +8,6 @@
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
 #include "ftp/remote_session.h"
-#include "ftp/ui/ftp_options_band.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/ftp_status_window.h"
@@ -17,6 +16,7 @@
 #include "ftp/ui/store_back_dialog.h"
 #include "platform/qt/qt_prompts.h"
 #include "text/text_format.h"
+#include "widgets/collapsible_band.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,7 +247,7 @@ TEST_F(FtpWindows, OptionsDialogStoresTheRecordAndPassiveModeSeparately) {
     run(cmd::ToolsFtpOptions);
     ASSERT_TRUE(options->isVisible());
     QList<bool> expanded;
-    for (FtpOptionsBand* band : options->bands())
+    for (CollapsibleBand* band : options->bands())
         expanded << band->expanded();
     EXPECT_EQ(expanded, (QList<bool>{true, true, false, false}));
     EXPECT_TRUE(options->passiveBox()->isChecked()) << "passive mode is on by default";
@@ -941,7 +941,7 @@ TEST_F(FtpWindows, PicturesForTheDocumentation) {
     sites->okButton()->click();
 
     run(cmd::ToolsFtpOptions);
-    for (FtpOptionsBand* band : options->bands())
+    for (CollapsibleBand* band : options->bands())
         band->setExpanded(true);
     options->portField()->setCurrentText(QString::number(server->port()));
     settle();

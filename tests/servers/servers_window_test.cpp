@@ -286,7 +286,8 @@ TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
     EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -d ")))
         << tool()->logText().toStdString();
-    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("-dxdebug.mode=off -S localhost:%1 ").arg(port)))
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -dxdebug.mode=off -d ")));
+    EXPECT_TRUE(tool()->logText().contains(QStringLiteral(" -S localhost:%1 ").arg(port)))
         << tool()->logText().toStdString();
     EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: Zatrzymano serwer.")));
     const QString saved = dir.file(QStringLiteral("dziennik.txt"));

@@ -1,10 +1,10 @@
 #include "ftp/ui/ftp_options_dialog.h"
 
-#include "ftp/ui/ftp_options_band.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "text/win1250.h"
+#include "widgets/collapsible_band.h"
 #include "widgets/ui_helpers.h"
 
 #include <QApplication>
@@ -27,7 +27,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     setObjectName(QStringLiteral("FormFTPOptions"));
     setWindowTitle(QStringLiteral("Opcje FTP"));
 
-    auto* hostBand = new FtpOptionsBand(QStringLiteral("Gospodarz (HOST)"), true, this);
+    auto* hostBand = new CollapsibleBand(QStringLiteral("Gospodarz (HOST)"), true, this);
     siteCombo_ = new QComboBox(hostBand->body());
     siteCombo_->setObjectName(QStringLiteral("ComboBoxServers"));
     host_ = new QLineEdit(hostBand->body());
@@ -57,7 +57,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     hostForm->addRow(QStringLiteral("Port:"), portRow);
     hostForm->addRow(passiveBox_);
 
-    auto* userBand = new FtpOptionsBand(QStringLiteral("Użytkownik (USER)"), true, this);
+    auto* userBand = new CollapsibleBand(QStringLiteral("Użytkownik (USER)"), true, this);
     login_ = new QLineEdit(userBand->body());
     login_->setObjectName(QStringLiteral("UserNameEdit"));
     password_ = new QLineEdit(userBand->body());
@@ -74,7 +74,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     userForm->addRow(anonymous_);
     userForm->addRow(savePassword_);
 
-    auto* tempBand = new FtpOptionsBand(QStringLiteral("Tymczasowe pliki FTP"), false, this);
+    auto* tempBand = new CollapsibleBand(QStringLiteral("Tymczasowe pliki FTP"), false, this);
     workingFolder_ = new QLineEdit(QDir::toNativeSeparators(workingFolder), tempBand->body());
     workingFolder_->setObjectName(QStringLiteral("DirectoryEditTemp"));
     workingFolder_->setAccessibleName(QStringLiteral("Katalog tymczasowych plików FTP"));
@@ -84,7 +84,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
         new QLabel(QStringLiteral("Wpisz albo wybierz ścieżkę do tymczasowego katalogu:"), tempBand->body()));
     tempColumn->addWidget(workingFolder_);
 
-    auto* autoBand = new FtpOptionsBand(QStringLiteral("Automatyzacja"), false, this);
+    auto* autoBand = new CollapsibleBand(QStringLiteral("Automatyzacja"), false, this);
     connectOnOpenDialog_ = new QCheckBox(
         QStringLiteral("Łącz z serwerem ftp przy otwarciu okna dialogowego: \"Otwórz z sieci\""),
         autoBand->body());
@@ -113,7 +113,7 @@ FtpOptionsDialog::FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QStri
     buttons->addWidget(cancel_);
 
     auto* column = new QVBoxLayout(this);
-    for (FtpOptionsBand* band : {hostBand, userBand, tempBand, autoBand}) {
+    for (CollapsibleBand* band : {hostBand, userBand, tempBand, autoBand}) {
         column->addWidget(band);
         bands_ << band;
     }

@@ -15,7 +15,7 @@ class QPushButton;
 namespace wertan {
 
 class FtpSitesDialog;
-class FtpOptionsBand;
+class CollapsibleBand;
 class Prompts;
 class SettingsStore;
 
@@ -60,7 +60,7 @@ public:
     QCheckBox* disconnectAfterSaveBox() const { return disconnectAfterSave_; }
     QPushButton* okButton() const { return ok_; }
     QPushButton* cancelButton() const { return cancel_; }
-    QList<FtpOptionsBand*> bands() const { return bands_; }
+    QList<CollapsibleBand*> bands() const { return bands_; }
 
 signals:
     // "OK" changed the connection settings: an open connection is made again with them.
@@ -77,7 +77,7 @@ private:
     FtpSitesDialog& sites_;
     ftp::FtpOptions settings_;
     bool passive_ = true;
-    QList<FtpOptionsBand*> bands_;
+    QList<CollapsibleBand*> bands_;
     QComboBox* siteCombo_;
     QLineEdit* host_;
     QComboBox* port_;

@@ -3,6 +3,7 @@
 #include "platform/prompts.h"
 #include "settings/user_settings.h"
 #include "text/win1250.h"
+#include "widgets/collapsible_band.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,41 +23,6 @@ namespace wertan {
 namespace {
 
 const QString kBrowserFilter = QStringLiteral("Przeglądarka internetowa (*.EXE)|*.exe|Wszystkie pliki (*)|*");
-
-// A collapsible band: a heading that folds the band's fields in and out.
-class OptionsBand : public QWidget {
-public:
-    OptionsBand(const QString& caption, bool expanded, QWidget* parent) : QWidget(parent) {
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        heading_ = new QToolButton(this);
-        heading_->setText(caption);
-        heading_->setCheckable(true);
-        heading_->setAutoRaise(true);
-        heading_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        QFont bold = heading_->font();
-        bold.setBold(true);
-        heading_->setFont(bold);
-        body_ = new QFrame(this);
-        body_->setFrameShape(QFrame::StyledPanel);
-        column->addWidget(heading_);
-        column->addWidget(body_);
-        connect(heading_, &QToolButton::toggled, this, [this](bool on) { setExpanded(on); });
-        heading_->setChecked(expanded);
-        setExpanded(expanded);
-    }
-    QFrame* body() const { return body_; }
-    bool expanded() const { return heading_->isChecked(); }
-    void setExpanded(bool on) {
-        heading_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
-        body_->setVisible(on);
-    }
-
-private:
-    QToolButton* heading_;
-    QFrame* body_;
-};
 
 QHBoxLayout* pathRow(QLineEdit* field, QToolButton* browse) {
     auto* row = new QHBoxLayout;
@@ -82,7 +48,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     setObjectName(QStringLiteral("FormOptionMain2"));
     setWindowTitle(QStringLiteral("Konfiguracja Wertan PHP"));
 
-    auto* browserBand = new OptionsBand(QStringLiteral("Przeglądarka internetowa"), true, this);
+    auto* browserBand = new CollapsibleBand(QStringLiteral("Przeglądarka internetowa"), true, this);
     browser_ = new QLineEdit(browserBand->body());
     browser_->setObjectName(QStringLiteral("EditBrowserPath"));
     browser_->setMinimumWidth(320);
@@ -96,7 +62,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     browseBrowser->setAccessibleName(QStringLiteral("Wybierz przeglądarkę"));
 
     auto* rootBand =
-        new OptionsBand(QStringLiteral("Główny katalog serwera lub katalog dokumentów"), true, this);
+        new CollapsibleBand(QStringLiteral("Główny katalog serwera lub katalog dokumentów"), true, this);
     documentRoot_ = new QLineEdit(rootBand->body());
     documentRoot_->setObjectName(QStringLiteral("EditDocumentRoot"));
     auto* browseRoot = new QToolButton(rootBand->body());
@@ -107,7 +73,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     documentRoot_->setAccessibleName(QStringLiteral("Główny katalog serwera lub katalog dokumentów"));
     browseRoot->setAccessibleName(QStringLiteral("Wybierz główny katalog serwera"));
 
-    auto* htmlBand = new OptionsBand(QStringLiteral("HTML"), false, this);
+    auto* htmlBand = new CollapsibleBand(QStringLiteral("HTML"), false, this);
     upper_ = new QRadioButton(QStringLiteral("duże litery (np.: <BR>)"), htmlBand->body());
     upper_->setObjectName(QStringLiteral("RadioUpperCase"));
     lower_ = new QRadioButton(QStringLiteral("małe litery (np.: <br> )"), htmlBand->body());
@@ -133,7 +99,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
             w->setEnabled(!on);
     });
 
-    auto* codingBand = new OptionsBand(QStringLiteral("Kodowanie znaków"), false, this);
+    auto* codingBand = new CollapsibleBand(QStringLiteral("Kodowanie znaków"), false, this);
     openBox_ = new QCheckBox(QStringLiteral("Po otwarciu konwertuj na:"), codingBand->body());
     openBox_->setObjectName(QStringLiteral("CheckOpenConversion"));
     openList_ = conversionList(codingBand->body(), QStringLiteral("ComboOpenConversion"));
@@ -162,7 +128,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
     buttons->addWidget(cancel_);
 
     auto* column = new QVBoxLayout(this);
-    for (OptionsBand* band : {browserBand, rootBand, htmlBand, codingBand}) {
+    for (CollapsibleBand* band : {browserBand, rootBand, htmlBand, codingBand}) {
         column->addWidget(band);
         bands_ << band;
     }
@@ -187,7 +153,7 @@ ProgramOptionsDialog::ProgramOptionsDialog(CurrentSettings& settings, Prompts& p
 QList<bool> ProgramOptionsDialog::bandsExpanded() const {
     QList<bool> states;
     for (QWidget* band : bands_)
-        states << static_cast<OptionsBand*>(band)->expanded();
+        states << static_cast<CollapsibleBand*>(band)->expanded();
     return states;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A collapsible band of a dialog: a heading that folds the band's fields in and out.
+// A collapsible band of a dialog (the FTP options, the program options): a heading that folds the
+// band's fields in and out.
 #include <QWidget>
 
 class QFrame;
@@ -7,10 +8,10 @@ class QToolButton;
 
 namespace wertan {
 
-class FtpOptionsBand : public QWidget {
+class CollapsibleBand : public QWidget {
     Q_OBJECT
 public:
-    FtpOptionsBand(const QString& caption, bool expanded, QWidget* parent);
+    CollapsibleBand(const QString& caption, bool expanded, QWidget* parent);
     QFrame* body() const { return body_; }
     bool expanded() const;
     void setExpanded(bool on);

@@ -1,4 +1,4 @@
-#include "ftp/ui/ftp_options_band.h"
+#include "widgets/collapsible_band.h"
 
 #include <QFrame>
 #include <QToolButton>
@@ -6,7 +6,7 @@
 
 namespace wertan {
 
-FtpOptionsBand::FtpOptionsBand(const QString& caption, bool expanded, QWidget* parent) : QWidget(parent) {
+CollapsibleBand::CollapsibleBand(const QString& caption, bool expanded, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -27,11 +27,11 @@ FtpOptionsBand::FtpOptionsBand(const QString& caption, bool expanded, QWidget* p
     setExpanded(expanded);
 }
 
-bool FtpOptionsBand::expanded() const {
+bool CollapsibleBand::expanded() const {
     return heading_->isChecked();
 }
 
-void FtpOptionsBand::setExpanded(bool on) {
+void CollapsibleBand::setExpanded(bool on) {
     heading_->setChecked(on);
     heading_->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
     body_->setVisible(on);
