@@ -72,18 +72,22 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
                   "Zamknij p&rojekt||Zamyka aktualny projekt. (disabled)",
                   "W&yjście||Zamyka program Wertan PHP.",
               }));
-    EXPECT_EQ(describe(window->menu(menus::Edit)),
-              (QStringList{
-                  "&Kopiuj|Ctrl+C|Kopiuje zaznaczony fragment do schowka.",
-                  "W&ytnij|Ctrl+X|Wycina zaznaczony fragment do schowka.",
-                  "&Wstaw|Ctrl+V|Wstawia zawartość schowka.",
-                  "Wstaw do &nowego dokumentu||Wstawia zawartość schowka do nowego dokumentu.",
-                  "&Pokaż zawartość schowka||",
-                  "&Szukaj...|Ctrl+F|Kliknij, aby odnaleźć szukane dane.",
-                  "&Zastąp...|Ctrl+R|Kliknij, aby zastąpić jedne dane drugimi.",
-                  "Znajdź n&astępne|F3|",
-                  "&Idź do linii...||Przenosi do wskazanej linii.",
-              }));
+    EXPECT_EQ(
+        describe(window->menu(menus::Edit)),
+        (QStringList{
+            "&Kopiuj|Ctrl+C|Kopiuje zaznaczony fragment do schowka.",
+            "W&ytnij|Ctrl+X|Wycina zaznaczony fragment do schowka.",
+            "&Wstaw|Ctrl+V|Wstawia zawartość schowka.",
+            "Wstaw do &nowego dokumentu||Wstawia zawartość schowka do nowego dokumentu.",
+            "&Pokaż zawartość schowka||",
+            "&Szukaj...|Ctrl+F|Kliknij, aby odnaleźć szukane dane.",
+            "&Zastąp...|Ctrl+R|Kliknij, aby zastąpić jedne dane drugimi.",
+            "Znajdź n&astępne|F3|",
+            "&Idź do linii...||Przenosi do wskazanej linii.",
+            "Przejdź do &definicji|Ctrl+B|Przenosi do miejsca, w którym zdefiniowano funkcję, klasę, metodę "
+            "lub stałą spod kursora.",
+            "W&róć|Alt+Left|Wraca tam, skąd przeszedłeś do definicji.",
+        }));
     EXPECT_EQ(describe(window->menu(menus::FileReopen)), (QStringList{"-", "&Więcej...||"}));
 }
 

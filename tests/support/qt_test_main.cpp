@@ -1,9 +1,14 @@
 // The gtest entry of every test executable: one QApplication on the offscreen platform.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // What the program keeps in the user's cache (the project index) goes to a folder of the run's
+    // own, removed at its end, unless a test chooses another.
+    QTemporaryDir cache;
+    if (cache.isValid()) qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     ::testing::InitGoogleTest(&argc, argv);
     // Qt WebEngine shares its graphics context with the application's; set before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -77,6 +77,13 @@ public:
     long caretByte() const;
     // Selects a byte range; the caret goes to `caret` (scrolled into view), the anchor to `anchor`.
     void selectBytes(long anchor, long caret);
+    // The byte position of a 1-based line and character column (a column past the line's end is its
+    // start; a line past the end is the last), and of the character under a point of the viewport
+    // (-1 when the point is not near any text).
+    long byteOfLineCharacter(long line, long character) const;
+    long byteAtPoint(const QPoint& point) const;
+    // Puts the caret at a byte position with the line in the middle of the view.
+    void gotoByteCentred(long position);
     // Scrolls the caret into view from the line's start: a caret placed while the editor was not
     // yet laid out (a page just made) scrolled sideways for a width the editor no longer has.
     void showCaretFromLineStart();

@@ -5,6 +5,8 @@
 #include "text/text_format.h"
 #include "text/text_utils.h"
 
+#include <algorithm>
+
 namespace wertan {
 
 namespace {
@@ -117,6 +119,24 @@ long CodeEditor::caretByte() const {
 
 void CodeEditor::selectBytes(long anchor, long caret) {
     SendScintilla(Base::SCI_SETSEL, u(anchor), caret);
+}
+
+long CodeEditor::byteOfLineCharacter(long line, long character) const {
+    const long lines = SendScintilla(Base::SCI_GETLINECOUNT);
+    const long index = std::clamp(line - 1, 0L, std::max(lines - 1, 0L));
+    const long start = SendScintilla(Base::SCI_POSITIONFROMLINE, u(index));
+    const long end = SendScintilla(Base::SCI_GETLINEENDPOSITION, u(index));
+    const long position = SendScintilla(Base::SCI_POSITIONRELATIVE, u(start), std::max(character - 1, 0L));
+    return position < start || position > end ? start : position;
+}
+
+long CodeEditor::byteAtPoint(const QPoint& point) const {
+    return SendScintilla(Base::SCI_POSITIONFROMPOINTCLOSE, u(point.x()), long(point.y()));
+}
+
+void CodeEditor::gotoByteCentred(long position) {
+    SendScintilla(Base::SCI_GOTOPOS, u(std::clamp(position, 0L, long(SendScintilla(Base::SCI_GETLENGTH)))));
+    SendScintilla(Base::SCI_VERTICALCENTRECARET);
 }
 
 void CodeEditor::showCaretFromLineStart() {

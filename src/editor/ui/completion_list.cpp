@@ -86,6 +86,10 @@ int CompletionList::attachedCount() const {
     return n;
 }
 
+QStringList CompletionList::shownTexts() const {
+    return model_->stringList();
+}
+
 QListView* CompletionList::window() const {
     return popup_;
 }
@@ -114,11 +118,27 @@ bool CompletionList::eventFilter(QObject* watched, QEvent* event) {
 bool CompletionList::open(CodeEditor* editor) {
     if (!editor || editor->isReadOnly()) return false;
     openIn_ = editor;
+    CompletionOffer offer;
+    if (source_) offer = source_(editor);
     entryBytes_.clear();
-    entryBytes_.reserve(std::size_t(entries_.size()));
-    for (const QString& entry : entries_)
-        entryBytes_.push_back(toWin1250(entry));
-    model_->setStringList(entries_);
+    inserts_.clear();
+    caretBacks_.clear();
+    QStringList shown;
+    for (const CompletionItem& item : offer.items) {
+        entryBytes_.push_back(toWin1250(item.name));
+        inserts_ << item.insert;
+        caretBacks_.push_back(item.caretBack);
+        shown << (item.display.isEmpty() ? item.name : item.display);
+    }
+    if (!offer.itemsOnly) {
+        for (const QString& entry : entries_) {
+            entryBytes_.push_back(toWin1250(entry));
+            inserts_ << entry;
+            caretBacks_.push_back(0);
+        }
+        shown << entries_;
+    }
+    model_->setStringList(shown);
     if (position_ >= int(entryBytes_.size()))
         position_ = entryBytes_.empty() ? 0 : int(entryBytes_.size()) - 1;
 
@@ -135,7 +155,10 @@ bool CompletionList::open(CodeEditor* editor) {
     popup_->setFixedSize(kWidth, kLinesShown * rowHeight + 2);
     popup_->move(editor->viewport()->mapToGlobal(QPoint(x, y)));
 
-    setCurrent(completionWordBeforeCaret(editor->caretLineBytes(), editor->caretCharacterColumn()));
+    if (offer.word && (!offer.items.empty() || offer.itemsOnly))
+        setCurrent(toWin1250(QString::fromUtf8(*offer.word)));
+    else
+        setCurrent(completionWordBeforeCaret(editor->caretLineBytes(), editor->caretCharacterColumn()));
     popup_->show();
     popup_->raise();
     popup_->activateWindow();
@@ -189,9 +212,15 @@ void CompletionList::takeEntry() {
         if (editor->caretVirtualSpace() == 0 && !current_.empty())
             start = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE,
                                           static_cast<unsigned long>(caret), -long(current_.size()));
-        const QByteArray replacement = entries_.at(position_).toUtf8();
+        const QByteArray replacement = inserts_.at(position_).toUtf8();
         editor->SendScintilla(QsciScintillaBase::SCI_SETSELECTION, static_cast<unsigned long>(caret), start);
         editor->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, replacement.constData());
+        if (const int back = caretBacks_.at(std::size_t(position_)); back > 0) {
+            const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+            editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                                  editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE,
+                                                        static_cast<unsigned long>(end), -long(back)));
+        }
     }
     closeToEditor();
 }

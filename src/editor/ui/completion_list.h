@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,23 @@ namespace wertan {
 class CodeEditor;
 class CompletionPopup;
 
+// An entry offered beside the list's own words, shown with what it is.
+struct CompletionItem {
+    QString name;      // what the typed word is matched against
+    QString display;   // what the list shows (the name with its kind and signature); empty: the name
+    QString insert;    // what replaces the typed word
+    int caretBack = 0; // the caret ends this many characters before the end of `insert`
+};
+struct CompletionOffer {
+    std::vector<CompletionItem> items; // shown before the list's own words
+    bool itemsOnly = false;            // members of a class: the list's own words do not fit there
+    // The name being typed (UTF-8), when the items come with one: after "$this->na" it is "na",
+    // not the whole run of characters up to the last space.
+    std::optional<std::string> word;
+};
+// Asked each time the list opens in an editor.
+using CompletionSource = std::function<CompletionOffer(CodeEditor* editor)>;
+
 class CompletionList : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +47,11 @@ public:
     // The entries in list order; whoever fills the list changes them here.
     QStringList& entries() { return entries_; }
     const QStringList& entries() const { return entries_; }
+
+    // Entries of the editor's context (the project's symbols) offered with the words; none by default.
+    void setSource(CompletionSource source) { source_ = std::move(source); }
+    // The texts shown at the last opening, in list order.
+    QStringList shownTexts() const;
 
     // Attaching an editor twice has no effect.
     void attach(CodeEditor* editor);
@@ -67,6 +91,9 @@ private:
     Qt::KeyboardModifiers openingModifiers_;
     QStringList entries_;
     std::vector<std::string> entryBytes_;
+    QStringList inserts_;
+    std::vector<int> caretBacks_;
+    CompletionSource source_;
     std::string current_;
     int position_ = 0;
     QList<QPointer<CodeEditor>> editors_;

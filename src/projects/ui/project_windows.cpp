@@ -50,6 +50,7 @@ QString ProjectWindows::unsavedChangesQuestion(const QString& projectName) {
 
 void ProjectWindows::afterCommand() {
     if (env_.applyCommandState) env_.applyCommandState();
+    emit projectCommandDone();
 }
 
 bool ProjectWindows::leaveOpenProject() {

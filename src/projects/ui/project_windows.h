@@ -96,6 +96,10 @@ public:
 
     static QString unsavedChangesQuestion(const QString& projectName);
 
+signals:
+    // A project command ended: the project may have opened, closed or changed.
+    void projectCommandDone();
+
 private:
     void afterCommand();
 

@@ -58,6 +58,8 @@ inline constexpr CommandId EditFind{"MenuEdit_Find"};
 inline constexpr CommandId EditReplace{"MenuEdit_Replace"};
 inline constexpr CommandId EditFindNext{"MenuEdit_FindNext"};
 inline constexpr CommandId EditGoToLine{"MenuEdit_GoToLine"};
+inline constexpr CommandId EditGoToDefinition{"MenuEdit_GoToDefinition"};
+inline constexpr CommandId EditGoBack{"MenuEdit_GoBack"};
 inline constexpr CommandId InsertFunctions{"MenuInsert_Functions"};
 inline constexpr CommandId InsertProjectDir{"MenuInsert_ProjectDir"};
 inline constexpr CommandId InsertJavaScript{"MenuInsert_JavaScript"};

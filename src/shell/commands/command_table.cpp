@@ -67,6 +67,10 @@ const CommandEntry kCommands[] = {
     item(Edit, cmd::EditReplace, "&Zastąp...", "Kliknij, aby zastąpić jedne dane drugimi.", "Ctrl+R"),
     item(Edit, cmd::EditFindNext, "Znajdź n&astępne", "", "F3"),
     item(Edit, cmd::EditGoToLine, "&Idź do linii...", "Przenosi do wskazanej linii."),
+    item(Edit, cmd::EditGoToDefinition, "Przejdź do &definicji",
+         "Przenosi do miejsca, w którym zdefiniowano funkcję, klasę, metodę lub stałą spod kursora.",
+         "Ctrl+B"),
+    item(Edit, cmd::EditGoBack, "W&róć", "Wraca tam, skąd przeszedłeś do definicji.", "Alt+Left"),
 
     // "&Wstaw"
     menu(None, Insert, "&Wstaw"),

@@ -5,6 +5,7 @@
 namespace wertan {
 
 class BrowserWiring;
+class IndexWiring;
 class ProjectWindows;
 class ServerControl;
 
@@ -15,6 +16,8 @@ struct ProgramParts {
     BrowserWiring* browser = nullptr;
     // The local servers; the preview waits for a start of the built-in server under way.
     ServerControl* servers = nullptr;
+    // The index of the project's code, with completion and go to definition in the editors.
+    IndexWiring* index = nullptr;
 };
 
 } // namespace wertan

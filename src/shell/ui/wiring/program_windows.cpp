@@ -109,6 +109,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createReopenList(main);
     createClipboardView(main);
     createRecoveryWindows(main);
+    parts.index = createIndexWindows(main);
 }
 
 } // namespace wertan

@@ -7,6 +7,7 @@
 namespace wertan {
 
 class BrowserWiring;
+class IndexWiring;
 class MainWindow;
 class ProjectWindows;
 class ServerControl;
@@ -35,6 +36,10 @@ void createFtpWindows(MainWindow& main);
 // The project windows: new project, directories, insert directory, add and remove file, project
 // files; the project commands and the workspace's project hooks.
 ProjectWindows* createProjectsWindows(MainWindow& main);
+// The index of the project's code (the open project's folder, else the document root, else the
+// active document's folder), kept up to date on saves and edits; completion of its symbols and
+// go to definition with its way back.
+IndexWiring* createIndexWindows(MainWindow& main);
 // The about box, and the self-test window, whose test runs as it is made.
 void createSelfTestWindows(MainWindow& main);
 // The PHP hint window and the "Funkcje" window with the PHP 3 catalogue.
