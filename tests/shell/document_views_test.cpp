@@ -4,7 +4,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/completion_list.h"
 #include "editor/ui/editor_environment.h"
-#include "main_window_harness.h"
+#include "focused_keys.h"
 #include "shell/ui/documents/document_page.h"
 
 #include <QApplication>
@@ -18,30 +18,7 @@ using namespace wertan::test;
 
 namespace {
 
-class DocumentViews : public MainWindowHarness {
-protected:
-    void showWindow() {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ws().focusActiveEditor();
-        QApplication::processEvents();
-    }
-    // A key as the user presses it: to the widget that has the keyboard, through the shortcuts.
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, Qt::Key(key), modifiers);
-    }
-    void typeKeys(const QString& text) {
-        for (const QChar c : text) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-    CodeEditor* focusedEditor() { return qobject_cast<CodeEditor*>(QApplication::focusWidget()); }
-};
+using DocumentViews = FocusedKeysHarness;
 
 TEST_F(DocumentViews, TypingInOneViewShowsInTheOtherAndClosingTheSplitKeepsTheDocument) {
     showWindow();

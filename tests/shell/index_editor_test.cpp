@@ -5,8 +5,8 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/completion_list.h"
 #include "editor/ui/editor_environment.h"
+#include "focused_keys.h"
 #include "index/index_snapshot.h"
-#include "main_window_harness.h"
 #include "projects/project_format.h"
 #include "projects/ui/project_windows.h"
 #include "settings/user_settings.h"
@@ -43,7 +43,7 @@ const QByteArray kPage = "<?php\n"
                          "require 'inc/funkcje.php';\n"
                          "zapisz_dane('a.txt', 'tekst');\n";
 
-class IndexInTheEditor : public MainWindowHarness {
+class IndexInTheEditor : public FocusedKeysHarness {
 protected:
     QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
     QString root;
@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         // The index keeps its cache in this test's own folder.
         qputenv("XDG_CACHE_HOME", dir.file(QStringLiteral("cache")).toUtf8());
-        MainWindowHarness::SetUp();
+        FocusedKeysHarness::SetUp();
         root = dir.file(QStringLiteral("www"));
         QDir().mkpath(root + QStringLiteral("/inc"));
         functionsFile = dir.write(QStringLiteral("www/inc/funkcje.php"), kFunctions);
@@ -77,26 +77,6 @@ protected:
             kDeadlineMs);
     }
 
-    void showWindow() {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ws().focusActiveEditor();
-        QApplication::processEvents();
-    }
-    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, Qt::Key(key), modifiers);
-    }
-    void typeKeys(const QString& text) {
-        for (const QChar c : text) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
-    CodeEditor* focusedEditor() { return qobject_cast<CodeEditor*>(QApplication::focusWidget()); }
     QString activePath() { return ws().activePage()->document()->origin().path(); }
     long caret(CodeEditor* editor) { return editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS); }
     void setCaret(CodeEditor* editor, long position) {
