@@ -34,7 +34,7 @@ TEST(DebugLaunch, DebugRunSettingsAndTrigger) {
     EXPECT_EQ(debugArgs.mid(debugArgs.indexOf(QStringLiteral("-S"))),
               (QStringList{QStringLiteral("-S"), QStringLiteral("localhost:8000"), QStringLiteral("-t"),
                            QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
-    EXPECT_EQ(builtInServerArguments(preview).value(6), QStringLiteral("-dxdebug.mode=off"));
+    EXPECT_EQ(builtInServerArguments(preview).first(), QStringLiteral("-dxdebug.mode=off"));
 
     EXPECT_EQ(debugTriggerCookieHeader(), "XDEBUG_TRIGGER=wertan");
     EXPECT_EQ(withDebugTrigger(QUrl(QStringLiteral("http://localhost:8000/a.php?x=1&XDEBUG_TRIGGER=old")))
@@ -147,7 +147,7 @@ TEST(XdebugOff, SyntaxCheckAndPreviewServerRunWithXdebugOff) {
         const auto started = wertan::test::startBuiltInServer(server, config);
         ASSERT_TRUE(started.ok) << started.error.toStdString();
         args = readAll(dir.file(QStringLiteral("args.log")));
-        EXPECT_EQ(args.split('\n').value(6), QByteArray(c.xdebugArgument)) << args.toStdString();
+        EXPECT_EQ(args.split('\n').value(0), QByteArray(c.xdebugArgument)) << args.toStdString();
 
         QNetworkAccessManager network;
         QNetworkReply* reply = network.get(
