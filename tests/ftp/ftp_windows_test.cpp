@@ -802,6 +802,27 @@ TEST_F(StatusWindowKeys, ReturnPressesOkAndTheFileChooserOpensAboveTheWindow) {
 // new bytes.
 class EncryptedSite : public FtpWindows {
 protected:
+    // An SFTP site on the test's own sshd, logged in with a key made for it, the unknown host key
+    // trusted, the browser connected. The user's known hosts live in this test's own home.
+    void connectToSftpSite() {
+        home_ = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(dir.path()));
+        const QString clientKey = keys.file(QStringLiteral("klucz"));
+        QString keyError;
+        ASSERT_TRUE(makeKeyPair(clientKey, {}, &keyError)) << keyError.toStdString();
+        ssh = std::make_unique<SshServer>(
+            SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
+        ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
+        addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
+        prompts.queueAnswer(Answer::Yes);
+        connectBrowser();
+    }
+    void TearDown() override {
+        if (!home_.isNull()) qputenv("HOME", home_);
+        FtpWindows::TearDown();
+    }
+    QByteArray home_;
+
     // A site at 127.0.0.1 with its protocol and port, made current and applied by the options.
     void addSite(ftp::RemoteProtocol protocol, quint16 port, const QString& login,
                  const QString& keyFile = {}) {
@@ -903,19 +924,7 @@ TEST_F(EncryptedSite, ExplicitFtpsDocumentIsSavedBackWithCtrlS) {
 }
 
 TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
-    // The user's known hosts live in this test's own home.
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(dir.path()));
-    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
-    const QString clientKey = keys.file(QStringLiteral("klucz"));
-    QString keyError;
-    ASSERT_TRUE(makeKeyPair(clientKey, {}, &keyError)) << keyError.toStdString();
-    ssh =
-        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
-    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
-    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
-    prompts.queueAnswer(Answer::Yes); // the unknown host key is trusted
-    connectBrowser();
+    ASSERT_NO_FATAL_FAILURE(connectToSftpSite());
     // SFTP lists "." and "..": "Szukaj w:" shows the folder itself, not "..".
     EXPECT_EQ(browser->lookInList()->findText(QStringLiteral("..")), -1);
     EXPECT_EQ(browser->lookInList()->currentText(), browser->pathField()->text());
@@ -929,18 +938,7 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
 }
 
 TEST_F(EncryptedSite, SavingToAStoppedSftpServerSaysWhyAsAnError) {
-    const QByteArray home = qgetenv("HOME");
-    qputenv("HOME", QFile::encodeName(dir.path()));
-    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", home); });
-    const QString clientKey = keys.file(QStringLiteral("klucz"));
-    QString keyError;
-    ASSERT_TRUE(makeKeyPair(clientKey, {}, &keyError)) << keyError.toStdString();
-    ssh =
-        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
-    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
-    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
-    prompts.queueAnswer(Answer::Yes);
-    connectBrowser();
+    ASSERT_NO_FATAL_FAILURE(connectToSftpSite());
     enterFolder(QStringLiteral("sub"));
     actOn(QStringLiteral("index.php"));
     DocumentPage* page = ws().activePage();
