@@ -698,6 +698,26 @@ TEST_F(LivePreviewWindows, SaveReloadsWithin300msKeepingTheScroll) {
     EXPECT_TRUE(waitFor([&] { return qAbs(scrollY() - 1500) < 1; }, 10000)) << scrollY();
 }
 
+// The live preview shown before the server is up (the program's start, the server started in the
+// background) shows the page once the server serves it, not the note that nothing listened.
+TEST_F(LivePreviewWindows, ShowsThePageOnceTheServerHasStarted) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    port = freePort();
+    window->currentSettings().change([&](UserSettings& s) { s.documentRoot = root(); });
+    window->currentSettings().change(
+        [&](UserSettings& s) { s.testUrl = QStringLiteral("http://localhost:%1/index.php3").arg(port); });
+    const QString page =
+        dir.write(QStringLiteral("public_html/strona.php"), "<title><?php echo 'Jest'; ?></title>");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    showWindow();
+    run(cmd::ViewLivePreview);
+    ASSERT_TRUE(waitFor(
+        [&] { return !live()->frame()->isLoading() && live()->frame()->title() != QStringLiteral("Jest"); },
+        30000));
+    run(cmd::PhpServerStart);
+    EXPECT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Jest")));
+}
+
 // Shown or not and its width come back at the next start.
 TEST_F(LivePreviewWindows, StateSurvivesARestart) {
     showWindow();

@@ -341,6 +341,12 @@ BrowserWiring* createBrowserWindows(MainWindow& main) {
     QObject::connect(codeSplit, &QSplitter::splitterMoved, wiring, [wiring] { wiring->liveWidth(); });
     QObject::connect(&main.currentSettings(), &CurrentSettings::changed, live,
                      &LivePreview::showActiveDocument);
+    // The server starts in the background (at the program's start, after a restart): the live
+    // preview shows the page once it is served, not the page that the server was not up for.
+    if (ServerControl* servers = main.parts().servers)
+        QObject::connect(servers, &ServerControl::phpServerStartFinished, live, [live](bool ok) {
+            if (ok) live->reloadKeepingScroll();
+        });
     QObject::connect(&main, &MainWindow::closing, wiring, [wiring] { wiring->saveLivePreview(); });
     wiring->restoreLivePreview();
 
