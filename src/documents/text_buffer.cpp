@@ -11,11 +11,10 @@ std::string TextBuffer::line(int line) const {
     const std::string_view text = utf8();
     const long start = lineStart(line);
     long end = line + 1 < lineCount() ? lineStart(line + 1) : long(text.size());
-    while (end > start && (text[end - 1] == '\n' || text[end - 1] == '\r')) {
-        // One line end only: "\r\n", "\n" or "\r".
+    // One line end only: "\r\n", "\n" or "\r".
+    if (end > start && (text[end - 1] == '\n' || text[end - 1] == '\r')) {
         const bool crlf = text[end - 1] == '\n' && end - 2 >= start && text[end - 2] == '\r';
         end -= crlf ? 2 : 1;
-        break;
     }
     return std::string(text.substr(start, end - start));
 }
