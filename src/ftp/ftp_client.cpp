@@ -385,9 +385,8 @@ void FtpClient::failWith(int code, const std::string& message) {
     finish(code);
 }
 
-void FtpClient::failSocket(int code, const QString& text, int number) {
-    failWith(code, "500 " + toWin1250(polishErrorReason(text)) + " (Winsock error #" +
-                       std::to_string(number) + ")");
+void FtpClient::failSocket(int code, const QString& text) {
+    failWith(code, "500 " + toWin1250(polishErrorReason(text)));
 }
 
 // The replies of the login: the greeting, the TLS negotiation and the user's name and password.
@@ -593,11 +592,9 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
     lookupId_ = -1;
     if (!requestActive_ || kind_ != FtpRequest::Connect || control_) return;
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-        const QHostInfo::HostInfoError error =
-            info.error() != QHostInfo::NoError ? info.error() : QHostInfo::HostNotFound;
         const QString text =
             info.errorString().isEmpty() ? QStringLiteral("Host not found") : info.errorString();
-        failSocket(500, text, int(error));
+        failSocket(500, text);
         return;
     }
     // Data connections made by the server need an IPv4 address for PORT: prefer one.
@@ -641,7 +638,7 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
                 failWith(500,
                          "500 Nieudane uzgodnienie szyfrowania TLS: " + toWin1250(polishErrorReason(text)));
             else
-                failSocket(500, text, int(error));
+                failSocket(500, text);
         } else if (control_->state() == QAbstractSocket::UnconnectedState) {
             onControlClosed();
         }
@@ -725,8 +722,7 @@ void FtpClient::onControlClosed() {
         finish(requestCode_ != 0 ? requestCode_ : 500);
         return;
     }
-    failSocket(500, text.isEmpty() ? QStringLiteral("The remote host closed the connection") : text,
-               error != 0 ? error : int(QAbstractSocket::RemoteHostClosedError));
+    failSocket(500, text.isEmpty() ? QStringLiteral("The remote host closed the connection") : text);
 }
 
 void FtpClient::closeControl(int error) {
@@ -808,9 +804,8 @@ void FtpClient::startDataSetup() {
     connect(listener_, &QTcpServer::newConnection, this, &FtpClient::onDataConnectionOffered);
     if (!listener_->listen(local4 ? QHostAddress::AnyIPv4 : QHostAddress::AnyIPv6, 0)) {
         const QString text = listener_->errorString();
-        const int error = int(listener_->serverError());
         closeData();
-        failSocket(500, text, error);
+        failSocket(500, text);
         return;
     }
     const quint16 port = listener_->serverPort();
@@ -926,7 +921,7 @@ void FtpClient::attachDataSocket(QTcpSocket* socket) {
         if (!dataOpened_) {
             const QString text = data_->errorString();
             closeData();
-            failSocket(500, text, int(error));
+            failSocket(500, text);
             return;
         }
         if (error == QAbstractSocket::RemoteHostClosedError && qobject_cast<QSslSocket*>(data_) &&
@@ -945,8 +940,7 @@ void FtpClient::attachDataSocket(QTcpSocket* socket) {
             return;
         }
         if (error != QAbstractSocket::RemoteHostClosedError && requestCode_ == 0) {
-            recordError("500 " + toWin1250(data_->errorString()) + " (Winsock error #" +
-                        std::to_string(int(error)) + ")");
+            recordError("500 " + toWin1250(polishErrorReason(data_->errorString())));
             requestCode_ = 500;
         }
         if (data_->state() == QAbstractSocket::UnconnectedState) onDataClosed();

@@ -172,7 +172,7 @@ private:
     void finish(int error);
     void recordError(const std::string& message);
     void failWith(int code, const std::string& message);
-    void failSocket(int code, const QString& text, int number);
+    void failSocket(int code, const QString& text);
 
     void startLookup();
     void onLookedUp(const QHostInfo& info);

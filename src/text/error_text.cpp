@@ -44,6 +44,23 @@ constexpr Reason kReasons[] = {
     {kErrorHostNotFound, "Nie znaleziono komputera o tej nazwie"},
 };
 
+// Qt's own words for socket and file errors that have a reason above.
+struct QtWording {
+    const char* text;
+    int code;
+};
+
+constexpr QtWording kQtWordings[] = {
+    {"Connection refused", ECONNREFUSED},
+    {"Host not found", kErrorHostNotFound},
+    {"Socket operation timed out", ETIMEDOUT},
+    {"Network operation timed out", ETIMEDOUT},
+    {"Is a directory", EISDIR},
+    {"The remote host closed the connection", EPIPE},
+    {"Network unreachable", ENETUNREACH},
+    {"Connection reset by peer", ECONNRESET},
+};
+
 QString systemText(int code) {
     return QString::fromLocal8Bit(std::strerror(code));
 }
@@ -67,15 +84,9 @@ QString polishErrorReason(const QString& systemTextGiven, int fallbackCode) {
         if (text.compare(systemText(reason.code), Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(reason.text);
     }
-    if (text.compare(QLatin1String("Connection refused"), Qt::CaseInsensitive) == 0)
-        return polishErrorReason(ECONNREFUSED);
-    if (text.compare(QLatin1String("Host not found"), Qt::CaseInsensitive) == 0)
-        return polishErrorReason(kErrorHostNotFound);
-    if (text.compare(QLatin1String("Socket operation timed out"), Qt::CaseInsensitive) == 0 ||
-        text.compare(QLatin1String("Network operation timed out"), Qt::CaseInsensitive) == 0)
-        return polishErrorReason(ETIMEDOUT);
-    if (text.compare(QLatin1String("Is a directory"), Qt::CaseInsensitive) == 0)
-        return polishErrorReason(EISDIR);
+    for (const QtWording& wording : kQtWordings)
+        if (text.compare(QLatin1String(wording.text), Qt::CaseInsensitive) == 0)
+            return polishErrorReason(wording.code);
     return text;
 }
 

@@ -292,7 +292,8 @@ TEST_F(Scripted, DroppedConnectionsFailTheDownloadAndKeepTheLocalFile) {
         EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("stara zawartosc")) << c.what;
         EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{"plik.bin"}) << c.what;
         if (c.dropControl) {
-            EXPECT_EQ(client.errorMessage(), "500 The remote host closed the connection (Winsock error #1)");
+            EXPECT_EQ(client.errorMessage(),
+                      wertan::toWin1250(QStringLiteral("500 Połączenie zostało zamknięte")));
             EXPECT_EQ(probe.closed, std::vector<int>{1});
         } else {
             EXPECT_EQ(client.errorMessage(), "426 Polaczenie przerwane");
@@ -424,7 +425,7 @@ TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
     login();
     EXPECT_FALSE(probe.run(FtpRequest::Pwd));
     EXPECT_EQ(client.replyCode(), 500);
-    EXPECT_EQ(client.errorMessage(), "500 The remote host closed the connection (Winsock error #1)");
+    EXPECT_EQ(client.errorMessage(), wertan::toWin1250(QStringLiteral("500 Połączenie zostało zamknięte")));
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Pwd, 500));
 
     // QUIT answered by a close without 221 still ends the session as asked.
@@ -460,8 +461,7 @@ TEST_F(Scripted, UnreachableServerIsASocketError) {
     closed.close(); // nothing listens there any more
     EXPECT_FALSE(probe.run(FtpRequest::Connect));
     EXPECT_EQ(client.replyCode(), 500);
-    EXPECT_EQ(client.errorMessage(),
-              wertan::toWin1250(QStringLiteral("500 Połączenie odrzucone (Winsock error #0)")));
+    EXPECT_EQ(client.errorMessage(), wertan::toWin1250(QStringLiteral("500 Połączenie odrzucone")));
     EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Connect, 500));
     EXPECT_TRUE(probe.closed.empty());
 
@@ -470,7 +470,7 @@ TEST_F(Scripted, UnreachableServerIsASocketError) {
     EXPECT_FALSE(probe.run(FtpRequest::Connect));
     EXPECT_EQ(client.replyCode(), 500);
     EXPECT_EQ(client.errorMessage().rfind("500 ", 0), 0u);
-    EXPECT_NE(client.errorMessage().find("(Winsock error #"), std::string::npos) << client.errorMessage();
+    EXPECT_EQ(client.errorMessage().find("Winsock"), std::string::npos) << client.errorMessage();
 
     client.port = "nie-ma-takiej-uslugi";
     EXPECT_FALSE(probe.run(FtpRequest::Connect));

@@ -482,10 +482,16 @@ TEST(PolishReasons, CommonCausesAreInPolishWhetherGivenAsCodeOrAsTheSystemsText)
                 << c.code;
         }
     }
-    EXPECT_EQ(polishErrorReason(QStringLiteral("Host not found")),
-              QStringLiteral("Nie znaleziono komputera o tej nazwie"));
-    EXPECT_EQ(polishErrorReason(QStringLiteral("Connection refused")),
-              QStringLiteral("Połączenie odrzucone"));
+    // Qt's own wordings of socket errors.
+    const std::pair<const char*, const char*> qtWordings[] = {
+        {"Host not found", "Nie znaleziono komputera o tej nazwie"},
+        {"Connection refused", "Połączenie odrzucone"},
+        {"The remote host closed the connection", "Połączenie zostało zamknięte"},
+        {"Network unreachable", "Sieć jest nieosiągalna"},
+        {"Socket operation timed out", "Przekroczony czas oczekiwania"},
+    };
+    for (const auto& [qtText, polish] : qtWordings)
+        EXPECT_EQ(polishErrorReason(QString::fromLatin1(qtText)), QString::fromUtf8(polish)) << qtText;
 }
 
 TEST(PolishReasons, OtherCausesKeepTheSystemsTextAndNothingIsUnknown) {
