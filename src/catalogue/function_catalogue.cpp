@@ -33,7 +33,7 @@ std::size_t nextNonEmpty(const std::vector<std::string>& lines, std::size_t i) {
 } // namespace
 
 std::string catalogueFile(PhpVersion version) {
-    return version == PhpVersion::Php3 ? "data\\functions.dat" : "data\\functions2.dat";
+    return version == PhpVersion::Php3 ? "data/functions.dat" : "data/functions2.dat";
 }
 
 Catalogue parseCatalogue(const std::vector<std::string>& lines) {

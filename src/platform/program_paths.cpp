@@ -1,5 +1,7 @@
 #include "platform/program_paths.h"
 
+#include "platform/program_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -9,14 +11,17 @@ namespace wertan {
 namespace {
 // The configuration folder holds the lists flat under their own names; the server settings keep
 // their folder, since both are named path.dat.
-const ProgramPaths::SettingsFile kSettingsFiles[] = {
-    {"config\\prog.dat2", "prog.dat2"},
-    {"config\\reloaddoc.dat2", "reloaddoc.dat2"},
-    {"config\\ftp.dat2", "ftp.dat2"},
-    {"data\\sftp.dat2", "sftp.dat2"},
-    {"config\\httpserv\\path.dat", "httpserv\\path.dat"},
-    {"config\\dataserv\\path.dat", "dataserv\\path.dat"},
-    {"data\\classes\\class.cls", "class.cls"},
+const struct {
+    const QString* relativePath;
+    const char* userName;
+} kSettingsFiles[] = {
+    {&programfiles::kOptions, "prog.dat2"},
+    {&programfiles::kReopenList, "reloaddoc.dat2"},
+    {&programfiles::kFtpOptions, "ftp.dat2"},
+    {&programfiles::kSites, "sftp.dat2"},
+    {&programfiles::kWebServerSettings, "httpserv/path.dat"},
+    {&programfiles::kDatabaseServerSettings, "dataserv/path.dat"},
+    {&programfiles::kClassCatalogue, "class.cls"},
 };
 
 QString withSeparator(QString directory) {
@@ -25,9 +30,10 @@ QString withSeparator(QString directory) {
     return directory;
 }
 
+// Relative paths may still be written with backslashes (the class catalogue stores them so).
 QString normalised(const QString& relativePath) {
     QString key = relativePath;
-    key.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    key.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return key;
 }
 } // namespace
@@ -63,11 +69,12 @@ ProgramPaths ProgramPaths::forCurrentUser(const QString& programDirectory) {
                         data + QStringLiteral("/wertanphp"), state + QStringLiteral("/wertanphp"));
 }
 
-const ProgramPaths::SettingsFile* ProgramPaths::settingsFile(const QString& relativePath) {
+std::optional<QString> ProgramPaths::settingsFileName(const QString& relativePath) {
     const QString key = normalised(relativePath);
-    for (const SettingsFile& entry : kSettingsFiles)
-        if (key.compare(QLatin1String(entry.relativePath), Qt::CaseInsensitive) == 0) return &entry;
-    return nullptr;
+    for (const auto& entry : kSettingsFiles)
+        if (key.compare(*entry.relativePath, Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(entry.userName);
+    return std::nullopt;
 }
 
 QString ProgramPaths::deliveredFile(const QString& relativePath) const {
@@ -76,8 +83,8 @@ QString ProgramPaths::deliveredFile(const QString& relativePath) const {
 
 QString ProgramPaths::userFile(const QString& relativePath) const {
     if (!hasUserFolders()) return deliveredFile(relativePath);
-    if (const SettingsFile* settings = settingsFile(relativePath))
-        return configDirectory_ + nativeSeparators(QString::fromLatin1(settings->userName));
+    if (const std::optional<QString> name = settingsFileName(relativePath))
+        return configDirectory_ + nativeSeparators(*name);
     return dataDirectory_ + nativeSeparators(relativePath);
 }
 
@@ -88,7 +95,7 @@ QString ProgramPaths::file(const QString& relativePath) const {
     // same name (his own classes beside the delivered "zklib") that must not hide the delivered one.
     const QString own = userFile(relativePath);
     if (QFileInfo(own).isFile()) return own;
-    if (settingsFile(relativePath) && !QFileInfo::exists(delivered)) return own;
+    if (settingsFileName(relativePath) && !QFileInfo::exists(delivered)) return own;
     return delivered;
 }
 

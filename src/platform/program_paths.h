@@ -1,12 +1,14 @@
 #pragma once
-// The program directory and the files under it. The system writes relative program paths with
-// backslashes ("config\prog.dat2"); they become native separators here.
+// The program directory and the files under it. Relative program paths (programfiles::kOptions, or a
+// path the class catalogue stores with backslashes) become native separators here.
 //
 // The program directory holds the delivered tree and is only read. What the program writes goes to
 // folders of the running user: settings and lists to the configuration folder, files the user adds
 // (classes and their pictures) to the data folder. Where both are the program directory (the
 // one-folder layout), everything is read and written there.
 #include <QString>
+
+#include <optional>
 
 namespace wertan {
 
@@ -42,13 +44,8 @@ public:
     // The program directory followed by the relative path; a doubled separator from joining is kept.
     QString deliveredFile(const QString& relativePath) const;
 
-    // The settings and lists the program writes, as relative program paths, with the name each has
-    // in the configuration folder.
-    struct SettingsFile {
-        const char* relativePath;
-        const char* userName;
-    };
-    static const SettingsFile* settingsFile(const QString& relativePath);
+    // For a settings file or list the program writes, the name it has in the configuration folder.
+    static std::optional<QString> settingsFileName(const QString& relativePath);
 
 private:
     QString directory_;

@@ -1,6 +1,7 @@
 #pragma once
 // The self-test of the delivered files: one report line per checked file, and the commands to
 // disable because their file is missing. Pure over a file check, so it runs without a window.
+#include "platform/program_files.h"
 #include "platform/program_paths.h"
 
 #include <QString>
@@ -36,12 +37,12 @@ using SelfTestFileCheck = std::function<bool(const QString& path)>;
 using RestoreProgramOptions = std::function<bool(QString* error)>;
 
 // The relative paths of the fixed rows.
-inline const QString kSelfTestHelpMain = QStringLiteral("pomoc\\main.htm");
-inline const QString kSelfTestHelpProgram = QStringLiteral("pomoc\\pomoc\\pomoc.htm");
-inline const QString kSelfTestHelpIndex = QStringLiteral("pomoc\\pomoc\\indeks.htm");
-inline const QString kSelfTestOptions = QStringLiteral("config\\prog.dat2");
-inline const QString kSelfTestFunctions3 = QStringLiteral("data\\functions.dat");
-inline const QString kSelfTestFunctions4 = QStringLiteral("data\\functions2.dat");
+inline const QString kSelfTestHelpMain = QStringLiteral("pomoc/main.htm");
+inline const QString kSelfTestHelpProgram = QStringLiteral("pomoc/pomoc/pomoc.htm");
+inline const QString kSelfTestHelpIndex = QStringLiteral("pomoc/pomoc/indeks.htm");
+inline const QString kSelfTestOptions = programfiles::kOptions;
+inline const QString kSelfTestFunctions3 = QStringLiteral("data/functions.dat");
+inline const QString kSelfTestFunctions4 = QStringLiteral("data/functions2.dat");
 
 // Checks the files in their order and builds the report. A missing options file is written anew
 // with `restore`, and the second line says whether that worked.

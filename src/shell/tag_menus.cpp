@@ -23,7 +23,7 @@ std::string TagMenuEntry::insertText(bool lowerCaseTags) const {
 }
 
 const char* styleMenuFile(bool html5) {
-    return html5 ? "data\\styltags-html5.dat" : "data\\styltags.dat";
+    return html5 ? "data/styltags-html5.dat" : "data/styltags.dat";
 }
 
 std::vector<std::string> splitTagFileLines(std::string_view bytes) {

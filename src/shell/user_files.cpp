@@ -3,6 +3,7 @@
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
 #include "ftp/private_files.h"
+#include "platform/program_files.h"
 #include "settings/program_options.h"
 #include "text/document_text.h"
 #include "text/error_text.h"
@@ -55,32 +56,32 @@ UserFilesSetup prepareUserFiles(const ProgramPaths& paths) {
     // The files the program writes, with the defaults of a first start (none for the reopen list,
     // which starts empty without its file; the server settings come from the delivered tree).
     const struct {
-        const char* relativePath;
+        const QString& relativePath;
         std::function<bool(const QString& path, QString* error)> makeDefault;
+        // The server settings are delivered: every user starts from them (or from what an older
+        // version changed in them).
+        bool delivered = false;
     } files[] = {
-        {"config\\prog.dat2",
+        {programfiles::kOptions,
          [](const QString& path, QString* error) {
              return writeProgramOptions(path, recordFromForm(initialProgramOptionsForm()), error);
          }},
-        {"config\\reloaddoc.dat2", nullptr},
-        {"config\\ftp.dat2",
+        {programfiles::kReopenList, nullptr},
+        {programfiles::kFtpOptions,
          [](const QString& path, QString* error) {
              return ftp::writeOptionsFile(path, ftp::FtpOptions{}, error);
          }},
-        {"data\\sftp.dat2",
+        {programfiles::kSites,
          [](const QString& path, QString* error) { return ftp::writeSiteFile(path, {}, error); }},
-        {"config\\httpserv\\path.dat", nullptr},
-        {"config\\dataserv\\path.dat", nullptr},
+        {programfiles::kWebServerSettings, nullptr, true},
+        {programfiles::kDatabaseServerSettings, nullptr, true},
     };
     for (const auto& file : files) {
-        const QString relative = QString::fromLatin1(file.relativePath);
+        const QString& relative = file.relativePath;
         const QString target = paths.userFile(relative);
         const QString old = paths.deliveredFile(relative);
         if (!makeFolder(QFileInfo(target).absolutePath(), &setup.errors)) continue;
-        // The server settings are delivered: every user starts from them (or from what an older
-        // version changed in them).
-        const bool delivered = relative.startsWith(QStringLiteral("config\\httpserv")) ||
-                               relative.startsWith(QStringLiteral("config\\dataserv"));
+        const bool delivered = file.delivered;
         QString error;
         if (delivered ? QFileInfo(old).isFile() : leftByOlderVersion(old)) {
             if (copyPrivately(old, target, &error)) {

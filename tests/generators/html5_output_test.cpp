@@ -241,8 +241,7 @@ TEST(Html5Output, EveryTemplateAndStyleMenuEntryPassesTidy) {
     TagMenu menu;
     QString error;
     ASSERT_TRUE(
-        loadTagMenu(QStringLiteral(WERTAN_PROGRAM_SOURCE_DIR "/") +
-                        QString::fromLatin1(styleMenuFile(true)).replace(QLatin1Char('\\'), QLatin1Char('/')),
+        loadTagMenu(QStringLiteral(WERTAN_PROGRAM_SOURCE_DIR "/") + QString::fromLatin1(styleMenuFile(true)),
                     &menu, &error))
         << error.toStdString();
     for (const TagMenuEntry& entry : menu.entries)
@@ -460,6 +459,6 @@ TEST(Html5Output, TemplatesAndTheStyleMenu) {
     // PHP templates are not HTML: the same with HTML5.
     EXPECT_EQ(snippetInsertLines(SnippetId::IfBlock, false, true),
               snippetInsertLines(SnippetId::IfBlock, false));
-    EXPECT_STREQ(styleMenuFile(false), "data\\styltags.dat");
-    EXPECT_STREQ(styleMenuFile(true), "data\\styltags-html5.dat");
+    EXPECT_STREQ(styleMenuFile(false), "data/styltags.dat");
+    EXPECT_STREQ(styleMenuFile(true), "data/styltags-html5.dat");
 }

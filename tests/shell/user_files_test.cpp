@@ -44,12 +44,12 @@ TEST(ProgramPathsTest, EachFileHasItsPlaceForTheUser) {
         const char* relative;
         const char* written;
     } rows[] = {
-        {"config\\prog.dat2", "/home/ala/.config/wertanphp/prog.dat2"},
-        {"config\\reloaddoc.dat2", "/home/ala/.config/wertanphp/reloaddoc.dat2"},
-        {"config\\ftp.dat2", "/home/ala/.config/wertanphp/ftp.dat2"},
-        {"data\\sftp.dat2", "/home/ala/.config/wertanphp/sftp.dat2"},
-        {"config\\httpserv\\path.dat", "/home/ala/.config/wertanphp/httpserv/path.dat"},
-        {"config\\dataserv\\path.dat", "/home/ala/.config/wertanphp/dataserv/path.dat"},
+        {"config/prog.dat2", "/home/ala/.config/wertanphp/prog.dat2"},
+        {"config/reloaddoc.dat2", "/home/ala/.config/wertanphp/reloaddoc.dat2"},
+        {"config/ftp.dat2", "/home/ala/.config/wertanphp/ftp.dat2"},
+        {"data/sftp.dat2", "/home/ala/.config/wertanphp/sftp.dat2"},
+        {"config/httpserv/path.dat", "/home/ala/.config/wertanphp/httpserv/path.dat"},
+        {"config/dataserv/path.dat", "/home/ala/.config/wertanphp/dataserv/path.dat"},
         {"data\\classes\\class.cls", "/home/ala/.config/wertanphp/class.cls"},
         {"DATA\\Classes\\CLASS.CLS", "/home/ala/.config/wertanphp/class.cls"},
         {"data/classes/class.cls", "/home/ala/.config/wertanphp/class.cls"},
@@ -61,16 +61,16 @@ TEST(ProgramPathsTest, EachFileHasItsPlaceForTheUser) {
     for (const auto& row : rows)
         EXPECT_EQ(paths.userFile(QString::fromLatin1(row.relative)), QString::fromLatin1(row.written))
             << row.relative;
-    EXPECT_EQ(paths.deliveredFile(QStringLiteral("config\\httpserv\\router.php")),
+    EXPECT_EQ(paths.deliveredFile(QStringLiteral("config/httpserv/router.php")),
               QStringLiteral("/usr/lib/wertanphp/config/httpserv/router.php"));
     EXPECT_TRUE(paths.hasUserFolders());
 
     // The one-folder layout reads and writes everything in the program folder.
     const ProgramPaths one(QStringLiteral("/opt/wertan"));
     EXPECT_FALSE(one.hasUserFolders());
-    EXPECT_EQ(one.userFile(QStringLiteral("config\\prog.dat2")),
+    EXPECT_EQ(one.userFile(QStringLiteral("config/prog.dat2")),
               QStringLiteral("/opt/wertan/config/prog.dat2"));
-    EXPECT_EQ(one.file(QStringLiteral("config\\prog.dat2")), QStringLiteral("/opt/wertan/config/prog.dat2"));
+    EXPECT_EQ(one.file(QStringLiteral("config/prog.dat2")), QStringLiteral("/opt/wertan/config/prog.dat2"));
     EXPECT_EQ(one.file(QStringLiteral("zklib\\")), QStringLiteral("/opt/wertan/zklib/"));
 }
 
@@ -78,14 +78,14 @@ TEST(ProgramPathsTest, FilesAreReadFromTheUsersCopyElseFromTheDeliveredTree) {
     TempDir dir;
     const ProgramPaths paths(dir.file(QStringLiteral("program")), dir.file(QStringLiteral("config")),
                              dir.file(QStringLiteral("data")));
-    const QString catalogue = QStringLiteral("data\\classes\\class.cls");
+    const QString catalogue = QStringLiteral("data/classes/class.cls");
     const QString delivered = dir.write(QStringLiteral("program/data/classes/class.cls"), "dostarczony");
     EXPECT_EQ(paths.file(catalogue), delivered);
     // Once the user's copy exists it is read instead.
     const QString own = dir.write(QStringLiteral("config/class.cls"), "własny");
     EXPECT_EQ(paths.file(catalogue), own);
     // A settings file that is neither delivered nor made yet is named where it will be.
-    EXPECT_EQ(paths.file(QStringLiteral("config\\prog.dat2")), dir.file(QStringLiteral("config/prog.dat2")));
+    EXPECT_EQ(paths.file(QStringLiteral("config/prog.dat2")), dir.file(QStringLiteral("config/prog.dat2")));
     // An addition: the user's file if he has it, else the delivered one.
     dir.write(QStringLiteral("program/zklib/baza/baza.php"), "<?php");
     EXPECT_EQ(paths.file(QStringLiteral("zklib\\baza\\baza.php")),
@@ -129,38 +129,37 @@ TEST_F(UserFilesTest, AFirstStartMakesTheDefaultsAndLeavesTheProgramFolderAlone)
     EXPECT_TRUE(setup.firstStart);
     EXPECT_TRUE(setup.errors.isEmpty()) << setup.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(setup.takenOver.isEmpty());
-    EXPECT_EQ(setup.made,
-              (QStringList{QStringLiteral("config\\prog.dat2"), QStringLiteral("config\\ftp.dat2"),
-                           QStringLiteral("data\\sftp.dat2")}));
+    EXPECT_EQ(setup.made, (QStringList{QStringLiteral("config/prog.dat2"), QStringLiteral("config/ftp.dat2"),
+                                       QStringLiteral("data/sftp.dat2")}));
     EXPECT_EQ(snapshot(program), before);
 
     // The options: the document root is this user's public_html.
     ProgramOptionsRecord options;
     QString error;
-    ASSERT_TRUE(readProgramOptions(paths.userFile(QStringLiteral("config\\prog.dat2")), &options, &error));
+    ASSERT_TRUE(readProgramOptions(paths.userFile(QStringLiteral("config/prog.dat2")), &options, &error));
     EXPECT_EQ(options, recordFromForm(initialProgramOptionsForm()));
     EXPECT_EQ(fromWin1250(options.documentRoot), QDir::homePath() + QStringLiteral("/public_html"));
     ftp::FtpOptions ftpOptions;
-    EXPECT_TRUE(ftp::decodeOptions(bytesOf(paths.userFile(QStringLiteral("config\\ftp.dat2"))), &ftpOptions));
+    EXPECT_TRUE(ftp::decodeOptions(bytesOf(paths.userFile(QStringLiteral("config/ftp.dat2"))), &ftpOptions));
     // The site list is empty and private; so is the folder.
-    const QString sites = paths.userFile(QStringLiteral("data\\sftp.dat2"));
+    const QString sites = paths.userFile(QStringLiteral("data/sftp.dat2"));
     EXPECT_EQ(bytesOf(sites), "");
     EXPECT_EQ(QFileInfo(sites).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     EXPECT_EQ(QFileInfo(paths.configDirectory()).permissions() &
                   (QFileDevice::ReadOther | QFileDevice::ExeOther),
               0);
     // The server settings are the delivered ones, byte for byte; the reopen list starts without a file.
-    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config\\httpserv\\path.dat"))),
+    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config/httpserv/path.dat"))),
               "Apache\r\n/usr/sbin\r\n0\r\n");
-    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config\\dataserv\\path.dat"))),
+    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config/dataserv/path.dat"))),
               "mySQL\r\n/usr/bin\r\n0\r\n");
-    EXPECT_FALSE(QFileInfo::exists(paths.userFile(QStringLiteral("config\\reloaddoc.dat2"))));
+    EXPECT_FALSE(QFileInfo::exists(paths.userFile(QStringLiteral("config/reloaddoc.dat2"))));
 
     // The next start is not a first start: a file the user lost stays missing.
-    QFile::remove(paths.userFile(QStringLiteral("config\\prog.dat2")));
+    QFile::remove(paths.userFile(QStringLiteral("config/prog.dat2")));
     const UserFilesSetup next = prepareUserFiles(paths);
     EXPECT_FALSE(next.firstStart);
-    EXPECT_FALSE(QFileInfo::exists(paths.userFile(QStringLiteral("config\\prog.dat2"))));
+    EXPECT_FALSE(QFileInfo::exists(paths.userFile(QStringLiteral("config/prog.dat2"))));
 }
 
 TEST_F(UserFilesTest, FilesAnOlderVersionLeftInTheProgramFolderAreTakenOverOnce) {
@@ -174,19 +173,18 @@ TEST_F(UserFilesTest, FilesAnOlderVersionLeftInTheProgramFolderAreTakenOverOnce)
     const UserFilesSetup setup = prepareUserFiles(paths);
     EXPECT_TRUE(setup.errors.isEmpty()) << setup.errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(setup.takenOver,
-              (QStringList{QStringLiteral("config\\prog.dat2"), QStringLiteral("config\\reloaddoc.dat2")}));
-    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config\\prog.dat2"))), options);
-    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config\\reloaddoc.dat2"))), reopen);
-    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config\\httpserv\\path.dat"))), http);
+              (QStringList{QStringLiteral("config/prog.dat2"), QStringLiteral("config/reloaddoc.dat2")}));
+    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config/prog.dat2"))), options);
+    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config/reloaddoc.dat2"))), reopen);
+    EXPECT_EQ(bytesOf(paths.userFile(QStringLiteral("config/httpserv/path.dat"))), http);
     // What was not there is made from the defaults.
-    EXPECT_EQ(setup.made,
-              (QStringList{QStringLiteral("config\\ftp.dat2"), QStringLiteral("data\\sftp.dat2")}));
+    EXPECT_EQ(setup.made, (QStringList{QStringLiteral("config/ftp.dat2"), QStringLiteral("data/sftp.dat2")}));
     EXPECT_EQ(snapshot(program), before) << "the old files stay for the older version";
 
     // Once: a later start takes nothing over again.
-    QFile::remove(paths.userFile(QStringLiteral("config\\reloaddoc.dat2")));
+    QFile::remove(paths.userFile(QStringLiteral("config/reloaddoc.dat2")));
     EXPECT_TRUE(prepareUserFiles(paths).takenOver.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(paths.userFile(QStringLiteral("config\\reloaddoc.dat2"))));
+    EXPECT_FALSE(QFileInfo::exists(paths.userFile(QStringLiteral("config/reloaddoc.dat2"))));
 }
 
 TEST_F(UserFilesTest, AnotherUsersFilesInTheProgramFolderAreNotTakenOver) {
@@ -207,7 +205,7 @@ TEST_F(UserFilesTest, AnotherUsersFilesInTheProgramFolderAreNotTakenOver) {
         },
         ChildUser{true, -1, {}});
     ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.output, "|config\\prog.dat2,config\\ftp.dat2,data\\sftp.dat2|");
+    EXPECT_EQ(result.output, "|config/prog.dat2,config/ftp.dat2,data/sftp.dat2|");
     EXPECT_EQ(readAll(old), QByteArray(515, '\x07'));
 }
 
@@ -237,8 +235,8 @@ TEST_F(FirstStartTest, ANewUserIsAskedNothingAndEachUserHasHisOwnSettings) {
         << prompts.askedTexts(AskedPrompt::Kind::Message).join(QLatin1Char('|')).toStdString()
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(window->settings().documentRoot, QDir::homePath() + QStringLiteral("/public_html"));
-    for (const char* file : {"config\\prog.dat2", "config\\ftp.dat2", "data\\sftp.dat2",
-                             "config\\httpserv\\path.dat", "config\\dataserv\\path.dat"})
+    for (const char* file : {"config/prog.dat2", "config/ftp.dat2", "data/sftp.dat2",
+                             "config/httpserv/path.dat", "config/dataserv/path.dat"})
         EXPECT_TRUE(QFileInfo(userFile(QString::fromLatin1(file))).isFile()) << file;
     window.reset(); // writes what it keeps at exit
     EXPECT_EQ(snapshot(programDir), before);
@@ -247,7 +245,7 @@ TEST_F(FirstStartTest, ANewUserIsAskedNothingAndEachUserHasHisOwnSettings) {
     QString error;
     ProgramOptionsForm form = initialProgramOptionsForm(QStringLiteral("/srv/ala"));
     ASSERT_TRUE(
-        writeProgramOptions(userFile(QStringLiteral("config\\prog.dat2")), recordFromForm(form), &error));
+        writeProgramOptions(userFile(QStringLiteral("config/prog.dat2")), recordFromForm(form), &error));
     TempDir second;
     PrivateXdgFolders secondXdg(second.path());
     const QByteArray home = qgetenv("HOME");
@@ -256,7 +254,7 @@ TEST_F(FirstStartTest, ANewUserIsAskedNothingAndEachUserHasHisOwnSettings) {
     start({});
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_EQ(window->settings().documentRoot, second.path() + QStringLiteral("/public_html"));
-    EXPECT_TRUE(userFile(QStringLiteral("config\\prog.dat2")).startsWith(second.path()));
+    EXPECT_TRUE(userFile(QStringLiteral("config/prog.dat2")).startsWith(second.path()));
     window.reset();
     qputenv("HOME", home);
 }

@@ -382,7 +382,7 @@ bool MainWindow::buildTagMenus() {
         MenuId menu;
         bool html;
     } tagMenus[] = {{styleMenuFile(styleMenuHtml5_), menus::Styles, true},
-                    {"data\\zkphptags.dat", menus::InsertTagTemplates, false}};
+                    {"data/zkphptags.dat", menus::InsertTagTemplates, false}};
     for (const auto& m : tagMenus)
         if (!fillTagMenu(m.file, menu(m.menu), m.html)) return false;
     connect(&settings_, &CurrentSettings::changed, this, &MainWindow::followHtml5Option);

@@ -1,5 +1,6 @@
 // The command set of the main window: the menus and pop-ups built from the command table, the
 // handlers of the commands the main window answers itself, and the tool area.
+#include "platform/program_files.h"
 #include "shell/ui/main_window.h"
 
 #include "editor/colouring_kind.h"
@@ -100,7 +101,7 @@ void MainWindow::connectDocumentCommands() {
     r.setHandler(cmd::EditPaste, [this] { editorClipboard(ClipboardAction::Paste); });
     r.setHandler(cmd::EditPasteNew, [w] { w->pasteIntoNewDocument(); });
     r.setHandler(cmd::ToolsPresentation, [this] {
-        const QString program = services_.paths.file(QStringLiteral("tools\\prezentacja"));
+        const QString program = services_.paths.file(programfiles::kPresentationFolder);
         QString error;
         if (!services_.launcher.startProgram(program, {}, services_.paths.directory(), &error))
             services_.prompts.error(error);

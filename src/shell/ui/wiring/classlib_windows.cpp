@@ -6,6 +6,7 @@
 #include "classlib/ui/class_wizard_dialog.h"
 #include "classlib/ui/template_panel.h"
 #include "editor/ui/code_editor.h"
+#include "platform/program_files.h"
 #include "platform/prompts.h"
 #include "projects/add_to_project.h"
 #include "projects/ui/project_windows.h"
@@ -121,7 +122,7 @@ void createClasslibWindows(MainWindow& main) {
         [&paths](const QString& relative) { return paths.file(relative); }, prompts,
         [panel](const QString& path) { panel->open(path); }, &main);
     // The delivered catalogue is read until the user changes it; then his own copy is.
-    const QString catalogueName = QStringLiteral("data\\classes\\class.cls");
+    const QString catalogueName = programfiles::kClassCatalogue;
     const QString cataloguePath = paths.file(catalogueName);
     if (!QFileInfo::exists(cataloguePath)) {
         if (QMenu* classes = main.menu(menus::Classes)) classes->setEnabled(false);
@@ -169,7 +170,7 @@ void createClasslibWindows(MainWindow& main) {
 
     // The class wizard.
     auto* wizard =
-        new ClassWizardDialog(prompts, paths.deliveredFile(QStringLiteral("data\\classes\\wizard")), &main);
+        new ClassWizardDialog(prompts, paths.deliveredFile(programfiles::kClassWizardFolder), &main);
     wizard->intoNewDocument = [&workspace](const std::vector<std::string>& lines) {
         DocumentPage* page = workspace.newPhpDocument();
         std::string text;

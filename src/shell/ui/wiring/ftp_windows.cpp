@@ -7,6 +7,7 @@
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/remote_browser_window.h"
+#include "platform/program_files.h"
 #include "platform/prompts.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
@@ -43,12 +44,11 @@ void createFtpWindows(MainWindow& main) {
         workingFolder = QDir::tempPath();
     }
 
-    auto* sites =
-        new FtpSitesDialog(prompts, main.services().paths.userFile(QStringLiteral("data\\sftp.dat2")), &main);
+    auto* sites = new FtpSitesDialog(prompts, main.services().paths.userFile(programfiles::kSites), &main);
     sites->createStep();
     auto* options = new FtpOptionsDialog(prompts, main.services().settingsStore,
-                                         main.services().paths.userFile(QStringLiteral("config\\ftp.dat2")),
-                                         *sites, workingFolder, &main);
+                                         main.services().paths.userFile(programfiles::kFtpOptions), *sites,
+                                         workingFolder, &main);
     options->createStep();
 
     // Each remote document carries its origin (server, remote name, local copy) in its document.

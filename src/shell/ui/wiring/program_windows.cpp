@@ -1,4 +1,5 @@
 #include "shell/ui/wiring/program_windows.h"
+#include "platform/program_files.h"
 
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
@@ -28,9 +29,8 @@ void createGotoLine(MainWindow& main) {
 
 // The options dialog reads config\prog.dat2 and publishes its values into the program's settings.
 void createProgramOptions(MainWindow& main) {
-    auto* window =
-        new ProgramOptionsDialog(main.currentSettings(), main.services().prompts,
-                                 main.services().paths.userFile(QStringLiteral("config\\prog.dat2")), &main);
+    auto* window = new ProgramOptionsDialog(main.currentSettings(), main.services().prompts,
+                                            main.services().paths.userFile(programfiles::kOptions), &main);
     window->createStep();
     if (QAction* command = main.action(cmd::ToolsOptions)) {
         command->setToolTip(QStringLiteral("Opcje umożliwiające skonfigurowanie ogólne programu."));
@@ -63,7 +63,7 @@ void createEditorOptions(MainWindow& main, const QStringList& arguments) {
 void createReopenList(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     auto* window = new ReopenListDialog(
-        main.services().prompts, main.services().paths.userFile(QStringLiteral("config\\reloaddoc.dat2")),
+        main.services().prompts, main.services().paths.userFile(programfiles::kReopenList),
         main.menu(menus::FileReopen),
         [&workspace](const QString& path) { workspace.openDocument(path, upperExtension(path)); }, &main);
     window->refresh();

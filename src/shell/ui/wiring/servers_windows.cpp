@@ -1,6 +1,7 @@
 // The local servers' windows and commands: the server control with its two settings files, the
 // "Serwery" tool window, the configuration dialog and the "Serwery" menu's commands.
 #include "browser/ui/browser_frame.h"
+#include "platform/program_files.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "servers/preview_error_page.h"
@@ -159,7 +160,7 @@ void addStatusLamps(MainWindow& main, ServersWiring* wiring) {
 // A document root chosen with the servers goes where the program options keep it, so the options
 // dialog and the next run have it too. False after telling why it could not be kept.
 bool keepDocumentRoot(ShellServices& services, const QString& root) {
-    const QString path = services.paths.userFile(QStringLiteral("config\\prog.dat2"));
+    const QString path = services.paths.userFile(programfiles::kOptions);
     std::size_t lost = 0;
     const std::string encoded = toWin1250(QDir::toNativeSeparators(root), &lost);
     QString error;
@@ -259,19 +260,18 @@ void showPolishErrorPages(MainWindow& main, ServerControl* control) {
 ServerControl* createServersWindows(MainWindow& main) {
     ShellServices& services = main.services();
     CurrentSettings& settings = main.currentSettings();
-    auto* control =
-        new ServerControl({services.launcher, services.prompts,
-                           services.paths.userFile(QStringLiteral("config\\httpserv\\path.dat")),
-                           services.paths.userFile(QStringLiteral("config\\dataserv\\path.dat")),
-                           services.paths.file(QStringLiteral("config\\httpserv\\router.php")),
-                           [&settings] { return settings.values().documentRoot; },
-                           [&settings] { return settings.values().testUrl; },
-                           [&settings, &services](const QString& url) {
-                               settings.change([&url](UserSettings& s) { s.testUrl = url; });
-                               services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
-                           },
-                           services.paths.userFile(QStringLiteral("config\\httpserv\\apache"))},
-                          &main);
+    auto* control = new ServerControl(
+        {services.launcher, services.prompts, services.paths.userFile(programfiles::kWebServerSettings),
+         services.paths.userFile(programfiles::kDatabaseServerSettings),
+         services.paths.file(programfiles::kServerRouter),
+         [&settings] { return settings.values().documentRoot; },
+         [&settings] { return settings.values().testUrl; },
+         [&settings, &services](const QString& url) {
+             settings.change([&url](UserSettings& s) { s.testUrl = url; });
+             services.settingsStore.writeText(kServersKey, QStringLiteral("TestUrl"), url);
+         },
+         services.paths.userFile(programfiles::kApacheFolder)},
+        &main);
     control->setObjectName(QStringLiteral("ServerControl"));
     auto* tool = new ServersToolWindow(&main);
     tool->hide();
