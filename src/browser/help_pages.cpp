@@ -43,36 +43,28 @@ std::vector<HelpLink> buildHelpLinks() {
          QStringLiteral("Shift+F1"),
          QStringLiteral("Otwiera indeks pomocy programu.")},
         {{}, {}, {}, {}, {}},
-        {html, QStringLiteral("Specyfikacja"), QStringLiteral("pomoc\\ref\\html\\cover.html"), {}, {}},
-        {html, QStringLiteral("Referencje"), QStringLiteral("pomoc\\ref\\html\\references.html"), {}, {}},
+        {html, QStringLiteral("Specyfikacja"), QStringLiteral("pomoc/ref/html/cover.html"), {}, {}},
+        {html, QStringLiteral("Referencje"), QStringLiteral("pomoc/ref/html/references.html"), {}, {}},
         {html,
          QStringLiteral("Wymagania i zalecenia"),
-         QStringLiteral("pomoc\\ref\\html\\conform.html"),
+         QStringLiteral("pomoc/ref/html/conform.html"),
          {},
          {}},
-        {html, QStringLiteral("Prezentacja"), QStringLiteral("pomoc\\ref\\html\\charset.html"), {}, {}},
-        {html, QStringLiteral("Podstawowe typy"), QStringLiteral("pomoc\\ref\\html\\types.html"), {}, {}},
+        {html, QStringLiteral("Prezentacja"), QStringLiteral("pomoc/ref/html/charset.html"), {}, {}},
+        {html, QStringLiteral("Podstawowe typy"), QStringLiteral("pomoc/ref/html/types.html"), {}, {}},
         {QStringLiteral("Referencje (Ang.)"),
          QStringLiteral("XHTML"),
-         QStringLiteral("pomoc\\ref\\xhtml\\Overview.html"),
+         QStringLiteral("pomoc/ref/xhtml/Overview.html"),
          {},
          {}},
-        {css, QStringLiteral("Kontekst"), QStringLiteral("pomoc\\ref\\css\\cover.html"), {}, {}},
-        {css, QStringLiteral("Indeks"), QStringLiteral("pomoc\\ref\\css\\indexlist.html"), {}, {}},
-        {manual, QStringLiteral("Strona główna"), QStringLiteral("pomoc\\manual\\manual.html"), {}, {}},
+        {css, QStringLiteral("Kontekst"), QStringLiteral("pomoc/ref/css/cover.html"), {}, {}},
+        {css, QStringLiteral("Indeks"), QStringLiteral("pomoc/ref/css/indexlist.html"), {}, {}},
+        {manual, QStringLiteral("Strona główna"), QStringLiteral("pomoc/manual/manual.html"), {}, {}},
         {manual, {}, {}, {}, {}},
-        {manual, QStringLiteral("I Początki"), QStringLiteral("pomoc\\manual\\getting-started.html"), {}, {}},
-        {manual,
-         QStringLiteral("II Referencje języka"),
-         QStringLiteral("pomoc\\manual\\langref.html"),
-         {},
-         {}},
-        {manual, QStringLiteral("III Cechy języka"), QStringLiteral("pomoc\\manual\\features.html"), {}, {}},
-        {functions,
-         QStringLiteral("Wszystkie funkcje"),
-         QStringLiteral("pomoc\\manual\\funcref.html"),
-         {},
-         {}},
+        {manual, QStringLiteral("I Początki"), QStringLiteral("pomoc/manual/getting-started.html"), {}, {}},
+        {manual, QStringLiteral("II Referencje języka"), QStringLiteral("pomoc/manual/langref.html"), {}, {}},
+        {manual, QStringLiteral("III Cechy języka"), QStringLiteral("pomoc/manual/features.html"), {}, {}},
+        {functions, QStringLiteral("Wszystkie funkcje"), QStringLiteral("pomoc/manual/funcref.html"), {}, {}},
         {functions, {}, {}, {}, {}},
     };
     // The function groups, as caption and page under pomoc\manual\.
@@ -136,11 +128,11 @@ std::vector<HelpLink> buildHelpLinks() {
     for (const auto& group : groups)
         links.push_back({functions,
                          QString::fromLatin1(group[0]),
-                         QStringLiteral("pomoc\\manual\\") + QString::fromLatin1(group[1]),
+                         QStringLiteral("pomoc/manual/") + QString::fromLatin1(group[1]),
                          {},
                          {}});
     links.push_back(
-        {manual, QStringLiteral("V Dodatek"), QStringLiteral("pomoc\\manual\\appendixes.html"), {}, {}});
+        {manual, QStringLiteral("V Dodatek"), QStringLiteral("pomoc/manual/appendixes.html"), {}, {}});
     return links;
 }
 

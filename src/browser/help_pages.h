@@ -8,9 +8,9 @@
 
 namespace wertan {
 
-inline const QString kHelpMainPage = QStringLiteral("pomoc\\main.htm");
-inline const QString kHelpProgramPage = QStringLiteral("pomoc\\pomoc\\pomoc.htm");
-inline const QString kHelpIndexPage = QStringLiteral("pomoc\\pomoc\\indeks.htm");
+inline const QString kHelpMainPage = QStringLiteral("pomoc/main.htm");
+inline const QString kHelpProgramPage = QStringLiteral("pomoc/pomoc/pomoc.htm");
+inline const QString kHelpIndexPage = QStringLiteral("pomoc/pomoc/indeks.htm");
 
 // The three items of "Widok" > "Pomoc".
 enum class HelpDisplayMode { InBrowser, InDockingArea, InWindow };

@@ -11,7 +11,7 @@
 namespace wertan {
 
 // The folder of the manual under the program directory.
-inline constexpr std::string_view kManualFolder = "pomoc\\manual\\";
+inline constexpr std::string_view kManualFolder = "pomoc/manual/";
 
 // The page of a control structure ("control-structures.while.html" for "while", "WHILE", ...).
 std::optional<std::string> controlStructurePage(std::string_view word);

@@ -107,7 +107,7 @@ TEST_F(BrowserScreenshots, MiniBrowserWithTheManual) {
     mini->resize(520, 560);
     run(cmd::MiniBrowser); // docked by the browser menu
     window->mainSplitter()->setSizes({380, 620});
-    mini->showProgramPage(QStringLiteral("pomoc\\manual\\ref.strings.html"));
+    mini->showProgramPage(QStringLiteral("pomoc/manual/ref.strings.html"));
     ASSERT_TRUE(
         waitFor([&] { return !mini->frame()->title().isEmpty() && !mini->frame()->isLoading(); }, 30000));
     settle();

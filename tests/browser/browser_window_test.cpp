@@ -86,10 +86,10 @@ protected:
 // The history starts with the help's main page; the web view is made only when the page is shown.
 TEST_F(BrowserWindows, StartsWithTheHelpMainPageAndNoViewYet) {
     showWindow();
-    EXPECT_EQ(frame()->history().history(), QStringList{programPage(QStringLiteral("pomoc\\main.htm"))});
+    EXPECT_EQ(frame()->history().history(), QStringList{programPage(QStringLiteral("pomoc/main.htm"))});
     EXPECT_EQ(frame()->history().historyIndex(), 0);
     EXPECT_FALSE(frame()->hasView());
-    EXPECT_EQ(frame()->addressBox()->currentText(), programPage(QStringLiteral("pomoc\\main.htm")));
+    EXPECT_EQ(frame()->addressBox()->currentText(), programPage(QStringLiteral("pomoc/main.htm")));
     EXPECT_FALSE(mini()->isVisible());
     EXPECT_EQ(mini()->frame()->addressBox()->currentText(), QStringLiteral("http://"));
     EXPECT_FALSE(mini()->frame()->commandAction(QStringLiteral("ActBack"))->isEnabled());
@@ -465,11 +465,11 @@ TEST_F(BrowserWindows, HelpInTheBrowserPageSavesNothing) {
     showWindow();
     QTest::keyClick(window.get(), Qt::Key_F1);
     EXPECT_EQ(pages()->currentIndex(), 1);
-    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
+    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc/pomoc/pomoc.htm")));
     EXPECT_EQ(readAll(path), QByteArray("old"));
     EXPECT_FALSE(browserShownForHelp(*window->parts().browser));
     QTest::keyClick(window.get(), Qt::Key_F1, Qt::ShiftModifier); // already on the page
-    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\indeks.htm")));
+    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc/pomoc/indeks.htm")));
     EXPECT_FALSE(browserShownForHelp(*window->parts().browser));
     switchToCode();
     run(cmd::PreviewNothing);
@@ -494,12 +494,12 @@ TEST_F(BrowserWindows, HelpInTheDockingArea) {
     EXPECT_TRUE(mini()->isVisible());
     EXPECT_TRUE(window->dockingArea()->isAncestorOf(mini()));
     EXPECT_EQ(mini()->frame()->history().history(),
-              QStringList{programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm"))});
+              QStringList{programPage(QStringLiteral("pomoc/pomoc/pomoc.htm"))});
     EXPECT_TRUE(window->action(cmd::MiniBrowser)->isChecked());
 
     run(cmd::HelpHomePage);
     EXPECT_EQ(pages()->currentIndex(), 1);
-    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\main.htm")));
+    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc/main.htm")));
 
     // The window mode: the mini browser floats.
     run(cmd::ViewHelpInWindow);
@@ -507,7 +507,7 @@ TEST_F(BrowserWindows, HelpInTheDockingArea) {
     EXPECT_TRUE(mini()->isVisible());
     EXPECT_TRUE(mini()->isWindow());
     EXPECT_EQ(mini()->frame()->history().history().last(),
-              programPage(QStringLiteral("pomoc\\pomoc\\indeks.htm")));
+              programPage(QStringLiteral("pomoc/pomoc/indeks.htm")));
 }
 
 // "Mini Przeglądarka" docks the mini browser; closing it hides it and unchecks the item; choosing
@@ -540,11 +540,11 @@ TEST_F(BrowserWindows, LinkMenuAndHelpButtons) {
     QMenu* links = mini()->linkMenu();
     QAction* funcref = nullptr;
     for (QAction* a : links->findChildren<QAction*>())
-        if (a->data().toString() == QStringLiteral("pomoc\\manual\\funcref.html")) funcref = a;
+        if (a->data().toString() == QStringLiteral("pomoc/manual/funcref.html")) funcref = a;
     ASSERT_NE(funcref, nullptr);
     funcref->trigger();
     EXPECT_EQ(mini()->frame()->history().history().last(),
-              programPage(QStringLiteral("pomoc\\manual\\funcref.html")));
+              programPage(QStringLiteral("pomoc/manual/funcref.html")));
     ASSERT_TRUE(waitFor(
         [&] {
             return mini()->frame()->title().contains(QStringLiteral("Function Reference")) ||
@@ -554,10 +554,10 @@ TEST_F(BrowserWindows, LinkMenuAndHelpButtons) {
         << mini()->frame()->title().toStdString();
 
     mini()->frame()->helpButton()->click();
-    EXPECT_EQ(mini()->frame()->history().history().last(), programPage(QStringLiteral("pomoc\\main.htm")));
+    EXPECT_EQ(mini()->frame()->history().history().last(), programPage(QStringLiteral("pomoc/main.htm")));
     window->action(cmd::HelpMain)->setEnabled(false);
     frame()->helpButton()->click();
-    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
+    EXPECT_EQ(frame()->history().history().last(), programPage(QStringLiteral("pomoc/pomoc/pomoc.htm")));
 }
 
 // A link clicked in a page goes to the history and the address box, not to the drop-down list; Back

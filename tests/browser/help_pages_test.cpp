@@ -24,8 +24,8 @@ TEST(HelpPages, DisplayModeDecidesWhereAPageGoes) {
         EXPECT_EQ(helpTarget(c.mode, c.areaVisible), c.help) << int(c.mode) << c.areaVisible;
         EXPECT_EQ(homePageTarget(c.mode), c.home) << int(c.mode);
     }
-    EXPECT_EQ(helpButtonPage(true), QStringLiteral("pomoc\\main.htm"));
-    EXPECT_EQ(helpButtonPage(false), QStringLiteral("pomoc\\pomoc\\pomoc.htm"));
+    EXPECT_EQ(helpButtonPage(true), QStringLiteral("pomoc/main.htm"));
+    EXPECT_EQ(helpButtonPage(false), QStringLiteral("pomoc/pomoc/pomoc.htm"));
 }
 
 TEST(HelpPages, LinkMenuHasItsItemsInOrder) {
@@ -42,10 +42,10 @@ TEST(HelpPages, LinkMenuHasItsItemsInOrder) {
     EXPECT_TRUE(groups.contains(QStringLiteral("MySQL ")));
     EXPECT_EQ(links.front().caption, QStringLiteral("&Główna strona pomocy"));
     EXPECT_EQ(links[2].shortcut, QStringLiteral("F1"));
-    EXPECT_EQ(links[2].page, QStringLiteral("pomoc\\pomoc\\pomoc.htm"));
+    EXPECT_EQ(links[2].page, QStringLiteral("pomoc/pomoc/pomoc.htm"));
     EXPECT_EQ(links[3].shortcut, QStringLiteral("Shift+F1"));
     EXPECT_EQ(links.back().caption, QStringLiteral("V Dodatek"));
-    EXPECT_EQ(links.back().page, QStringLiteral("pomoc\\manual\\appendixes.html"));
+    EXPECT_EQ(links.back().page, QStringLiteral("pomoc/manual/appendixes.html"));
     // Every page is named once.
     QSet<QString> pages;
     for (const HelpLink& l : links) {
@@ -75,7 +75,7 @@ TEST(HelpPages, ManualPagesOfTheLinkMenuAreDelivered) {
     const QString program = QString::fromUtf8(WERTAN_PROGRAM_SOURCE_DIR) + QLatin1Char('/');
     int manual = 0;
     for (const HelpLink& l : helpLinks()) {
-        if (!l.page.startsWith(QStringLiteral("pomoc\\manual\\"))) continue;
+        if (!l.page.startsWith(QStringLiteral("pomoc/manual/"))) continue;
         ++manual;
         EXPECT_TRUE(QFile::exists(program + QString(l.page).replace(QLatin1Char('\\'), QLatin1Char('/'))))
             << l.page.toStdString();

@@ -30,47 +30,47 @@ struct FakeManual {
 
 TEST(HintPageLookup, TypingAWordShowsPrefixesWithPagesAndTheWholeWord) {
     FakeManual manual;
-    manual.files = {"pomoc\\manual\\function.str.html", "pomoc\\manual\\function.strlen.html"};
+    manual.files = {"pomoc/manual/function.str.html", "pomoc/manual/function.strlen.html"};
     std::vector<std::optional<std::string>> loads;
     for (const char* w : {"s", "st", "str", "strl", "strle", "strlen"})
         loads.push_back(manual.pages.lookup(w));
     EXPECT_EQ(loads, (std::vector<std::optional<std::string>>{
-                         std::nullopt, std::nullopt, "pomoc\\manual\\function.str.html", std::nullopt,
-                         std::nullopt, "pomoc\\manual\\function.strlen.html"}));
+                         std::nullopt, std::nullopt, "pomoc/manual/function.str.html", std::nullopt,
+                         std::nullopt, "pomoc/manual/function.strlen.html"}));
     EXPECT_EQ(manual.pages.lastHintWord(), "strlen");
 }
 
 TEST(HintPageLookup, TheSameWordIsNotLoadedAgainUntilAnotherWordWasLookedUp) {
     FakeManual manual;
-    manual.files = {"pomoc\\manual\\function.strlen.html"};
+    manual.files = {"pomoc/manual/function.strlen.html"};
     EXPECT_TRUE(manual.pages.lookup("strlen"));
     EXPECT_FALSE(manual.pages.lookup("strlen"));
     // A word without a page leaves the shown page but is remembered.
     EXPECT_FALSE(manual.pages.lookup("moja_zmienna"));
     EXPECT_EQ(manual.pages.lastHintWord(), "moja-zmienna");
-    EXPECT_EQ(manual.pages.lookup("strlen"), "pomoc\\manual\\function.strlen.html");
+    EXPECT_EQ(manual.pages.lookup("strlen"), "pomoc/manual/function.strlen.html");
     // The empty word changes nothing on screen but is remembered too.
     EXPECT_FALSE(manual.pages.lookup(""));
-    EXPECT_EQ(manual.pages.lookup("strlen"), "pomoc\\manual\\function.strlen.html");
+    EXPECT_EQ(manual.pages.lookup("strlen"), "pomoc/manual/function.strlen.html");
 }
 
 TEST(HintPageLookup, UnderscoresHyphensHtmFallbackAndLowerCaseFileNames) {
     FakeManual manual;
-    manual.files = {"pomoc\\manual\\function.str-replace.htm", "pomoc\\manual\\function.strlen.html",
-                    "pomoc\\manual\\control-structures.while.html"};
-    EXPECT_EQ(manual.pages.lookup("str_replace"), "pomoc\\manual\\function.str-replace.htm");
+    manual.files = {"pomoc/manual/function.str-replace.htm", "pomoc/manual/function.strlen.html",
+                    "pomoc/manual/control-structures.while.html"};
+    EXPECT_EQ(manual.pages.lookup("str_replace"), "pomoc/manual/function.str-replace.htm");
     EXPECT_EQ(manual.pages.lastHintWord(), "str-replace");
-    manual.files.insert("pomoc\\manual\\function.str-replace.html");
+    manual.files.insert("pomoc/manual/function.str-replace.html");
     manual.pages.forget();
-    EXPECT_EQ(manual.pages.lookup("str_replace"), "pomoc\\manual\\function.str-replace.html");
+    EXPECT_EQ(manual.pages.lookup("str_replace"), "pomoc/manual/function.str-replace.html");
     // The word is remembered as typed, the file name is lower case.
-    EXPECT_EQ(manual.pages.lookup("StrLen"), "pomoc\\manual\\function.strlen.html");
+    EXPECT_EQ(manual.pages.lookup("StrLen"), "pomoc/manual/function.strlen.html");
     EXPECT_EQ(manual.pages.lastHintWord(), "StrLen");
-    EXPECT_EQ(manual.pages.lookup("WHILE"), "pomoc\\manual\\control-structures.while.html");
+    EXPECT_EQ(manual.pages.lookup("WHILE"), "pomoc/manual/control-structures.while.html");
     // A control structure whose page is missing is not looked up as a function.
     manual.asked.clear();
     EXPECT_FALSE(manual.pages.lookup("for"));
-    EXPECT_EQ(manual.asked, (std::vector<std::string>{"pomoc\\manual\\control-structures.for.html"}));
+    EXPECT_EQ(manual.asked, (std::vector<std::string>{"pomoc/manual/control-structures.for.html"}));
 }
 
 TEST(HintPageLookup, DeliveredManualHasEveryPageOfTheTable) {

@@ -73,15 +73,15 @@ TEST(SelfTest, EachMissingFileGivesItsBrakLineAndDisablesItsCommands) {
         QStringList disabled;
     };
     const Case cases[] = {
-        {QStringLiteral("pomoc\\main.htm"),
+        {QStringLiteral("pomoc/main.htm"),
          0,
          QStringLiteral("Brak głównego pliku pomocy:/prog/pomoc/main.htm"),
          {QStringLiteral("MenuHelp_Main")}},
-        {QStringLiteral("pomoc\\pomoc\\pomoc.htm"),
+        {QStringLiteral("pomoc/pomoc/pomoc.htm"),
          1,
          QStringLiteral("Brak pliku pomocy:/prog/pomoc/pomoc/pomoc.htm"),
          {QStringLiteral("MenuHelp_Program")}},
-        {QStringLiteral("pomoc\\pomoc\\indeks.htm"),
+        {QStringLiteral("pomoc/pomoc/indeks.htm"),
          2,
          QStringLiteral("Brak indeksu pomocy:/prog/pomoc/pomoc/indeks.htm"),
          {QStringLiteral("MenuHelp_Index")}},

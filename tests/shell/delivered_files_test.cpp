@@ -198,10 +198,10 @@ const DeliveredFile kDeliveredFiles[] = {
     {"data\\classes\\wizard\\page7.jpg", jpegPicture},
     {"data\\classes\\wizard\\page8.jpg", jpegPicture},
     // Help: the start page of the browser, the program's help and index, the manual's start page.
-    {"pomoc\\main.htm", htmlPage},
-    {"pomoc\\pomoc\\pomoc.htm", htmlPage},
-    {"pomoc\\pomoc\\indeks.htm", htmlPage},
-    {"pomoc\\manual\\manual.html", htmlPage},
+    {"pomoc/main.htm", htmlPage},
+    {"pomoc/pomoc/pomoc.htm", htmlPage},
+    {"pomoc/pomoc/indeks.htm", htmlPage},
+    {"pomoc/manual/manual.html", htmlPage},
     // The servers: the built-in PHP web server with its router, the database server.
     {"config\\httpserv\\path.dat", httpServer},
     {"config\\httpserv\\router.php", phpScript},

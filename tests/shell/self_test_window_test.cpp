@@ -50,12 +50,12 @@ TEST_F(SelfTestWindowTest, FreshBuildPassesTheSelfTestWithoutAnyMessage) {
     for (const QString& line : lines)
         EXPECT_TRUE(line.endsWith(QStringLiteral(" - JEST"))) << line.toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Główny plik pomocy:") +
-                            programFile(QStringLiteral("pomoc\\main.htm")) + QStringLiteral(" - JEST"));
+                            programFile(QStringLiteral("pomoc/main.htm")) + QStringLiteral(" - JEST"));
     for (const CommandId id : {cmd::HelpMain, cmd::HelpProgram, cmd::HelpIndex})
         EXPECT_TRUE(enabled(id)) << id.storedName();
     EXPECT_TRUE(selfTest()->disabledCommands().isEmpty());
     EXPECT_EQ(window->services().paths.file(helpButtonPage(enabled(cmd::HelpMain))),
-              programFile(QStringLiteral("pomoc\\main.htm")));
+              programFile(QStringLiteral("pomoc/main.htm")));
 }
 
 TEST_F(SelfTestWindowTest, AnOptionsFileLostAfterTheFirstStartAsksOnlyAboutTheOptions) {
@@ -96,7 +96,7 @@ TEST_F(SelfTestWindowTest, MissingHelpPageDisablesItsCommandWhichStaysDisabledWh
         EXPECT_FALSE(enabled(c.command));
         if (c.line == 0) {
             EXPECT_EQ(window->services().paths.file(helpButtonPage(enabled(cmd::HelpMain))),
-                      programFile(QStringLiteral("pomoc\\pomoc\\pomoc.htm")));
+                      programFile(QStringLiteral("pomoc/pomoc/pomoc.htm")));
         }
 
         // The page comes back: "Start" reports it present, the command stays disabled.
