@@ -42,7 +42,8 @@ constexpr const char* kReplacement = "$rezultat";
 
 std::size_t occurrences() {
     std::size_t count = 0;
-    for (std::size_t at = document().find(kWord); at != std::string::npos; at = document().find(kWord, at + 1))
+    for (std::size_t at = document().find(kWord); at != std::string::npos;
+         at = document().find(kWord, at + 1))
         ++count;
     return count;
 }
@@ -139,7 +140,8 @@ int main(int argc, char** argv) {
     if (plain > 0) {
         std::printf("\nWall time against the plain single pass:\n");
         std::printf("  editor replace-all: %.2f\n", reporter.mean("ReplaceAll_editor") / plain);
-        std::printf("  editor replace-all, whole words: %.2f\n", reporter.mean("ReplaceAll_editor_wholeWords") / plain);
+        std::printf("  editor replace-all, whole words: %.2f\n",
+                    reporter.mean("ReplaceAll_editor_wholeWords") / plain);
     }
     benchmark::Shutdown();
     return 0;

@@ -94,7 +94,8 @@ QStringList builtInServerArguments(const BuiltInServerConfig& c) {
     for (const QString& setting : c.phpSettings)
         arguments << QStringLiteral("-d") + setting;
     arguments << QStringLiteral("-d") << QStringLiteral("display_errors=1") << QStringLiteral("-d")
-              << QStringLiteral("error_reporting=E_ALL") << QStringLiteral("-d") << QStringLiteral("html_errors=1");
+              << QStringLiteral("error_reporting=E_ALL") << QStringLiteral("-d")
+              << QStringLiteral("html_errors=1");
     return arguments << QStringLiteral("-S") << hostAndPort(c.address) << QStringLiteral("-t")
                      << c.documentRoot << c.routerScript;
 }

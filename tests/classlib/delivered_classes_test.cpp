@@ -96,9 +96,9 @@ TEST(DeliveredClasses, DefaultInsertionRunsUnderPhp) {
             QProcess php;
             php.setWorkingDirectory(root.path());
             php.start(QStringLiteral("/usr/bin/php"),
-                      {"-d", "xdebug.mode=off", "-d", "error_reporting=-1", "-d", "display_errors=1", "-d", "html_errors=0", "-d",
-                       "log_errors=0", "-d", "date.timezone=Europe/Warsaw", "-d", "sendmail_path=/bin/false",
-                       "index.php"});
+                      {"-d", "xdebug.mode=off", "-d", "error_reporting=-1", "-d", "display_errors=1", "-d",
+                       "html_errors=0", "-d", "log_errors=0", "-d", "date.timezone=Europe/Warsaw", "-d",
+                       "sendmail_path=/bin/false", "index.php"});
             ASSERT_TRUE(php.waitForFinished(60000));
             const QString output =
                 QString::fromLatin1(php.readAllStandardOutput() + php.readAllStandardError());

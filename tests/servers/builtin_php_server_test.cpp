@@ -80,8 +80,9 @@ TEST(ServerAddress, TakenFromTheTestAddress) {
     // for a debug run.
     EXPECT_EQ(
         builtInServerArguments(c),
-        (QStringList{QStringLiteral("-dxdebug.mode=off"), QStringLiteral("-d"), QStringLiteral("display_errors=1"),
-                     QStringLiteral("-d"), QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
+        (QStringList{QStringLiteral("-dxdebug.mode=off"), QStringLiteral("-d"),
+                     QStringLiteral("display_errors=1"), QStringLiteral("-d"),
+                     QStringLiteral("error_reporting=E_ALL"), QStringLiteral("-d"),
                      QStringLiteral("html_errors=1"), QStringLiteral("-S"), QStringLiteral("[::1]:8080"),
                      QStringLiteral("-t"), QStringLiteral("/r"), QStringLiteral("/p/router.php")}));
 }

@@ -301,7 +301,8 @@ TEST_F(ServersWindows, LampsAndLogFollowTheServer) {
     EXPECT_TRUE(tool()->httpLamp()->toolTip().contains(QStringLiteral("localhost:%1").arg(port)));
     run(cmd::PhpServerStop);
     EXPECT_EQ(tool()->httpLamp()->state(), ServerState::Stopped);
-    EXPECT_TRUE(tool()->logText().contains(QStringLiteral("Serwer PHP: $ php -dxdebug.mode=off -d display_errors=1 ")))
+    EXPECT_TRUE(tool()->logText().contains(
+        QStringLiteral("Serwer PHP: $ php -dxdebug.mode=off -d display_errors=1 ")))
         << tool()->logText().toStdString();
     EXPECT_TRUE(tool()->logText().contains(QStringLiteral(" -S localhost:%1 ").arg(port)))
         << tool()->logText().toStdString();

@@ -4,7 +4,10 @@
 #include <QString>
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"' << QString::fromLatin1(bytes.toPercentEncoding(" <>?!$;:=*/\\'\"{}()[],.-_")).toStdString() << '"';
+    *os << '"' << QString::fromLatin1(bytes.toPercentEncoding(" <>?!$;:=*/\\'\"{}()[],.-_")).toStdString()
+        << '"';
 }

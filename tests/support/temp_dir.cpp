@@ -10,11 +10,12 @@
 namespace wertan::test {
 
 TempDir::TempDir() {
-    if (!dir_.isValid())
-        throw std::runtime_error("cannot create a temporary folder");
+    if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
 }
 
-QString TempDir::file(const QString& name) const { return dir_.filePath(name); }
+QString TempDir::file(const QString& name) const {
+    return dir_.filePath(name);
+}
 
 QString TempDir::write(const QString& name, const QByteArray& bytes) const {
     const QString path = file(name);
@@ -43,11 +44,12 @@ FileSizeLimit::~FileSizeLimit() {
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 
-QByteArray bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+QByteArray bytes(const std::string& s) {
+    return QByteArray(s.data(), qsizetype(s.size()));
+}
 
 } // namespace wertan::test

@@ -21,15 +21,12 @@ struct X11Keyboard {
     void* display = nullptr;
     XkbGetStateFn getState = nullptr;
     X11Keyboard() {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
         void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-        if (!lib)
-            return;
+        if (!lib) return;
         auto open = reinterpret_cast<XOpenDisplayFn>(dlsym(lib, "XOpenDisplay"));
         getState = reinterpret_cast<XkbGetStateFn>(dlsym(lib, "XkbGetState"));
-        if (open && getState)
-            display = open(nullptr);
+        if (open && getState) display = open(nullptr);
     }
 };
 const X11Keyboard& x11() {
@@ -45,16 +42,18 @@ QtKeyboardToggles::QtKeyboardToggles() = default;
 
 unsigned QtKeyboardToggles::lockedModifiers() const {
     const X11Keyboard& k = x11();
-    if (!k.display || !k.getState)
-        return 0;
+    if (!k.display || !k.getState) return 0;
     XkbStateRec state{};
-    if (k.getState(k.display, kUseCoreKeyboard, &state) != 0)
-        return 0;
+    if (k.getState(k.display, kUseCoreKeyboard, &state) != 0) return 0;
     return state.locked_mods;
 }
 
-bool QtKeyboardToggles::capsLockOn() const { return lockedModifiers() & kLockMask; }
+bool QtKeyboardToggles::capsLockOn() const {
+    return lockedModifiers() & kLockMask;
+}
 
-bool QtKeyboardToggles::numLockOn() const { return lockedModifiers() & kMod2Mask; }
+bool QtKeyboardToggles::numLockOn() const {
+    return lockedModifiers() & kMod2Mask;
+}
 
 } // namespace wertan

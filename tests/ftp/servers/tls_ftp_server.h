@@ -6,8 +6,9 @@
 // own, and dies with the test process.
 //
 // The login's root folder holds "www", which the login may write. vsftpd serves it as the
-// anonymous login (the user "ftp" the vsftpd package makes), whose password must be the one of the list (vsftpd's virtual users need a PAM
-// module that cannot run a helper under it); the other two have a user of their own file.
+// anonymous login (the user "ftp" the vsftpd package makes), whose password must be the one of the list
+// (vsftpd's virtual users need a PAM module that cannot run a helper under it); the other two have a user of
+// their own file.
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>

@@ -31,21 +31,22 @@ void createSaveCheck(MainWindow& main) {
                      [check](DocumentPage*, const QString& path) {
                          if (isPhpFile(path)) check->check(path);
                      });
-    QObject::connect(check, &PhpSaveCheck::checked, &main,
-                     [&main, &workspace](const QString& path, const PhpLintResult& result) {
-                         for (int i = 0; i < workspace.count(); ++i) {
-                             DocumentPage* page = workspace.page(i);
-                             if (page->document()->origin().path() != path || !page->editor()) continue;
-                             page->editor()->setErrorLine(result.clean ? -1 : std::max(result.line, 1) - 1);
-                             if (page != workspace.activePage()) continue;
-                             // A clean answer clears only a check's own text, not another note.
-                             if (!result.clean)
-                                 main.setStatusPanel(StatusPanel::Hint, phpLintStatus(result));
-                             else if (main.statusPanelText(StatusPanel::Hint).startsWith(
-                                          phpLintStatus({false, 0, {}}).section(QLatin1Char(':'), 0, 0)))
-                                 main.setStatusPanel(StatusPanel::Hint, QString());
-                         }
-                     });
+    QObject::connect(
+        check, &PhpSaveCheck::checked, &main,
+        [&main, &workspace](const QString& path, const PhpLintResult& result) {
+            for (int i = 0; i < workspace.count(); ++i) {
+                DocumentPage* page = workspace.page(i);
+                if (page->document()->origin().path() != path || !page->editor()) continue;
+                page->editor()->setErrorLine(result.clean ? -1 : std::max(result.line, 1) - 1);
+                if (page != workspace.activePage()) continue;
+                // A clean answer clears only a check's own text, not another note.
+                if (!result.clean)
+                    main.setStatusPanel(StatusPanel::Hint, phpLintStatus(result));
+                else if (main.statusPanelText(StatusPanel::Hint)
+                             .startsWith(phpLintStatus({false, 0, {}}).section(QLatin1Char(':'), 0, 0)))
+                    main.setStatusPanel(StatusPanel::Hint, QString());
+            }
+        });
     QObject::connect(check, &PhpSaveCheck::phpUnavailable, &main,
                      [&main](const QString& note) { main.services().prompts.message(note); });
 }
