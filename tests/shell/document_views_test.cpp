@@ -4,6 +4,7 @@
 #include "editor/ui/code_editor.h"
 #include "editor/ui/completion_list.h"
 #include "editor/ui/editor_environment.h"
+#include "fake_remote_store.h"
 #include "focused_keys.h"
 #include "shell/ui/documents/document_page.h"
 
@@ -119,11 +120,12 @@ TEST_F(DocumentViews, SaveAllWritesEveryChangedDocumentWithoutSwitchingTabs) {
     const QString b = fileIn(QStringLiteral("b.php"), "<?php\n");
     const QString working = fileIn(QStringLiteral("praca/c.php"), "<?php\n");
     QStringList stored;
-    ws().hooks().ftpWorkingFolder = [this] { return dir.file(QStringLiteral("praca")); };
-    ws().hooks().storeBack = [&stored](const QString& remotePath, std::function<void(bool)> done) {
-        stored << remotePath;
-        done(true);
-    };
+    FakeRemoteStore store(dir.file(QStringLiteral("praca")),
+                          [&stored](const QString& remotePath, std::function<void(bool)> done) {
+                              stored << remotePath;
+                              done(true);
+                          });
+    ws().setRemoteStore(&store);
     DocumentPage* pages[] = {
         ws().openDocument(a, QStringLiteral(".php")), ws().openDocument(b, QStringLiteral(".php")),
         ws().openDocument(working, QStringLiteral(".php"), QStringLiteral("/www/c.php"), true)};

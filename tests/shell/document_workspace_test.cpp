@@ -3,6 +3,7 @@
 #include "main_window_harness.h"
 
 #include "editor/ui/editor_environment.h"
+#include "fake_remote_store.h"
 #include "ftp/ui/store_back_dialog.h"
 #include "projects/ui/project_windows.h"
 #include "shell/dialog_folder.h"
@@ -255,11 +256,11 @@ TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
     const QString local = fileIn("r.php", "abc\r\n");
     QStringList stored;
     bool accept = false;
-    ws().hooks().ftpWorkingFolder = [&] { return dir.path(); };
-    ws().hooks().storeBack = [&](const QString& remote, std::function<void(bool)> done) {
+    FakeRemoteStore store(dir.path(), [&](const QString& remote, std::function<void(bool)> done) {
         stored << remote;
         done(accept);
-    };
+    });
+    ws().setRemoteStore(&store);
     DocumentPage* p =
         ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/site/index.php"), true);
     type(QStringLiteral("x"));
@@ -478,6 +479,8 @@ TEST_F(Workspace, DialogsStartWhereTheWorkIs) {
     ProjectState& projectState = window->parts().projects->state();
     projectState.projectOpen = true;
     projectState.projectDir = project;
+    // As a project command that opened the project announces.
+    emit window->parts().projects->projectCommandDone();
     prompts.queueCancel();
     run(cmd::FileSaveAs);
     EXPECT_EQ(prompts.asked().back().fileRequest.directory, project);

@@ -5,6 +5,7 @@
 #include "settings/user_settings.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
+#include "shell/ui/documents/workspace_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_commands.h"
 #include "widgets/ui_helpers.h"
@@ -81,6 +82,23 @@ void refreshCodingMenu(MainWindow& main) {
     main.action(cmd::CodingNewUtf8)->setChecked(main.settings().newDocumentsInUtf8);
 }
 
+// Before a Windows-1250 document is saved, its text is converted as the options ask.
+class SaveConversion : public QObject, public SaveParticipant {
+public:
+    SaveConversion(const CurrentSettings& settings, QObject* parent) : QObject(parent), settings_(settings) {}
+
+    void prepareWindows1250Text(CodeEditor* editor) override {
+        if (!editor) return;
+        if (const auto target = saveConversionFor(settings_.values().saveConversion, editor->text())) {
+            BusyCursor busy;
+            convertEditorText(editor, tableFor(*target));
+        }
+    }
+
+private:
+    const CurrentSettings& settings_;
+};
+
 } // namespace
 
 void convertEditorText(CodeEditor* editor, const ByteTable& table) {
@@ -146,13 +164,7 @@ void installCodingCommands(MainWindow& main) {
                      [&main] { refreshCodingMenu(main); });
     refreshCodingMenu(main);
 
-    workspace.hooks().convertBeforeSave = [&settings](CodeEditor* editor) {
-        if (!editor) return;
-        if (const auto target = saveConversionFor(settings.values().saveConversion, editor->text())) {
-            BusyCursor busy;
-            convertEditorText(editor, tableFor(*target));
-        }
-    };
+    workspace.addSaveParticipant(new SaveConversion(settings, &main));
 }
 
 } // namespace wertan

@@ -51,9 +51,8 @@ void fillBar(KeywordBar* bar, DocumentKind kind, DocumentWorkspace& workspace) {
 
 void installKeywordBars(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
-    workspace.hooks().fillKeywordBar = [&workspace](KeywordBar* bar, DocumentKind kind) {
-        fillBar(bar, kind, workspace);
-    };
+    QObject::connect(&workspace, &DocumentWorkspace::keywordBarAdded, &workspace,
+                     [&workspace](KeywordBar* bar, DocumentKind kind) { fillBar(bar, kind, workspace); });
     // Pages made before the hook was in place (the start-up document) get their buttons now.
     for (int i = 0; i < workspace.count(); ++i) {
         DocumentPage* page = workspace.page(i);

@@ -216,10 +216,10 @@ void MainWindow::buildLayout() {
     setCentralWidget(central);
 
     workspace_ = new DocumentWorkspace(documentTabs_, *environment_, settings_, services_.prompts, this);
-    workspace_->hooks().raiseMainWindow = [this] {
+    connect(workspace_, &DocumentWorkspace::foregroundWanted, this, [this] {
         raise();
         activateWindow();
-    };
+    });
     connect(workspace_, &DocumentWorkspace::statusText, this, &MainWindow::setStatusPanel);
     // The title follows the active document: a tab switch, and a change of any document's name or
     // of its unsaved state.

@@ -1,5 +1,7 @@
 #include "shell/ui/documents/document_workspace.h"
 
+#include "shell/ui/documents/workspace_services.h"
+
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
@@ -233,7 +235,7 @@ void DocumentWorkspace::focusActiveEditor() {
 
 void DocumentWorkspace::addKeywordBar(DocumentPage* p, DocumentKind kind) {
     KeywordBar* bar = p->addKeywordBar(kind);
-    if (hooks_.fillKeywordBar) hooks_.fillKeywordBar(bar, kind);
+    emit keywordBarAdded(bar, kind);
 }
 
 void DocumentWorkspace::connectEditor(DocumentPage* p) {
@@ -354,8 +356,7 @@ DocumentPage* DocumentWorkspace::newCleanDocument() {
 QString DocumentWorkspace::startFolder() const {
     DocumentPage* p = activePage();
     const bool onDisk = p && !p->document()->isRemote();
-    return dialogStartFolder(onDisk ? p->document()->origin().path() : QString(),
-                             hooks_.openProjectFolder ? hooks_.openProjectFolder() : QString(),
+    return dialogStartFolder(onDisk ? p->document()->origin().path() : QString(), projectFolder_,
                              settings_.values().documentRoot);
 }
 
@@ -375,7 +376,7 @@ DocumentPage* DocumentWorkspace::openDocument(const QString& path, const QString
     // A missing file opens nothing; anything that is not a regular file (a folder, a FIFO, a
     // device) is refused by the read below, with the reason.
     if (path.isEmpty() || !QFileInfo::exists(path) || !confirmLargeFile(path)) {
-        if (hooks_.raiseMainWindow) hooks_.raiseMainWindow();
+        emit foregroundWanted();
         return nullptr;
     }
     BusyCursor busy;
@@ -410,7 +411,7 @@ DocumentPage* DocumentWorkspace::openDocument(const QString& path, const QString
     std::string().swap(bytes);
     p->markSaved();
     rebuildDocumentList();
-    if (hooks_.raiseMainWindow) hooks_.raiseMainWindow();
+    emit foregroundWanted();
     focusActiveEditor();
     return p;
 }
@@ -612,31 +613,33 @@ bool DocumentWorkspace::saveDocument(DocumentPage* p, std::function<void(bool sa
     }
     // The save conversion rewrites Windows-1250 bytes; a UTF-8 document already holds every
     // character as it is, so it is not converted.
-    if (hooks_.convertBeforeSave && p->document()->format().encoding == TextEncoding::Windows1250)
-        hooks_.convertBeforeSave(p->editor());
+    if (p->document()->format().encoding == TextEncoding::Windows1250)
+        for (SaveParticipant* participant : saveParticipants_)
+            participant->prepareWindows1250Text(p->editor());
     if (!origin.isRemote()) {
         const QString path = origin.path();
-        if (hooks_.confirmOverwrite && !hooks_.confirmOverwrite(p->document())) {
+        for (SaveParticipant* participant : saveParticipants_) {
+            if (participant->mayOverwrite(p->document())) continue;
             if (then) then(false);
             return false;
         }
         const bool saved = writeDocument(p, path, true);
         if (saved) {
-            if (hooks_.addRecentDocument) hooks_.addRecentDocument(path);
             p->markSaved();
+            emit savedToFile(path);
         }
         if (then) then(saved);
         return saved;
     }
     const QString remotePath = origin.path();
-    if (!hooks_.ftpWorkingFolder || !hooks_.storeBack) {
+    if (!remoteStore_) {
         prompts_.error(
             QStringLiteral("Nie można zapisać pliku %1 na serwerze FTP: połączenia FTP nie są dostępne.")
                 .arg(remotePath));
         if (then) then(false);
         return false;
     }
-    const QString folder = hooks_.ftpWorkingFolder();
+    const QString folder = remoteStore_->workingFolder();
     const QString localCopy =
         folder + QDir::separator() + QString::fromStdString(extractUrlFileName(remotePath.toStdString()));
     if (!writeDocument(p, localCopy, true)) {
@@ -647,7 +650,7 @@ bool DocumentWorkspace::saveDocument(DocumentPage* p, std::function<void(bool sa
     // (The editor announces its changes late, so the text itself is compared.)
     const std::size_t sent = std::hash<std::string_view>{}(p->editor()->documentUtf8());
     QPointer<DocumentPage> target(p);
-    hooks_.storeBack(remotePath, [target, sent, then = std::move(then)](bool stored) {
+    remoteStore_->storeBack(remotePath, [target, sent, then = std::move(then)](bool stored) {
         const bool same = target && std::hash<std::string_view>{}(target->editor()->documentUtf8()) == sent;
         if (stored && same) target->markSaved();
         if (then) then(stored && target);
@@ -680,12 +683,11 @@ bool DocumentWorkspace::saveDocumentAs() {
     const QString chosen = prompts_.saveFile(request);
     if (chosen.isEmpty()) return false;
     if (!writeDocument(p, chosen, true)) return false;
-    if (hooks_.addRecentDocument) hooks_.addRecentDocument(chosen);
-    // The project's file list takes the new file only while a project is open.
-    if (hooks_.appendToProjectFileList) hooks_.appendToProjectFileList(chosen);
     p->document()->setCaption(QFileInfo(chosen).fileName());
     p->document()->setOrigin(DocumentOrigin::local(chosen));
     p->markSaved();
+    emit savedToFile(chosen);
+    emit savedUnderNewName(chosen);
     return true;
 }
 
@@ -744,7 +746,7 @@ void DocumentWorkspace::closeAll() {
             closeDocument();
         }
     }
-    if (hooks_.projectFileListCheck) hooks_.projectFileListCheck();
+    emit allClosed();
     rebuildDocumentList();
 }
 

@@ -28,32 +28,8 @@ class KeywordBar;
 class Launcher;
 class Prompts;
 class CurrentSettings;
-
-// Where later subsystems plug into the document operations. Each is optional.
-struct WorkspaceHooks {
-    // Converts the active document's text before a save, as the program options ask.
-    std::function<void(CodeEditor*)> convertBeforeSave;
-    // Records a document saved over its own file in the reopen list.
-    std::function<void(const QString& path)> addRecentDocument;
-    // The folder where remote documents are written before they are sent back.
-    std::function<QString()> ftpWorkingFolder;
-    // Sends a remote document back to its server without waiting; done gets true once the server
-    // holds it.
-    std::function<void(const QString& remotePath, std::function<void(bool stored)> done)> storeBack;
-    // Appends a path to the open project's file list and writes the list (nothing while no project is open).
-    std::function<void(const QString& path)> appendToProjectFileList;
-    // The open project's folder, for the file dialogs to start in (empty while no project is open).
-    std::function<QString()> openProjectFolder;
-    // The project's file-list check after "close all".
-    std::function<void()> projectFileListCheck;
-    // Puts the keyword buttons on a new page's bar.
-    std::function<void(KeywordBar*, DocumentKind)> fillKeywordBar;
-    // Brings the main window to the foreground.
-    std::function<void()> raiseMainWindow;
-    // Before a document is saved over its own local file: false keeps the file (the file changed on
-    // the disk since it was read and the user chose not to overwrite it).
-    std::function<bool(Document*)> confirmOverwrite;
-};
+class RemoteDocumentStore;
+class SaveParticipant;
 
 class DocumentWorkspace : public QObject {
     Q_OBJECT
@@ -62,7 +38,11 @@ public:
                       Prompts& prompts, QObject* parent = nullptr);
     ~DocumentWorkspace() override;
 
-    WorkspaceHooks& hooks() { return hooks_; }
+    // The remote files' part, once it is set up (remote documents cannot be saved before).
+    void setRemoteStore(RemoteDocumentStore* store) { remoteStore_ = store; }
+    void addSaveParticipant(SaveParticipant* participant) { saveParticipants_.push_back(participant); }
+    // The open project's folder, where the file dialogs start (empty while no project is open).
+    void setProjectFolder(const QString& folder) { projectFolder_ = folder; }
     // The open documents in tab order and the active one; pages and tabs follow its signals.
     DocumentManager& documents() { return *documents_; }
     QTabWidget* tabs() const { return tabs_; }
@@ -179,6 +159,16 @@ signals:
     void documentWritten(wertan::DocumentPage* page, const QString& path);
     // A page and its editor were made (its text may still be loaded).
     void pageCreated(wertan::DocumentPage* page);
+    // A page got its keyword bar, still empty: a direct connection fills it before it is shown.
+    void keywordBarAdded(wertan::KeywordBar* bar, wertan::DocumentKind kind);
+    // A document was saved to a local file: over its own file, or under a new name.
+    void savedToFile(const QString& path);
+    // A document was saved under a name the user chose (after savedToFile).
+    void savedUnderNewName(const QString& path);
+    // "Zamknij wszystkie" closed the documents.
+    void allClosed();
+    // A document was opened, or an opening failed: the main window comes to the foreground.
+    void foregroundWanted();
 
 private:
     void saveAllFrom(int index, QPointer<DocumentPage> wasActive);
@@ -223,7 +213,9 @@ private:
     // The number of the last untitled document ("Bez nazwy1", ...), counted for the whole run.
     int untitledCounter_ = 0;
     Prompts& prompts_;
-    WorkspaceHooks hooks_;
+    RemoteDocumentStore* remoteStore_ = nullptr;
+    std::vector<SaveParticipant*> saveParticipants_;
+    QString projectFolder_;
     QMenu* documentList_;
     QMenu* popupMenu_ = nullptr;
     bool programmaticSwitch_ = false;

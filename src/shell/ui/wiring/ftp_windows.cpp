@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
+#include "shell/ui/documents/workspace_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
@@ -30,6 +31,41 @@ void setHint(MainWindow& main, CommandId id, const QString& hint) {
         command->setStatusTip(hint);
     }
 }
+
+// Remote documents go back through the remote browser, to the site each was opened from.
+class BrowserRemoteStore : public QObject, public RemoteDocumentStore {
+public:
+    BrowserRemoteStore(DocumentWorkspace& workspace, RemoteBrowserWindow& browser, QString workingFolder)
+        : QObject(&browser), workspace_(workspace), browser_(browser),
+          workingFolder_(std::move(workingFolder)) {}
+
+    QString workingFolder() override {
+        DocumentPage* page = workspace_.activePage();
+        const ftp::RemoteOrigin origin = activeOrigin(page ? page->document()->origin().path() : QString());
+        const QString folder =
+            origin.localCopy.isEmpty() ? workingFolder_ : QFileInfo(origin.localCopy).path();
+        QString folderError;
+        ftp::ensurePrivateFolder(folder, &folderError);
+        return folder;
+    }
+
+    void storeBack(const QString& remotePath, std::function<void(bool stored)> done) override {
+        browser_.storeBack(activeOrigin(remotePath), remotePath, std::move(done));
+    }
+
+private:
+    // The origin of the active remote document: recorded when it was opened or saved, else the
+    // current connection and its remote path under the server's root.
+    ftp::RemoteOrigin activeOrigin(const QString& remotePath) const {
+        const DocumentPage* page = workspace_.activePage();
+        if (page && page->document()->origin().hasSite()) return page->document()->origin().site();
+        return browser_.originOfRemotePath(remotePath);
+    }
+
+    DocumentWorkspace& workspace_;
+    RemoteBrowserWindow& browser_;
+    QString workingFolder_;
+};
 
 } // namespace
 
@@ -83,26 +119,7 @@ void createFtpWindows(MainWindow& main) {
 
     auto* browser = new RemoteBrowserWindow(prompts, *options, *sites, workingFolder, documents, &main);
 
-    // The origin of the active remote document: recorded when it was opened or saved, else the
-    // current connection and its remote path under the server's root.
-    auto activeOrigin = [&workspace, browser](const QString& remotePath) {
-        const DocumentPage* page = workspace.activePage();
-        if (page && page->document()->origin().hasSite()) return page->document()->origin().site();
-        return browser->originOfRemotePath(remotePath);
-    };
-    workspace.hooks().ftpWorkingFolder = [&workspace, activeOrigin, workingFolder] {
-        DocumentPage* page = workspace.activePage();
-        const ftp::RemoteOrigin origin = activeOrigin(page ? page->document()->origin().path() : QString());
-        const QString folder =
-            origin.localCopy.isEmpty() ? workingFolder : QFileInfo(origin.localCopy).path();
-        QString folderError;
-        ftp::ensurePrivateFolder(folder, &folderError);
-        return folder;
-    };
-    workspace.hooks().storeBack = [browser, activeOrigin](const QString& remotePath,
-                                                          std::function<void(bool)> done) {
-        browser->storeBack(activeOrigin(remotePath), remotePath, std::move(done));
-    };
+    workspace.setRemoteStore(new BrowserRemoteStore(workspace, *browser, workingFolder));
 
     main.commands().setHandler(cmd::FileOpenNet, [browser] { browser->showForOpening(); });
     main.commands().setHandler(cmd::FileSaveNet, [browser] { browser->showForSaving(); });

@@ -67,7 +67,8 @@ void createReopenList(MainWindow& main) {
         main.menu(menus::FileReopen),
         [&workspace](const QString& path) { workspace.openDocument(path, upperExtension(path)); }, &main);
     window->refresh();
-    workspace.hooks().addRecentDocument = [window](const QString& path) { window->addRecentDocument(path); };
+    QObject::connect(&workspace, &DocumentWorkspace::savedToFile, window,
+                     &ReopenListDialog::addRecentDocument);
     main.commands().setHandler(cmd::FileReopenMore, [window] { window->open(); });
 }
 

@@ -40,14 +40,17 @@ ProjectWindows* createProjectsWindows(MainWindow& main) {
     for (const auto& [name, command] : handlers)
         main.commands().setHandler(name, [windows, command] { (windows->*command)(); });
 
-    WorkspaceHooks& hooks = workspace.hooks();
-    hooks.appendToProjectFileList = [windows](const QString& path) {
-        if (windows->project().isOpen()) windows->appendSavedFile(path);
+    // The project's file list takes a file saved under a new name only while a project is open.
+    QObject::connect(&workspace, &DocumentWorkspace::savedUnderNewName, windows,
+                     [windows](const QString& path) {
+                         if (windows->project().isOpen()) windows->appendSavedFile(path);
+                     });
+    QObject::connect(&workspace, &DocumentWorkspace::allClosed, windows, &ProjectWindows::fileListCheck);
+    auto followProject = [windows, &workspace] {
+        workspace.setProjectFolder(windows->project().isOpen() ? windows->state().projectDir : QString());
     };
-    hooks.openProjectFolder = [windows] {
-        return windows->project().isOpen() ? windows->state().projectDir : QString();
-    };
-    hooks.projectFileListCheck = [windows] { windows->fileListCheck(); };
+    followProject();
+    QObject::connect(windows, &ProjectWindows::projectCommandDone, &workspace, followProject);
     QObject::connect(&main, &MainWindow::closing, windows, &ProjectWindows::writeAtExit);
     main.parts().projects = windows;
     main.applyProjectCommandState();

@@ -15,6 +15,7 @@
 #include "shell/commands/command_ids.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
+#include "shell/ui/documents/workspace_services.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
@@ -148,6 +149,27 @@ void journalPages(MainWindow& main, RecoverySession* session) {
     });
 }
 
+// Before a document is saved over its own file: a file another program changed since it was read
+// is overwritten only when the user says so.
+class OverwriteQuestion : public QObject, public SaveParticipant {
+public:
+    OverwriteQuestion(MainWindow& main, FileWatcher& watcher)
+        : QObject(&main), main_(main), watcher_(watcher) {}
+
+    bool mayOverwrite(Document* document) override {
+        if (!watcher_.changedOnDisk(document)) return true;
+        const QString question =
+            QStringLiteral("Plik %1 został zmieniony na dysku przez inny program, odkąd "
+                           "go wczytano.\n\nZapisać dokument mimo to i zastąpić tamte zmiany?")
+                .arg(shownName(document));
+        return main_.services().prompts.confirm(question, Buttons::YesNo) == Answer::Yes;
+    }
+
+private:
+    MainWindow& main_;
+    FileWatcher& watcher_;
+};
+
 void watchFiles(MainWindow& main) {
     DocumentWorkspace& workspace = main.workspace();
     auto* watcher = new FileWatcher(workspace.documents(), &main);
@@ -155,14 +177,7 @@ void watchFiles(MainWindow& main) {
     QObject::connect(
         &workspace, &DocumentWorkspace::documentWritten, watcher,
         [watcher](DocumentPage* page, const QString&) { watcher->noteCurrent(page->document()); });
-    workspace.hooks().confirmOverwrite = [&main, watcher](Document* document) {
-        if (!watcher->changedOnDisk(document)) return true;
-        const QString question =
-            QStringLiteral("Plik %1 został zmieniony na dysku przez inny program, odkąd "
-                           "go wczytano.\n\nZapisać dokument mimo to i zastąpić tamte zmiany?")
-                .arg(shownName(document));
-        return main.services().prompts.confirm(question, Buttons::YesNo) == Answer::Yes;
-    };
+    workspace.addSaveParticipant(new OverwriteQuestion(main, *watcher));
 }
 
 // Keeps the last session with the journals: written a moment after documents open, close or
