@@ -93,9 +93,10 @@ bool FindInFiles::start(SearchRequest request, QString* error) {
     const QFileInfo folder(request.folder);
     if (request.folder.isEmpty() || !folder.isDir()) {
         if (error)
-            *error = request.folder.isEmpty()
-                         ? QStringLiteral("Nie wybrano katalogu do przeszukania.")
-                         : QStringLiteral("Nie ma katalogu %1.").arg(QDir::toNativeSeparators(request.folder));
+            *error =
+                request.folder.isEmpty()
+                    ? QStringLiteral("Nie wybrano katalogu do przeszukania.")
+                    : QStringLiteral("Nie ma katalogu %1.").arg(QDir::toNativeSeparators(request.folder));
         return false;
     }
     stop();
@@ -125,7 +126,11 @@ void FindInFiles::work(const std::shared_ptr<Run>& run) {
         run->files.removeIf([&](const QString& path) { return run->documentPaths.contains(path); });
     const int total = int(run->files.size());
     QMetaObject::invokeMethod(
-        this, [this, run, total] { if (run == run_) emit progress(0, total); }, Qt::QueuedConnection);
+        this,
+        [this, run, total] {
+            if (run == run_) emit progress(0, total);
+        },
+        Qt::QueuedConnection);
     // A small folder is not worth a second thread.
     const int helpers = std::min(pool_.maxThreadCount() - 1, total / 8);
     for (int i = 0; i < helpers; ++i) {
@@ -162,7 +167,10 @@ void FindInFiles::searchFiles(const std::shared_ptr<Run>& run) {
                 ++run->matched;
                 run->matches += result.matches.size();
                 QMetaObject::invokeMethod(
-                    this, [this, run, result = std::move(result)] { if (run == run_) emit fileFound(result); },
+                    this,
+                    [this, run, result = std::move(result)] {
+                        if (run == run_) emit fileFound(result);
+                    },
                     Qt::QueuedConnection);
                 break;
             case FileVerdict::Binary:
@@ -175,7 +183,10 @@ void FindInFiles::searchFiles(const std::shared_ptr<Run>& run) {
         const int done = ++run->done;
         if (done % kProgressEvery == 0 || done == total)
             QMetaObject::invokeMethod(
-                this, [this, run, done, total] { if (run == run_) emit progress(done, total); },
+                this,
+                [this, run, done, total] {
+                    if (run == run_) emit progress(done, total);
+                },
                 Qt::QueuedConnection);
     }
 }
@@ -197,7 +208,10 @@ void FindInFiles::searchDocuments(const std::shared_ptr<Run>& run) {
         ++run->matched;
         run->matches += result.matches.size();
         QMetaObject::invokeMethod(
-            this, [this, run, result = std::move(result)] { if (run == run_) emit fileFound(result); },
+            this,
+            [this, run, result = std::move(result)] {
+                if (run == run_) emit fileFound(result);
+            },
             Qt::QueuedConnection);
     }
 }

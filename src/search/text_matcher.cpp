@@ -17,7 +17,8 @@ unsigned char lowerAscii(unsigned char c) {
 }
 
 bool isWordByte(unsigned char b) {
-    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' || b >= 0x80;
+    return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '_' ||
+           b >= 0x80;
 }
 
 bool isAscii(std::string_view text) {
@@ -42,7 +43,10 @@ std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t* code) {
         *code = b;
         return 1;
     }
-    const std::size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b < 0xF0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    const std::size_t length = b >= 0xF0 && b <= 0xF4  ? 4
+                               : b >= 0xE0 && b < 0xF0 ? 3
+                               : b >= 0xC2 && b < 0xE0 ? 2
+                                                       : 0;
     if (length == 0 || at + length > text.size()) return 0;
     char32_t c = b & (0x7F >> length);
     for (std::size_t i = 1; i < length; ++i) {
@@ -149,7 +153,8 @@ public:
             }
             if (candidate >= end) return std::string_view::npos;
             const std::size_t start = candidate - anchor_;
-            if (matchesAt(text, start) && (!wholeWords || isWholeWordAt(text, start, start + n))) return start;
+            if (matchesAt(text, start) && (!wholeWords || isWholeWordAt(text, start, start + n)))
+                return start;
             at = candidate + 1;
         }
         return std::string_view::npos;
@@ -159,7 +164,8 @@ private:
     bool matchesAt(std::string_view text, std::size_t start) const {
         if (!fold_) return std::memcmp(text.data() + start, needle_.data(), needle_.size()) == 0;
         for (std::size_t i = 0; i < needle_.size(); ++i)
-            if (lowerAscii(static_cast<unsigned char>(text[start + i])) != static_cast<unsigned char>(needle_[i]))
+            if (lowerAscii(static_cast<unsigned char>(text[start + i])) !=
+                static_cast<unsigned char>(needle_[i]))
                 return false;
         return true;
     }
@@ -191,7 +197,8 @@ std::string foldCase(std::string_view utf8) {
         }
         const std::size_t before = folded.size();
         appendUtf8(QChar::toLower(code), &folded);
-        if (folded.size() - before != length) folded.replace(before, std::string::npos, utf8.substr(at, length));
+        if (folded.size() - before != length)
+            folded.replace(before, std::string::npos, utf8.substr(at, length));
         at += length;
     }
     return folded;
@@ -209,7 +216,8 @@ std::optional<TextMatcher> TextMatcher::make(const MatchOptions& options, QStrin
         // Whole words: no word character (as the single-document search counts them) just before
         // or after the match.
         if (options.wholeWords)
-            pattern = QStringLiteral("(?<![A-Za-z0-9_\\x{80}-\\x{10FFFF}])(?:%1)(?![A-Za-z0-9_\\x{80}-\\x{10FFFF}])")
+            pattern = QStringLiteral(
+                          "(?<![A-Za-z0-9_\\x{80}-\\x{10FFFF}])(?:%1)(?![A-Za-z0-9_\\x{80}-\\x{10FFFF}])")
                           .arg(pattern);
         QRegularExpression::PatternOptions flags =
             QRegularExpression::MultilineOption | QRegularExpression::UseUnicodePropertiesOption;
@@ -311,7 +319,8 @@ bool TextMatcher::mayMatchBytes(std::string_view file) const {
         return pattern.find(bytes, 0, options_.wholeWords) != std::string_view::npos;
     }
     if (!options_.matchCase) return true;
-    if (BytePattern(needle_, false).find(bytes, 0, options_.wholeWords) != std::string_view::npos) return true;
+    if (BytePattern(needle_, false).find(bytes, 0, options_.wholeWords) != std::string_view::npos)
+        return true;
     return !needleWin1250_.empty() &&
            BytePattern(needleWin1250_, false).find(bytes, 0, options_.wholeWords) != std::string_view::npos;
 }

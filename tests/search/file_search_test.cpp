@@ -108,17 +108,21 @@ TEST_P(ReplaceKeepsTheFile, InItsEncodingAndLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReplaceKeepsTheFile,
-    ::testing::Values(
-        EncodingCase{"windows1250_crlf", "<?php\r\n// \xAF\xF3\xB3w\r\nzapisz($a);\r\nzapisz($b);\r\n", "zapisz",
-                     "zachowaj_źle", "<?php\r\n// \xAF\xF3\xB3w\r\nzachowaj_\x9F" "le($a);\r\nzachowaj_\x9F" "le($b);\r\n"},
-        EncodingCase{"utf8_crlf", "<?php\r\n// Żółw\r\nzapisz($a);\n\rzapisz($b);", "zapisz", "zachowaj_źle",
-                     "<?php\r\n// Żółw\r\nzachowaj_źle($a);\n\rzachowaj_źle($b);"},
-        EncodingCase{"utf8_with_mark", "\xEF\xBB\xBFzapisz();\nżółw\n", "zapisz", "nowa",
-                     "\xEF\xBB\xBFnowa();\nżółw\n"},
-        EncodingCase{"windows1250_unassigned_bytes_kept", "zapisz(\x81\x83\x88\x90\x98\xA5);\r", "zapisz", "z",
-                     "z(\x81\x83\x88\x90\x98\xA5);\r"},
-        EncodingCase{"windows1250_polish_pattern", "// \xBF\xF3\xB3w \xBF\xF3\xB3wie\r\n", "żółw", "kot",
-                     "// kot \xBF\xF3\xB3wie\r\n"}),
+    ::testing::Values(EncodingCase{"windows1250_crlf",
+                                   "<?php\r\n// \xAF\xF3\xB3w\r\nzapisz($a);\r\nzapisz($b);\r\n", "zapisz",
+                                   "zachowaj_źle",
+                                   "<?php\r\n// \xAF\xF3\xB3w\r\nzachowaj_\x9F"
+                                   "le($a);\r\nzachowaj_\x9F"
+                                   "le($b);\r\n"},
+                      EncodingCase{"utf8_crlf", "<?php\r\n// Żółw\r\nzapisz($a);\n\rzapisz($b);", "zapisz",
+                                   "zachowaj_źle",
+                                   "<?php\r\n// Żółw\r\nzachowaj_źle($a);\n\rzachowaj_źle($b);"},
+                      EncodingCase{"utf8_with_mark", "\xEF\xBB\xBFzapisz();\nżółw\n", "zapisz", "nowa",
+                                   "\xEF\xBB\xBFnowa();\nżółw\n"},
+                      EncodingCase{"windows1250_unassigned_bytes_kept", "zapisz(\x81\x83\x88\x90\x98\xA5);\r",
+                                   "zapisz", "z", "z(\x81\x83\x88\x90\x98\xA5);\r"},
+                      EncodingCase{"windows1250_polish_pattern", "// \xBF\xF3\xB3w \xBF\xF3\xB3wie\r\n",
+                                   "żółw", "kot", "// kot \xBF\xF3\xB3wie\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceInFile, LeavesAFileChangedSinceTheSearch) {
@@ -132,7 +136,8 @@ TEST(ReplaceInFile, LeavesAFileChangedSinceTheSearch) {
     dir.write(QStringLiteral("a.php"), "zapisz(); // zmiana\n");
     const ReplaceOutcome outcome = replaceInFile(result, result.matches);
     EXPECT_EQ(outcome.kind, ReplaceOutcome::Kind::Skipped);
-    EXPECT_TRUE(outcome.message.contains(QStringLiteral("zmienił się od wyszukiwania"))) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(QStringLiteral("zmienił się od wyszukiwania")))
+        << outcome.message.toStdString();
     EXPECT_EQ(test::readAll(path), QByteArray("zapisz(); // zmiana\n"));
 }
 
@@ -144,7 +149,8 @@ TEST(ReplaceInFile, RefusesCharactersAWindows1250FileCannotHold) {
     const auto matcher = TextMatcher::make({"zapisz", "zapisz_€", false, false, false}, &error);
     FileResult result;
     result.path = path;
-    ASSERT_EQ(searchFileBytes(*matcher, before.toStdString(), TextEncoding::Utf8, &result), FileVerdict::Matched);
+    ASSERT_EQ(searchFileBytes(*matcher, before.toStdString(), TextEncoding::Utf8, &result),
+              FileVerdict::Matched);
     const ReplaceOutcome outcome = replaceInFile(result, result.matches);
     // The euro sign is in Windows-1250 (0x80); a character that is not: the snowman.
     EXPECT_EQ(outcome.kind, ReplaceOutcome::Kind::Written) << outcome.message.toStdString();
@@ -186,7 +192,8 @@ protected:
         dir.write(QStringLiteral("www/inc/dane.sql"), "-- zapisz_dane\n");
         dir.write(QStringLiteral("www/obraz.php"), QByteArray("zapisz_dane\0\x89PNG", 16));
         dir.write(QStringLiteral("www/.git/config.php"), "zapisz_dane\n");
-        QObject::connect(&search, &FindInFiles::fileFound, [this](const FileResult& f) { found.push_back(f); });
+        QObject::connect(&search, &FindInFiles::fileFound,
+                         [this](const FileResult& f) { found.push_back(f); });
         QObject::connect(&search, &FindInFiles::finished, [this](const SearchSummary& s) {
             summary = s;
             done = true;
@@ -224,7 +231,8 @@ TEST_F(SearchInTheBackground, ReportsEachFileWithMatchesAndTheEnd) {
 TEST_F(SearchInTheBackground, SearchesAnOpenDocumentsTextInsteadOfItsFile) {
     SearchRequest r = request("zapisz_dane");
     r.documents.push_back({dir.file(QStringLiteral("www/index.php")), "<?php\n// bez wywołania\n", {}});
-    r.documents.push_back({dir.file(QStringLiteral("www/nowy.php")), "<?php\nzapisz_dane(1); zapisz_dane(2);\n", {}});
+    r.documents.push_back(
+        {dir.file(QStringLiteral("www/nowy.php")), "<?php\nzapisz_dane(1); zapisz_dane(2);\n", {}});
     r.documents.push_back({dir.file(QStringLiteral("gdzie/indziej.php")), "zapisz_dane();\n", {}});
     QString error;
     ASSERT_TRUE(search.start(r, &error));
@@ -273,8 +281,9 @@ TEST(ReplaceInTheBackground, ReportsAnUnwritableFileAndDoesTheOthers) {
     for (const QString& path : {small, large}) {
         FileChange change;
         change.file.path = path;
-        ASSERT_EQ(searchFileBytes(*matcher, test::readAll(path).toStdString(), TextEncoding::Utf8, &change.file),
-                  FileVerdict::Matched);
+        ASSERT_EQ(
+            searchFileBytes(*matcher, test::readAll(path).toStdString(), TextEncoding::Utf8, &change.file),
+            FileVerdict::Matched);
         change.chosen = change.file.matches;
         changes.push_back(change);
     }
@@ -291,7 +300,8 @@ TEST(ReplaceInTheBackground, ReportsAnUnwritableFileAndDoesTheOthers) {
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].kind, ReplaceOutcome::Kind::Written);
     EXPECT_EQ(outcomes[1].kind, ReplaceOutcome::Kind::Failed);
-    EXPECT_TRUE(outcomes[1].message.startsWith(QStringLiteral("Nie można zapisać pliku"))) << outcomes[1].message.toStdString();
+    EXPECT_TRUE(outcomes[1].message.startsWith(QStringLiteral("Nie można zapisać pliku")))
+        << outcomes[1].message.toStdString();
     EXPECT_EQ(test::readAll(small), QByteArray("zachowaj();\n"));
     EXPECT_EQ(test::readAll(large), big);
 }

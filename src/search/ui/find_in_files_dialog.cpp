@@ -55,6 +55,7 @@ FindInFilesDialog::FindInFilesDialog(std::function<QString(const QString&)> choo
     inChosenFolder_ = new QRadioButton(QStringLiteral("&Katalog:"), this);
     folder_ = new QLineEdit(this);
     folder_->setObjectName(QStringLiteral("Folder"));
+    folder_->setAccessibleName(QStringLiteral("Katalog do przeszukania"));
     browse_ = new QPushButton(QStringLiteral("W&ybierz..."), this);
     auto* where = new QGridLayout;
     where->addWidget(inWorkFolder_, 0, 0, 1, 3);
@@ -72,8 +73,9 @@ FindInFilesDialog::FindInFilesDialog(std::function<QString(const QString&)> choo
     findButton_ = new QPushButton(QStringLiteral("&Znajdź"), this);
     findButton_->setDefault(true);
     replaceButton_ = new QPushButton(QStringLiteral("Zamień z &podglądem..."), this);
-    replaceButton_->setToolTip(QStringLiteral("Wyszukuje i pokazuje każdą zmianę; nic nie zmienia się, dopóki "
-                                              "nie zatwierdzisz zmian w wynikach."));
+    replaceButton_->setToolTip(
+        QStringLiteral("Wyszukuje i pokazuje każdą zmianę; nic nie zmienia się, dopóki "
+                       "nie zatwierdzisz zmian w wynikach."));
     auto* close = new QPushButton(QStringLiteral("Zamknij"), this);
     connect(findButton_, &QPushButton::clicked, this, &FindInFilesDialog::findRequested);
     connect(replaceButton_, &QPushButton::clicked, this, &FindInFilesDialog::replaceRequested);
@@ -98,11 +100,13 @@ void FindInFilesDialog::setWorkFolder(const QString& folder) {
     workFolder_ = folder;
     const bool has = !folder.isEmpty();
     inWorkFolder_->setEnabled(has);
-    inWorkFolder_->setText(has ? QStringLiteral("Katalog &projektu: %1").arg(QDir::toNativeSeparators(folder))
-                               : QStringLiteral("Katalog &projektu: brak (nie ma projektu, katalogu "
+    inWorkFolder_->setText(has ? QStringLiteral("Katalog pro&jektu: %1").arg(QDir::toNativeSeparators(folder))
+                               : QStringLiteral("Katalog pro&jektu: brak (nie ma projektu, katalogu "
                                                 "dokumentów ani zapisanego dokumentu)"));
-    if (!has) inChosenFolder_->setChecked(true);
-    else if (!inChosenFolder_->isChecked() || folder_->text().isEmpty()) inWorkFolder_->setChecked(true);
+    if (!has)
+        inChosenFolder_->setChecked(true);
+    else if (!inChosenFolder_->isChecked() || folder_->text().isEmpty())
+        inWorkFolder_->setChecked(true);
 }
 
 void FindInFilesDialog::setFindText(const QString& text) {

@@ -20,7 +20,8 @@ class FindInFilesDialog : public QDialog {
     Q_OBJECT
 public:
     // `chooseFolder` asks the user for a folder, starting at the one given; empty when he gives up.
-    explicit FindInFilesDialog(std::function<QString(const QString&)> chooseFolder, QWidget* parent = nullptr);
+    explicit FindInFilesDialog(std::function<QString(const QString&)> chooseFolder,
+                               QWidget* parent = nullptr);
 
     // The folder the program works in; empty when there is none (the choice is then disabled).
     void setWorkFolder(const QString& folder);

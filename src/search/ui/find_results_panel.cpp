@@ -29,7 +29,8 @@ constexpr int kAfterRole = Qt::UserRole + 6;
 class MatchLineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         if (!index.data(kFoundRole).isValid()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -56,8 +57,8 @@ public:
         };
         piece(index.data(kBeforeRole).toString(), {}, false);
         const QVariant replacement = index.data(kReplacementRole);
-        piece(index.data(kFoundRole).toString(), replacement.isValid() ? QColor(255, 200, 200) : QColor(255, 236, 140),
-              replacement.isValid());
+        piece(index.data(kFoundRole).toString(),
+              replacement.isValid() ? QColor(255, 200, 200) : QColor(255, 236, 140), replacement.isValid());
         if (replacement.isValid()) piece(replacement.toString(), QColor(190, 240, 190), false);
         piece(index.data(kAfterRole).toString(), {}, false);
         painter->restore();
@@ -97,13 +98,13 @@ FindResultsPanel::FindResultsPanel(QWidget* parent) : QWidget(parent) {
 
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("Results"));
+    tree_->setAccessibleName(QStringLiteral("Wyniki wyszukiwania"));
     tree_->setColumnCount(2);
     tree_->setHeaderLabels({QStringLiteral("Miejsce"), QStringLiteral("Tekst")});
     tree_->setUniformRowHeights(true);
     tree_->setItemDelegateForColumn(1, new MatchLineDelegate(tree_));
     tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree_->header()->setStretchLastSection(true);
-    tree_->setFirstItemColumnSpanned(nullptr, false);
     connect(tree_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) { activate(item); });
 
     auto* top = new QHBoxLayout;
@@ -146,8 +147,9 @@ void FindResultsPanel::addFile(const FileResult& file) {
     matches_ += file.matches.size();
     auto* fileItem = new QTreeWidgetItem;
     const QString name = shownPath(file.path);
-    fileItem->setText(0, file.fromDocument ? QStringLiteral("%1 (%2, otwarty dokument)").arg(name).arg(file.matches.size())
-                                           : QStringLiteral("%1 (%2)").arg(name).arg(file.matches.size()));
+    fileItem->setText(0, file.fromDocument
+                             ? QStringLiteral("%1 (%2, otwarty dokument)").arg(name).arg(file.matches.size())
+                             : QStringLiteral("%1 (%2)").arg(name).arg(file.matches.size()));
     fileItem->setToolTip(0, QDir::toNativeSeparators(file.path));
     fileItem->setData(0, kResultRole, resultIndex);
     fileItem->setData(0, kMatchRole, -1);
@@ -180,7 +182,8 @@ void FindResultsPanel::addFile(const FileResult& file) {
         item->setData(1, kFoundRole, shownLine(line.substr(m.matchInLine, m.matchLength)));
         if (replacing_) item->setData(1, kReplacementRole, QString::fromUtf8(m.replacement));
         item->setData(1, kAfterRole,
-                      shownLine(line.substr(m.matchInLine + m.matchLength)) + (m.lineCutAfter ? QStringLiteral("…") : QString()));
+                      shownLine(line.substr(m.matchInLine + m.matchLength)) +
+                          (m.lineCutAfter ? QStringLiteral("…") : QString()));
         item->setToolTip(1, QString::fromUtf8(line));
         if (replacing_) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -224,8 +227,9 @@ void FindResultsPanel::finish(const SearchSummary& summary) {
     progress_->hide();
     stop_->setEnabled(false);
     updateStatus();
-    QString end = status_->text() + QStringLiteral(" (przeszukano %1")
-                                        .arg(counted(std::size_t(summary.filesSearched), "plik", "pliki", "plików"));
+    QString end =
+        status_->text() + QStringLiteral(" (przeszukano %1")
+                              .arg(counted(std::size_t(summary.filesSearched), "plik", "pliki", "plików"));
     if (summary.binarySkipped > 0)
         end += QStringLiteral(", pominięto binarne: %1").arg(summary.binarySkipped);
     end += QStringLiteral(")");
@@ -268,7 +272,9 @@ void FindResultsPanel::showApplied(std::size_t replaced, int files, const QStrin
     status_->setText(QStringLiteral("Zamieniono %1 w %2.")
                          .arg(counted(replaced, "wystąpienie", "wystąpienia", "wystąpień"),
                               counted(std::size_t(files), "pliku", "plikach", "plikach")) +
-                     (problems.isEmpty() ? QString() : QStringLiteral(" Niektórych plików nie zmieniono (lista poniżej).")));
+                     (problems.isEmpty()
+                          ? QString()
+                          : QStringLiteral(" Niektórych plików nie zmieniono (lista poniżej).")));
     addProblems(QStringLiteral("Nie zmieniono"), problems);
 }
 
