@@ -214,6 +214,7 @@ TEST_F(FindInFilesInTheWindow, Screenshot) {
     const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the picture";
     openDialogAndType(QStringLiteral("zapisz_dane"));
+    clickByKey(dialog().wholeWordsBox(), Qt::Key_C);
     press(Qt::Key_N, Qt::AltModifier);
     typeKeys(QStringLiteral("zachowaj_dane"));
     clickByKey(dialog().replaceButton(), Qt::Key_P);
@@ -224,7 +225,10 @@ TEST_F(FindInFilesInTheWindow, Screenshot) {
     QPixmap shot = window->grab();
     QPainter painter(&shot);
     const QPixmap box = dialog().grab();
-    painter.drawPixmap(shot.width() - box.width() - 20, 60, box);
+    const QPoint corner(shot.width() - box.width() - 20, 60);
+    painter.drawPixmap(corner, box);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(QRect(corner, box.size()).adjusted(-1, -1, 0, 0));
     painter.end();
     EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("find-in-files.png"))));
 }
