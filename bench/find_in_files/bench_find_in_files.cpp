@@ -79,8 +79,8 @@ QStringList rgArguments(const QString& folder, const Case& c, bool count) {
 
 // One search by rg, its output read and thrown away; the wall time in ms.
 double runRg(const QString& folder, const Case& c) {
+    // Its output is read through a pipe: written to /dev/null rg would stop at each file's first match.
     QProcess rg;
-    rg.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
     rg.start(QStringLiteral("rg"), rgArguments(folder, c, false));
@@ -88,7 +88,9 @@ double runRg(const QString& folder, const Case& c) {
         std::fprintf(stderr, "rg did not run: %s\n", qPrintable(rg.errorString()));
         std::exit(2);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    rg.readAllStandardOutput();
+    return ms;
 }
 
 std::size_t rgMatches(const QString& folder, const Case& c) {
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
     const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     std::printf("folder %s, mask %s, %d repetitions, %d threads\n", qPrintable(folder), kMask, repetitions,
                 QThread::idealThreadCount());
-    std::printf("%-24s %9s %9s %9s %9s %7s\n", "case", "matches", "rg", "program", "rg ms", "ratio");
+    std::printf("%-16s %8s %10s %8s %8s %7s\n", "case", "matches", "rg matches", "ours ms", "rg ms", "ratio");
     for (const Case& c : kCases) {
         std::size_t matches = 0;
         runProgram(folder, c, &matches); // the page cache warmed for both
@@ -123,7 +125,7 @@ int main(int argc, char** argv) {
             theirs.push_back(runRg(folder, c));
         }
         const double a = median(ours), b = median(theirs);
-        std::printf("%-24s %9zu %9zu %9.1f %9.1f %7.2f\n", c.name, matches, rgMatches(folder, c), a, b,
+        std::printf("%-16s %8zu %10zu %8.1f %8.1f %7.2f\n", c.name, matches, rgMatches(folder, c), a, b,
                     a / b);
     }
     return 0;

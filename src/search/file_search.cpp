@@ -123,7 +123,20 @@ FileVerdict searchFileBytes(const TextMatcher& matcher, std::string_view bytes, 
                             FileResult* result) {
     if (!matcher.mayMatchBytes(bytes)) return FileVerdict::NoMatch;
     if (looksBinary(bytes)) return FileVerdict::Binary;
-    const std::string text = decodeFileText(bytes, asciiEncoding, &result->format);
+    // The encoding as the editor detects it. The line end is not looked for: a replacement keeps
+    // every byte but the matches, line ends included.
+    TextFormat& format = result->format;
+    const std::string_view body = withoutUtf8Mark(bytes);
+    format.byteOrderMark = body.size() != bytes.size();
+    bool nonAscii = false;
+    const bool utf8 = format.byteOrderMark || isValidUtf8(bytes, &nonAscii);
+    format.encoding = !utf8                                ? TextEncoding::Windows1250
+                      : (format.byteOrderMark || nonAscii) ? TextEncoding::Utf8
+                                                           : asciiEncoding;
+    // A UTF-8 file is its own text; only Windows-1250 is converted.
+    std::string converted;
+    if (!utf8) converted = win1250ToUtf8(bytes);
+    const std::string_view text = utf8 ? body : std::string_view(converted);
     const std::vector<TextMatch> matches = matcher.findAll(text);
     if (matches.empty()) return FileVerdict::NoMatch;
     result->size = bytes.size();
