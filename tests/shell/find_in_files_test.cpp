@@ -1,9 +1,12 @@
-// Find and replace in files through the main window with the user's keys: Ctrl+Shift+F opens the
-// dialog, the search lists every file that calls a function (an open document's text in place of its
-// file), the replacement shows a preview and changes nothing until it is applied, then changes both
-// files (the closed one on disk in its own encoding and line ends), and one undo in the open
-// document brings its text back. A double click on a match opens its place.
+// Find and replace in files through the main window with the user's keys, in an open project:
+// Ctrl+Shift+F opens the dialog, the search lists every file of the project that calls a function
+// (an open document's text in place of its file), the replacement shows a preview and changes
+// nothing until it is applied, then changes both files (the closed one on disk in its own encoding
+// and line ends), and one undo in the open document brings its text back. A double click on a match
+// opens its place.
 #include "focused_keys.h"
+#include "projects/project_format.h"
+#include "projects/ui/project_windows.h"
 #include "search/ui/find_in_files_dialog.h"
 #include "search/ui/find_results_panel.h"
 #include "settings/user_settings.h"
@@ -54,11 +57,22 @@ protected:
     void SetUp() override {
         qputenv("XDG_CACHE_HOME", dir.file(QStringLiteral("cache")).toUtf8());
         FocusedKeysHarness::SetUp();
-        root = dir.file(QStringLiteral("www"));
+        // The project's folder is searched, not the document root beside it.
+        root = dir.file(QStringLiteral("sklep"));
         QDir().mkpath(root + QStringLiteral("/inc"));
-        functionsFile = dir.write(QStringLiteral("www/inc/funkcje.php"), kFunctions);
-        pageFile = dir.write(QStringLiteral("www/index.php"), kPage);
-        window->currentSettings().change([this](UserSettings& s) { s.documentRoot = root; });
+        functionsFile = dir.write(QStringLiteral("sklep/inc/funkcje.php"), kFunctions);
+        pageFile = dir.write(QStringLiteral("sklep/index.php"), kPage);
+        QDir().mkpath(dir.file(QStringLiteral("www")));
+        dir.write(QStringLiteral("www/inny.php"), "<?php zapisz_dane('inny projekt');\n");
+        window->currentSettings().change(
+            [this](UserSettings& s) { s.documentRoot = dir.file(QStringLiteral("www")); });
+        QString error;
+        const QString description = root + QStringLiteral("/sklep.phq");
+        ASSERT_TRUE(writeProjectDescription(description, {QStringLiteral("sklep"), root, false, {}}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(writeProjectFileList(root + QStringLiteral("/sklep.phf"), {}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(window->parts().projects->openProjectFile(description));
     }
     void TearDown() override {
         window.reset();
@@ -83,7 +97,7 @@ protected:
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none")
             << " "
             << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
-        EXPECT_EQ(dialog().folder(), root) << "the document root is the folder the program works in";
+        EXPECT_EQ(dialog().folder(), QDir::cleanPath(root)) << "the open project's folder";
         typeKeys(text);
     }
     // A key that clicks a button of the dialog (its letter with Alt, or Return for the default
@@ -184,7 +198,7 @@ TEST_F(FindInFilesInTheWindow, KeepsUncheckedMatchesAndAFileChangedSinceTheSearc
     ASSERT_TRUE(page->text(0).startsWith(QStringLiteral("index.php")));
     page->setCheckState(0, Qt::Unchecked);
     const QByteArray edited = kFunctions + "// zmiana\r\n";
-    dir.write(QStringLiteral("www/inc/funkcje.php"), edited);
+    dir.write(QStringLiteral("sklep/inc/funkcje.php"), edited);
     QSignalSpy applied(&wiring(), &FindInFilesWiring::changesApplied);
     QTest::mouseClick(panel().applyButton(), Qt::LeftButton);
     ASSERT_TRUE(applied.count() > 0 || applied.wait(kDeadlineMs));
