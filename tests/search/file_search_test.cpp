@@ -216,6 +216,7 @@ protected:
 };
 
 TEST_F(SearchInTheBackground, ReportsEachFileWithMatchesAndTheEnd) {
+    QSignalSpy progress(&search, &FindInFiles::progress);
     QString error;
     ASSERT_TRUE(search.start(request("zapisz_dane"), &error)) << error.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kDeadlineMs));
@@ -226,6 +227,10 @@ TEST_F(SearchInTheBackground, ReportsEachFileWithMatchesAndTheEnd) {
     EXPECT_EQ(summary.binarySkipped, 1);
     EXPECT_FALSE(summary.stopped);
     EXPECT_FALSE(search.isRunning());
+    // The progress starts at nothing done and ends with every file searched.
+    ASSERT_GE(progress.count(), 2);
+    EXPECT_EQ(progress.first(), (QVariantList{0, 3}));
+    EXPECT_EQ(progress.last(), (QVariantList{3, 3}));
 }
 
 TEST_F(SearchInTheBackground, SearchesAnOpenDocumentsTextInsteadOfItsFile) {
