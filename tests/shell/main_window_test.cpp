@@ -83,6 +83,8 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
             "&Szukaj...|Ctrl+F|Kliknij, aby odnaleźć szukane dane.",
             "&Zastąp...|Ctrl+R|Kliknij, aby zastąpić jedne dane drugimi.",
             "Znajdź n&astępne|F3|",
+            "Znajdź w p&likach...|Ctrl+Shift+F|Szuka (i zamienia) tekst we wszystkich plikach projektu albo "
+            "wybranego katalogu.",
             "&Idź do linii...||Przenosi do wskazanej linii.",
             "Przejdź do &definicji|Ctrl+B|Przenosi do miejsca, w którym zdefiniowano funkcję, klasę, metodę "
             "lub stałą spod kursora.",

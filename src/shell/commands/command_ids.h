@@ -57,6 +57,7 @@ inline constexpr CommandId EditShowClipboard{"MenuEdit_ShowClipboard"};
 inline constexpr CommandId EditFind{"MenuEdit_Find"};
 inline constexpr CommandId EditReplace{"MenuEdit_Replace"};
 inline constexpr CommandId EditFindNext{"MenuEdit_FindNext"};
+inline constexpr CommandId EditFindInFiles{"MenuEdit_FindInFiles"};
 inline constexpr CommandId EditGoToLine{"MenuEdit_GoToLine"};
 inline constexpr CommandId EditGoToDefinition{"MenuEdit_GoToDefinition"};
 inline constexpr CommandId EditGoBack{"MenuEdit_GoBack"};

@@ -66,6 +66,8 @@ const CommandEntry kCommands[] = {
     item(Edit, cmd::EditFind, "&Szukaj...", "Kliknij, aby odnaleźć szukane dane.", "Ctrl+F"),
     item(Edit, cmd::EditReplace, "&Zastąp...", "Kliknij, aby zastąpić jedne dane drugimi.", "Ctrl+R"),
     item(Edit, cmd::EditFindNext, "Znajdź n&astępne", "", "F3"),
+    item(Edit, cmd::EditFindInFiles, "Znajdź w p&likach...",
+         "Szuka (i zamienia) tekst we wszystkich plikach projektu albo wybranego katalogu.", "Ctrl+Shift+F"),
     item(Edit, cmd::EditGoToLine, "&Idź do linii...", "Przenosi do wskazanej linii."),
     item(Edit, cmd::EditGoToDefinition, "Przejdź do &definicji",
          "Przenosi do miejsca, w którym zdefiniowano funkcję, klasę, metodę lub stałą spod kursora.",

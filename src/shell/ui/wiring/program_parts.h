@@ -5,6 +5,7 @@
 namespace wertan {
 
 class BrowserWiring;
+class FindInFilesWiring;
 class IndexWiring;
 class ProjectWindows;
 class ServerControl;
@@ -18,6 +19,8 @@ struct ProgramParts {
     ServerControl* servers = nullptr;
     // The index of the project's code, with completion and go to definition in the editors.
     IndexWiring* index = nullptr;
+    // Find and replace in files, with its results panel.
+    FindInFilesWiring* findInFiles = nullptr;
 };
 
 } // namespace wertan

@@ -111,6 +111,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createClipboardView(main);
     createRecoveryWindows(main);
     parts.index = createIndexWindows(main);
+    parts.findInFiles = createFindInFilesWindows(main);
 }
 
 } // namespace wertan

@@ -7,6 +7,7 @@
 namespace wertan {
 
 class BrowserWiring;
+class FindInFilesWiring;
 class IndexWiring;
 class MainWindow;
 class ProjectWindows;
@@ -40,6 +41,8 @@ ProjectWindows* createProjectsWindows(MainWindow& main);
 // active document's folder), kept up to date on saves and edits; completion of its symbols and
 // go to definition with its way back.
 IndexWiring* createIndexWindows(MainWindow& main);
+// Find and replace in files: the dialog, the results panel and the replacement of checked matches.
+FindInFilesWiring* createFindInFilesWindows(MainWindow& main);
 // The about box, and the self-test window, whose test runs as it is made.
 void createSelfTestWindows(MainWindow& main);
 // The PHP hint window and the "Funkcje" window with the PHP 3 catalogue.
