@@ -5,9 +5,11 @@
 namespace wertan {
 
 class BrowserWiring;
+class CodeStyleWiring;
 class IndexWiring;
 class ProjectWindows;
 class ServerControl;
+class VcsWiring;
 
 struct ProgramParts {
     // The project windows and the open project.
@@ -18,6 +20,9 @@ struct ProgramParts {
     ServerControl* servers = nullptr;
     // The index of the project's code, with completion and go to definition in the editors.
     IndexWiring* index = nullptr;
+    // Git's change marks of the open documents, and the PHP coding standard's checks.
+    VcsWiring* vcs = nullptr;
+    CodeStyleWiring* codeStyle = nullptr;
 };
 
 } // namespace wertan
