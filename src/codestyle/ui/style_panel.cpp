@@ -34,6 +34,7 @@ StylePanel::StylePanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(summary_);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("StyleFindings"));
+    list_->setAccessibleName(QStringLiteral("Znalezione odstępstwa od standardu"));
     list_->setColumnCount(ColumnCount);
     list_->setHeaderLabels({QStringLiteral("Plik"), QStringLiteral("Wiersz"), QStringLiteral("Kol."),
                             QStringLiteral("Rodzaj"), QStringLiteral("Opis")});

@@ -1,17 +1,16 @@
 #include "vcs/ui/change_margin.h"
 
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_marks.h"
 
 namespace wertan::vcs {
 
 namespace {
 
-unsigned long u(long v) {
-    return static_cast<unsigned long>(v);
-}
+namespace marks = editor_marks;
 
-constexpr long kMask = (1L << ChangeMargin::kAddedMarker) | (1L << ChangeMargin::kChangedMarker) |
-                       (1L << ChangeMargin::kDeletedMarker);
+constexpr int kMarkers[] = {ChangeMargin::kAddedMarker, ChangeMargin::kChangedMarker,
+                            ChangeMargin::kDeletedMarker};
 
 int markerOf(ChangeKind kind) {
     switch (kind) {
@@ -28,54 +27,38 @@ int markerOf(ChangeKind kind) {
 } // namespace
 
 void ChangeMargin::install(CodeEditor* editor) {
-    editor->SendScintilla(QsciScintillaBase::SCI_MARKERDEFINE, u(kAddedMarker),
-                          long(QsciScintillaBase::SC_MARK_LEFTRECT));
-    editor->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, u(kAddedMarker), QColor(0x2e, 0xa0, 0x43));
-    editor->SendScintilla(QsciScintillaBase::SCI_MARKERDEFINE, u(kChangedMarker),
-                          long(QsciScintillaBase::SC_MARK_LEFTRECT));
-    editor->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, u(kChangedMarker), QColor(0x2f, 0x6f, 0xd0));
-    editor->SendScintilla(QsciScintillaBase::SCI_MARKERDEFINE, u(kDeletedMarker),
-                          long(QsciScintillaBase::SC_MARK_ARROW));
-    editor->SendScintilla(QsciScintillaBase::SCI_MARKERSETFORE, u(kDeletedMarker), QColor(0xc0, 0x20, 0x20));
-    editor->SendScintilla(QsciScintillaBase::SCI_MARKERSETBACK, u(kDeletedMarker), QColor(0xd7, 0x3a, 0x3a));
-    editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINTYPEN, u(kMargin),
-                          long(QsciScintillaBase::SC_MARGIN_COLOUR));
-    editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINBACKN, u(kMargin), editor->paperColour());
-    editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINMASKN, u(kMargin), kMask);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINCURSORN, u(kMargin),
-                          long(QsciScintillaBase::SC_CURSORARROW));
-    editor->setMarginSensitivity(kMargin, true);
+    marks::setUpMarkMargin(editor, kMargin,
+                           {{kAddedMarker, marks::MarkShape::Bar, QColor(0x2e, 0xa0, 0x43)},
+                            {kChangedMarker, marks::MarkShape::Bar, QColor(0x2f, 0x6f, 0xd0)},
+                            {kDeletedMarker, marks::MarkShape::Triangle, QColor(0xd7, 0x3a, 0x3a)}});
 }
 
-void ChangeMargin::show(CodeEditor* editor, const ChangeMarks& marks) {
-    for (const int marker : {kAddedMarker, kChangedMarker, kDeletedMarker})
-        editor->SendScintilla(QsciScintillaBase::SCI_MARKERDELETEALL, u(marker));
-    const bool inRepository = marks.status == BaseStatus::Found;
-    editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINBACKN, u(kMargin), editor->paperColour());
-    editor->SendScintilla(QsciScintillaBase::SCI_SETMARGINWIDTHN, u(kMargin),
-                          long(inRepository ? kWidth : 0));
+void ChangeMargin::show(CodeEditor* editor, const ChangeMarks& changes) {
+    for (const int marker : kMarkers)
+        marks::clearLineMarks(editor, marker);
+    const bool inRepository = changes.status == BaseStatus::Found;
+    marks::showMarkMargin(editor, kMargin, inRepository ? kWidth : 0);
     if (!inRepository) return;
-    const long lines = editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    for (const ChangeHunk& hunk : marks.hunks) {
+    const int lines = marks::lineCount(editor);
+    for (const ChangeHunk& hunk : changes.hunks) {
         const int marker = markerOf(hunk.kind);
         if (hunk.kind == ChangeKind::DeletedAfter) {
-            const int line = markLine(hunk);
-            if (line < lines) editor->SendScintilla(QsciScintillaBase::SCI_MARKERADD, u(line), long(marker));
+            if (const int line = markLine(hunk); line < lines) marks::addLineMark(editor, line, marker);
             continue;
         }
-        const long end = std::min<long>(lines, long(hunk.firstLine) + hunk.lineCount);
-        for (long line = hunk.firstLine; line < end; ++line)
-            editor->SendScintilla(QsciScintillaBase::SCI_MARKERADD, u(line), long(marker));
+        const int end = std::min(lines, hunk.firstLine + hunk.lineCount);
+        for (int line = hunk.firstLine; line < end; ++line)
+            marks::addLineMark(editor, line, marker);
     }
 }
 
 std::vector<int> ChangeMargin::markedLines(const CodeEditor* editor) {
-    const long lines = editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+    const int lines = marks::lineCount(editor);
     std::vector<int> result(std::size_t(lines), -1);
-    for (long line = 0; line < lines; ++line) {
-        const long set = editor->SendScintilla(QsciScintillaBase::SCI_MARKERGET, u(line)) & kMask;
-        for (const int marker : {kAddedMarker, kChangedMarker, kDeletedMarker})
-            if (set & (1L << marker)) result[std::size_t(line)] = marker;
+    for (int line = 0; line < lines; ++line) {
+        const unsigned set = marks::lineMarkers(editor, line);
+        for (const int marker : kMarkers)
+            if (set & (1u << marker)) result[std::size_t(line)] = marker;
     }
     return result;
 }

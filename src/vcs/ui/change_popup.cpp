@@ -30,6 +30,7 @@ ChangePopup::ChangePopup(QWidget* parent) : QFrame(parent, Qt::Popup) {
     column->addWidget(heading_);
     lines_ = new QPlainTextEdit(this);
     lines_->setObjectName(QStringLiteral("ChangeOldLines"));
+    lines_->setAccessibleName(QStringLiteral("Wiersze przed zmianą"));
     lines_->setReadOnly(true);
     lines_->setLineWrapMode(QPlainTextEdit::NoWrap);
     lines_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

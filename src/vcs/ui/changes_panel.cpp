@@ -47,6 +47,7 @@ ChangesPanel::ChangesPanel(QWidget* parent) : QWidget(parent) {
     column->addWidget(summary_);
     diff_ = new QPlainTextEdit(this);
     diff_->setObjectName(QStringLiteral("ChangesDiff"));
+    diff_->setAccessibleName(QStringLiteral("Różnice względem repozytorium"));
     diff_->setReadOnly(true);
     diff_->setLineWrapMode(QPlainTextEdit::NoWrap);
     diff_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));

@@ -10,6 +10,7 @@
 #include "documents/document.h"
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_marks.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "projects/ui/project_windows.h"
@@ -161,7 +162,7 @@ void CodeStyleWiring::prepareEditor(CodeEditor* editor, Document* document) {
     if (!editor || editor->property("wertanStyleMarks").toBool()) return;
     editor->setProperty("wertanStyleMarks", true);
     StyleMarks::install(editor);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETMOUSEDWELLTIME, static_cast<unsigned long>(kDwellMs));
+    editor_marks::setDwellTime(editor, kDwellMs);
     QPointer<Document> owner(document);
     // The message of the finding under the resting mouse.
     connect(editor, &QsciScintillaBase::SCN_DWELLSTART, this,

@@ -6,6 +6,7 @@
 #include "documents/document.h"
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_marks.h"
 #include "shell/commands/command_ids.h"
 #include "shell/commands/command_registry.h"
 #include "shell/ui/docking.h"
@@ -27,10 +28,6 @@ using vcs::BaseStatus;
 using vcs::ChangeMargin;
 
 namespace {
-
-unsigned long u(long v) {
-    return static_cast<unsigned long>(v);
-}
 
 QString shownText(std::string_view fileBytes, const TextFormat& format) {
     QString text = QString::fromUtf8(editorTextOf(fileBytes, format));
@@ -175,13 +172,8 @@ bool VcsWiring::revertChangeAt(CodeEditor* editor, int line) {
     const vcs::HunkRevert revert = vcs::revertOf(marks->marks().hunks[std::size_t(index)]);
     // The hunk's lines are the same lines in the editor's text as in the file's bytes (line ends
     // are kept as they are), so only they are replaced, as one undo step.
-    const long lines = editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    auto startOf = [&](long n) {
-        return n >= lines ? length : editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(n));
-    };
-    const long start = startOf(revert.firstLine);
-    const long end = startOf(long(revert.firstLine) + revert.lineCount);
+    const long start = editor_marks::lineStartByte(editor, revert.firstLine);
+    const long end = editor_marks::lineStartByte(editor, revert.firstLine + revert.lineCount);
     editor->replaceBytes(start, end, editorTextOf(revert.text, page->document()->format()));
     editor->selectBytes(start, start);
     marks->refreshNow();
@@ -197,14 +189,9 @@ bool VcsWiring::showChangeAt(CodeEditor* editor, int line) {
     const vcs::ChangeHunk& hunk = marks->marks().hunks[std::size_t(index)];
     popupEditor_ = editor;
     popupLine_ = line;
-    const long position = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(line));
-    const int y = int(editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position) +
-                      editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, u(line)));
-    int x = 0;
-    for (int margin = 0; margin <= ChangeMargin::kMargin; ++margin)
-        x += int(editor->SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, u(margin)));
-    popup_->showHunk(hunk, shownText(hunk.baseText, page->document()->format()),
-                     editor->viewport()->mapToGlobal(QPoint(x, y)));
+    popup_->showHunk(
+        hunk, shownText(hunk.baseText, page->document()->format()),
+        editor->viewport()->mapToGlobal(editor_marks::pointBelowLine(editor, line, ChangeMargin::kMargin)));
     return true;
 }
 
@@ -233,7 +220,7 @@ bool VcsWiring::goToChange(CodeEditor* editor, bool forward) {
             }
         if (target < 0) target = vcs::markLine(hunks.back());
     }
-    editor->gotoByteCentred(editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, u(target)));
+    editor->gotoByteCentred(editor_marks::lineStartByte(editor, target));
     return true;
 }
 
