@@ -2,7 +2,8 @@
 // run, opened in an editor the way a page holds it (the document's text is the editor's):
 // - Keystroke/0 and Keystroke/1: a typed character and its Backspace, events handled, with the
 //   marks off and on (on: the debounce restarted, the revision counted; the refresh waits for the
-//   pause), and their ratio;
+//   pause), and their ratio; KeystrokeInTurns: the same in two pages typed into in turns, which
+//   keeps the machine's changing load out of the ratio;
 // - RefreshAfterPause: what follows a pause in the typing, from the debounce's end until the margin
 //   shows the new marks (the text encoded as its file would be, the background diff, the margin
 //   painted): wall time, and the UI thread's CPU time, which is what the user could feel.
@@ -14,12 +15,14 @@
 #include "vcs/ui/change_margin.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 
@@ -149,6 +152,38 @@ void Keystroke(benchmark::State& state) {
     state.SetLabel(state.range(0) != 0 ? "marks on" : "marks off");
 }
 
+double threadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The same keystrokes in two pages open side by side, one with the marks and one without, taken in
+// turns, so that the load of the machine weighs on both alike; the ratio is the measure.
+void KeystrokeInTurns(benchmark::State& state) {
+    Page off(false);
+    Page on(true);
+    double wall[2] = {0, 0}, cpu[2] = {0, 0};
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            Page& page = i == 0 ? off : on;
+            page.editor.setFocus();
+            clock.start();
+            const double cpuBefore = threadCpuNs();
+            page.keystroke(Qt::Key_A);
+            page.keystroke(Qt::Key_Backspace);
+            cpu[i] += threadCpuNs() - cpuBefore;
+            wall[i] += double(clock.nsecsElapsed());
+        }
+    }
+    const double n = double(state.iterations());
+    state.counters["off_us"] = wall[0] / n / 1000;
+    state.counters["on_us"] = wall[1] / n / 1000;
+    state.counters["ratio_wall"] = wall[1] / wall[0];
+    state.counters["ratio_cpu"] = cpu[1] / cpu[0];
+}
+
 void RefreshAfterPause(benchmark::State& state) {
     Page page(true);
     std::size_t hunks = 0;
@@ -192,6 +227,7 @@ private:
 } // namespace
 
 BENCHMARK(Keystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(KeystrokeInTurns)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(RefreshAfterPause)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
