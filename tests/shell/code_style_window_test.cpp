@@ -12,8 +12,10 @@
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/wiring/codestyle_windows.h"
 #include "shell/ui/wiring/program_parts.h"
+#include "support/settle.h"
 
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -179,6 +181,22 @@ TEST_F(CodeStyleInTheWindow, WithoutPhpCodeSnifferOneNoteSaysHowToInstallIt) {
     ASSERT_TRUE(fix());
     EXPECT_EQ(prompts.asked().size(), 2u);
     EXPECT_EQ(activeText(), kUnstyled.toStdString());
+}
+
+// The picture of the findings in the editor and the panel for docs/screenshots; runs only when
+// WERTAN_SCREENSHOT_DIR names the folder to write it to.
+TEST_F(CodeStyleInTheWindow, PictureForTheDocumentation) {
+    const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the picture";
+    window->resize(1280, 720);
+    openAndShow(fileIn(QStringLiteral("www/Suma.php"), kUnstyled));
+    ASSERT_TRUE(check());
+    window->mainSplitter()->setSizes({560, 720});
+    press(Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Down);
+    settle();
+    EXPECT_TRUE(window->grab().save(QDir(folder).filePath(QStringLiteral("code-style-findings.png"))));
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 // the pop-up a click on the mark opens), "Pokaż zmiany" shows the diff against HEAD, and a file in
 // no repository gets no marks and no message. Nothing is written into the repository.
 #include "editor/ui/code_editor.h"
+#include "editor/ui/editor_marks.h"
 #include "focused_keys.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/wiring/program_parts.h"
 #include "shell/ui/wiring/vcs_windows.h"
+#include "support/settle.h"
 #include "vcs/document_change_marks.h"
 #include "vcs/git_fixture.h"
 #include "vcs/ui/change_margin.h"
@@ -15,8 +17,10 @@
 #include "vcs/ui/changes_panel.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTest>
 
 using namespace wertan;
@@ -208,6 +212,68 @@ TEST_F(GitMarksInTheWindow, AFileInNoRepositoryGetsNoMarksAndNoMessage) {
     EXPECT_EQ(window->statusPanelText(StatusPanel::Hint),
               QStringLiteral("Plik nie należy do żadnego repozytorium git."));
     EXPECT_TRUE(prompts.asked().empty());
+}
+
+// The picture of the marks, the pop-up of a change and the diff panel for docs/screenshots; runs
+// only when WERTAN_SCREENSHOT_DIR names the folder to write it to.
+TEST_F(GitMarksInTheWindow, PictureForTheDocumentation) {
+    const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the picture";
+    repo.commit(QStringLiteral("koszyk.php"), "<?php\n"
+                                              "// Koszyk sklepu: pozycje i suma.\n"
+                                              "class Koszyk\n"
+                                              "{\n"
+                                              "    private $pozycje = [];\n"
+                                              "\n"
+                                              "    public function dodaj($towar, $ilosc)\n"
+                                              "    {\n"
+                                              "        $this->pozycje[] = [$towar, $ilosc];\n"
+                                              "    }\n"
+                                              "\n"
+                                              "    public function suma()\n"
+                                              "    {\n"
+                                              "        $suma = 0;\n"
+                                              "        foreach ($this->pozycje as $p) {\n"
+                                              "            $suma += $p[0]->cena * $p[1];\n"
+                                              "        }\n"
+                                              "        return $suma;\n"
+                                              "    }\n"
+                                              "\n"
+                                              "    // Do usunięcia.\n"
+                                              "    public function stara() {}\n"
+                                              "}\n");
+    window->resize(1280, 720);
+    openAndShow(repo.path(QStringLiteral("koszyk.php")));
+    // A changed line, two added lines and a deleted pair.
+    toLine(8);
+    press(Qt::Key_End);
+    press(Qt::Key_Left);
+    typeKeys(QStringLiteral(" ?: 1"));
+    toLine(17);
+    typeKeys(QStringLiteral("        // Rabat od 100 zł."));
+    press(Qt::Key_Return);
+    typeKeys(QStringLiteral("        $suma = $suma >= 100 ? $suma * 0.95 : $suma;"));
+    press(Qt::Key_Return);
+    toLine(22);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Delete);
+    ASSERT_TRUE(markedAs(8, ChangeMargin::kChangedMarker));
+    QSignalSpy shown(&wiring(), &VcsWiring::changesShown);
+    press(Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(shown.wait(kDeadlineMs));
+    window->mainSplitter()->setSizes({470, 810});
+    ASSERT_TRUE(wiring().showChangeAt(editor(), 8));
+    settle();
+    QImage picture = window->grab().toImage();
+    QPainter painter(&picture);
+    vcs::ChangePopup* popup = wiring().changePopup();
+    // Where the pop-up stands below the line (the offscreen screen is smaller than the window).
+    const QPoint at = editor()->viewport()->mapTo(
+        window.get(), editor_marks::pointBelowLine(editor(), 8, ChangeMargin::kMargin));
+    painter.drawPixmap(at, popup->grab());
+    painter.end();
+    EXPECT_TRUE(picture.save(QDir(folder).filePath(QStringLiteral("git-change-marks.png"))));
 }
 
 } // namespace
