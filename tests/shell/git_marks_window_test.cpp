@@ -105,6 +105,21 @@ TEST_F(GitMarksInTheWindow, TypingInACommittedFileMarksTheLinesAndTheBranchIsSho
     typeKeys(QStringLiteral("echo 'koniec';"));
     const int last = int(editor()->lines()) - 1;
     EXPECT_TRUE(markedAs(last, ChangeMargin::kAddedMarker));
+    // Alt+F5 and Shift+Alt+F5 go round the changes.
+    press(Qt::Key_Home, Qt::ControlModifier);
+    press(Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(editor()->caretLine(), 3) << "past the deletion's mark on line 1, the changed run";
+    press(Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(editor()->caretLine(), last + 1);
+    press(Qt::Key_F5, Qt::AltModifier);
+    EXPECT_EQ(editor()->caretLine(), 1) << "round the end to the first change";
+    press(Qt::Key_F5, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor()->caretLine(), last + 1);
+    // The second view of a split page shows the same marks.
+    press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    CodeEditor* second = ws().activePage()->secondEditor();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ChangeMargin::markedLines(second) == marked(); }, kDeadlineMs));
     EXPECT_EQ(vcs::test::folderRecord(repo.root() + QStringLiteral("/.git")), before)
         << "nothing is written into the repository";
     EXPECT_TRUE(prompts.asked().empty());
