@@ -200,3 +200,28 @@ TEST_F(CodeStyleInTheWindow, PictureForTheDocumentation) {
 }
 
 } // namespace
+
+namespace {
+
+// The panel's count of findings in Polish, with the plural forms of both words.
+TEST(StylePanelCount, PolishPluralsOfErrorsAndWarnings) {
+    const struct {
+        int errors, warnings;
+        const char* text;
+    } cases[] = {
+        {0, 0, "brak uwag"},     {1, 0, "1 błąd"},
+        {2, 0, "2 błędy"},       {5, 0, "5 błędów"},
+        {12, 0, "12 błędów"},    {22, 0, "22 błędy"},
+        {0, 3, "3 ostrzeżenia"}, {0, 5, "5 ostrzeżeń"},
+        {0, 1, "1 ostrzeżenie"}, {1, 1, "1 błąd i 1 ostrzeżenie"},
+    };
+    for (const auto& c : cases) {
+        std::vector<codestyle::StyleFinding> findings(std::size_t(c.errors + c.warnings));
+        for (std::size_t i = std::size_t(c.errors); i < findings.size(); ++i)
+            findings[i].error = false;
+        EXPECT_EQ(codestyle::StylePanel::countText(findings), QString::fromUtf8(c.text))
+            << c.errors << " " << c.warnings;
+    }
+}
+
+} // namespace

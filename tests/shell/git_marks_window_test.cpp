@@ -292,3 +292,27 @@ TEST_F(GitMarksInTheWindow, PictureForTheDocumentation) {
 }
 
 } // namespace
+
+namespace {
+
+// What the pop-up of a change says about its lines (counted from 1, as the user counts them).
+TEST(ChangePopupHeading, NamesTheLinesAndWhatHappenedToThem) {
+    using vcs::ChangeHunk;
+    using vcs::ChangeKind;
+    const struct {
+        ChangeHunk hunk;
+        const char* heading;
+    } cases[] = {
+        {{ChangeKind::Added, 4, 1, 4, 0, ""}, "Dodano wiersz 5; w repozytorium go nie było."},
+        {{ChangeKind::Added, 4, 3, 4, 0, ""}, "Dodano wiersze 5–7; w repozytorium ich nie było."},
+        {{ChangeKind::Changed, 0, 2, 0, 1, "a\n"}, "Zmieniono wiersze 1–2. Przed zmianą:"},
+        {{ChangeKind::DeletedAfter, 3, 0, 3, 1, "b\n"},
+         "Usunięto jeden wiersz (po wierszu 3). Usunięty tekst:"},
+        {{ChangeKind::DeletedAfter, 0, 0, 0, 2, "a\nb\n"},
+         "Usunięto wiersze: 2 (na początku pliku). Usunięty tekst:"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vcs::ChangePopup::headingOf(c.hunk), QString::fromUtf8(c.heading));
+}
+
+} // namespace

@@ -55,8 +55,9 @@ ChangePopup::ChangePopup(QWidget* parent) : QFrame(parent, Qt::Popup) {
 QString ChangePopup::headingOf(const ChangeHunk& hunk) {
     switch (hunk.kind) {
     case ChangeKind::Added:
-        return QStringLiteral("Dodano %1; w repozytorium ich nie było.")
-            .arg(linesText(hunk.firstLine, hunk.lineCount));
+        return QStringLiteral("Dodano %1; w repozytorium %2 nie było.")
+            .arg(linesText(hunk.firstLine, hunk.lineCount),
+                 hunk.lineCount == 1 ? QStringLiteral("go") : QStringLiteral("ich"));
     case ChangeKind::Changed:
         return QStringLiteral("Zmieniono %1. Przed zmianą:").arg(linesText(hunk.firstLine, hunk.lineCount));
     case ChangeKind::DeletedAfter:
