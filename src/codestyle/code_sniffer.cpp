@@ -33,9 +33,21 @@ QStringList commonArguments(const QString& standard) {
             QStringLiteral("--no-cache"), QStringLiteral("--encoding=utf-8")};
 }
 
+// The document's text on standard input, named by its path. PHP_CodeSniffer skips a path whose
+// extension it does not read as PHP (the program's .php3 pages, a template the user asks about):
+// phpcs then reports nothing and phpcbf prints a note instead of the text, so the document's own
+// extension is read as PHP too.
 QStringList stdinArguments(const QString& documentPath) {
     QStringList arguments;
-    if (!documentPath.isEmpty()) arguments << QStringLiteral("--stdin-path=") + documentPath;
+    if (!documentPath.isEmpty()) {
+        QString extensions = kPhpExtensions;
+        const QString own = QFileInfo(documentPath).suffix();
+        const QStringList known = kPhpExtensions.split(QLatin1Char(','));
+        if (!own.isEmpty() && !known.contains(own) && !known.contains(own + QStringLiteral("/php")))
+            extensions += QStringLiteral(",%1/php").arg(own);
+        arguments << QStringLiteral("--extensions=") + extensions
+                  << QStringLiteral("--stdin-path=") + documentPath;
+    }
     arguments << QStringLiteral("-");
     return arguments;
 }
@@ -229,8 +241,10 @@ void CodeSniffer::deliver(const Run& run, QProcess* process) {
         return;
     }
     std::string bytes(run.bytes.constData(), std::size_t(run.bytes.size()));
-    // No output: the rules left the document out (an excluded path); it stays as it is.
-    if (!output.isEmpty() &&
+    // Exit code 0: phpcbf fixed nothing because its rules left the document out (an excluded
+    // path); what it printed is its note ("No fixable errors were found"), not the text. The
+    // document stays as it is, as it does when nothing was printed.
+    if (process->exitCode() != 0 && !output.isEmpty() &&
         !documentBytesOf({output.constData(), std::size_t(output.size())}, run.format, &bytes)) {
         result.error =
             QStringLiteral("Poprawiony tekst zawiera znaki, których nie można zapisać w kodowaniu %1; "

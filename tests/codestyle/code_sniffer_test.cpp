@@ -241,3 +241,47 @@ TEST(CodeSniffer, AHangingToolIsStopped) {
 
 } // namespace
 } // namespace wertan::codestyle
+
+namespace wertan::codestyle {
+namespace {
+
+// Documents whose extension PHP_CodeSniffer does not read as PHP by itself (the program's .php3
+// pages, a page the user asks about) are checked and corrected as PHP; a path the project's rules
+// leave out is neither reported nor changed: phpcbf's note about it never becomes the text.
+TEST(CodeSniffer, ChecksEveryDocumentAsPhpAndLeavesExcludedPathsAsTheyAre) {
+    wertan::test::TempDir dir;
+    const TextFormat format{TextEncoding::Utf8, false, LineEnd::Lf};
+    CodeSniffer sniffer;
+    for (const char* name : {"strona.php3", "szablon.phtml", "widok.html", "Strona.PHP4"}) {
+        const QString path = dir.file(QString::fromLatin1(name));
+        const CheckResult checked = checkNow(sniffer, path, kFaulty, format);
+        ASSERT_TRUE(checked.ok) << name << ": " << checked.error.toStdString();
+        EXPECT_TRUE(
+            linesAndRules(checked).count({2, "Squiz.Functions.MultiLineFunctionDeclaration.BraceOnSameLine"}))
+            << name;
+        const FixResult fixed = fixNow(sniffer, path, kFaulty, format);
+        ASSERT_TRUE(fixed.ok) << name << ": " << fixed.error.toStdString();
+        EXPECT_TRUE(fixed.changed) << name;
+        EXPECT_TRUE(fixed.bytes.startsWith("<?php\n\nfunction zapisz($a)\n{\n"))
+            << name << ": " << fixed.bytes.toStdString();
+    }
+
+    dir.write(QStringLiteral("projekt/phpcs.xml"),
+              "<?xml version=\"1.0\"?>\n<ruleset name=\"projekt\">\n <rule ref=\"PSR12\"/>\n"
+              " <exclude-pattern>*/obce/*</exclude-pattern>\n</ruleset>\n");
+    const QString standard = standardForProject(dir.file(QStringLiteral("projekt")));
+    const QString excluded = dir.file(QStringLiteral("projekt/obce/biblioteka.php"));
+    const CheckResult checked = checkNow(sniffer, excluded, kFaulty, format, standard);
+    ASSERT_TRUE(checked.ok) << checked.error.toStdString();
+    EXPECT_TRUE(checked.findings.empty());
+    QSignalSpy done(&sniffer, &CodeSniffer::fixFinished);
+    sniffer.fix(excluded, kFaulty, format, standard);
+    ASSERT_TRUE(done.wait(kDeadlineMs));
+    const auto fixed = done.at(0).at(1).value<FixResult>();
+    ASSERT_TRUE(fixed.ok) << fixed.error.toStdString();
+    EXPECT_FALSE(fixed.changed);
+    EXPECT_EQ(fixed.bytes, kFaulty);
+}
+
+} // namespace
+} // namespace wertan::codestyle

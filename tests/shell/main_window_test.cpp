@@ -142,8 +142,11 @@ TEST_F(MainWindowTest, OtherMenusListTheirItems) {
                      "&Utwórz plik inicjujący klasę||Umożliwia utworzenie pliku ACLS, inicjującego klasę.",
                      "&Odśwież||Wczytuje ponownie zakładki z klasami."}));
     const QStringList tools = describe(window->menu(menus::Tools));
-    ASSERT_EQ(tools.size(), 6);
-    EXPECT_EQ(tools.mid(1),
+    ASSERT_EQ(tools.size(), 9);
+    EXPECT_EQ(tools.mid(6), (QStringList{"-", "&Git||Zmiany aktywnego dokumentu względem repozytorium git.",
+                                         "&Styl kodu||Standard kodowania PHP (PHP_CodeSniffer)."}));
+    EXPECT_EQ(describe(window->menu(menus::ToolsCodeStyle)).last(), "Sprawdzaj styl po &zapisaniu||");
+    EXPECT_EQ(tools.mid(1, 5),
               (QStringList{"&Kreator Class||Uruchamia kreator Class PHP.", "Opcje &Edytora...||",
                            "Opcje &FTP...||Opcje umożliwiające skonfigurowanie FTP.",
                            "&Opcje...||Opcje umożliwiające skonfigurowanie ogólne programu.",

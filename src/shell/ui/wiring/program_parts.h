@@ -5,10 +5,12 @@
 namespace wertan {
 
 class BrowserWiring;
+class CodeStyleWiring;
 class FindInFilesWiring;
 class IndexWiring;
 class ProjectWindows;
 class ServerControl;
+class VcsWiring;
 
 struct ProgramParts {
     // The project windows and the open project.
@@ -21,6 +23,9 @@ struct ProgramParts {
     IndexWiring* index = nullptr;
     // Find and replace in files, with its results panel.
     FindInFilesWiring* findInFiles = nullptr;
+    // Git's change marks of the open documents, and the PHP coding standard's checks.
+    VcsWiring* vcs = nullptr;
+    CodeStyleWiring* codeStyle = nullptr;
 };
 
 } // namespace wertan

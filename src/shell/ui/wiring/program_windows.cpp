@@ -13,6 +13,8 @@
 #include "shell/ui/print_documents.h"
 #include "shell/ui/search_dialogs.h"
 #include "shell/ui/shell_commands.h"
+#include "shell/ui/wiring/codestyle_windows.h"
+#include "shell/ui/wiring/vcs_windows.h"
 #include "text/document_text.h"
 
 #include <QAction>
@@ -112,6 +114,8 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createRecoveryWindows(main);
     parts.index = createIndexWindows(main);
     parts.findInFiles = createFindInFilesWindows(main);
+    parts.vcs = createVcsWindows(main);
+    parts.codeStyle = createCodeStyleWindows(main);
 }
 
 } // namespace wertan
