@@ -5,6 +5,7 @@
 namespace wertan {
 
 class BrowserWiring;
+class DebuggerWiring;
 class IndexWiring;
 class ProjectWindows;
 class ServerControl;
@@ -18,6 +19,8 @@ struct ProgramParts {
     ServerControl* servers = nullptr;
     // The index of the project's code, with completion and go to definition in the editors.
     IndexWiring* index = nullptr;
+    // The step debugger with its breakpoints and panels.
+    DebuggerWiring* debugger = nullptr;
 };
 
 } // namespace wertan

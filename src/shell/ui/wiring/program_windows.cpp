@@ -110,6 +110,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     createClipboardView(main);
     createRecoveryWindows(main);
     parts.index = createIndexWindows(main);
+    parts.debugger = createDebuggerWindows(main);
 }
 
 } // namespace wertan
