@@ -14,6 +14,7 @@
 #include "support/settle.h"
 
 #include <QDockWidget>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -116,7 +117,14 @@ TEST_F(DebuggerWindow, BreakpointStopStepAndRunToTheEndWithTheKeys) {
     ASSERT_TRUE(waitFor([&] { return !debugger().lastHoverText().isEmpty(); }));
     EXPECT_EQ(debugger().lastHoverText(), QStringLiteral("$total = 0"));
 
-    ASSERT_EQ(focusedEditor(), editor);
+    // The evaluation line computes an expression where the page stopped.
+    debugger().watchPanel()->evaluationLine()->setFocus();
+    typeKeys(QStringLiteral("$total + 10"));
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        return debugger().watchPanel()->evaluationResult().endsWith(QStringLiteral(" = 10"));
+    })) << debugger().watchPanel()->evaluationResult().toStdString();
+
     press(Qt::Key_F10);
     ASSERT_TRUE(waitFor([&] {
         return debugger().session().isAtBreak() && editor->executionLine() != kLoopBody - 1 &&

@@ -481,8 +481,13 @@ void DebuggerWiring::showValueAt(CodeEditor* editor, long position, const QPoint
 }
 
 void DebuggerWiring::showDocks() {
+    const bool first =
+        std::none_of(docks_.begin(), docks_.end(), [](QDockWidget* d) { return d->isVisible(); });
     for (QDockWidget* dock : std::as_const(docks_))
         dock->show();
+    // The variables take the most of the width, the stack and the watches the rest.
+    if (first)
+        main_.resizeDocks(docks_, {main_.width() / 2, main_.width() / 4, main_.width() / 4}, Qt::Horizontal);
 }
 
 void DebuggerWiring::note(const QString& text) {
