@@ -10,6 +10,7 @@
 #include "debugger/variable_tree.h"
 #include "debugger/watch_list.h"
 #include "focused_keys.h"
+#include "servers/server_control.h"
 #include "shell/ui/wiring/debugger_windows.h"
 #include "support/settle.h"
 
@@ -191,6 +192,76 @@ TEST_F(DebuggerWindow, BreakpointsMoveWithEditsAndStayForTheNextStart) {
     CodeEditor* reopened = openPage();
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->breakpointMarks(), QList<int>{kLoopBody});
+}
+
+// With a project open the breakpoints are the project's, kept beside its description; closing it
+// brings back those of the last session.
+TEST_F(DebuggerWindow, BreakpointsBelongToTheOpenProject) {
+    const QString site = dir.file(QStringLiteral("www/sklep"));
+    dir.write(QStringLiteral("www/sklep/Sklep.phq"), "// Nazwa projektu\r\nSklep\r\n// Katalog projektu\r\n" +
+                                                         site.toUtf8() +
+                                                         "\r\n// W root\r\nTrue\r\n// Katalogi:\r\n");
+    dir.write(QStringLiteral("www/sklep/Sklep.phf"), "");
+    const QString shop = dir.write(QStringLiteral("www/sklep/index.php"), kPage);
+    CodeEditor* editor = openPage();
+    ASSERT_NE(editor, nullptr);
+    showWindow();
+    caretToLine(2);
+    press(Qt::Key_F9);
+
+    prompts.queueFiles({site + QStringLiteral("/Sklep.phq")});
+    run(cmd::FileOpenProject);
+    EXPECT_EQ(debugger().breakpointFile(), site + QStringLiteral("/Sklep.phb"));
+    EXPECT_TRUE(debugger().breakpoints().breakpoints().isEmpty());
+    EXPECT_TRUE(editor->breakpointMarks().isEmpty());
+    ASSERT_NE(ws().openDocument(shop, QStringLiteral(".PHP")), nullptr);
+    caretToLine(kLoopBody);
+    press(Qt::Key_F9);
+
+    run(cmd::FileCloseProject);
+    EXPECT_TRUE(readAll(site + QStringLiteral("/Sklep.phb")).contains("break=4\tindex.php\n"))
+        << "kept relative to the project's folder";
+    EXPECT_EQ(debugger().breakpoints().breakpoints(),
+              (QList<Breakpoint>{{breakpointPath(page), 2, QString()}}));
+    EXPECT_EQ(editor->breakpointMarks(), QList<int>{1});
+
+    prompts.queueFiles({site + QStringLiteral("/Sklep.phq")});
+    run(cmd::FileOpenProject);
+    EXPECT_EQ(debugger().breakpoints().breakpoints(),
+              (QList<Breakpoint>{{breakpointPath(shop), kLoopBody, QString()}}));
+}
+
+// What goes wrong around a run is told in the variables panel and the status bar, never in a box:
+// PHP without Xdebug (with the command that installs it), and a page that ends without a stop.
+TEST_F(DebuggerWindow, ProblemsOfARunAreToldInThePanel) {
+    const QString noXdebug =
+        dir.write(QStringLiteral("bin/php"), "#!/bin/sh\necho '[PHP Modules]'\necho Core\n");
+    QFile::setPermissions(noXdebug, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const struct {
+        const char* what;
+        QString php;
+        bool needsXdebug;
+        QString expected;
+    } cases[] = {
+        {"no Xdebug", noXdebug, false, QStringLiteral("sudo apt install php-xdebug")},
+        {"no stop", QStringLiteral("php"), true,
+         QStringLiteral("nie dochodząc do żadnego punktu przerwania")},
+    };
+    CodeEditor* editor = openPage();
+    ASSERT_NE(editor, nullptr);
+    showWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsXdebug && !phpHasXdebug()) continue;
+        window->parts().servers->http().phpProgram = c.php.toStdString();
+        press(Qt::Key_F5);
+        EXPECT_TRUE(waitFor([&] { return debugger().lastMessage().contains(c.expected); }))
+            << debugger().lastMessage().toStdString();
+        EXPECT_TRUE(debugger().variablesPanel()->message().contains(c.expected));
+        EXPECT_FALSE(debugger().session().isAtBreak());
+    }
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 }
 
 } // namespace
