@@ -41,6 +41,21 @@ const QByteArray kPage = "<?php\n"
                          "    $total += $i;\n"
                          "}\n"
                          "echo \"wynik=$total\";\n";
+const QByteArray kBasket = "<?php\n"
+                           "class Koszyk {\n"
+                           "    private array $pozycje = [];\n"
+                           "    public function dodaj(string $nazwa, float $cena): void {\n"
+                           "        $this->pozycje[$nazwa] = $cena;\n"
+                           "    }\n"
+                           "}\n"
+                           "$koszyk = new Koszyk();\n"
+                           "foreach (['chleb' => 4.5, 'mleko' => 3.2] as $nazwa => $cena) {\n"
+                           "    $koszyk->dodaj($nazwa, $cena);\n"
+                           "}\n"
+                           "echo 'gotowe';\n";
+// Its line inside the method, and the call of the method.
+constexpr int kBasketInMethod = 5;
+constexpr int kBasketCall = 10;
 constexpr int kLoopHead = 3;
 constexpr int kLoopBody = 4;
 
@@ -270,25 +285,42 @@ TEST_F(DebuggerWindow, ProblemsOfARunAreToldInThePanel) {
 namespace wertan::test {
 namespace {
 
+// A frame chosen in the call stack shows its place in the editor and its variables.
+TEST_F(DebuggerWindow, AFrameOfTheStackShowsItsPlaceAndVariables) {
+    if (!phpHasXdebug()) GTEST_SKIP() << "php with Xdebug (php-xdebug) is not installed";
+    page = dir.write(QStringLiteral("www/koszyk.php"), kBasket);
+    CodeEditor* editor = openPage();
+    ASSERT_NE(editor, nullptr);
+    showWindow();
+    caretToLine(kBasketInMethod);
+    press(Qt::Key_F9);
+    press(Qt::Key_F5);
+    ASSERT_TRUE(waitFor([&] {
+        return debugger().session().isAtBreak() && !variableValue("$this").isEmpty();
+    })) << debugger().lastMessage().toStdString();
+    QTreeWidget* stack = debugger().stackPanel()->list();
+    ASSERT_GE(stack->topLevelItemCount(), 2);
+    EXPECT_EQ(stack->topLevelItem(0)->text(0), QStringLiteral("Koszyk->dodaj"));
+    // The caller's frame chosen with the keys in the list.
+    stack->setFocus();
+    press(Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return !variableValue("$koszyk").isEmpty(); }));
+    EXPECT_EQ(variableValue("$koszyk"), QStringLiteral("Koszyk"));
+    EXPECT_TRUE(variableValue("$this").isEmpty());
+    EXPECT_EQ(editor->executionLine(), kBasketCall - 1);
+    EXPECT_EQ(editor->caretLine(), kBasketCall);
+    EXPECT_EQ(QApplication::focusWidget(), stack) << "the keys stay in the list";
+    press(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return debugger().session().state() == DebugSession::State::Listening; }));
+}
+
 // The picture of a stop for docs/screenshots (a method of a class, its object opened in the
 // variables). Runs only when WERTAN_SCREENSHOT_DIR names the folder to write it to.
 TEST_F(DebuggerWindow, StopForTheDocumentation) {
     const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
     if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the picture";
     if (!phpHasXdebug()) GTEST_SKIP() << "php with Xdebug (php-xdebug) is not installed";
-    page = dir.write(QStringLiteral("www/koszyk.php"),
-                     "<?php\n"
-                     "class Koszyk {\n"
-                     "    private array $pozycje = [];\n"
-                     "    public function dodaj(string $nazwa, float $cena): void {\n"
-                     "        $this->pozycje[$nazwa] = $cena;\n"
-                     "    }\n"
-                     "}\n"
-                     "$koszyk = new Koszyk();\n"
-                     "foreach (['chleb' => 4.5, 'mleko' => 3.2] as $nazwa => $cena) {\n"
-                     "    $koszyk->dodaj($nazwa, $cena);\n"
-                     "}\n"
-                     "echo 'gotowe';\n");
+    page = dir.write(QStringLiteral("www/koszyk.php"), kBasket);
     window->resize(1280, 800);
     CodeEditor* editor = openPage();
     ASSERT_NE(editor, nullptr);

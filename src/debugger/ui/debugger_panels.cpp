@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTreeView>
@@ -114,8 +115,9 @@ StackPanel::StackPanel(QWidget* parent) : QWidget(parent), list_(new QTreeWidget
     list_->setHeaderLabels({QStringLiteral("Funkcja"), QStringLiteral("Plik"), QStringLiteral("Wiersz")});
     list_->header()->resizeSection(0, 160);
     list_->header()->resizeSection(1, 220);
-    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        const int depth = list_->indexOfTopLevelItem(item);
+    // A frame chosen with the mouse or the keys.
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        const int depth = item ? list_->indexOfTopLevelItem(item) : -1;
         if (depth < 0 || depth >= frames_.size()) return;
         emit frameChosen(depth, frames_[depth].filePath, frames_[depth].line);
     });
@@ -123,17 +125,20 @@ StackPanel::StackPanel(QWidget* parent) : QWidget(parent), list_(new QTreeWidget
 
 void StackPanel::setFrames(const QList<DbgpStackFrame>& frames) {
     frames_ = frames;
+    const QSignalBlocker quiet(list_);
     list_->clear();
     for (const DbgpStackFrame& f : frames) {
         auto* item =
             new QTreeWidgetItem(list_, {f.where, QFileInfo(f.filePath).fileName(), QString::number(f.line)});
         item->setToolTip(1, QDir::toNativeSeparators(f.filePath.isEmpty() ? f.fileUri : f.filePath));
     }
+    // The innermost frame is the one shown already.
     if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
 }
 
 void StackPanel::clear() {
     frames_.clear();
+    const QSignalBlocker quiet(list_);
     list_->clear();
 }
 

@@ -179,7 +179,7 @@ void DebuggerWiring::buildPanels() {
     main_.splitDockWidget(docks_[1], docks_[2], Qt::Horizontal);
     connect(variablesPanel_, &VariablesPanel::watchRequested, watches_, &WatchListModel::add);
     connect(stackPanel_, &StackPanel::frameChosen, this, [this](int depth, const QString& path, int line) {
-        showPlace(path, line);
+        showPlace(path, line, false); // the keys stay in the list, to choose the next frame
         variables_->load(depth);
     });
 }
@@ -424,7 +424,7 @@ void DebuggerWiring::onBreak(const QString& path, int line, const QString& reaso
 }
 
 // The editor shows the file at the line, marked; a file not open yet (an included one) is opened.
-void DebuggerWiring::showPlace(const QString& path, int line) {
+void DebuggerWiring::showPlace(const QString& path, int line, bool focusEditor) {
     clearExecutionMarks();
     DocumentWorkspace& workspace = main_.workspace();
     int found = -1;
@@ -443,7 +443,7 @@ void DebuggerWiring::showPlace(const QString& path, int line) {
     if (!editor) return;
     editor->gotoLineColumn(std::max(1, line), 1);
     editor->setExecutionLine(line - 1);
-    editor->setFocus();
+    if (focusEditor) editor->setFocus();
 }
 
 void DebuggerWiring::clearExecutionMarks() {

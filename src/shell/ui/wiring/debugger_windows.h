@@ -77,7 +77,7 @@ private:
     void runToCaret();
     void onBreak(const QString& path, int line, const QString& reason);
     void onPageEnded(bool reachedBreak);
-    void showPlace(const QString& path, int line);
+    void showPlace(const QString& path, int line, bool focusEditor = true);
     void clearExecutionMarks();
     void showDocks();
     void note(const QString& text);
