@@ -57,6 +57,7 @@ void DebugLauncher::prepare(const Request& request) {
     check_ = new XdebugCheck(this);
     connect(check_, &XdebugCheck::finished, this, [this](bool installed, const QString& message) {
         check_->deleteLater();
+        if (!preparing_) return; // given up meanwhile
         if (!installed) {
             fail(message);
             return;

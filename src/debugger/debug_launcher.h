@@ -32,7 +32,8 @@ public:
     void setPreferredPort(quint16 port) { preferredPort_ = port; }
     void prepare(const Request& request);
     bool isPreparing() const { return preparing_; }
-    // Ends the server of the debug runs (the session is the caller's).
+    // Ends the server of the debug runs (the session is the caller's); a preparation under way is
+    // given up, without ready() or failed().
     void stopServer();
     BuiltInPhpServer& server() { return server_; }
 

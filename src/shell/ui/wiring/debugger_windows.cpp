@@ -197,6 +197,9 @@ void DebuggerWiring::registerCommands() {
             session_->state() == DebugSession::State::Starting) {
             session_->stop();
             note(QStringLiteral("Debugowanie przerwane."));
+        } else if (launcher_->isPreparing()) {
+            launcher_->stopServer();
+            note(QStringLiteral("Debugowanie przerwane."));
         } else {
             note(QStringLiteral("Żadna strona nie jest teraz debugowana."));
         }
