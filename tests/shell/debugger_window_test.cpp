@@ -56,6 +56,7 @@ const QByteArray kBasket = "<?php\n"
 // Its line inside the method, and the call of the method.
 constexpr int kBasketInMethod = 5;
 constexpr int kBasketCall = 10;
+constexpr int kBasketEcho = 12;
 constexpr int kLoopHead = 3;
 constexpr int kLoopBody = 4;
 
@@ -311,6 +312,40 @@ TEST_F(DebuggerWindow, AFrameOfTheStackShowsItsPlaceAndVariables) {
     EXPECT_EQ(editor->caretLine(), kBasketCall);
     EXPECT_EQ(QApplication::focusWidget(), stack) << "the keys stay in the list";
     press(Qt::Key_F5, Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] { return debugger().session().state() == DebugSession::State::Listening; }));
+}
+
+// Ctrl+F11 steps into the method, Ctrl+Shift+F11 out of it, Ctrl+F10 runs to the caret's line.
+TEST_F(DebuggerWindow, StepIntoOutAndRunToTheCaretWithTheKeys) {
+    if (!phpHasXdebug()) GTEST_SKIP() << "php with Xdebug (php-xdebug) is not installed";
+    page = dir.write(QStringLiteral("www/koszyk.php"), kBasket);
+    CodeEditor* editor = openPage();
+    ASSERT_NE(editor, nullptr);
+    showWindow();
+    caretToLine(kBasketCall);
+    press(Qt::Key_F9);
+    press(Qt::Key_F5);
+    const auto stoppedAt = [&](int line) {
+        return waitFor(
+            [&] { return debugger().session().isAtBreak() && editor->executionLine() == line - 1; });
+    };
+    ASSERT_TRUE(stoppedAt(kBasketCall)) << debugger().lastMessage().toStdString();
+    press(Qt::Key_F11, Qt::ControlModifier);
+    ASSERT_TRUE(stoppedAt(kBasketInMethod)) << editor->executionLine();
+    EXPECT_EQ(debugger().stackPanel()->list()->topLevelItem(0)->text(0), QStringLiteral("Koszyk->dodaj"));
+    press(Qt::Key_F11, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([&] {
+        return debugger().session().isAtBreak() && editor->executionLine() >= kBasketCall - 2 &&
+               editor->executionLine() != kBasketInMethod - 1;
+    })) << editor->executionLine();
+    // The breakpoint taken off, the run to the caret stops nowhere before it.
+    caretToLine(kBasketCall);
+    press(Qt::Key_F9);
+    EXPECT_TRUE(debugger().breakpoints().breakpoints().isEmpty());
+    caretToLine(kBasketEcho);
+    press(Qt::Key_F10, Qt::ControlModifier);
+    ASSERT_TRUE(stoppedAt(kBasketEcho)) << editor->executionLine();
+    press(Qt::Key_F5);
     ASSERT_TRUE(waitFor([&] { return debugger().session().state() == DebugSession::State::Listening; }));
 }
 
