@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, MenuBarHoldsTheMenusInOrder) {
     for (QAction* a : window->menuBar()->actions())
         titles << a->text();
     EXPECT_EQ(titles, (QStringList{"&Plik", "&Edycja", "&Wstaw", "W&idok", "P&rojekt", "&Klasy", "&Narzędzia",
-                                   "&Serwery", "P&omoc"}));
+                                   "&Serwery", "&Debugowanie", "P&omoc"}));
     EXPECT_FALSE(window->menu(menus::Project)->menuAction()->isEnabled());
 }
 

@@ -37,6 +37,14 @@ constexpr int kCaretLineIndicator = 8;
 // The error mark of a line: a marker after the ten bookmarks, and an indicator of its own.
 constexpr int kErrorMarker = 10;
 constexpr int kErrorIndicator = 9;
+// The debugger's marks: breakpoints, conditional breakpoints, the stop line's arrow and background.
+constexpr int kBreakpointMarker = 11;
+constexpr int kConditionalMarker = 12;
+constexpr int kExecutionMarker = 13;
+constexpr int kExecutionLineMarker = 14;
+constexpr int kDebugMarginMask =
+    (1 << kBreakpointMarker) | (1 << kConditionalMarker) | (1 << kExecutionMarker);
+constexpr int kMouseRestMs = 500;
 // Lines indented by block indent and unindent.
 constexpr int kBlockIndentStep = 2;
 
@@ -192,6 +200,29 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     SendScintilla(SCI_INDICSETSTYLE, u(kErrorIndicator), long(INDIC_SQUIGGLE));
     SendScintilla(SCI_INDICSETFORE, u(kErrorIndicator), QColor(Qt::red));
 
+    SendScintilla(SCI_MARKERDEFINE, u(kBreakpointMarker), long(SC_MARK_CIRCLE));
+    SendScintilla(SCI_MARKERSETFORE, u(kBreakpointMarker), QColor(Qt::darkRed));
+    SendScintilla(SCI_MARKERSETBACK, u(kBreakpointMarker), QColor(0xd0, 0x20, 0x20));
+    SendScintilla(SCI_MARKERDEFINE, u(kConditionalMarker), long(SC_MARK_CIRCLE));
+    SendScintilla(SCI_MARKERSETFORE, u(kConditionalMarker), QColor(Qt::darkRed));
+    SendScintilla(SCI_MARKERSETBACK, u(kConditionalMarker), QColor(0xf0, 0x90, 0x20));
+    SendScintilla(SCI_MARKERDEFINE, u(kExecutionMarker), long(SC_MARK_SHORTARROW));
+    SendScintilla(SCI_MARKERSETFORE, u(kExecutionMarker), QColor(Qt::black));
+    SendScintilla(SCI_MARKERSETBACK, u(kExecutionMarker), QColor(0xff, 0xd0, 0x00));
+    SendScintilla(SCI_MARKERDEFINE, u(kExecutionLineMarker), long(SC_MARK_BACKGROUND));
+    SendScintilla(SCI_MARKERSETBACK, u(kExecutionLineMarker), QColor(0xff, 0xf0, 0xa0));
+    setMarginSensitivity(kBookmarkMargin, true);
+    connect(this, &QsciScintilla::marginClicked, this, [this](int margin, int line, Qt::KeyboardModifiers) {
+        if (margin == kBookmarkMargin) emit marginLineClicked(line);
+    });
+    connect(this, &QsciScintilla::marginRightClicked, this,
+            [this](int margin, int line, Qt::KeyboardModifiers) {
+                if (margin == kBookmarkMargin) emit marginLineMenuRequested(line, QCursor::pos());
+            });
+    connect(this, &QsciScintillaBase::SCN_DWELLSTART, this, [this](int position, int x, int y) {
+        if (position >= 0) emit hoverRested(position, viewport()->mapToGlobal(QPoint(x, y)));
+    });
+    connect(this, &QsciScintillaBase::SCN_DWELLEND, this, [this](int, int, int) { emit hoverEnded(); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::onUpdateUi);
     connect(this, &QsciScintilla::modificationChanged, this, [this](bool) {
         if (reportsStatus_) emit statusChanged(true);
@@ -510,7 +541,8 @@ void CodeEditor::updateGutter() {
     const int bookmarkWidth = g.visible && b.glyphsVisible ? b.leftMargin + b.xOffset : 0;
     SendScintilla(SCI_SETMARGINTYPEN, u(kBookmarkMargin), long(SC_MARGIN_COLOUR));
     SendScintilla(SCI_SETMARGINBACKN, u(kBookmarkMargin), gutterColour());
-    SendScintilla(SCI_SETMARGINMASKN, u(kBookmarkMargin), long(kBookmarkMask | (1 << kErrorMarker)));
+    SendScintilla(SCI_SETMARGINMASKN, u(kBookmarkMargin),
+                  long(kBookmarkMask | (1 << kErrorMarker) | kDebugMarginMask));
     SendScintilla(SCI_SETMARGINWIDTHN, u(kBookmarkMargin), long(bookmarkWidth));
     const bool plainNumbers = g.showLineNumbers && !g.leadingZeros && !g.zeroStart;
     SendScintilla(SCI_SETMARGINTYPEN, u(kNumberMargin),
@@ -909,6 +941,60 @@ void CodeEditor::setErrorLine(int line) {
 
 int CodeEditor::errorLine() const {
     return int(SendScintilla(SCI_MARKERNEXT, 0UL, long(1 << kErrorMarker)));
+}
+
+void CodeEditor::setBreakpointMarks(const QList<int>& lines, const QList<int>& conditionalLines) {
+    SendScintilla(SCI_MARKERDELETEALL, u(kBreakpointMarker));
+    SendScintilla(SCI_MARKERDELETEALL, u(kConditionalMarker));
+    const long count = SendScintilla(SCI_GETLINECOUNT);
+    for (const int line : lines)
+        if (line >= 0 && line < count) SendScintilla(SCI_MARKERADD, u(line), long(kBreakpointMarker));
+    for (const int line : conditionalLines)
+        if (line >= 0 && line < count) SendScintilla(SCI_MARKERADD, u(line), long(kConditionalMarker));
+}
+
+QList<int> CodeEditor::breakpointMarks() const {
+    QList<int> lines;
+    const long mask = (1 << kBreakpointMarker) | (1 << kConditionalMarker);
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0UL, mask); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, u(line + 1), mask))
+        lines << int(line);
+    return lines;
+}
+
+void CodeEditor::setExecutionLine(int line) {
+    SendScintilla(SCI_MARKERDELETEALL, u(kExecutionMarker));
+    SendScintilla(SCI_MARKERDELETEALL, u(kExecutionLineMarker));
+    if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT)) return;
+    SendScintilla(SCI_MARKERADD, u(line), long(kExecutionMarker));
+    SendScintilla(SCI_MARKERADD, u(line), long(kExecutionLineMarker));
+}
+
+int CodeEditor::executionLine() const {
+    return int(SendScintilla(SCI_MARKERNEXT, 0UL, long(1 << kExecutionMarker)));
+}
+
+void CodeEditor::setHoverReports(bool on) {
+    SendScintilla(SCI_SETMOUSEDWELLTIME, on ? u(kMouseRestMs) : u(SC_TIME_FOREVER));
+}
+
+std::string CodeEditor::lineText(int line) const {
+    if (line < 0 || line >= SendScintilla(SCI_GETLINECOUNT)) return {};
+    const long length = SendScintilla(SCI_LINELENGTH, u(line));
+    std::string text(std::size_t(length) + 1, '\0');
+    SendScintilla(SCI_GETLINE, u(line), text.data());
+    text.resize(std::size_t(length));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+long CodeEditor::lineStartByte(int line) const {
+    return SendScintilla(SCI_POSITIONFROMLINE, u(line));
+}
+
+int CodeEditor::lineOfByte(long position) const {
+    return int(SendScintilla(SCI_LINEFROMPOSITION, u(position)));
 }
 
 void CodeEditor::clearBookmarks() {

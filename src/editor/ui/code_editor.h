@@ -154,6 +154,20 @@ public:
     // The marked line, or -1.
     int errorLine() const;
 
+    // The debugger's marks in the bookmark margin, moving with their lines like the other marks:
+    // breakpoints (a red dot; a conditional one an orange one) and the line where the page stopped
+    // (an arrow, the line's background tinted). Lines are 0-based; -1 clears the stop line.
+    void setBreakpointMarks(const QList<int>& lines, const QList<int>& conditionalLines);
+    QList<int> breakpointMarks() const;
+    void setExecutionLine(int line);
+    int executionLine() const;
+    // While on, the mouse resting over the text reports hoverRested (the debugger shows values).
+    void setHoverReports(bool on);
+    // The text of a 0-based line (UTF-8, without its line end) and the byte where the line starts.
+    std::string lineText(int line) const;
+    long lineStartByte(int line) const;
+    int lineOfByte(long position) const;
+
     // Bookmark 0 to 9: its 1-based line and column when set.
     struct BookmarkPlace {
         int line;
@@ -190,6 +204,12 @@ signals:
     void commandRun(int command);
     // Files dropped onto the editor, as local paths.
     void filesDropped(const QStringList& paths);
+    // A click in the bookmark margin beside a 0-based line, with the right button for its menu.
+    void marginLineClicked(int line);
+    void marginLineMenuRequested(int line, const QPoint& globalPosition);
+    // The mouse rests over the text at a byte position (hover reports on), and moved away.
+    void hoverRested(long position, const QPoint& globalPosition);
+    void hoverEnded();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -178,6 +178,18 @@ inline constexpr CommandId SystemBrowser{"MenuPop_SystemBrowser"};
 inline constexpr CommandId PreviewTestAddress{"MenuPop_BrosFile"};
 inline constexpr CommandId PreviewDocument{"MenuPop_BrosDocument"};
 inline constexpr CommandId PreviewNothing{"MenuPop_NoBros"};
+// The step debugger (commands of this program, stored under these names).
+inline constexpr CommandId DebugStart{"MenuDebug_Start"};
+inline constexpr CommandId DebugStepOver{"MenuDebug_StepOver"};
+inline constexpr CommandId DebugStepInto{"MenuDebug_StepInto"};
+inline constexpr CommandId DebugStepOut{"MenuDebug_StepOut"};
+inline constexpr CommandId DebugRunToCaret{"MenuDebug_RunToCaret"};
+inline constexpr CommandId DebugStop{"MenuDebug_Stop"};
+inline constexpr CommandId DebugToggleBreakpoint{"MenuDebug_ToggleBreakpoint"};
+inline constexpr CommandId DebugBreakpointCondition{"MenuDebug_BreakpointCondition"};
+inline constexpr CommandId DebugStopOnErrors{"MenuDebug_StopOnErrors"};
+inline constexpr CommandId DebugRemoveBreakpoints{"MenuDebug_RemoveBreakpoints"};
+inline constexpr CommandId DebugPanels{"MenuDebug_Panels"};
 } // namespace cmd
 
 namespace menus {
@@ -204,6 +216,7 @@ inline constexpr MenuId ToolsGit{"MenuTools_Git"};
 inline constexpr MenuId ToolsCodeStyle{"MenuTools_CodeStyle"};
 inline constexpr MenuId Servers{"MenuServers"};
 inline constexpr MenuId ServersFtp{"MenuServers_FTPCommands"};
+inline constexpr MenuId Debug{"MenuDebug"};
 inline constexpr MenuId Help{"MenuHelp"};
 inline constexpr MenuId EditorPopup{"PopupMenuCodeEdit"};
 inline constexpr MenuId Colouring{"PopupMenu_Highlighter"};

@@ -210,6 +210,33 @@ const CommandEntry kCommands[] = {
     item(Servers, cmd::ServerOptions, "&Opcje..."),
     item(Servers, cmd::ServersToolBar, "&Pasek narzędzi"),
 
+    // "&Debugowanie": the step debugger. F11 and Shift+F11 belong to other commands, so the steps
+    // into and out of a function take Ctrl+F11 and Ctrl+Shift+F11.
+    menu(None, Debug, "&Debugowanie", "Uruchamianie strony krok po kroku, z punktami przerwania."),
+    item(Debug, cmd::DebugStart, "&Debuguj / kontynuuj",
+         "Debuguj|Uruchamia aktywną stronę z debugerem; gdy jest zatrzymana, wykonuje ją dalej.", "F5"),
+    item(Debug, cmd::DebugStepOver, "Krok &nad", "Wykonuje wiersz, nie wchodząc do wywoływanych funkcji.",
+         "F10"),
+    item(Debug, cmd::DebugStepInto, "Krok do ś&rodka", "Wykonuje wiersz, wchodząc do wywoływanej funkcji.",
+         "Ctrl+F11"),
+    item(Debug, cmd::DebugStepOut, "&Wyjdź z funkcji", "Wykonuje stronę do powrotu z bieżącej funkcji.",
+         "Ctrl+Shift+F11"),
+    item(Debug, cmd::DebugRunToCaret, "Wykonaj do &kursora", "Wykonuje stronę do wiersza z kursorem.",
+         "Ctrl+F10"),
+    item(Debug, cmd::DebugStop, "&Zatrzymaj", "Kończy debugowanie strony.", "Shift+F5"),
+    separator(Debug),
+    item(Debug, cmd::DebugToggleBreakpoint, "&Punkt przerwania",
+         "Ustawia albo usuwa punkt przerwania w wierszu kursora.", "F9"),
+    item(Debug, cmd::DebugBreakpointCondition, "W&arunek punktu przerwania...",
+         "Warunek punktu przerwania|Strona zatrzyma się w wierszu kursora tylko wtedy, gdy podane wyrażenie "
+         "PHP będzie prawdziwe.",
+         "Ctrl+Shift+F9"),
+    item(Debug, cmd::DebugStopOnErrors, "Zatrzymuj na &błędzie lub wyjątku",
+         "Strona zatrzymuje się na każdym błędzie PHP i wyjątku.", "", Checkable),
+    item(Debug, cmd::DebugRemoveBreakpoints, "&Usuń wszystkie punkty przerwania"),
+    separator(Debug),
+    item(Debug, cmd::DebugPanels, "Pan&ele debugera", "Pokazuje panele Zmienne, Stos wywołań i Obserwowane."),
+
     // "P&omoc"
     menu(None, Help, "P&omoc"),
     item(Help, cmd::HelpMain, "&Główna strona pomocy"),

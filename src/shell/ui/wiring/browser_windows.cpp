@@ -273,6 +273,16 @@ bool browserShownForHelp(const BrowserWiring& browser) {
     return browser.helpNavigation_;
 }
 
+void loadDebugPage(BrowserWiring& browser, const QString& address) {
+    browser.showBrowserPage();
+    ++browser.navigation_; // a preview still waiting for the server is dropped
+    browser.frame_->navigateTo(address);
+}
+
+void showBrowserPageAsIs(BrowserWiring& browser) {
+    browser.showBrowserPage();
+}
+
 namespace {
 // Opens the file named by a PHP error (or brings its open document forward) at the line.
 void openSourceAt(MainWindow& main, const QString& file, int line) {

@@ -6,6 +6,7 @@ namespace wertan {
 
 class BrowserWiring;
 class CodeStyleWiring;
+class DebuggerWiring;
 class FindInFilesWiring;
 class IndexWiring;
 class ProjectWindows;
@@ -26,6 +27,8 @@ struct ProgramParts {
     // Git's change marks of the open documents, and the PHP coding standard's checks.
     VcsWiring* vcs = nullptr;
     CodeStyleWiring* codeStyle = nullptr;
+    // The step debugger with its breakpoints and panels.
+    DebuggerWiring* debugger = nullptr;
 };
 
 } // namespace wertan

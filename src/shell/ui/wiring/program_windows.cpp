@@ -116,6 +116,7 @@ void createProgramWindows(MainWindow& main, const QStringList& arguments) {
     parts.findInFiles = createFindInFilesWindows(main);
     parts.vcs = createVcsWindows(main);
     parts.codeStyle = createCodeStyleWindows(main);
+    parts.debugger = createDebuggerWindows(main);
 }
 
 } // namespace wertan

@@ -7,6 +7,7 @@
 namespace wertan {
 
 class BrowserWiring;
+class DebuggerWiring;
 class FindInFilesWiring;
 class IndexWiring;
 class MainWindow;
@@ -28,6 +29,13 @@ BrowserWiring* createBrowserWindows(MainWindow& main);
 // Whether the browser page is being shown for help, so that the switch to it is no preview of the
 // active document; false again once the switch is over.
 bool browserShownForHelp(const BrowserWiring& browser);
+// A debug run's page: the browser page is shown (no preview of the active document) and loads the
+// address; or only shown again, with the page it holds (the run's output).
+void loadDebugPage(BrowserWiring& browser, const QString& address);
+void showBrowserPageAsIs(BrowserWiring& browser);
+// The step debugger: breakpoints in the editors' margins, kept with the project or the last
+// session; the "Debugowanie" commands; the variables, call stack and watch panels.
+DebuggerWiring* createDebuggerWindows(MainWindow& main);
 // The syntax check of saved PHP documents: its error mark in the editor and its status bar text.
 void createSaveCheck(MainWindow& main);
 
