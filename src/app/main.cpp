@@ -2,6 +2,7 @@
 #include "platform/program_paths.h"
 #include "platform/qt/qt_keyboard_toggles.h"
 #include "platform/qt/qt_launcher.h"
+#include "platform/qt/keychain_secret_store.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     const wertan::ProgramPaths paths =
         wertan::ProgramPaths::forCurrentUser(QApplication::applicationDirPath());
     const wertan::UserFilesSetup userFiles = wertan::prepareUserFiles(paths);
-    wertan::ShellServices services{prompts, store, launcher, keyboard, paths};
+    wertan::KeychainSecretStore keyring;
+    wertan::ShellServices services{prompts, store, launcher, keyboard, paths, &keyring};
 
     wertan::MainWindow mainWindow(services);
     dialogs.setParent(&mainWindow);

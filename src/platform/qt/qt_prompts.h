@@ -21,6 +21,9 @@ public:
                                      const QString& initial) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    Withdraw confirmLater(const QString& text, Buttons buttons, std::function<void(Answer)> answered) override;
+    Withdraw inputSecretLater(const QString& title, const QString& prompt,
+                              std::function<void(std::optional<QString>)> answered) override;
 
 private:
     QWidget* owner() const;

@@ -7,6 +7,7 @@ namespace wertan {
 class KeyboardToggles;
 class Launcher;
 class Prompts;
+class SecretStore;
 class SettingsStore;
 
 struct ShellServices {
@@ -15,6 +16,8 @@ struct ShellServices {
     Launcher& launcher;
     KeyboardToggles& keyboard;
     ProgramPaths paths;
+    // The desktop's keyring for stored passwords; without one they stay in the user's files.
+    SecretStore* secrets = nullptr;
 };
 
 } // namespace wertan

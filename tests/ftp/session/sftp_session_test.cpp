@@ -37,9 +37,10 @@ protected:
                          [this](const QString& line) { log << line; });
         QObject::connect(session.get(), &RemoteSession::serverTrusted,
                          [this](const QString& fingerprint) { trusted = fingerprint; });
-        session->onUntrustedServer = [this](const ServerIdentity& identity) {
+        session->onUntrustedServer = [this](const ServerIdentity& identity,
+                                            const RemoteSession::TrustAnswer& answer) {
             questions.push_back(identity);
-            return trustAnswer;
+            answer(trustAnswer);
         };
     }
 
@@ -329,10 +330,10 @@ TEST_F(Sftp, KeyFileWithPassphraseAsksUntilItOpens) {
     startServer({});
     std::vector<bool> asked;
     std::vector<QString> answers{QStringLiteral("złe"), QStringLiteral("hasło klucza")};
-    session->onPassphrase = [&](const QString& keyFile, bool again) -> std::optional<QString> {
+    session->onPassphrase = [&](const QString& keyFile, bool again, const RemoteSession::PassphraseAnswer& answer) {
         EXPECT_EQ(keyFile, clientKey);
         asked.push_back(again);
-        return asked.size() <= answers.size() ? std::optional(answers[asked.size() - 1]) : std::nullopt;
+        answer(asked.size() <= answers.size() ? std::optional(answers[asked.size() - 1]) : std::nullopt);
     };
     trustAnswer = true;
     const Outcome outcome = connectWith(endpoint);
@@ -341,7 +342,9 @@ TEST_F(Sftp, KeyFileWithPassphraseAsksUntilItOpens) {
 
     // Cancelled: the login ends, saying why.
     ASSERT_TRUE(await(session->disconnectFromServer()).ok);
-    session->onPassphrase = [](const QString&, bool) { return std::nullopt; };
+    session->onPassphrase = [](const QString&, bool, const RemoteSession::PassphraseAnswer& answer) {
+        answer(std::nullopt);
+    };
     const Outcome cancelled = connectWith(endpoint);
     EXPECT_EQ(cancelled.error,
               QStringLiteral("Nie można połączyć się z serwerem ani zalogować: nie podano hasła "
