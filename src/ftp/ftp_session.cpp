@@ -73,7 +73,8 @@ FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
         if (!running_) return; // the job was aborted
         if (next) next(error);
     };
-    client_.onUntrustedCertificate = [this](const QSslCertificate& certificate, const QList<QSslError>& errors,
+    client_.onUntrustedCertificate = [this](const QSslCertificate& certificate,
+                                            const QList<QSslError>& errors,
                                             FtpClient::CertificateAnswer answer) {
         acceptCertificate(certificate, errors, std::move(answer));
     };

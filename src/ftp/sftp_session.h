@@ -104,8 +104,8 @@ private:
     QTimer keepAlive_;
 
     std::atomic<bool> aborted_{false};
-    quint64 question_ = 0; // the session's thread: the question an answer belongs to
-    bool asking_ = false;  // the session's thread: a question waits for its answer
+    quint64 question_ = 0;                       // the session's thread: the question an answer belongs to
+    bool asking_ = false;                        // the session's thread: a question waits for its answer
     std::atomic<quint64> cancelled_{0};          // the generation of a transfer to stop
     std::atomic<quint64> working_{0};            // the generation the worker runs
     std::unique_ptr<SftpConnection> connection_; // used on the worker only (but for interrupt)

@@ -84,7 +84,7 @@ private:
     SecretStore* store_;
     bool fellBack_ = false;
     bool noted_ = false;
-    QString reason_; // what the keyring said when it did not answer
+    QString reason_;     // what the keyring said when it did not answer
     bool moved_ = false; // a password moved into the keyring since the files were last asked for
     int running_ = 0;
     QHash<QString, std::string> known_;

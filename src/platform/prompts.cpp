@@ -1,9 +1,5 @@
 #include "platform/prompts.h"
 
-#include <QTimer>
-
-#include <memory>
-
 namespace wertan {
 
 QStringList qtNameFilters(const QString& systemFilter) {
@@ -18,28 +14,6 @@ QStringList qtNameFilters(const QString& systemFilter) {
         result << description + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
     }
     return result;
-}
-
-Prompts::Withdraw Prompts::confirmLater(const QString& text, Buttons buttons,
-                                        std::function<void(Answer)> answered) {
-    auto live = std::make_shared<bool>(true);
-    QTimer::singleShot(0, [this, live, text, buttons, answered = std::move(answered)] {
-        if (!*live) return;
-        const Answer answer = confirm(text, buttons);
-        if (*live) answered(answer);
-    });
-    return [live] { *live = false; };
-}
-
-Prompts::Withdraw Prompts::inputSecretLater(const QString& title, const QString& prompt,
-                                            std::function<void(std::optional<QString>)> answered) {
-    auto live = std::make_shared<bool>(true);
-    QTimer::singleShot(0, [this, live, title, prompt, answered = std::move(answered)] {
-        if (!*live) return;
-        std::optional<QString> answer = inputSecret(title, prompt);
-        if (*live) answered(std::move(answer));
-    });
-    return [live] { *live = false; };
 }
 
 } // namespace wertan

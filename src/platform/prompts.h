@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace wertan {
@@ -57,17 +56,6 @@ public:
     virtual std::optional<QString> inputSecret(const QString& title, const QString& prompt) = 0;
     virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
     virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
-
-    // Questions asked without waiting, for callers that must not stop the event loop (a
-    // connection waiting for the user's trust or a key's passphrase): the box opens and the call
-    // returns at once; answered runs later, from the event loop, with the answer (Cancel or
-    // nothing when the box is closed). The function returned withdraws the question: its box
-    // closes and answered never runs. These defaults ask through the waiting calls above, from
-    // the event loop.
-    using Withdraw = std::function<void()>;
-    virtual Withdraw confirmLater(const QString& text, Buttons buttons, std::function<void(Answer)> answered);
-    virtual Withdraw inputSecretLater(const QString& title, const QString& prompt,
-                                      std::function<void(std::optional<QString>)> answered);
 };
 
 // Turns the system's filter text into Qt's name filters ("Description (*.a *.b)").

@@ -138,7 +138,8 @@ int runSftp(const Options& options) {
     bool refusedNew = false;
     // Host keys in ~/.ssh/known_hosts are trusted; a new one only with --accept-new (and then
     // added there); a changed one never.
-    session.onUntrustedServer = [&](const ServerIdentity& identity, const RemoteSession::TrustAnswer& answer) {
+    session.onUntrustedServer = [&](const ServerIdentity& identity,
+                                    const RemoteSession::TrustAnswer& answer) {
         if (options.acceptNew && !identity.changed) {
             writeErr("wertan-ftp: zaufano nowemu kluczowi serwera, odcisk " + identity.fingerprint + "\n");
             answer(true);
@@ -147,7 +148,8 @@ int runSftp(const Options& options) {
         refusedNew = true;
         answer(false);
     };
-    session.onPassphrase = [](const QString& keyFile, bool again, const RemoteSession::PassphraseAnswer& answer) {
+    session.onPassphrase = [](const QString& keyFile, bool again,
+                              const RemoteSession::PassphraseAnswer& answer) {
         answer(askPassphrase(keyFile, again));
     };
     const Finished connected = await(session.connectToServer());

@@ -4,12 +4,13 @@
 #include "ftp/remote_session.h"
 #include "ftp/remote_sessions.h"
 #include "ftp/sftp_connection.h"
+#include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/ftp_status_window.h"
 #include "ftp/ui/signal_lamps.h"
 #include "ftp/ui/store_back_dialog.h"
-#include "ftp/stored_passwords.h"
+#include "platform/later_questions.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
 #include "widgets/ui_helpers.h"
@@ -537,8 +538,10 @@ void RemoteBrowserWindow::attachSession() {
         site.trustedFingerprint = fingerprint.toStdString();
         siteDialog_.writeFile();
     });
-    connect(session_.get(), &ftp::RemoteSession::questionWithdrawn, this, &RemoteBrowserWindow::withdrawQuestion);
-    session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity, std::function<void(bool)> answer) {
+    connect(session_.get(), &ftp::RemoteSession::questionWithdrawn, this,
+            &RemoteBrowserWindow::withdrawQuestion);
+    session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity,
+                                         std::function<void(bool)> answer) {
         askTrust(identity, std::move(answer));
     };
     session_->onPassphrase = [this](const QString& keyFile, bool again,
@@ -558,8 +561,8 @@ void RemoteBrowserWindow::askTrust(const ftp::ServerIdentity& identity, std::fun
     withdrawQuestion();
     log(QStringLiteral("Połączenie czeka na odpowiedź w sprawie tożsamości serwera."), Qt::black,
         FtpStatusWindow::Italic);
-    withdraw_ = prompts_.confirmLater(
-        ftp::trustQuestion(fromWin1250(host_), identity), Buttons::YesNoDefaultNo,
+    withdraw_ = confirmLater(
+        prompts_, ftp::trustQuestion(fromWin1250(host_), identity), Buttons::YesNoDefaultNo,
         [this, fingerprint = QString::fromStdString(identity.fingerprint), answer](Answer given) {
             withdraw_ = nullptr;
             const bool accepted = given == Answer::Yes;
@@ -577,14 +580,14 @@ void RemoteBrowserWindow::askPassphrase(const QString& keyFile, bool again,
     const auto ask = [this, keyFile, again, answer] {
         const QString prompt = again ? QStringLiteral("Hasło nie pasuje do klucza %1. Podaj je ponownie:")
                                      : QStringLiteral("Klucz %1 jest zaszyfrowany. Podaj jego hasło:");
-        withdraw_ = prompts_.inputSecretLater(QStringLiteral("Hasło klucza SSH"), prompt.arg(keyFile),
-                                              [this, keyFile, answer](std::optional<QString> given) {
-                                                  withdraw_ = nullptr;
-                                                  // Kept in the keyring for the next login.
-                                                  if (given && passwords_)
-                                                      passwords_->rememberPassphrase(keyFile, *given);
-                                                  answer(std::move(given));
-                                              });
+        withdraw_ = inputSecretLater(prompts_, QStringLiteral("Hasło klucza SSH"), prompt.arg(keyFile),
+                                     [this, keyFile, answer](std::optional<QString> given) {
+                                         withdraw_ = nullptr;
+                                         // Kept in the keyring for the next login.
+                                         if (given && passwords_)
+                                             passwords_->rememberPassphrase(keyFile, *given);
+                                         answer(std::move(given));
+                                     });
     };
     if (!passwords_) {
         ask();

@@ -186,7 +186,8 @@ private:
     // The connection's questions, asked with boxes that do not wait: the session stands still
     // until the answer.
     void askTrust(const ftp::ServerIdentity& identity, std::function<void(bool)> answer);
-    void askPassphrase(const QString& keyFile, bool again, std::function<void(std::optional<QString>)> answer);
+    void askPassphrase(const QString& keyFile, bool again,
+                       std::function<void(std::optional<QString>)> answer);
     void withdrawQuestion();
     void sessionOpened(const std::string& directory);
     void sessionClosed();

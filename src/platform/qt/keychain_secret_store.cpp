@@ -33,13 +33,14 @@ void start(QKeychain::Job* job, const QString& key, QObject* context, SecretStor
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
     job->setKey(key);
-    QObject::connect(job, &QKeychain::Job::finished, context, [done = std::move(done)](QKeychain::Job* ended) {
-        SecretAnswer answer = answerOf(*ended);
-        if (answer.status == SecretAnswer::Status::Ok)
-            if (auto* reading = qobject_cast<QKeychain::ReadPasswordJob*>(ended))
-                answer.secret = reading->textData();
-        done(answer);
-    });
+    QObject::connect(job, &QKeychain::Job::finished, context,
+                     [done = std::move(done)](QKeychain::Job* ended) {
+                         SecretAnswer answer = answerOf(*ended);
+                         if (answer.status == SecretAnswer::Status::Ok)
+                             if (auto* reading = qobject_cast<QKeychain::ReadPasswordJob*>(ended))
+                                 answer.secret = reading->textData();
+                         done(answer);
+                     });
     job->start();
 }
 

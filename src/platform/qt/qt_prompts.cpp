@@ -77,7 +77,7 @@ Answer answerOf(int button) {
 }
 
 // Closes a box opened without waiting, so that its answer never comes.
-Prompts::Withdraw withdrawing(QDialog* box) {
+LaterQuestions::Withdraw withdrawing(QDialog* box) {
     QPointer<QDialog> guard(box);
     return [guard] {
         if (!guard) return;
@@ -88,11 +88,12 @@ Prompts::Withdraw withdrawing(QDialog* box) {
 } // namespace
 
 Answer QtPrompts::confirmWithCaption(const QString& title, const QString& text, Buttons buttons) {
-    return answerOf(QMessageBox::question(owner(), title, text, buttonSet(buttons), defaultButtonOf(buttons)));
+    return answerOf(
+        QMessageBox::question(owner(), title, text, buttonSet(buttons), defaultButtonOf(buttons)));
 }
 
-Prompts::Withdraw QtPrompts::confirmLater(const QString& text, Buttons buttons,
-                                          std::function<void(Answer)> answered) {
+LaterQuestions::Withdraw QtPrompts::confirmLater(const QString& text, Buttons buttons,
+                                                 std::function<void(Answer)> answered) {
     auto* box = new QMessageBox(QMessageBox::Question, caption(), text, buttonSet(buttons), owner());
     box->setObjectName(QStringLiteral("QuestionBox"));
     box->setDefaultButton(defaultButtonOf(buttons));
@@ -106,8 +107,8 @@ Prompts::Withdraw QtPrompts::confirmLater(const QString& text, Buttons buttons,
     return withdrawing(box);
 }
 
-Prompts::Withdraw QtPrompts::inputSecretLater(const QString& title, const QString& prompt,
-                                              std::function<void(std::optional<QString>)> answered) {
+LaterQuestions::Withdraw QtPrompts::inputSecretLater(const QString& title, const QString& prompt,
+                                                     std::function<void(std::optional<QString>)> answered) {
     auto* box = new QInputDialog(owner());
     box->setObjectName(QStringLiteral("SecretBox"));
     box->setWindowTitle(title);

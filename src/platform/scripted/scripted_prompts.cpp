@@ -32,7 +32,7 @@ void ScriptedPrompts::clear() {
     confirmCaptions_.clear();
 }
 
-Prompts::Withdraw ScriptedPrompts::hold(std::function<void()> answer) {
+LaterQuestions::Withdraw ScriptedPrompts::hold(std::function<void()> answer) {
     auto live = std::make_shared<bool>(true);
     if (holding_)
         held_.push_back({live, std::move(answer)});
@@ -54,8 +54,8 @@ bool ScriptedPrompts::answerHeld() {
     return false;
 }
 
-Prompts::Withdraw ScriptedPrompts::confirmLater(const QString& text, Buttons buttons,
-                                                std::function<void(Answer)> answered) {
+LaterQuestions::Withdraw ScriptedPrompts::confirmLater(const QString& text, Buttons buttons,
+                                                       std::function<void(Answer)> answered) {
     asked_.push_back({AskedPrompt::Kind::Confirm, text, {}, buttons});
     if (!holding_) {
         // The answer is taken now, in the order of the questions, and comes from the event loop.
@@ -67,8 +67,9 @@ Prompts::Withdraw ScriptedPrompts::confirmLater(const QString& text, Buttons but
     });
 }
 
-Prompts::Withdraw ScriptedPrompts::inputSecretLater(const QString& title, const QString& prompt,
-                                                    std::function<void(std::optional<QString>)> answered) {
+LaterQuestions::Withdraw
+ScriptedPrompts::inputSecretLater(const QString& title, const QString& prompt,
+                                  std::function<void(std::optional<QString>)> answered) {
     asked_.push_back({AskedPrompt::Kind::InputSecret, prompt, {}, {}});
     if (!holding_) {
         std::optional<QString> answer = take<QString>(title);

@@ -2,6 +2,7 @@
 // Prompts for tests: answers are queued in advance and every question is recorded in order.
 // A question with no queued answer is recorded as unexpected and answered with Cancel or nothing,
 // so a test never blocks on a dialog.
+#include "platform/later_questions.h"
 #include "platform/prompts.h"
 
 #include <deque>
@@ -30,7 +31,7 @@ struct AskedPrompt {
     Buttons buttons = Buttons::YesNo;
 };
 
-class ScriptedPrompts : public Prompts {
+class ScriptedPrompts : public Prompts, public LaterQuestions {
 public:
     using Reply = std::variant<Answer, QStringList, QString, std::uint32_t, FontChoice, std::monostate>;
 
@@ -72,7 +73,8 @@ public:
     std::optional<QString> inputSecret(const QString& title, const QString& prompt) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
-    Withdraw confirmLater(const QString& text, Buttons buttons, std::function<void(Answer)> answered) override;
+    Withdraw confirmLater(const QString& text, Buttons buttons,
+                          std::function<void(Answer)> answered) override;
     Withdraw inputSecretLater(const QString& title, const QString& prompt,
                               std::function<void(std::optional<QString>)> answered) override;
 

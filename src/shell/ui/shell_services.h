@@ -7,7 +7,6 @@ namespace wertan {
 class KeyboardToggles;
 class Launcher;
 class Prompts;
-class SecretStore;
 class SettingsStore;
 
 struct ShellServices {
@@ -16,8 +15,6 @@ struct ShellServices {
     Launcher& launcher;
     KeyboardToggles& keyboard;
     ProgramPaths paths;
-    // The desktop's keyring for stored passwords; without one they stay in the user's files.
-    SecretStore* secrets = nullptr;
 };
 
 } // namespace wertan

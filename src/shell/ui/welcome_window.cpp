@@ -63,16 +63,17 @@ void WelcomeAwarePrompts::closeWelcome() {
     if (welcome_ && welcome_->isVisible()) welcome_->close();
 }
 
-Prompts::Withdraw WelcomeAwarePrompts::confirmLater(const QString& text, Buttons buttons,
-                                                    std::function<void(Answer)> answered) {
+LaterQuestions::Withdraw WelcomeAwarePrompts::confirmLater(const QString& text, Buttons buttons,
+                                                           std::function<void(Answer)> answered) {
     closeWelcome();
-    return inner_.confirmLater(text, buttons, std::move(answered));
+    return wertan::confirmLater(inner_, text, buttons, std::move(answered));
 }
 
-Prompts::Withdraw WelcomeAwarePrompts::inputSecretLater(const QString& title, const QString& prompt,
-                                                        std::function<void(std::optional<QString>)> answered) {
+LaterQuestions::Withdraw
+WelcomeAwarePrompts::inputSecretLater(const QString& title, const QString& prompt,
+                                      std::function<void(std::optional<QString>)> answered) {
     closeWelcome();
-    return inner_.inputSecretLater(title, prompt, std::move(answered));
+    return wertan::inputSecretLater(inner_, title, prompt, std::move(answered));
 }
 
 void WelcomeAwarePrompts::message(const QString& text) {

@@ -10,8 +10,8 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSslCertificate>
 #include <QTimer>
@@ -327,10 +327,10 @@ TEST_P(Trust, AnswerGivenAfterTheDeadlineDecides) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PyFtpServer patient(root.path(), QStringLiteral("127.0.0.1"),
-                            QStringList{QStringLiteral("--tls"), QString::fromLatin1(GetParam().tlsMode),
-                                        certificate} +
-                                c.serverFaults);
+        PyFtpServer patient(
+            root.path(), QStringLiteral("127.0.0.1"),
+            QStringList{QStringLiteral("--tls"), QString::fromLatin1(GetParam().tlsMode), certificate} +
+                c.serverFaults);
         ASSERT_TRUE(patient.running()) << str(patient.error());
         endpoint.port = patient.port();
         endpoint.timeout = std::chrono::milliseconds(300);
@@ -363,7 +363,8 @@ TEST_P(Trust, AnswerGivenAfterTheDeadlineDecides) {
             EXPECT_TRUE(await(session.list()).ok);
         } else {
             EXPECT_FALSE(outcome.ok);
-            EXPECT_TRUE(outcome.error.contains(QStringLiteral("Serwer przestał czekać"))) << str(outcome.error);
+            EXPECT_TRUE(outcome.error.contains(QStringLiteral("Serwer przestał czekać")))
+                << str(outcome.error);
             // The program goes on: the trusted certificate is not asked about again.
             answer = nullptr;
             EXPECT_TRUE(await(session.connectToServer()).ok);

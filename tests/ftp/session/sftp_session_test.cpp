@@ -330,7 +330,8 @@ TEST_F(Sftp, KeyFileWithPassphraseAsksUntilItOpens) {
     startServer({});
     std::vector<bool> asked;
     std::vector<QString> answers{QStringLiteral("złe"), QStringLiteral("hasło klucza")};
-    session->onPassphrase = [&](const QString& keyFile, bool again, const RemoteSession::PassphraseAnswer& answer) {
+    session->onPassphrase = [&](const QString& keyFile, bool again,
+                                const RemoteSession::PassphraseAnswer& answer) {
         EXPECT_EQ(keyFile, clientKey);
         asked.push_back(again);
         answer(asked.size() <= answers.size() ? std::optional(answers[asked.size() - 1]) : std::nullopt);

@@ -13,6 +13,7 @@
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/wiring/ftp_keyring.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
 
@@ -34,6 +35,14 @@ void setHint(MainWindow& main, CommandId id, const QString& hint) {
 
 } // namespace
 
+namespace {
+SecretStore* secretStore = nullptr;
+} // namespace
+
+void setFtpSecretStore(SecretStore* store) {
+    secretStore = store;
+}
+
 void createFtpWindows(MainWindow& main) {
     Prompts& prompts = main.services().prompts;
     DocumentWorkspace& workspace = main.workspace();
@@ -48,7 +57,7 @@ void createFtpWindows(MainWindow& main) {
     // Stored passwords live in the desktop's keyring while one answers; otherwise they stay in the
     // user's private files as before, and the note saying so comes once: not again at later
     // starts, until a keyring has answered again.
-    auto* passwords = new ftp::StoredPasswords(main.services().secrets, &main);
+    auto* passwords = new ftp::StoredPasswords(secretStore, &main);
     SettingsStore& store = main.services().settingsStore;
     const QString noteKey = ftp::passiveModeKey();
     const QString noteValue = QStringLiteral("KeyringNoteShown");
