@@ -1,6 +1,7 @@
 // The FTP windows through the main window, as a user works with them: the site and options
 // dialogs, the remote browser over pyftpdlib on 127.0.0.1, opening a remote document, editing it
 // and storing it back, failed uploads, aborting a transfer and disconnecting at exit.
+#include "servers/tls_ftp_server.h"
 #include "session/ssh_test_server.h"
 #include "shell/main_window_harness.h"
 #include "test_servers.h"
@@ -935,6 +936,91 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     EXPECT_FALSE(asked[0].contains(QStringLiteral("Podmiot"))) << asked[0].toStdString();
     EXPECT_EQ(prompts.asked().front().buttons, Buttons::YesNoDefaultNo);
     openEditAndSave(root.path());
+}
+
+// vsftpd with TLS required everywhere: the certificate question stays open longer than a
+// request may wait for the server, and the program goes on meanwhile (the handshake stands still,
+// no loop of the question's own runs); "Tak" then lets the connection go on, and a document opened
+// from it is edited and saved back with Ctrl+S.
+TEST_F(EncryptedSite, CertificateQuestionLeftOpenPastTheDeadlineThenYesAtVsftpd) {
+    TlsFtpServer vsftpd(FtpServerKind::Vsftpd, TlsSetting::Strict);
+    if (vsftpd.unavailable()) GTEST_SKIP() << vsftpd.error().toStdString();
+    ASSERT_TRUE(vsftpd.running()) << vsftpd.error().toStdString();
+    const QString folder = vsftpd.rootFolder() + QStringLiteral("/www/sub");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The anonymous login (the user "ftp") replaces the file through a temporary name there.
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    QFile page(folder + QStringLiteral("/index.php"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<?php echo 'vsftpd'; ?>\r\n");
+    page.close();
+
+    const std::chrono::milliseconds deadline(2000);
+    browser->setRequestTimeout(deadline);
+    addSite(ftp::RemoteProtocol::FtpExplicitTls, vsftpd.port(), QString::fromStdString(vsftpd.login()));
+    prompts.holdQuestions(true);
+    run(cmd::FileOpenNet);
+    browser->connectButton()->click();
+    for (QDeadlineTimer wait(30000); prompts.heldQuestions() == 0 && !wait.hasExpired();)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(prompts.heldQuestions(), 1) << browser->statusWindow()->plainText().toStdString();
+    // Twice the deadline passes with the question open; the window keeps working meanwhile.
+    QTimer later;
+    later.setSingleShot(true);
+    later.start(2 * deadline);
+    int turns = 0;
+    while (later.isActive()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ++turns;
+    }
+    EXPECT_GT(turns, 1);
+    EXPECT_TRUE(browser->busy());
+    EXPECT_FALSE(browser->statusWindow()->plainText().contains(QStringLiteral("426 Timeout")));
+    prompts.queueAnswer(Answer::Yes);
+    ASSERT_TRUE(prompts.answerHeld());
+    settle();
+    ASSERT_TRUE(browser->connected()) << browser->statusWindow()->plainText().toStdString();
+    EXPECT_FALSE(sites->sites().site(0).trustedFingerprint.empty());
+
+    enterFolder(QStringLiteral("www"));
+    enterFolder(QStringLiteral("sub"));
+    actOn(QStringLiteral("index.php"));
+    DocumentPage* opened = ws().activePage();
+    ASSERT_EQ(opened->document()->origin().shownPath(), QStringLiteral("[ftp]www/sub/index.php"));
+    typeAndPressCtrlS(QStringLiteral("/* zmiana */"));
+    settle();
+    QFile stored(folder + QStringLiteral("/index.php"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    EXPECT_TRUE(bytes.startsWith("/* zmiana */<?php echo 'vsftpd'; ?>")) << bytes.toStdString();
+    EXPECT_EQ(bytes, fileOf(opened));
+    EXPECT_EQ(opened->document()->state(), DocumentState::RemoteUnchanged);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
+    EXPECT_TRUE(prompts.unexpected().isEmpty()) << prompts.unexpected().join('\n').toStdString();
+}
+
+// The question withdrawn: the emergency disconnect while it is open ends the connection, and the
+// box goes with it.
+TEST_F(EncryptedSite, EmergencyDisconnectWithdrawsAnOpenCertificateQuestion) {
+    server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"),
+                                           QStringList{QStringLiteral("--tls"), QStringLiteral("explicit"),
+                                                       keys.file(QStringLiteral("serwer.pem"))});
+    ASSERT_TRUE(server->running()) << server->error().toStdString();
+    addSite(ftp::RemoteProtocol::FtpExplicitTls, server->port(), QStringLiteral("wertan"));
+    prompts.holdQuestions(true);
+    run(cmd::FileOpenNet);
+    browser->connectButton()->click();
+    for (QDeadlineTimer wait(30000); prompts.heldQuestions() == 0 && !wait.hasExpired();)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(prompts.heldQuestions(), 1);
+    run(cmd::FtpAbort);
+    settle();
+    EXPECT_FALSE(browser->connected());
+    EXPECT_FALSE(browser->busy());
+    // The late answer finds nothing to answer.
+    prompts.queueAnswer(Answer::Yes);
+    EXPECT_FALSE(prompts.answerHeld());
+    EXPECT_TRUE(sites->sites().site(0).trustedFingerprint.empty());
 }
 
 TEST_F(EncryptedSite, SavingToAStoppedSftpServerSaysWhyAsAnError) {

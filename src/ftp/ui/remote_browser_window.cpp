@@ -472,6 +472,7 @@ bool RemoteBrowserWindow::prepareSession(const ftp::RemoteOrigin* server) {
     endpoint.login = settings.login;
     endpoint.password = settings.password;
     endpoint.passive = options_.passive();
+    endpoint.timeout = requestTimeout_;
     host_ = settings.host;
     port_ = settings.port;
     login_ = settings.login;

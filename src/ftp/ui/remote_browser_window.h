@@ -106,6 +106,8 @@ public:
 
     // When the program ends: the connection is dropped without waiting for the server.
     void closeAtExit();
+    // How long a request may wait for the server (15 s); questions to the user do not count.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
     // Where key passphrases are remembered (the keyring); without it they are asked each time.
     void setStoredPasswords(ftp::StoredPasswords* passwords) { passwords_ = passwords; }
 
@@ -214,6 +216,7 @@ private:
     std::function<void()> withdraw_; // closes the question box still open
     ftp::StoredPasswords* passwords_ = nullptr;
     bool storedPassphraseTried_ = false; // the keyring's passphrase was given to the key
+    std::chrono::milliseconds requestTimeout_{std::chrono::seconds(15)};
     FtpOptionsDialog& options_;
     FtpSitesDialog& siteDialog_;
     QString workingFolder_;
