@@ -117,7 +117,9 @@ T SftpSession::askUser(std::function<void(std::function<void(T)> answer)> questi
             asking_ = true;
             const QPointer<SftpSession> self(this);
             question([self, state, asked](T answer) {
-                if (self && asked == self->question_) self->asking_ = false;
+                // A question withdrawn by an abort (or the session's end) is answered for nothing.
+                if (!self || asked != self->question_) return;
+                self->asking_ = false;
                 std::lock_guard lock(state->lock);
                 if (state->answer) return;
                 state->answer = std::move(answer);
@@ -126,11 +128,9 @@ T SftpSession::askUser(std::function<void(std::function<void(T)> answer)> questi
         },
         Qt::QueuedConnection);
     std::unique_lock lock(state->lock);
-    while (!state->answer) {
-        if (aborted_) return fallback;
+    while (!state->answer && !aborted_)
         state->answered.wait_for(lock, std::chrono::milliseconds(100));
-    }
-    return *state->answer;
+    return aborted_ ? fallback : *state->answer;
 }
 
 bool SftpSession::reconnect(const Context& context, Outcome& outcome) {

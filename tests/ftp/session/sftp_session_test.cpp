@@ -10,6 +10,8 @@
 #include "ftp/sftp_session.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -514,3 +516,55 @@ TEST(SftpPackets, StatusAnswers) {
 }
 
 } // namespace
+
+// The host-key question answered from the event loop, later: the SSH step waits for it, and an
+// abort while it is open withdraws it (a late answer then counts for nothing).
+TEST_F(Sftp, HostKeyQuestionAnsweredLaterOrWithdrawn) {
+    RemoteSession::TrustAnswer answer;
+    session->onUntrustedServer = [&](const ServerIdentity& identity, RemoteSession::TrustAnswer given) {
+        questions.push_back(identity);
+        answer = std::move(given);
+    };
+    bool withdrawn = false;
+    QObject::connect(session.get(), &RemoteSession::questionWithdrawn, [&] { withdrawn = true; });
+    const auto askAndWait = [&](Outcome& outcome) {
+        session->setEndpoint(endpoint);
+        RemoteJob* job = session->connectToServer();
+        QObject::connect(job, &RemoteJob::done, [&outcome, job] {
+            outcome.finished = true;
+            outcome.ok = job->succeeded();
+            outcome.error = job->error();
+        });
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (answer || outcome.finished) loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+
+    Outcome withdrawnOutcome;
+    askAndWait(withdrawnOutcome);
+    ASSERT_TRUE(answer) << str(withdrawnOutcome.error);
+    session->abort();
+    EXPECT_TRUE(withdrawn);
+    answer(true);
+    EXPECT_TRUE(trusted.isEmpty());
+    answer = nullptr;
+
+    Outcome later;
+    askAndWait(later);
+    ASSERT_TRUE(answer) << later.finished << later.ok << str(later.error) << "\n"
+                        << str(log.join(QLatin1Char(10)));
+    EXPECT_FALSE(later.finished);
+    // Answered from the event loop, not from inside the question.
+    QTimer::singleShot(0, [answer] { answer(true); });
+    QElapsedTimer clock;
+    clock.start();
+    while (!later.finished && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(later.ok) << str(later.error) << "\n" << str(log.join('\n'));
+    EXPECT_EQ(trusted, server->fingerprint());
+}
