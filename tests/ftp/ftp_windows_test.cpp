@@ -24,8 +24,11 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1156,4 +1159,51 @@ TEST_F(FtpWindows, PicturesForTheDocumentation) {
     browser->fileView()->setCurrentItem(item(QStringLiteral("index.php")));
     settle();
     EXPECT_TRUE(browser->grab().save(out.filePath(QStringLiteral("ftp_remote_browser.png"))));
+}
+
+namespace {
+template <typename Box> Box* openBox(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<Box*>(widget);
+            box && box->objectName() == QLatin1String(name) && box->isVisible())
+            return box;
+    return nullptr;
+}
+} // namespace
+
+// The boxes of the connection's questions: the call returns with the box open, the answer comes
+// from its buttons through the event loop, and a withdrawn question's box closes unanswered.
+TEST(QuestionBoxes, OpenWithoutWaitingAnswerFromTheirButtonsAndCloseWhenWithdrawn) {
+    QtPrompts prompts;
+    std::optional<Answer> answered;
+    prompts.confirmLater(QStringLiteral("Zaufać serwerowi?"), Buttons::YesNoDefaultNo,
+                         [&answered](Answer given) { answered = given; });
+    QMessageBox* question = openBox<QMessageBox>("QuestionBox");
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    question->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(answered, Answer::Yes);
+
+    answered.reset();
+    const LaterQuestions::Withdraw withdraw = prompts.confirmLater(
+        QStringLiteral("Zaufać serwerowi?"), Buttons::YesNo, [&answered](Answer given) { answered = given; });
+    const QPointer<QMessageBox> withdrawn = openBox<QMessageBox>("QuestionBox");
+    ASSERT_FALSE(withdrawn.isNull());
+    withdraw();
+    QApplication::processEvents();
+    EXPECT_TRUE(withdrawn.isNull() || !withdrawn->isVisible());
+    EXPECT_FALSE(answered);
+
+    std::optional<std::optional<QString>> secret;
+    prompts.inputSecretLater(QStringLiteral("Hasło klucza SSH"), QStringLiteral("Podaj hasło:"),
+                             [&secret](std::optional<QString> given) { secret = given; });
+    QInputDialog* input = openBox<QInputDialog>("SecretBox");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->textEchoMode(), QLineEdit::Password);
+    EXPECT_FALSE(secret);
+    input->setTextValue(QStringLiteral("zażółć"));
+    input->accept();
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(*secret, QStringLiteral("zażółć"));
 }
