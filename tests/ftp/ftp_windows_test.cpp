@@ -16,6 +16,8 @@
 #include "ftp/ui/signal_lamps.h"
 #include "ftp/ui/store_back_dialog.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/scripted/scripted_secret_store.h"
+#include "shell/ui/wiring/ftp_keyring.h"
 #include "text/text_format.h"
 #include "widgets/collapsible_band.h"
 
@@ -1207,3 +1209,71 @@ TEST(QuestionBoxes, OpenWithoutWaitingAnswerFromTheirButtonsAndCloseWhenWithdraw
     ASSERT_TRUE(secret);
     EXPECT_EQ(*secret, QStringLiteral("zażółć"));
 }
+
+namespace {
+// The main window with a keyring given to its FTP windows, one that answers or one that does not.
+class FtpWindowsWithKeyring : public FtpWindows, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam()) keyring.setUnavailable(QStringLiteral("brak sesji D-Bus"));
+        setFtpSecretStore(&keyring);
+        FtpWindows::SetUp();
+        settleKeyring();
+    }
+    void TearDown() override {
+        FtpWindows::TearDown();
+        setFtpSecretStore(nullptr);
+    }
+    // The keyring answers from the event loop.
+    static void settleKeyring() {
+        for (int turn = 0; turn < 5; ++turn)
+            QApplication::processEvents();
+    }
+    void addSiteWithPassword(const QString& name, const QString& password) {
+        run(cmd::FtpSites);
+        sites->addButton()->click();
+        const std::pair<QLineEdit*, QString> fields[] = {
+            {sites->nameField(), name},
+            {sites->addressField(), QStringLiteral("ftp.example.pl")},
+            {sites->loginField(), QStringLiteral("jan")},
+            {sites->passwordField(), password}};
+        for (const auto& [field, value] : fields) {
+            field->setText(value);
+            leave(field);
+        }
+        sites->okButton()->click();
+        settleKeyring();
+    }
+    int notes() {
+        int count = 0;
+        for (const QString& text : messages())
+            count += text.startsWith(QStringLiteral("Systemowy magazyn haseł (Secret Service) nie odpowiada"))
+                         ? 1
+                         : 0;
+        return count;
+    }
+    ScriptedSecretStore keyring;
+};
+} // namespace
+
+// A site's password typed in "Serwery FTP": in the keyring and not in the site file while the
+// keyring answers; otherwise in the private file, with one note however many passwords follow.
+TEST_P(FtpWindowsWithKeyring, SitePasswordGoesToTheKeyringOrStaysInThePrivateFile) {
+    const bool answers = GetParam();
+    addSiteWithPassword(QStringLiteral("Pierwszy"), QStringLiteral("haslo-pierwsze"));
+    addSiteWithPassword(QStringLiteral("Drugi"), QStringLiteral("haslo-drugie"));
+    const QByteArray file = readAll(userFile(QStringLiteral("data\\sftp.dat2")));
+    EXPECT_EQ(file.contains("haslo-pierwsze"), !answers);
+    EXPECT_EQ(file.contains("haslo-drugie"), !answers);
+    EXPECT_EQ(modeOf(userFile(QStringLiteral("data\\sftp.dat2"))), 0600);
+    EXPECT_EQ(keyring.secrets().values().contains(QStringLiteral("haslo-drugie")), answers);
+    EXPECT_EQ(notes(), answers ? 0 : 1) << messages().join('\n').toStdString();
+    // Shown again, the dialog still knows both passwords.
+    run(cmd::FtpSites);
+    EXPECT_EQ(sites->sites().site(0).password, "haslo-pierwsze");
+    EXPECT_EQ(sites->sites().site(1).password, "haslo-drugie");
+    sites->okButton()->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyring, FtpWindowsWithKeyring, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "answers" : "absent"; });
