@@ -568,3 +568,46 @@ TEST_F(Sftp, HostKeyQuestionAnsweredLaterOrWithdrawn) {
     EXPECT_TRUE(later.ok) << str(later.error) << "\n" << str(log.join('\n'));
     EXPECT_EQ(trusted, server->fingerprint());
 }
+
+// The host-key question left open longer than sshd waits for a login: the connect says, in
+// Polish, that the server stopped waiting; the key answered for is kept, so the next connect
+// logs in without a question.
+TEST_F(Sftp, ServerThatStopsWaitingForTheAnswerIsNamed) {
+    server.reset();
+    server = std::make_unique<SshServer>(
+        SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}, 1});
+    ASSERT_TRUE(server->running()) << str(server->error());
+    endpoint.port = server->port();
+    RemoteSession::TrustAnswer answer;
+    session->onUntrustedServer = [&](const ServerIdentity& identity, RemoteSession::TrustAnswer given) {
+        questions.push_back(identity);
+        answer = std::move(given);
+    };
+    session->setEndpoint(endpoint);
+    Outcome outcome;
+    RemoteJob* job = session->connectToServer();
+    QObject::connect(job, &RemoteJob::done, [&outcome, job] {
+        outcome.finished = true;
+        outcome.ok = job->succeeded();
+        outcome.error = job->error();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!answer && !outcome.finished && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(answer) << str(outcome.error);
+    // Longer than the server's second for a login.
+    pause(2500);
+    answer(true);
+    clock.restart();
+    while (!outcome.finished && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("serwer przestał czekać na odpowiedź")))
+        << str(outcome.error);
+    questions.clear();
+    answer = nullptr;
+    const Outcome again = await(session->connectToServer());
+    EXPECT_TRUE(again.ok) << str(again.error);
+    EXPECT_FALSE(answer);
+}
