@@ -9,6 +9,7 @@
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
 #include "ftp/remote_session.h"
+#include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/ftp_status_window.h"
@@ -1277,3 +1278,56 @@ TEST_P(FtpWindowsWithKeyring, SitePasswordGoesToTheKeyringOrStaysInThePrivateFil
 
 INSTANTIATE_TEST_SUITE_P(Keyring, FtpWindowsWithKeyring, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "answers" : "absent"; });
+
+namespace {
+// An SFTP site whose key has a passphrase, with a keyring given to the FTP windows.
+class SftpKeyPassphrase : public EncryptedSite {
+protected:
+    void SetUp() override {
+        setFtpSecretStore(&keyring);
+        EncryptedSite::SetUp();
+    }
+    void TearDown() override {
+        EncryptedSite::TearDown();
+        setFtpSecretStore(nullptr);
+    }
+    ScriptedSecretStore keyring;
+};
+} // namespace
+
+// The passphrase is asked once and then taken from the keyring; one that no longer opens the
+// key is forgotten, asked again and the new one remembered.
+TEST_F(SftpKeyPassphrase, AskedOnceThenTakenFromTheKeyring) {
+    home_ = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    const QString clientKey = keys.file(QStringLiteral("klucz"));
+    QString keyError;
+    ASSERT_TRUE(makeKeyPair(clientKey, QStringLiteral("hasło klucza"), &keyError)) << keyError.toStdString();
+    ssh =
+        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
+    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
+    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
+    const QString key = ftp::passphraseSecretKey(clientKey);
+    const auto asked = [this] { return prompts.askedTexts(AskedPrompt::Kind::InputSecret).size(); };
+
+    prompts.queueAnswer(Answer::Yes); // the unknown host key
+    prompts.queueText(QStringLiteral("hasło klucza"));
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(keyring.secrets().value(key), QStringLiteral("hasło klucza"));
+
+    runAndSettle(cmd::FtpDisconnect);
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    EXPECT_EQ(asked(), 1);
+
+    runAndSettle(cmd::FtpDisconnect);
+    keyring.setSecret(key, QStringLiteral("dawne hasło"));
+    prompts.queueText(QStringLiteral("hasło klucza"));
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    EXPECT_EQ(asked(), 2);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::InputSecret)
+                    .last()
+                    .startsWith(QStringLiteral("Hasło nie pasuje")));
+    EXPECT_EQ(keyring.secrets().value(key), QStringLiteral("hasło klucza"));
+    EXPECT_TRUE(prompts.unexpected().isEmpty()) << prompts.unexpected().join('\n').toStdString();
+}
