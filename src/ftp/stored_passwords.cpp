@@ -58,7 +58,7 @@ void StoredPasswords::fetch(const QString& key) {
             known_[key] = password;
             emit passwordArrived(key, QByteArray::fromStdString(password));
         }
-        if (idle()) emit settled();
+        requestEnded();
     });
 }
 
@@ -82,13 +82,7 @@ void StoredPasswords::write(const QString& key, const std::string& password, boo
     ++running_;
     store_->write(key, fromWin1250(password), this, [this, moving](const SecretAnswer& answer) {
         if (ended(int(answer.status), answer.reason) && moving) moved_ = true;
-        if (!idle()) return;
-        // Every password found in a file is in the keyring now: the files may lose them.
-        if (moved_ && keyringInUse()) {
-            moved_ = false;
-            emit placeChanged();
-        }
-        emit settled();
+        requestEnded();
     });
 }
 
@@ -96,7 +90,7 @@ void StoredPasswords::remove(const QString& key) {
     ++running_;
     store_->remove(key, this, [this](const SecretAnswer& answer) {
         ended(int(answer.status), answer.reason);
-        if (idle()) emit settled();
+        requestEnded();
     });
 }
 
@@ -114,6 +108,17 @@ bool StoredPasswords::ended(int status, const QString& reason) {
     if (keeping) noteKept();
     emit placeChanged();
     return false;
+}
+
+void StoredPasswords::requestEnded() {
+    if (!idle()) return;
+    // Every password found in a file is in the keyring now (whatever else was asked meanwhile):
+    // the files may lose them.
+    if (moved_ && keyringInUse()) {
+        moved_ = false;
+        emit placeChanged();
+    }
+    emit settled();
 }
 
 void StoredPasswords::noteKept() {
@@ -135,7 +140,7 @@ void StoredPasswords::readPassphrase(const QString& keyFile, QObject* context,
     store_->read(passphraseSecretKey(keyFile), context,
                  [this, done = std::move(done)](const SecretAnswer& answer) {
                      const bool answered = ended(int(answer.status), answer.reason);
-                     if (idle()) emit settled();
+                     requestEnded();
                      if (answered && answer.status == SecretAnswer::Status::Ok)
                          done(answer.secret);
                      else
@@ -148,7 +153,7 @@ void StoredPasswords::rememberPassphrase(const QString& keyFile, const QString& 
     ++running_;
     store_->write(passphraseSecretKey(keyFile), passphrase, this, [this](const SecretAnswer& answer) {
         ended(int(answer.status), answer.reason);
-        if (idle()) emit settled();
+        requestEnded();
     });
 }
 

@@ -78,6 +78,9 @@ private:
     // The end of a keyring request; false when the keyring did not answer (the passwords then
     // stay in the files from now on).
     bool ended(int status, const QString& reason);
+    // After each keyring request: once none runs, the files are asked for again when passwords
+    // moved into the keyring, and settled follows.
+    void requestEnded();
     // A password is kept in a file because no keyring answers: the note, once.
     void noteKept();
 

@@ -266,3 +266,21 @@ TEST(StoredPasswords, KeyringThatStopsAnsweringHandsThePasswordsBackToTheFiles) 
     ASSERT_EQ(run.notes().size(), 1);
     EXPECT_TRUE(run.notes()[0].contains(QStringLiteral("usługa zakończyła pracę")));
 }
+
+// The move into the keyring ends with the site file written without the password, also while
+// another request (the connection settings' password, fetched) ends after it.
+TEST(StoredPasswords, PasswordsMovedWhileAnotherRequestRunsLeaveTheFile) {
+    if (fallbackRun()) GTEST_SKIP() << "the run without a D-Bus session";
+    writeOldFiles();
+    QString error;
+    ftp::FtpOptions withoutPassword;
+    ASSERT_TRUE(ftp::writeOptionsFile(ProgramRun::optionsFile(), withoutPassword, &error))
+        << error.toStdString();
+    ScriptedSecretStore store;
+    store.setSecret(ftp::optionsSecretKey(), QStringLiteral("haslo-opcji"));
+    ProgramRun run(&store);
+    ASSERT_TRUE(run.settle());
+    EXPECT_EQ(filesHolding(kPasswords), QStringList());
+    EXPECT_EQ(run.sites.sites().site(0).password, "stare-haslo-1");
+    EXPECT_EQ(run.options.connectionSettings().password, "haslo-opcji");
+}
