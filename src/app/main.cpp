@@ -1,5 +1,6 @@
 // The program's entry: welcome window, main window, the other windows, the event loop.
 #include "platform/program_paths.h"
+#include "platform/qt/keychain_secret_store.h"
 #include "platform/qt/qt_keyboard_toggles.h"
 #include "platform/qt/qt_launcher.h"
 #include "platform/qt/qt_prompts.h"
@@ -8,6 +9,7 @@
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/welcome_window.h"
+#include "shell/ui/wiring/ftp_keyring.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "shell/user_files.h"
 
@@ -65,6 +67,9 @@ int main(int argc, char** argv) {
         wertan::ProgramPaths::forCurrentUser(QApplication::applicationDirPath());
     const wertan::UserFilesSetup userFiles = wertan::prepareUserFiles(paths);
     wertan::ShellServices services{prompts, store, launcher, keyboard, paths};
+    // Stored FTP and SFTP passwords go to the desktop's keyring.
+    wertan::KeychainSecretStore keyring;
+    wertan::setFtpSecretStore(&keyring);
 
     wertan::MainWindow mainWindow(services);
     dialogs.setParent(&mainWindow);

@@ -32,6 +32,12 @@ namespace wertan::ftp {
 
 namespace {
 
+// The connection closed while its handshake waited for the user's answer about the certificate.
+std::string serverStoppedWaiting() {
+    return toWin1250(QStringLiteral("500 Serwer przestał czekać na odpowiedź w sprawie certyfikatu i zamknął "
+                                    "połączenie; połącz się ponownie."));
+}
+
 constexpr qint64 kSendBlock = 1514;          // bytes per block of an upload
 constexpr qint64 kReceiveBlock = 256 * 1024; // largest block read from a download at once
 // An encrypted data connection reads at most this much from the network before it is decrypted
@@ -210,6 +216,7 @@ bool FtpClient::startRequest(FtpRequest kind) {
         typeImage_ = false;
         epsvRefused_ = false;
         certificateRefusal_.clear();
+        answeredLate_ = false;
         if (security != FtpSecurity::None && !QSslSocket::supportsSsl()) {
             failWith(500, "500 Szyfrowanie TLS jest niedostępne: brak biblioteki OpenSSL");
             break;
@@ -298,7 +305,7 @@ void FtpClient::beginRequest(FtpRequest kind) {
 }
 
 void FtpClient::checkDeadline() {
-    if (!requestActive_) return;
+    if (!requestActive_ || deadlinePaused_) return;
     const qint64 remaining = deadlineMs_ - deadlineClock_.elapsed();
     if (remaining > 0) {
         deadlineTimer_->start(remaining);
@@ -317,6 +324,8 @@ void FtpClient::finish(int error) {
     if (!requestActive_) return;
     requestActive_ = false;
     step_ = Step::None;
+    asking_ = false; // a question still open is answered for nothing
+    deadlinePaused_ = false;
     deadlineTimer_->stop();
     closeData();
     if (saveFile_) saveFile_->cancel(); // a failed download leaves the earlier local file as it was
@@ -324,6 +333,12 @@ void FtpClient::finish(int error) {
     readFile_.reset();
     errorMessage_ = error == 0 ? std::string() : requestError_;
     if (error != 0 && errorMessage_.empty()) errorMessage_ = replyText_;
+    // A login that waited for the user's answer about the certificate and then lost its
+    // connection: the server stopped waiting (its own words follow, when it gave any).
+    const std::string stopped = serverStoppedWaiting();
+    if (error != 0 && answeredLate_ && kind_ == FtpRequest::Connect && !controlUp_ &&
+        certificateRefusal_.empty() && errorMessage_.compare(0, stopped.size(), stopped) != 0)
+        errorMessage_ = stopped + " " + toWin1250(QStringLiteral("Ostatnia odpowiedź: ")) + errorMessage_;
     setState(controlUp_ ? FtpState::Ready : FtpState::NotConnected);
 
     const std::shared_ptr<RunningRequest> request = running_;
@@ -611,6 +626,8 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
     QSslConfiguration configuration = socket->sslConfiguration();
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     socket->setSslConfiguration(configuration);
+    // An untrusted certificate stops the handshake where it stands until the user has answered.
+    socket->setPauseMode(QAbstractSocket::PauseOnSslErrors);
     const bool implicit = security == FtpSecurity::Implicit;
     connect(socket, &QSslSocket::connected, this, [this, socket, implicit] {
         if (socket == control_ && !implicit) onControlConnected();
@@ -632,7 +649,9 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
         if (!controlUp_ || handshake) {
             const QString text = control_->errorString();
             closeControl(0);
-            if (!certificateRefusal_.empty())
+            if (answeredLate_ && certificateRefusal_.empty())
+                failWith(500, serverStoppedWaiting());
+            else if (!certificateRefusal_.empty())
                 failWith(500, certificateRefusal_);
             else if (handshake)
                 failWith(500,
@@ -660,18 +679,70 @@ void FtpClient::onControlEncrypted() {
 }
 
 void FtpClient::onSslErrors(QSslSocket* socket, const QList<QSslError>& errors) {
-    if (socket != control_) return;
-    const QSslCertificate certificate = socket->peerCertificate();
-    if (onUntrustedCertificate && onUntrustedCertificate(certificate, errors)) {
-        socket->ignoreSslErrors(errors);
+    if (socket != control_ || !requestActive_) return;
+    // The socket pauses after this signal unless the errors are ignored within it (an answer
+    // given at once); a later answer resumes it or ends the request.
+    const quint64 question = ++question_;
+    const auto inSignal = std::make_shared<bool>(true);
+    asking_ = true;
+    pauseDeadline();
+    const QPointer<FtpClient> self(this);
+    const QPointer<QSslSocket> guard(socket);
+    CertificateAnswer answer = [self, guard, errors, question, inSignal](bool accepted) {
+        if (!self || question != self->question_ || !self->asking_) return;
+        self->answerCertificate(guard, errors, accepted, !*inSignal);
+    };
+    if (onUntrustedCertificate)
+        onUntrustedCertificate(socket->peerCertificate(), errors, answer);
+    else
+        answer(false);
+    *inSignal = false;
+}
+
+void FtpClient::answerCertificate(QSslSocket* socket, const QList<QSslError>& errors, bool accepted,
+                                  bool waited) {
+    asking_ = false;
+    if (!socket || socket != control_) return;
+    resumeDeadline();
+    if (waited) answeredLate_ = true;
+    if (!accepted) {
+        refuseCertificate(errors);
+        // Not from inside the socket's own signal: the connection ends from the event loop.
+        QMetaObject::invokeMethod(
+            this,
+            [this, guard = QPointer<QSslSocket>(socket)] {
+                if (!guard || guard != control_ || !requestActive_) return;
+                closeControl(0);
+                failWith(500, certificateRefusal_);
+            },
+            Qt::QueuedConnection);
         return;
     }
+    socket->ignoreSslErrors(errors);
+    // Within the signal, ignoring is enough; afterwards the paused handshake is resumed.
+    if (waited) socket->resume();
+}
+
+void FtpClient::refuseCertificate(const QList<QSslError>& errors) {
     QStringList reasons;
     for (const QSslError& error : errors)
         reasons << error.errorString();
     certificateRefusal_ =
         "500 Certyfikat serwera odrzucony: " + toWin1250(reasons.join(QStringLiteral("; ")));
     display("! " + certificateRefusal_);
+}
+
+void FtpClient::pauseDeadline() {
+    deadlinePaused_ = true;
+    deadlineTimer_->stop();
+}
+
+void FtpClient::resumeDeadline() {
+    if (!deadlinePaused_) return;
+    deadlinePaused_ = false;
+    if (!requestActive_) return;
+    deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
+    deadlineTimer_->start(std::max<qint64>(0, timeout.count()));
 }
 
 void FtpClient::sendLogin() {
@@ -718,6 +789,10 @@ void FtpClient::onControlClosed() {
         return;
     }
     // Whatever the request was waiting for will not come: it fails, and never as a success.
+    if (answeredLate_ && kind_ == FtpRequest::Connect) {
+        failWith(500, serverStoppedWaiting());
+        return;
+    }
     if (!requestError_.empty()) {
         finish(requestCode_ != 0 ? requestCode_ : 500);
         return;

@@ -105,9 +105,16 @@ public:
     std::function<void(std::int64_t bytes, bool& abort)> onProgress;
     std::function<void()> onStateChange;
     // The server's certificate did not verify against the system's certificate store and the
-    // host name: true accepts it for this connection. Without a handler it is refused.
-    std::function<bool(const QSslCertificate& certificate, const QList<QSslError>& errors)>
+    // host name. The handshake stops where it stands and the request's deadline is paused until
+    // answer runs, at once or later from the event loop: true accepts the certificate for this
+    // connection and the handshake goes on, false ends the request. An answer after the request
+    // has ended (aborted) counts for nothing. Without a handler the certificate is refused.
+    using CertificateAnswer = std::function<void(bool accepted)>;
+    std::function<void(const QSslCertificate& certificate, const QList<QSslError>& errors,
+                       CertificateAnswer answer)>
         onUntrustedCertificate;
+    // A question about the certificate is waiting for its answer.
+    bool asking() const { return asking_; }
 
     // Results of the last request.
     int replyCode() const { return replyCode_; }
@@ -179,6 +186,11 @@ private:
     void onControlConnected();
     void onControlEncrypted();
     void onSslErrors(QSslSocket* socket, const QList<QSslError>& errors);
+    void answerCertificate(QSslSocket* socket, const QList<QSslError>& errors, bool accepted, bool waited);
+    void refuseCertificate(const QList<QSslError>& errors);
+    // The deadline stands still while the user is asked; it starts afresh on the answer.
+    void pauseDeadline();
+    void resumeDeadline();
     void sendLogin();
     void startDataEncryption();
     bool dataReady() const;
@@ -245,6 +257,10 @@ private:
     bool dataEncrypting_ = false;    // the data connection's handshake has started
     bool dataSecured_ = false;       // the data connection's handshake is done
     std::string certificateRefusal_; // why the server's certificate was refused
+    bool asking_ = false;            // the certificate question waits for its answer
+    bool answeredLate_ = false;      // this connection's handshake waited for the user
+    quint64 question_ = 0;           // the question an answer belongs to
+    bool deadlinePaused_ = false;
     int dataError_ = 0;
     QString dataErrorText_;
     std::int64_t byteCount_ = 0;

@@ -67,14 +67,16 @@ FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
         if (running_ && !stop) running_->reportProgress(bytes);
     };
     client_.onRequestDone = [this](FtpRequest, int error) {
+        withdrawQuestion(); // the request that asked has ended
         Next next = std::move(pending_);
         pending_ = nullptr;
         if (!running_) return; // the job was aborted
         if (next) next(error);
     };
     client_.onUntrustedCertificate = [this](const QSslCertificate& certificate,
-                                            const QList<QSslError>& errors) {
-        return acceptCertificate(certificate, errors);
+                                            const QList<QSslError>& errors,
+                                            FtpClient::CertificateAnswer answer) {
+        acceptCertificate(certificate, errors, std::move(answer));
     };
     keepAlive_.setSingleShot(false);
     connect(&keepAlive_, &QTimer::timeout, this, &FtpSession::sendKeepAlive);
@@ -190,11 +192,18 @@ void FtpSession::abort() {
     stopDeadline_.stop();
     wantConnected_ = false;
     client_.abort();
+    withdrawQuestion();
     const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
     if (job) job->finish(aborted);
     for (Queued& queued : waiting)
         if (queued.job) queued.job->finish(aborted);
     emit connectionChanged(false);
+}
+
+void FtpSession::withdrawQuestion() {
+    if (!asking_) return;
+    asking_ = false;
+    emit questionWithdrawn();
 }
 
 void FtpSession::note(const QString& text) {
@@ -204,17 +213,15 @@ void FtpSession::note(const QString& text) {
 // ---------------------------------------------------------------------------------------------
 // Connecting.
 
-bool FtpSession::acceptCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors) {
+void FtpSession::acceptCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors,
+                                   FtpClient::CertificateAnswer answer) {
     ServerIdentity identity = certificateIdentity(certificate, errors);
-    if (!endpoint_.trustedFingerprint.empty() && identity.fingerprint == endpoint_.trustedFingerprint)
-        return true;
+    if (!endpoint_.trustedFingerprint.empty() && identity.fingerprint == endpoint_.trustedFingerprint) {
+        answer(true);
+        return;
+    }
     identity.changed = !endpoint_.trustedFingerprint.empty();
     identity.previousFingerprint = endpoint_.trustedFingerprint;
-    if (onUntrustedServer && onUntrustedServer(identity)) {
-        endpoint_.trustedFingerprint = identity.fingerprint;
-        emit serverTrusted(QString::fromStdString(identity.fingerprint));
-        return true;
-    }
     certificateRefusal_ =
         identity.changed
             ? QStringLiteral("certyfikat serwera różni się od zaufanego dla tej witryny (odcisk SHA-256 %1, "
@@ -224,7 +231,24 @@ bool FtpSession::acceptCertificate(const QSslCertificate& certificate, const QLi
             : QStringLiteral(
                   "certyfikat serwera nie jest zaufany (%1; odcisk SHA-256 %2); połączenie odrzucone")
                   .arg(identity.problems, QString::fromStdString(identity.fingerprint));
-    return false;
+    if (!onUntrustedServer) {
+        answer(false);
+        return;
+    }
+    // The handshake waits for the answer; an abort meanwhile makes it count for nothing.
+    const quint64 question = ++question_;
+    asking_ = true;
+    const QPointer<FtpSession> self(this);
+    onUntrustedServer(identity, [self, question, identity, answer](bool trusted) {
+        if (!self || question != self->question_ || !self->asking_) return;
+        self->asking_ = false;
+        if (trusted) {
+            self->certificateRefusal_.clear();
+            self->endpoint_.trustedFingerprint = identity.fingerprint;
+            emit self->serverTrusted(QString::fromStdString(identity.fingerprint));
+        }
+        answer(trusted);
+    });
 }
 
 void FtpSession::startConnect(std::function<void()> then) {

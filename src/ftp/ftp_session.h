@@ -73,7 +73,10 @@ private:
                      bool dropTemporary);
     void sendKeepAlive();
     void note(const QString& text);
-    bool acceptCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors);
+    // A certificate question still open no longer matters.
+    void withdrawQuestion();
+    void acceptCertificate(const QSslCertificate& certificate, const QList<QSslError>& errors,
+                           FtpClient::CertificateAnswer answer);
 
     RemoteEndpoint endpoint_;
     FtpClient client_;
@@ -84,6 +87,8 @@ private:
     bool everConnected_ = false; // a later dropped connection is reconnected once per job
     bool wantConnected_ = false; // the user has not disconnected
     QString certificateRefusal_; // why the last connect refused the server's certificate
+    quint64 question_ = 0;       // the certificate question an answer belongs to
+    bool asking_ = false;
     QTemporaryDir scratch_;
     QTimer keepAlive_;
     bool stopTransfer_ = false; // the running transfer ends at its next block

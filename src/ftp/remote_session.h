@@ -141,18 +141,26 @@ public:
     // Sends a keep-alive every interval while connected and idle; 0 stops it.
     virtual void setKeepAlive(std::chrono::milliseconds interval) = 0;
 
-    // Asked when the server's identity is not vouched for; true trusts it (and the session
-    // reports it through serverTrusted, for the site to remember).
-    std::function<bool(const ServerIdentity& identity)> onUntrustedServer;
-    // Asked for the passphrase of an encrypted key file (SFTP); nothing cancels the login.
-    // again: the passphrase given before did not open the key.
-    std::function<std::optional<QString>(const QString& keyFile, bool again)> onPassphrase;
+    // Asked when the server's identity is not vouched for. The connection stops where it stands
+    // (the TLS handshake or the SSH step), its deadline paused, until answer runs: at once, or
+    // later from the event loop, so that the question can be a box that does not wait. true
+    // trusts the server (and the session reports it through serverTrusted, for the site to
+    // remember); false ends the connection. An answer after abort() counts for nothing.
+    using TrustAnswer = std::function<void(bool trusted)>;
+    std::function<void(const ServerIdentity& identity, TrustAnswer answer)> onUntrustedServer;
+    // Asked for the passphrase of an encrypted key file (SFTP), answered the same way; nothing
+    // cancels the login. again: the passphrase given before did not open the key.
+    using PassphraseAnswer = std::function<void(std::optional<QString> passphrase)>;
+    std::function<void(const QString& keyFile, bool again, PassphraseAnswer answer)> onPassphrase;
 
 signals:
     // What the session does, for the status window: "> " sent, "< " received, "! " notes.
     void logLine(const QString& line);
     void serverTrusted(const QString& fingerprint);
     void connectionChanged(bool connected);
+    // A question still open no longer matters (the connection was aborted or ended): a window
+    // that shows it closes it.
+    void questionWithdrawn();
 };
 
 } // namespace wertan::ftp

@@ -232,8 +232,17 @@ QString SftpConnection::open(const RemoteEndpoint& endpoint, std::string* direct
         close();
         return QString::fromUtf8(kAborted);
     }
+    waitedForUser_ = false;
     QString error = checkHostKey(endpoint, newlyTrusted);
     if (error.isEmpty()) error = logIn(endpoint);
+    // The login waited for the user (a host key, a passphrase) and the server closed the
+    // connection meanwhile: it stopped waiting.
+    if (!error.isEmpty() && waitedForUser_ && error != QString::fromUtf8(kAborted) &&
+        !ssh_is_connected(session_))
+        error =
+            title + QStringLiteral(": serwer przestał czekać na odpowiedź i zamknął połączenie; połącz się "
+                                   "ponownie (%1)")
+                        .arg(libsshReason());
     if (!error.isEmpty()) {
         close();
         return error;
@@ -299,6 +308,7 @@ QString SftpConnection::checkHostKey(const RemoteEndpoint& endpoint, std::string
     identity.problems = QStringLiteral("serwera nie ma w pliku %1").arg(knownHosts);
     identity.changed = !endpoint.trustedFingerprint.empty();
     identity.previousFingerprint = endpoint.trustedFingerprint;
+    waitedForUser_ = waitedForUser_ || bool(callbacks_.trustHost);
     if (!callbacks_.trustHost || !callbacks_.trustHost(identity)) {
         if (callbacks_.aborted && callbacks_.aborted()) return QString::fromUtf8(kAborted);
         return title +
@@ -334,9 +344,10 @@ QString SftpConnection::logInWithKeyFile(const RemoteEndpoint& endpoint, bool* a
     ssh_key rawKey = nullptr;
     for (int attempt = 0; attempt < kPassphraseAttempts; ++attempt) {
         request.asked = false;
-        if (ssh_pki_import_privkey_file(path.constData(), nullptr, answerPassphrase, &request, &rawKey) ==
-            SSH_OK)
-            break;
+        const int imported =
+            ssh_pki_import_privkey_file(path.constData(), nullptr, answerPassphrase, &request, &rawKey);
+        waitedForUser_ = waitedForUser_ || request.asked;
+        if (imported == SSH_OK) break;
         rawKey = nullptr;
         if (request.cancelled)
             return title + QStringLiteral(": nie podano hasła do klucza %1").arg(endpoint.keyFile);

@@ -98,6 +98,7 @@ private:
     sftp_session_struct* sftp_ = nullptr;
     std::mutex socketLock_; // the socket is closed under it, so interrupt never hits a reused one
     std::atomic<int> socket_{-1};
+    bool waitedForUser_ = false; // the login under way asked the user something
 };
 
 } // namespace wertan::ftp

@@ -2,6 +2,8 @@
 
 #include "ftp/sftp_connection.h"
 
+#include <QPointer>
+
 #include <chrono>
 
 namespace wertan::ftp {
@@ -19,12 +21,23 @@ SftpSession::SftpSession(QObject* parent) : RemoteSession(parent) {
     SftpCallbacks callbacks;
     callbacks.log = [this](const QString& line) { logFromWorker(line); };
     callbacks.trustHost = [this](const ServerIdentity& identity) {
-        return askUser<bool>([this, identity] { return onUntrustedServer && onUntrustedServer(identity); },
-                             false);
+        return askUser<bool>(
+            [this, identity](std::function<void(bool)> answer) {
+                if (onUntrustedServer)
+                    onUntrustedServer(identity, std::move(answer));
+                else
+                    answer(false);
+            },
+            false);
     };
     callbacks.passphrase = [this](const QString& keyFile, bool again) {
         return askUser<std::optional<QString>>(
-            [this, keyFile, again] { return onPassphrase ? onPassphrase(keyFile, again) : std::nullopt; },
+            [this, keyFile, again](std::function<void(std::optional<QString>)> answer) {
+                if (onPassphrase)
+                    onPassphrase(keyFile, again, std::move(answer));
+                else
+                    answer(std::nullopt);
+            },
             std::nullopt);
     };
     callbacks.aborted = [this] { return aborted_ || cancelled_ == working_; };
@@ -87,9 +100,10 @@ void SftpSession::logFromWorker(const QString& line) {
         this, [this, line] { emit logLine(line); }, Qt::QueuedConnection);
 }
 
-// Asks the user on the session's thread and waits for the answer; an abort (or the session's
-// end) gives the fallback instead.
-template <typename T> T SftpSession::askUser(std::function<T()> question, T fallback) {
+// The question is asked from the session's thread without waiting there; the worker waits for
+// the answer, or for an abort (or the session's end), which gives the fallback instead.
+template <typename T>
+T SftpSession::askUser(std::function<void(std::function<void(T)> answer)> question, T fallback) {
     struct State {
         std::mutex lock;
         std::condition_variable answered;
@@ -98,19 +112,25 @@ template <typename T> T SftpSession::askUser(std::function<T()> question, T fall
     auto state = std::make_shared<State>();
     QMetaObject::invokeMethod(
         this,
-        [state, question = std::move(question)] {
-            T answer = question();
-            std::lock_guard lock(state->lock);
-            state->answer = std::move(answer);
-            state->answered.notify_all();
+        [this, state, question = std::move(question)] {
+            const quint64 asked = ++question_;
+            asking_ = true;
+            const QPointer<SftpSession> self(this);
+            question([self, state, asked](T answer) {
+                // A question withdrawn by an abort (or the session's end) is answered for nothing.
+                if (!self || asked != self->question_) return;
+                self->asking_ = false;
+                std::lock_guard lock(state->lock);
+                if (state->answer) return;
+                state->answer = std::move(answer);
+                state->answered.notify_all();
+            });
         },
         Qt::QueuedConnection);
     std::unique_lock lock(state->lock);
-    while (!state->answer) {
-        if (aborted_) return fallback;
+    while (!state->answer && !aborted_)
         state->answered.wait_for(lock, std::chrono::milliseconds(100));
-    }
-    return *state->answer;
+    return aborted_ ? fallback : *state->answer;
 }
 
 bool SftpSession::reconnect(const Context& context, Outcome& outcome) {
@@ -191,6 +211,12 @@ void SftpSession::finished(quint64 generation, const Outcome& outcome) {
 void SftpSession::abort() {
     ++generation_;
     aborted_ = true;
+    // A question still open is answered for nothing: its box closes.
+    if (asking_) {
+        asking_ = false;
+        ++question_;
+        emit questionWithdrawn();
+    }
     connection_->interrupt();
     // The worker drops the connection once the request under way has given up, and then takes
     // new requests again.

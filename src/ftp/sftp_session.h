@@ -88,7 +88,9 @@ private:
     static std::string absolute(const Context& context, const std::string& remoteName);
     std::function<void(std::int64_t)> progressOf(quint64 generation, Outcome& outcome);
     void logFromWorker(const QString& line);
-    template <typename T> T askUser(std::function<T()> question, T fallback);
+    // Asks the user from the session's thread and waits, on the worker, for the answer: the
+    // SSH step stands still meanwhile. An abort (or the session's end) gives the fallback.
+    template <typename T> T askUser(std::function<void(std::function<void(T)> answer)> question, T fallback);
     void sendKeepAlive();
 
     RemoteEndpoint endpoint_;
@@ -102,6 +104,8 @@ private:
     QTimer keepAlive_;
 
     std::atomic<bool> aborted_{false};
+    quint64 question_ = 0;                       // the session's thread: the question an answer belongs to
+    bool asking_ = false;                        // the session's thread: a question waits for its answer
     std::atomic<quint64> cancelled_{0};          // the generation of a transfer to stop
     std::atomic<quint64> working_{0};            // the generation the worker runs
     std::unique_ptr<SftpConnection> connection_; // used on the worker only (but for interrupt)

@@ -10,6 +10,8 @@ Faults on demand, for the tests of failed uploads:
   --no-rename           RNFR is refused with 502
   --drop-stor-after N   the control and data connections are dropped once a STOR has received
                         N bytes
+  --idle-timeout S      a control connection that sends nothing for S seconds is closed (a
+                        server that stops waiting for a client)
 
 Encryption, with a self-signed certificate for "localhost" and its key in one PEM file, made
 here when the file does not exist yet (so a test can keep one certificate across servers):
@@ -109,6 +111,7 @@ def main():
     parser.add_argument("--no-rename", action="store_true")
     parser.add_argument("--drop-stor-after", type=int)
     parser.add_argument("--tls", nargs=2, metavar=("MODE", "CERT"))
+    parser.add_argument("--idle-timeout", type=float)
     args = parser.parse_args()
     handler = Handler
     if args.tls:
@@ -123,6 +126,8 @@ def main():
     for folder in args.read_only:
         authorizer.override_perm("wertan", os.path.join(args.root, folder), "elr", recursive=True)
     handler.authorizer = authorizer
+    if args.idle_timeout is not None:
+        handler.timeout = args.idle_timeout
     Handler.no_rename = args.no_rename
     if args.drop_stor_after is not None:
         DroppingDTPHandler.drop_after = args.drop_stor_after

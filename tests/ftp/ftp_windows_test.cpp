@@ -1,6 +1,7 @@
 // The FTP windows through the main window, as a user works with them: the site and options
 // dialogs, the remote browser over pyftpdlib on 127.0.0.1, opening a remote document, editing it
 // and storing it back, failed uploads, aborting a transfer and disconnecting at exit.
+#include "servers/tls_ftp_server.h"
 #include "session/ssh_test_server.h"
 #include "shell/main_window_harness.h"
 #include "test_servers.h"
@@ -8,6 +9,7 @@
 #include "ftp/ftp_options.h"
 #include "ftp/ftp_sites.h"
 #include "ftp/remote_session.h"
+#include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/ftp_status_window.h"
@@ -15,6 +17,8 @@
 #include "ftp/ui/signal_lamps.h"
 #include "ftp/ui/store_back_dialog.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/scripted/scripted_secret_store.h"
+#include "shell/ui/wiring/ftp_keyring.h"
 #include "text/text_format.h"
 #include "widgets/collapsible_band.h"
 
@@ -23,8 +27,11 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -937,6 +944,91 @@ TEST_F(EncryptedSite, SftpDocumentIsSavedBackWithCtrlS) {
     openEditAndSave(root.path());
 }
 
+// vsftpd with TLS required everywhere: the certificate question stays open longer than a
+// request may wait for the server, and the program goes on meanwhile (the handshake stands still,
+// no loop of the question's own runs); "Tak" then lets the connection go on, and a document opened
+// from it is edited and saved back with Ctrl+S.
+TEST_F(EncryptedSite, CertificateQuestionLeftOpenPastTheDeadlineThenYesAtVsftpd) {
+    TlsFtpServer vsftpd(FtpServerKind::Vsftpd, TlsSetting::Strict);
+    if (vsftpd.unavailable()) GTEST_SKIP() << vsftpd.error().toStdString();
+    ASSERT_TRUE(vsftpd.running()) << vsftpd.error().toStdString();
+    const QString folder = vsftpd.rootFolder() + QStringLiteral("/www/sub");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The anonymous login (the user "ftp") replaces the file through a temporary name there.
+    QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
+    QFile page(folder + QStringLiteral("/index.php"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<?php echo 'vsftpd'; ?>\r\n");
+    page.close();
+
+    const std::chrono::milliseconds deadline(2000);
+    browser->setRequestTimeout(deadline);
+    addSite(ftp::RemoteProtocol::FtpExplicitTls, vsftpd.port(), QString::fromStdString(vsftpd.login()));
+    prompts.holdQuestions(true);
+    run(cmd::FileOpenNet);
+    browser->connectButton()->click();
+    for (QDeadlineTimer wait(30000); prompts.heldQuestions() == 0 && !wait.hasExpired();)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(prompts.heldQuestions(), 1) << browser->statusWindow()->plainText().toStdString();
+    // Twice the deadline passes with the question open; the window keeps working meanwhile.
+    QTimer later;
+    later.setSingleShot(true);
+    later.start(2 * deadline);
+    int turns = 0;
+    while (later.isActive()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        ++turns;
+    }
+    EXPECT_GT(turns, 1);
+    EXPECT_TRUE(browser->busy());
+    EXPECT_FALSE(browser->statusWindow()->plainText().contains(QStringLiteral("426 Timeout")));
+    prompts.queueAnswer(Answer::Yes);
+    ASSERT_TRUE(prompts.answerHeld());
+    settle();
+    ASSERT_TRUE(browser->connected()) << browser->statusWindow()->plainText().toStdString();
+    EXPECT_FALSE(sites->sites().site(0).trustedFingerprint.empty());
+
+    enterFolder(QStringLiteral("www"));
+    enterFolder(QStringLiteral("sub"));
+    actOn(QStringLiteral("index.php"));
+    DocumentPage* opened = ws().activePage();
+    ASSERT_EQ(opened->document()->origin().shownPath(), QStringLiteral("[ftp]www/sub/index.php"));
+    typeAndPressCtrlS(QStringLiteral("/* zmiana */"));
+    settle();
+    QFile stored(folder + QStringLiteral("/index.php"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QByteArray bytes = stored.readAll();
+    EXPECT_TRUE(bytes.startsWith("/* zmiana */<?php echo 'vsftpd'; ?>")) << bytes.toStdString();
+    EXPECT_EQ(bytes, fileOf(opened));
+    EXPECT_EQ(opened->document()->state(), DocumentState::RemoteUnchanged);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
+    EXPECT_TRUE(prompts.unexpected().isEmpty()) << prompts.unexpected().join('\n').toStdString();
+}
+
+// The question withdrawn: the emergency disconnect while it is open ends the connection, and the
+// box goes with it.
+TEST_F(EncryptedSite, EmergencyDisconnectWithdrawsAnOpenCertificateQuestion) {
+    server = std::make_unique<PyFtpServer>(root.path(), QStringLiteral("127.0.0.1"),
+                                           QStringList{QStringLiteral("--tls"), QStringLiteral("explicit"),
+                                                       keys.file(QStringLiteral("serwer.pem"))});
+    ASSERT_TRUE(server->running()) << server->error().toStdString();
+    addSite(ftp::RemoteProtocol::FtpExplicitTls, server->port(), QStringLiteral("wertan"));
+    prompts.holdQuestions(true);
+    run(cmd::FileOpenNet);
+    browser->connectButton()->click();
+    for (QDeadlineTimer wait(30000); prompts.heldQuestions() == 0 && !wait.hasExpired();)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ASSERT_EQ(prompts.heldQuestions(), 1);
+    run(cmd::FtpAbort);
+    settle();
+    EXPECT_FALSE(browser->connected());
+    EXPECT_FALSE(browser->busy());
+    // The late answer finds nothing to answer.
+    prompts.queueAnswer(Answer::Yes);
+    EXPECT_FALSE(prompts.answerHeld());
+    EXPECT_TRUE(sites->sites().site(0).trustedFingerprint.empty());
+}
+
 TEST_F(EncryptedSite, SavingToAStoppedSftpServerSaysWhyAsAnError) {
     ASSERT_NO_FATAL_FAILURE(connectToSftpSite());
     enterFolder(QStringLiteral("sub"));
@@ -1070,4 +1162,172 @@ TEST_F(FtpWindows, PicturesForTheDocumentation) {
     browser->fileView()->setCurrentItem(item(QStringLiteral("index.php")));
     settle();
     EXPECT_TRUE(browser->grab().save(out.filePath(QStringLiteral("ftp_remote_browser.png"))));
+}
+
+namespace {
+template <typename Box> Box* openBox(const char* name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<Box*>(widget);
+            box && box->objectName() == QLatin1String(name) && box->isVisible())
+            return box;
+    return nullptr;
+}
+} // namespace
+
+// The boxes of the connection's questions: the call returns with the box open, the answer comes
+// from its buttons through the event loop, and a withdrawn question's box closes unanswered.
+TEST(QuestionBoxes, OpenWithoutWaitingAnswerFromTheirButtonsAndCloseWhenWithdrawn) {
+    QtPrompts prompts;
+    std::optional<Answer> answered;
+    prompts.confirmLater(QStringLiteral("Zaufać serwerowi?"), Buttons::YesNoDefaultNo,
+                         [&answered](Answer given) { answered = given; });
+    QMessageBox* question = openBox<QMessageBox>("QuestionBox");
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(question->defaultButton(), question->button(QMessageBox::No));
+    question->button(QMessageBox::Yes)->click();
+    EXPECT_EQ(answered, Answer::Yes);
+
+    answered.reset();
+    const LaterQuestions::Withdraw withdraw = prompts.confirmLater(
+        QStringLiteral("Zaufać serwerowi?"), Buttons::YesNo, [&answered](Answer given) { answered = given; });
+    const QPointer<QMessageBox> withdrawn = openBox<QMessageBox>("QuestionBox");
+    ASSERT_FALSE(withdrawn.isNull());
+    withdraw();
+    QApplication::processEvents();
+    EXPECT_TRUE(withdrawn.isNull() || !withdrawn->isVisible());
+    EXPECT_FALSE(answered);
+
+    std::optional<std::optional<QString>> secret;
+    prompts.inputSecretLater(QStringLiteral("Hasło klucza SSH"), QStringLiteral("Podaj hasło:"),
+                             [&secret](std::optional<QString> given) { secret = given; });
+    QInputDialog* input = openBox<QInputDialog>("SecretBox");
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(input->textEchoMode(), QLineEdit::Password);
+    EXPECT_FALSE(secret);
+    input->setTextValue(QStringLiteral("zażółć"));
+    input->accept();
+    ASSERT_TRUE(secret);
+    EXPECT_EQ(*secret, QStringLiteral("zażółć"));
+}
+
+namespace {
+// The main window with a keyring given to its FTP windows, one that answers or one that does not.
+class FtpWindowsWithKeyring : public FtpWindows, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (!GetParam()) keyring.setUnavailable(QStringLiteral("brak sesji D-Bus"));
+        setFtpSecretStore(&keyring);
+        FtpWindows::SetUp();
+        settleKeyring();
+    }
+    void TearDown() override {
+        FtpWindows::TearDown();
+        setFtpSecretStore(nullptr);
+    }
+    // The keyring answers from the event loop.
+    static void settleKeyring() {
+        for (int turn = 0; turn < 5; ++turn)
+            QApplication::processEvents();
+    }
+    void addSiteWithPassword(const QString& name, const QString& password) {
+        run(cmd::FtpSites);
+        sites->addButton()->click();
+        const std::pair<QLineEdit*, QString> fields[] = {
+            {sites->nameField(), name},
+            {sites->addressField(), QStringLiteral("ftp.example.pl")},
+            {sites->loginField(), QStringLiteral("jan")},
+            {sites->passwordField(), password}};
+        for (const auto& [field, value] : fields) {
+            field->setText(value);
+            leave(field);
+        }
+        sites->okButton()->click();
+        settleKeyring();
+    }
+    int notes() {
+        int count = 0;
+        for (const QString& text : messages())
+            count += text.startsWith(QStringLiteral("Systemowy magazyn haseł (Secret Service) nie odpowiada"))
+                         ? 1
+                         : 0;
+        return count;
+    }
+    ScriptedSecretStore keyring;
+};
+} // namespace
+
+// A site's password typed in "Serwery FTP": in the keyring and not in the site file while the
+// keyring answers; otherwise in the private file, with one note however many passwords follow.
+TEST_P(FtpWindowsWithKeyring, SitePasswordGoesToTheKeyringOrStaysInThePrivateFile) {
+    const bool answers = GetParam();
+    addSiteWithPassword(QStringLiteral("Pierwszy"), QStringLiteral("haslo-pierwsze"));
+    addSiteWithPassword(QStringLiteral("Drugi"), QStringLiteral("haslo-drugie"));
+    const QByteArray file = readAll(userFile(QStringLiteral("data\\sftp.dat2")));
+    EXPECT_EQ(file.contains("haslo-pierwsze"), !answers);
+    EXPECT_EQ(file.contains("haslo-drugie"), !answers);
+    EXPECT_EQ(modeOf(userFile(QStringLiteral("data\\sftp.dat2"))), 0600);
+    EXPECT_EQ(keyring.secrets().values().contains(QStringLiteral("haslo-drugie")), answers);
+    EXPECT_EQ(notes(), answers ? 0 : 1) << messages().join('\n').toStdString();
+    // Shown again, the dialog still knows both passwords.
+    run(cmd::FtpSites);
+    EXPECT_EQ(sites->sites().site(0).password, "haslo-pierwsze");
+    EXPECT_EQ(sites->sites().site(1).password, "haslo-drugie");
+    sites->okButton()->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyring, FtpWindowsWithKeyring, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "answers" : "absent"; });
+
+namespace {
+// An SFTP site whose key has a passphrase, with a keyring given to the FTP windows.
+class SftpKeyPassphrase : public EncryptedSite {
+protected:
+    void SetUp() override {
+        setFtpSecretStore(&keyring);
+        EncryptedSite::SetUp();
+    }
+    void TearDown() override {
+        EncryptedSite::TearDown();
+        setFtpSecretStore(nullptr);
+    }
+    ScriptedSecretStore keyring;
+};
+} // namespace
+
+// The passphrase is asked once and then taken from the keyring; one that no longer opens the
+// key is forgotten, asked again and the new one remembered.
+TEST_F(SftpKeyPassphrase, AskedOnceThenTakenFromTheKeyring) {
+    home_ = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    const QString clientKey = keys.file(QStringLiteral("klucz"));
+    QString keyError;
+    ASSERT_TRUE(makeKeyPair(clientKey, QStringLiteral("hasło klucza"), &keyError)) << keyError.toStdString();
+    ssh =
+        std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
+    ASSERT_TRUE(ssh->running()) << ssh->error().toStdString();
+    addSite(ftp::RemoteProtocol::Sftp, ssh->port(), SshServer::user(), clientKey);
+    const QString key = ftp::passphraseSecretKey(clientKey);
+    const auto asked = [this] { return prompts.askedTexts(AskedPrompt::Kind::InputSecret).size(); };
+
+    prompts.queueAnswer(Answer::Yes); // the unknown host key
+    prompts.queueText(QStringLiteral("hasło klucza"));
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    EXPECT_EQ(asked(), 1);
+    EXPECT_EQ(keyring.secrets().value(key), QStringLiteral("hasło klucza"));
+
+    runAndSettle(cmd::FtpDisconnect);
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    EXPECT_EQ(asked(), 1);
+
+    runAndSettle(cmd::FtpDisconnect);
+    keyring.setSecret(key, QStringLiteral("dawne hasło"));
+    prompts.queueText(QStringLiteral("hasło klucza"));
+    ASSERT_NO_FATAL_FAILURE(connectBrowser());
+    EXPECT_EQ(asked(), 2);
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::InputSecret)
+                    .last()
+                    .startsWith(QStringLiteral("Hasło nie pasuje")));
+    EXPECT_EQ(keyring.secrets().value(key), QStringLiteral("hasło klucza"));
+    EXPECT_TRUE(prompts.unexpected().isEmpty()) << prompts.unexpected().join('\n').toStdString();
 }

@@ -312,7 +312,7 @@ int main(int argc, char** argv) {
     const quint16 knownPort =
         numericPort && portNumber <= 65535 ? quint16(portNumber) : defaultPort(protocol);
     std::string refusal;
-    client.onUntrustedCertificate = [&](const QSslCertificate& certificate, const QList<QSslError>& errors) {
+    const auto decide = [&](const QSslCertificate& certificate, const QList<QSslError>& errors) {
         const ServerIdentity identity = certificateIdentity(certificate, errors);
         const std::string remembered = known.fingerprint(options.host, knownPort);
         if (!remembered.empty() && remembered == identity.fingerprint) return true;
@@ -333,6 +333,11 @@ int main(int argc, char** argv) {
         writeErr("wertan-ftp: zaufano nowemu certyfikatowi serwera, odcisk SHA-256 " + identity.fingerprint +
                  "\n");
         return true;
+    };
+    // The answer is known at once: the handshake goes on without waiting.
+    client.onUntrustedCertificate = [&](const QSslCertificate& certificate, const QList<QSslError>& errors,
+                                        const FtpClient::CertificateAnswer& answer) {
+        answer(decide(certificate, errors));
     };
     client.userName = options.user;
     client.password = options.password;

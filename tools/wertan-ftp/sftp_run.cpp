@@ -138,15 +138,20 @@ int runSftp(const Options& options) {
     bool refusedNew = false;
     // Host keys in ~/.ssh/known_hosts are trusted; a new one only with --accept-new (and then
     // added there); a changed one never.
-    session.onUntrustedServer = [&](const ServerIdentity& identity) {
+    session.onUntrustedServer = [&](const ServerIdentity& identity,
+                                    const RemoteSession::TrustAnswer& answer) {
         if (options.acceptNew && !identity.changed) {
             writeErr("wertan-ftp: zaufano nowemu kluczowi serwera, odcisk " + identity.fingerprint + "\n");
-            return true;
+            answer(true);
+            return;
         }
         refusedNew = true;
-        return false;
+        answer(false);
     };
-    session.onPassphrase = askPassphrase;
+    session.onPassphrase = [](const QString& keyFile, bool again,
+                              const RemoteSession::PassphraseAnswer& answer) {
+        answer(askPassphrase(keyFile, again));
+    };
     const Finished connected = await(session.connectToServer());
     if (!connected.ok) {
         writeErr("wertan-ftp: połączenie: " + connected.error.toStdString() +

@@ -1,5 +1,6 @@
 #include "ftp/ui/ftp_options_dialog.h"
 
+#include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -187,10 +188,47 @@ void FtpOptionsDialog::readFile() {
     ftp::OptionsFileLoad load = ftp::loadOptionsFile(filePath_);
     if (!load.message.isEmpty()) prompts_.message(load.message);
     if (!load.error.isEmpty()) prompts_.error(load.error);
-    if (load.loaded || !load.message.isEmpty()) settings_ = load.options;
+    if (load.loaded || !load.message.isEmpty()) {
+        settings_ = load.options;
+        record_ = load.options;
+        if (passwords_) {
+            const QString key = ftp::optionsSecretKey();
+            if (!settings_.password.empty())
+                passwords_->foundInFile(key, settings_.password);
+            else if (const auto known = passwords_->known(key))
+                settings_.password = *known;
+            else
+                passwords_->fetch(key);
+            record_->password = settings_.password;
+        }
+    }
     setForm(ftp::formFromOptions(settings_));
     passive_ = ftp::readPassiveMode(store_);
     passiveBox_->setChecked(passive_);
+}
+
+void FtpOptionsDialog::setStoredPasswords(ftp::StoredPasswords* passwords) {
+    passwords_ = passwords;
+    if (!passwords_) return;
+    connect(passwords_, &ftp::StoredPasswords::passwordArrived, this,
+            [this](const QString& key, const QByteArray& password) {
+                if (key != ftp::optionsSecretKey() || !record_ || !record_->password.empty()) return;
+                record_->password = password.toStdString();
+                if (!settings_.password.empty()) return;
+                settings_.password = record_->password;
+                // The fields show it unless the user is editing them.
+                if (!isVisible()) setForm(ftp::formFromOptions(settings_));
+            });
+    connect(passwords_, &ftp::StoredPasswords::placeChanged, this, [this] {
+        QString error;
+        if (record_ && !writeRecord(&error)) prompts_.error(error);
+    });
+}
+
+bool FtpOptionsDialog::writeRecord(QString* error) {
+    ftp::FtpOptions stored = *record_;
+    if (passwords_) stored.password = passwords_->forFile(ftp::optionsSecretKey(), stored.password);
+    return ftp::writeOptionsFile(filePath_, stored, error);
 }
 
 void FtpOptionsDialog::createStep() {
@@ -239,7 +277,8 @@ void FtpOptionsDialog::confirm() {
     bool written = false;
     {
         BusyCursor busy;
-        written = ftp::writeOptionsFile(filePath_, ftp::recordToStore(f), &error);
+        record_ = ftp::recordToStore(f);
+        written = writeRecord(&error);
     }
     if (!written) prompts_.error(error);
     done(QDialog::Accepted);

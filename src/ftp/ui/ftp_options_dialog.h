@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,6 +18,9 @@ namespace wertan {
 
 class FtpSitesDialog;
 class CollapsibleBand;
+namespace ftp {
+class StoredPasswords;
+}
 class Prompts;
 class SettingsStore;
 
@@ -25,6 +30,9 @@ public:
     FtpOptionsDialog(Prompts& prompts, SettingsStore& store, QString filePath, FtpSitesDialog& sites,
                      QString workingFolder, QWidget* parent = nullptr);
 
+    // Where the remembered password is kept (the keyring while one answers); set before the
+    // creation step. Without it, it stays in the options file.
+    void setStoredPasswords(ftp::StoredPasswords* passwords);
     // The creation step: the file read into the connection settings and the fields.
     void createStep();
     // Reads the file again, applies the current site and shows the dialog (modal, without waiting).
@@ -71,6 +79,8 @@ signals:
 
 private:
     void readFile();
+    // Writes the record; the remembered password goes to the keyring while one answers.
+    bool writeRecord(QString* error);
     void fillSiteList();
     void anonymousToggled(bool on);
 
@@ -78,7 +88,11 @@ private:
     SettingsStore& store_;
     QString filePath_;
     FtpSitesDialog& sites_;
+    ftp::StoredPasswords* passwords_ = nullptr;
     ftp::FtpOptions settings_;
+    // The record as the file last held it (with the remembered password), written again when
+    // the password moves between the keyring and the file.
+    std::optional<ftp::FtpOptions> record_;
     bool passive_ = true;
     int appliedSite_ = -1;
     QList<CollapsibleBand*> bands_;

@@ -1,5 +1,6 @@
 #include "ftp/ui/ftp_sites_dialog.h"
 
+#include "ftp/stored_passwords.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
 
@@ -143,9 +144,45 @@ void FtpSitesDialog::readFile() {
     if (load.error.isEmpty() || !load.sites.empty()) {
         list_.setSites(std::move(load.sites));
         extraRecords_ = std::move(load.extraRecords);
+        takePasswords();
     }
     rebuildList();
     emit sitesChanged();
+}
+
+void FtpSitesDialog::setStoredPasswords(ftp::StoredPasswords* passwords) {
+    passwords_ = passwords;
+    if (!passwords_) return;
+    connect(passwords_, &ftp::StoredPasswords::passwordArrived, this, &FtpSitesDialog::passwordArrived);
+    // Moved into the keyring, or back into the file: the file is written as it now should be.
+    connect(passwords_, &ftp::StoredPasswords::placeChanged, this, [this] {
+        if (!readFailed_) writeFile();
+    });
+}
+
+void FtpSitesDialog::takePasswords() {
+    if (!passwords_) return;
+    for (int i = 0; i < list_.count(); ++i) {
+        ftp::FtpSite& site = list_.site(i);
+        const QString key = ftp::siteSecretKey(site);
+        if (!site.password.empty()) {
+            passwords_->foundInFile(key, site.password);
+        } else if (const auto known = passwords_->known(key)) {
+            site.password = *known;
+        } else {
+            passwords_->fetch(key);
+        }
+    }
+}
+
+void FtpSitesDialog::passwordArrived(const QString& key, const QByteArray& password) {
+    for (int i = 0; i < list_.count(); ++i) {
+        ftp::FtpSite& site = list_.site(i);
+        if (!site.password.empty() || ftp::siteSecretKey(site) != key) continue;
+        site.password = password.toStdString();
+        if (i == list_.currentIndex() && password_->text().isEmpty() && !anonymous_->isChecked())
+            password_->setText(fromWin1250(site.password));
+    }
 }
 
 void FtpSitesDialog::createStep() {
@@ -315,7 +352,12 @@ void FtpSitesDialog::removeSite() {
 
 bool FtpSitesDialog::writeFile() {
     QString error;
-    if (ftp::writeSiteFile(filePath_, list_.sites(), &error, extraRecords_)) return true;
+    std::vector<ftp::FtpSite> stored = list_.sites();
+    // The keyring keeps the passwords while it answers; the file then holds none.
+    if (passwords_)
+        for (ftp::FtpSite& site : stored)
+            site.password = passwords_->forFile(ftp::siteSecretKey(site), site.password);
+    if (ftp::writeSiteFile(filePath_, stored, &error, extraRecords_)) return true;
     prompts_.error(error);
     return false;
 }

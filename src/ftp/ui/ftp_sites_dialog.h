@@ -16,12 +16,18 @@ class QSpinBox;
 namespace wertan {
 
 class Prompts;
+namespace ftp {
+class StoredPasswords;
+}
 
 class FtpSitesDialog : public QDialog {
     Q_OBJECT
 public:
     FtpSitesDialog(Prompts& prompts, QString filePath, QWidget* parent = nullptr);
 
+    // Where the sites' passwords are kept (the keyring while one answers); set before the
+    // creation step. Without it they stay in the site file.
+    void setStoredPasswords(ftp::StoredPasswords* passwords);
     // The creation step: the file read into the list.
     void createStep();
     // Reads the file again, selects the first site and shows the dialog (modal, without waiting).
@@ -66,6 +72,9 @@ protected:
 
 private:
     void readFile();
+    // Passwords the file held go to the keyring; those it does not hold come from there.
+    void takePasswords();
+    void passwordArrived(const QString& key, const QByteArray& password);
     void rebuildList();
     void showSite(int index);
     void chooseSite(int index);
@@ -79,6 +88,7 @@ private:
 
     Prompts& prompts_;
     QString filePath_;
+    ftp::StoredPasswords* passwords_ = nullptr;
     ftp::FtpSiteList list_;
     // The site "Ustaw jako aktualny" made current, -1 for none: shown as "Aktualny serwer:" and
     // selected each time the dialog is shown.

@@ -4,11 +4,13 @@
 #include "ftp/remote_session.h"
 #include "ftp/remote_sessions.h"
 #include "ftp/sftp_connection.h"
+#include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/ftp_status_window.h"
 #include "ftp/ui/signal_lamps.h"
 #include "ftp/ui/store_back_dialog.h"
+#include "platform/later_questions.h"
 #include "platform/prompts.h"
 #include "text/win1250.h"
 #include "widgets/ui_helpers.h"
@@ -149,6 +151,7 @@ RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& opt
 RemoteBrowserWindow::~RemoteBrowserWindow() {
     // The session's signals reach this window no more while its members go.
     if (session_) session_->disconnect(this);
+    withdrawQuestion();
 }
 
 void RemoteBrowserWindow::buildWindow() {
@@ -469,6 +472,7 @@ bool RemoteBrowserWindow::prepareSession(const ftp::RemoteOrigin* server) {
     endpoint.login = settings.login;
     endpoint.password = settings.password;
     endpoint.passive = options_.passive();
+    endpoint.timeout = requestTimeout_;
     host_ = settings.host;
     port_ = settings.port;
     login_ = settings.login;
@@ -508,6 +512,7 @@ bool RemoteBrowserWindow::prepareSession(const ftp::RemoteOrigin* server) {
             return false;
         }
         if (session_) session_->disconnect(this);
+        withdrawQuestion();
         session_ = std::move(made);
         sessionProtocol_ = protocol;
         attachSession();
@@ -534,20 +539,77 @@ void RemoteBrowserWindow::attachSession() {
         site.trustedFingerprint = fingerprint.toStdString();
         siteDialog_.writeFile();
     });
-    session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity) {
-        const bool accepted = prompts_.confirm(ftp::trustQuestion(fromWin1250(host_), identity),
-                                               Buttons::YesNoDefaultNo) == Answer::Yes;
-        log((accepted ? QStringLiteral("Zaufano serwerowi, odcisk SHA-256 %1")
-                      : QStringLiteral("Odrzucono tożsamość serwera, odcisk SHA-256 %1"))
-                .arg(QString::fromStdString(identity.fingerprint)),
-            accepted ? Qt::black : Qt::red);
-        return accepted;
+    connect(session_.get(), &ftp::RemoteSession::questionWithdrawn, this,
+            &RemoteBrowserWindow::withdrawQuestion);
+    session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity,
+                                         std::function<void(bool)> answer) {
+        askTrust(identity, std::move(answer));
     };
-    session_->onPassphrase = [this](const QString& keyFile, bool again) {
+    session_->onPassphrase = [this](const QString& keyFile, bool again,
+                                    std::function<void(std::optional<QString>)> answer) {
+        askPassphrase(keyFile, again, std::move(answer));
+    };
+}
+
+void RemoteBrowserWindow::withdrawQuestion() {
+    if (!withdraw_) return;
+    const std::function<void()> withdraw = std::move(withdraw_);
+    withdraw_ = nullptr;
+    withdraw();
+}
+
+void RemoteBrowserWindow::askTrust(const ftp::ServerIdentity& identity, std::function<void(bool)> answer) {
+    withdrawQuestion();
+    log(QStringLiteral("Połączenie czeka na odpowiedź w sprawie tożsamości serwera."), Qt::black,
+        FtpStatusWindow::Italic);
+    withdraw_ = confirmLater(
+        prompts_, ftp::trustQuestion(fromWin1250(host_), identity), Buttons::YesNoDefaultNo,
+        [this, fingerprint = QString::fromStdString(identity.fingerprint), answer](Answer given) {
+            withdraw_ = nullptr;
+            const bool accepted = given == Answer::Yes;
+            log((accepted ? QStringLiteral("Zaufano serwerowi, odcisk SHA-256 %1")
+                          : QStringLiteral("Odrzucono tożsamość serwera, odcisk SHA-256 %1"))
+                    .arg(fingerprint),
+                accepted ? Qt::black : Qt::red);
+            answer(accepted);
+        });
+}
+
+void RemoteBrowserWindow::askPassphrase(const QString& keyFile, bool again,
+                                        std::function<void(std::optional<QString>)> answer) {
+    withdrawQuestion();
+    const auto ask = [this, keyFile, again, answer] {
         const QString prompt = again ? QStringLiteral("Hasło nie pasuje do klucza %1. Podaj je ponownie:")
                                      : QStringLiteral("Klucz %1 jest zaszyfrowany. Podaj jego hasło:");
-        return prompts_.inputSecret(QStringLiteral("Hasło klucza SSH"), prompt.arg(keyFile));
+        withdraw_ = inputSecretLater(prompts_, QStringLiteral("Hasło klucza SSH"), prompt.arg(keyFile),
+                                     [this, keyFile, answer](std::optional<QString> given) {
+                                         withdraw_ = nullptr;
+                                         // Kept in the keyring for the next login.
+                                         if (given && passwords_)
+                                             passwords_->rememberPassphrase(keyFile, *given);
+                                         answer(std::move(given));
+                                     });
     };
+    if (!passwords_) {
+        ask();
+        return;
+    }
+    if (again && storedPassphraseTried_) {
+        // The remembered passphrase no longer opens the key.
+        storedPassphraseTried_ = false;
+        passwords_->forgetPassphrase(keyFile);
+    }
+    if (again) {
+        ask();
+        return;
+    }
+    passwords_->readPassphrase(keyFile, this, [this, ask, answer](std::optional<QString> stored) {
+        storedPassphraseTried_ = stored.has_value();
+        if (stored)
+            answer(std::move(stored));
+        else
+            ask();
+    });
 }
 
 void RemoteBrowserWindow::run(ftp::RemoteJob* job, AfterJob after) {

@@ -34,6 +34,8 @@ namespace wertan {
 namespace ftp {
 class RemoteJob;
 class RemoteSession;
+class StoredPasswords;
+struct ServerIdentity;
 } // namespace ftp
 
 class FtpOptionsDialog;
@@ -104,6 +106,10 @@ public:
 
     // When the program ends: the connection is dropped without waiting for the server.
     void closeAtExit();
+    // How long a request may wait for the server (15 s); questions to the user do not count.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
+    // Where key passphrases are remembered (the keyring); without it they are asked each time.
+    void setStoredPasswords(ftp::StoredPasswords* passwords) { passwords_ = passwords; }
 
     // The session of the current or last connection; null before the first one.
     ftp::RemoteSession* session() const { return session_.get(); }
@@ -179,6 +185,12 @@ private:
     // for `server` when given: a document saved back goes to the server it came from.
     bool prepareSession(const ftp::RemoteOrigin* server = nullptr);
     void attachSession();
+    // The connection's questions, asked with boxes that do not wait: the session stands still
+    // until the answer.
+    void askTrust(const ftp::ServerIdentity& identity, std::function<void(bool)> answer);
+    void askPassphrase(const QString& keyFile, bool again,
+                       std::function<void(std::optional<QString>)> answer);
+    void withdrawQuestion();
     void sessionOpened(const std::string& directory);
     void sessionClosed();
     void updateKeepAlive();
@@ -201,6 +213,10 @@ private:
     void deleteChosenFile();
 
     Prompts& prompts_;
+    std::function<void()> withdraw_; // closes the question box still open
+    ftp::StoredPasswords* passwords_ = nullptr;
+    bool storedPassphraseTried_ = false; // the keyring's passphrase was given to the key
+    std::chrono::milliseconds requestTimeout_{std::chrono::seconds(15)};
     FtpOptionsDialog& options_;
     FtpSitesDialog& siteDialog_;
     QString workingFolder_;

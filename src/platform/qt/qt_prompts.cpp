@@ -6,6 +6,7 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace wertan {
 
@@ -54,12 +55,18 @@ Answer QtPrompts::confirm(const QString& text, Buttons buttons) {
     return confirmWithCaption(caption(), text, buttons);
 }
 
-Answer QtPrompts::confirmWithCaption(const QString& title, const QString& text, Buttons buttons) {
-    const auto set = buttons == Buttons::YesNoCancel
-                         ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
-                         : QMessageBox::Yes | QMessageBox::No;
-    const auto defaultButton = buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes;
-    switch (QMessageBox::question(owner(), title, text, set, defaultButton)) {
+namespace {
+QMessageBox::StandardButtons buttonSet(Buttons buttons) {
+    return buttons == Buttons::YesNoCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+                                           : QMessageBox::Yes | QMessageBox::No;
+}
+
+QMessageBox::StandardButton defaultButtonOf(Buttons buttons) {
+    return buttons == Buttons::YesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes;
+}
+
+Answer answerOf(int button) {
+    switch (button) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -67,6 +74,55 @@ Answer QtPrompts::confirmWithCaption(const QString& title, const QString& text, 
     default:
         return Answer::Cancel;
     }
+}
+
+// Closes a box opened without waiting, so that its answer never comes.
+LaterQuestions::Withdraw withdrawing(QDialog* box) {
+    QPointer<QDialog> guard(box);
+    return [guard] {
+        if (!guard) return;
+        guard->disconnect();
+        guard->close();
+    };
+}
+} // namespace
+
+Answer QtPrompts::confirmWithCaption(const QString& title, const QString& text, Buttons buttons) {
+    return answerOf(
+        QMessageBox::question(owner(), title, text, buttonSet(buttons), defaultButtonOf(buttons)));
+}
+
+LaterQuestions::Withdraw QtPrompts::confirmLater(const QString& text, Buttons buttons,
+                                                 std::function<void(Answer)> answered) {
+    auto* box = new QMessageBox(QMessageBox::Question, caption(), text, buttonSet(buttons), owner());
+    box->setObjectName(QStringLiteral("QuestionBox"));
+    box->setDefaultButton(defaultButtonOf(buttons));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box, [box, answered = std::move(answered)] {
+        QAbstractButton* clicked = box->clickedButton();
+        answered(clicked ? answerOf(box->standardButton(clicked)) : Answer::Cancel);
+    });
+    // Modal to its window, without a loop of its own: the caller's connections keep running.
+    box->open();
+    return withdrawing(box);
+}
+
+LaterQuestions::Withdraw QtPrompts::inputSecretLater(const QString& title, const QString& prompt,
+                                                     std::function<void(std::optional<QString>)> answered) {
+    auto* box = new QInputDialog(owner());
+    box->setObjectName(QStringLiteral("SecretBox"));
+    box->setWindowTitle(title);
+    box->setLabelText(prompt);
+    box->setTextEchoMode(QLineEdit::Password);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QInputDialog::finished, box, [box, answered = std::move(answered)](int result) {
+        if (result == QDialog::Accepted)
+            answered(box->textValue());
+        else
+            answered(std::nullopt);
+    });
+    box->open();
+    return withdrawing(box);
 }
 
 QStringList QtPrompts::openFiles(const FileDialogRequest& request) {

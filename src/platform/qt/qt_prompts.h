@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/later_questions.h"
 #include "platform/prompts.h"
 
 class QWidget;
@@ -6,7 +7,7 @@ class QWidget;
 namespace wertan {
 
 // Real Qt dialogs. The parent widget may be set after construction (the main window).
-class QtPrompts : public Prompts {
+class QtPrompts : public Prompts, public LaterQuestions {
 public:
     void setParent(QWidget* parent) { parent_ = parent; }
     void message(const QString& text) override;
@@ -21,6 +22,10 @@ public:
                                      const QString& initial) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    Withdraw confirmLater(const QString& text, Buttons buttons,
+                          std::function<void(Answer)> answered) override;
+    Withdraw inputSecretLater(const QString& title, const QString& prompt,
+                              std::function<void(std::optional<QString>)> answered) override;
 
 private:
     QWidget* owner() const;

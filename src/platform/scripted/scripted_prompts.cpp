@@ -1,5 +1,7 @@
 #include "platform/scripted/scripted_prompts.h"
 
+#include <QTimer>
+
 namespace wertan {
 
 template <typename T> std::optional<T> ScriptedPrompts::take(const QString& what) {
@@ -23,10 +25,57 @@ QStringList ScriptedPrompts::askedTexts(AskedPrompt::Kind kind) const {
 }
 
 void ScriptedPrompts::clear() {
+    held_.clear();
     replies_.clear();
     asked_.clear();
     unexpected_.clear();
     confirmCaptions_.clear();
+}
+
+LaterQuestions::Withdraw ScriptedPrompts::hold(std::function<void()> answer) {
+    auto live = std::make_shared<bool>(true);
+    if (holding_)
+        held_.push_back({live, std::move(answer)});
+    else
+        QTimer::singleShot(0, [live, answer = std::move(answer)] {
+            if (*live) answer();
+        });
+    return [live] { *live = false; };
+}
+
+bool ScriptedPrompts::answerHeld() {
+    while (!held_.empty()) {
+        Held question = std::move(held_.front());
+        held_.pop_front();
+        if (!*question.live) continue; // withdrawn meanwhile
+        question.answer();
+        return true;
+    }
+    return false;
+}
+
+LaterQuestions::Withdraw ScriptedPrompts::confirmLater(const QString& text, Buttons buttons,
+                                                       std::function<void(Answer)> answered) {
+    asked_.push_back({AskedPrompt::Kind::Confirm, text, {}, buttons});
+    if (!holding_) {
+        // The answer is taken now, in the order of the questions, and comes from the event loop.
+        const Answer answer = take<Answer>(text).value_or(Answer::Cancel);
+        return hold([answer, answered = std::move(answered)] { answered(answer); });
+    }
+    return hold([this, text, answered = std::move(answered)] {
+        answered(take<Answer>(text).value_or(Answer::Cancel));
+    });
+}
+
+LaterQuestions::Withdraw
+ScriptedPrompts::inputSecretLater(const QString& title, const QString& prompt,
+                                  std::function<void(std::optional<QString>)> answered) {
+    asked_.push_back({AskedPrompt::Kind::InputSecret, prompt, {}, {}});
+    if (!holding_) {
+        std::optional<QString> answer = take<QString>(title);
+        return hold([answer, answered = std::move(answered)] { answered(answer); });
+    }
+    return hold([this, title, answered = std::move(answered)] { answered(take<QString>(title)); });
 }
 
 void ScriptedPrompts::message(const QString& text) {

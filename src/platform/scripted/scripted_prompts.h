@@ -2,9 +2,11 @@
 // Prompts for tests: answers are queued in advance and every question is recorded in order.
 // A question with no queued answer is recorded as unexpected and answered with Cancel or nothing,
 // so a test never blocks on a dialog.
+#include "platform/later_questions.h"
 #include "platform/prompts.h"
 
 #include <deque>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -29,7 +31,7 @@ struct AskedPrompt {
     Buttons buttons = Buttons::YesNo;
 };
 
-class ScriptedPrompts : public Prompts {
+class ScriptedPrompts : public Prompts, public LaterQuestions {
 public:
     using Reply = std::variant<Answer, QStringList, QString, std::uint32_t, FontChoice, std::monostate>;
 
@@ -41,6 +43,14 @@ public:
     void queueFont(const FontChoice& font) { replies_.push_back(font); }
     // A cancelled chooser or input box.
     void queueCancel() { replies_.push_back(std::monostate{}); }
+
+    // Questions asked without waiting stay open until the test answers them (answerHeld), as a
+    // user who lets a box wait would; otherwise they take the queued answers like the others and
+    // are answered from the event loop.
+    void holdQuestions(bool hold) { holding_ = hold; }
+    int heldQuestions() const { return int(held_.size()); }
+    // Answers the oldest held question with the next queued answer; false when none is held.
+    bool answerHeld();
 
     const std::vector<AskedPrompt>& asked() const { return asked_; }
     // Texts of the asked questions of one kind, in order.
@@ -63,10 +73,21 @@ public:
     std::optional<QString> inputSecret(const QString& title, const QString& prompt) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    Withdraw confirmLater(const QString& text, Buttons buttons,
+                          std::function<void(Answer)> answered) override;
+    Withdraw inputSecretLater(const QString& title, const QString& prompt,
+                              std::function<void(std::optional<QString>)> answered) override;
 
 private:
     template <typename T> std::optional<T> take(const QString& what);
+    struct Held {
+        std::shared_ptr<bool> live;
+        std::function<void()> answer; // takes its queued answer and delivers it
+    };
+    Withdraw hold(std::function<void()> answer);
 
+    bool holding_ = false;
+    std::deque<Held> held_;
     std::deque<Reply> replies_;
     std::vector<AskedPrompt> asked_;
     QStringList unexpected_;

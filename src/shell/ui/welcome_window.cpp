@@ -63,6 +63,19 @@ void WelcomeAwarePrompts::closeWelcome() {
     if (welcome_ && welcome_->isVisible()) welcome_->close();
 }
 
+LaterQuestions::Withdraw WelcomeAwarePrompts::confirmLater(const QString& text, Buttons buttons,
+                                                           std::function<void(Answer)> answered) {
+    closeWelcome();
+    return wertan::confirmLater(inner_, text, buttons, std::move(answered));
+}
+
+LaterQuestions::Withdraw
+WelcomeAwarePrompts::inputSecretLater(const QString& title, const QString& prompt,
+                                      std::function<void(std::optional<QString>)> answered) {
+    closeWelcome();
+    return wertan::inputSecretLater(inner_, title, prompt, std::move(answered));
+}
+
 void WelcomeAwarePrompts::message(const QString& text) {
     closeWelcome();
     inner_.message(text);

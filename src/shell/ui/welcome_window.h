@@ -1,5 +1,6 @@
 #pragma once
 // The welcome window shown while the program starts: borderless, on top, centred, 529 by 339.
+#include "platform/later_questions.h"
 #include "platform/prompts.h"
 
 #include <QFrame>
@@ -19,7 +20,7 @@ protected:
 // Prompts that close the welcome window before any box or chooser appears: the window stays above
 // every other, so a message box of the start-up (a missing options file, a file that cannot be
 // read) would open underneath it and the program would seem to hang.
-class WelcomeAwarePrompts : public Prompts {
+class WelcomeAwarePrompts : public Prompts, public LaterQuestions {
 public:
     explicit WelcomeAwarePrompts(Prompts& inner) : inner_(inner) {}
     void setWelcomeWindow(QWidget* welcome) { welcome_ = welcome; }
@@ -35,6 +36,10 @@ public:
     std::optional<QString> inputSecret(const QString& title, const QString& prompt) override;
     std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    Withdraw confirmLater(const QString& text, Buttons buttons,
+                          std::function<void(Answer)> answered) override;
+    Withdraw inputSecretLater(const QString& title, const QString& prompt,
+                              std::function<void(std::optional<QString>)> answered) override;
 
 private:
     void closeWelcome();

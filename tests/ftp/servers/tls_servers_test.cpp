@@ -47,7 +47,9 @@ protected:
         endpoint.passive = GetParam().passive;
         session.setEndpoint(endpoint);
         QObject::connect(&session, &RemoteSession::logLine, [this](const QString& line) { log << line; });
-        session.onUntrustedServer = [](const ServerIdentity&) { return true; };
+        session.onUntrustedServer = [](const ServerIdentity&, const RemoteSession::TrustAnswer& answer) {
+            answer(true);
+        };
     }
 
     // What to read when a step fails: the session's exchange and the server's own logs.

@@ -8,17 +8,31 @@
 #include "ftp/sftp_session.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSslCertificate>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace wertan::ftp;
 using namespace wertan::test;
+
+namespace {
+// Runs the event loop until ready() holds; false when it did not within a minute.
+bool waitUntil(const std::function<bool()>& ready) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!ready() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return ready();
+}
+} // namespace
 
 namespace {
 
@@ -51,9 +65,10 @@ protected:
         endpoint.passive = true;
         session.setEndpoint(endpoint);
         QObject::connect(&session, &RemoteSession::logLine, [this](const QString& line) { log << line; });
-        session.onUntrustedServer = [this](const ServerIdentity& identity) {
+        session.onUntrustedServer = [this](const ServerIdentity& identity,
+                                           const RemoteSession::TrustAnswer& answer) {
             questions.push_back(identity);
-            return trustAnswer;
+            answer(trustAnswer);
         };
     }
 
@@ -234,9 +249,10 @@ protected:
 
     Outcome connectWith(bool answer, FtpSession& session) {
         session.setEndpoint(endpoint);
-        session.onUntrustedServer = [this, answer](const ServerIdentity& identity) {
+        session.onUntrustedServer = [this, answer](const ServerIdentity& identity,
+                                                   const RemoteSession::TrustAnswer& reply) {
             questions.push_back(identity);
-            return answer;
+            reply(answer);
         };
         QObject::connect(&session, &RemoteSession::serverTrusted,
                          [this](const QString& fingerprint) { remembered = fingerprint.toStdString(); });
@@ -294,6 +310,95 @@ TEST_P(Trust, ChangedCertificateIsRefusedUntilAccepted) {
     const Outcome accepted = connectWith(true, accepting);
     EXPECT_TRUE(accepted.ok) << str(accepted.error);
     EXPECT_EQ(remembered, fingerprintOf(certificate));
+}
+
+// The certificate question may stay open longer than the request may wait for the server: the
+// handshake stands still, the deadline with it, and the answer decides. A server that stops
+// waiting meanwhile is named as such, in Polish, and the session can connect again.
+TEST_P(Trust, AnswerGivenAfterTheDeadlineDecides) {
+    struct Case {
+        const char* name;
+        QStringList serverFaults;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"the server waits", {}, true},
+        {"the server stops waiting", {QStringLiteral("--idle-timeout"), QStringLiteral("0.5")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PyFtpServer patient(
+            root.path(), QStringLiteral("127.0.0.1"),
+            QStringList{QStringLiteral("--tls"), QString::fromLatin1(GetParam().tlsMode), certificate} +
+                c.serverFaults);
+        ASSERT_TRUE(patient.running()) << str(patient.error());
+        endpoint.port = patient.port();
+        endpoint.timeout = std::chrono::milliseconds(300);
+        FtpSession session;
+        session.setEndpoint(endpoint);
+        RemoteSession::TrustAnswer answer;
+        session.onUntrustedServer = [&](const ServerIdentity& identity, RemoteSession::TrustAnswer given) {
+            questions.push_back(identity);
+            answer = std::move(given);
+        };
+        bool withdrawn = false;
+        QObject::connect(&session, &RemoteSession::questionWithdrawn, [&] { withdrawn = true; });
+        Outcome outcome;
+        RemoteJob* job = session.connectToServer();
+        QObject::connect(job, &RemoteJob::done, [&outcome, job] {
+            outcome.finished = true;
+            outcome.ok = job->succeeded();
+            outcome.error = job->error();
+        });
+        ASSERT_TRUE(waitUntil([&] { return bool(answer) || outcome.finished; })) << "never asked";
+        ASSERT_TRUE(answer) << str(outcome.error);
+        // Five of the request's deadlines (and the idle server's patience) pass unanswered.
+        pause(1500);
+        EXPECT_FALSE(outcome.finished) << str(outcome.error);
+        answer(true);
+        ASSERT_TRUE(waitUntil([&] { return outcome.finished; }));
+        EXPECT_FALSE(withdrawn);
+        if (c.connects) {
+            EXPECT_TRUE(outcome.ok) << str(outcome.error);
+            EXPECT_TRUE(await(session.list()).ok);
+        } else {
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_TRUE(outcome.error.contains(QStringLiteral("Serwer przestał czekać")))
+                << str(outcome.error);
+            // The program goes on: the trusted certificate is not asked about again.
+            answer = nullptr;
+            EXPECT_TRUE(await(session.connectToServer()).ok);
+            EXPECT_FALSE(answer);
+        }
+    }
+}
+
+// An abort while the question is open ends the connect at once; the late answer counts for nothing.
+TEST_P(Trust, AbortWhileAskedWithdrawsTheQuestion) {
+    FtpSession session;
+    session.setEndpoint(endpoint);
+    RemoteSession::TrustAnswer answer;
+    session.onUntrustedServer = [&](const ServerIdentity&, RemoteSession::TrustAnswer given) {
+        answer = std::move(given);
+    };
+    bool withdrawn = false;
+    QObject::connect(&session, &RemoteSession::questionWithdrawn, [&] { withdrawn = true; });
+    QObject::connect(&session, &RemoteSession::serverTrusted,
+                     [this](const QString& fingerprint) { remembered = fingerprint.toStdString(); });
+    Outcome outcome;
+    RemoteJob* job = session.connectToServer();
+    QObject::connect(job, &RemoteJob::done, [&outcome, job] {
+        outcome.finished = true;
+        outcome.error = job->error();
+    });
+    ASSERT_TRUE(waitUntil([&] { return bool(answer); }));
+    session.abort();
+    EXPECT_TRUE(withdrawn);
+    ASSERT_TRUE(waitUntil([&] { return outcome.finished; }));
+    EXPECT_EQ(outcome.error, QStringLiteral("Przerwano na życzenie użytkownika."));
+    answer(true);
+    EXPECT_TRUE(remembered.empty());
+    EXPECT_FALSE(session.connected());
 }
 
 TEST_P(Trust, PlainLoginAtAServerThatDemandsTlsIsExplainedInPolish) {

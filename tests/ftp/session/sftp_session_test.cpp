@@ -10,6 +10,8 @@
 #include "ftp/sftp_session.h"
 #include "support/temp_dir.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -37,9 +39,10 @@ protected:
                          [this](const QString& line) { log << line; });
         QObject::connect(session.get(), &RemoteSession::serverTrusted,
                          [this](const QString& fingerprint) { trusted = fingerprint; });
-        session->onUntrustedServer = [this](const ServerIdentity& identity) {
+        session->onUntrustedServer = [this](const ServerIdentity& identity,
+                                            const RemoteSession::TrustAnswer& answer) {
             questions.push_back(identity);
-            return trustAnswer;
+            answer(trustAnswer);
         };
     }
 
@@ -329,10 +332,11 @@ TEST_F(Sftp, KeyFileWithPassphraseAsksUntilItOpens) {
     startServer({});
     std::vector<bool> asked;
     std::vector<QString> answers{QStringLiteral("złe"), QStringLiteral("hasło klucza")};
-    session->onPassphrase = [&](const QString& keyFile, bool again) -> std::optional<QString> {
+    session->onPassphrase = [&](const QString& keyFile, bool again,
+                                const RemoteSession::PassphraseAnswer& answer) {
         EXPECT_EQ(keyFile, clientKey);
         asked.push_back(again);
-        return asked.size() <= answers.size() ? std::optional(answers[asked.size() - 1]) : std::nullopt;
+        answer(asked.size() <= answers.size() ? std::optional(answers[asked.size() - 1]) : std::nullopt);
     };
     trustAnswer = true;
     const Outcome outcome = connectWith(endpoint);
@@ -341,7 +345,9 @@ TEST_F(Sftp, KeyFileWithPassphraseAsksUntilItOpens) {
 
     // Cancelled: the login ends, saying why.
     ASSERT_TRUE(await(session->disconnectFromServer()).ok);
-    session->onPassphrase = [](const QString&, bool) { return std::nullopt; };
+    session->onPassphrase = [](const QString&, bool, const RemoteSession::PassphraseAnswer& answer) {
+        answer(std::nullopt);
+    };
     const Outcome cancelled = connectWith(endpoint);
     EXPECT_EQ(cancelled.error,
               QStringLiteral("Nie można połączyć się z serwerem ani zalogować: nie podano hasła "
@@ -510,3 +516,98 @@ TEST(SftpPackets, StatusAnswers) {
 }
 
 } // namespace
+
+// The host-key question answered from the event loop, later: the SSH step waits for it, and an
+// abort while it is open withdraws it (a late answer then counts for nothing).
+TEST_F(Sftp, HostKeyQuestionAnsweredLaterOrWithdrawn) {
+    RemoteSession::TrustAnswer answer;
+    session->onUntrustedServer = [&](const ServerIdentity& identity, RemoteSession::TrustAnswer given) {
+        questions.push_back(identity);
+        answer = std::move(given);
+    };
+    bool withdrawn = false;
+    QObject::connect(session.get(), &RemoteSession::questionWithdrawn, [&] { withdrawn = true; });
+    const auto askAndWait = [&](Outcome& outcome) {
+        session->setEndpoint(endpoint);
+        RemoteJob* job = session->connectToServer();
+        QObject::connect(job, &RemoteJob::done, [&outcome, job] {
+            outcome.finished = true;
+            outcome.ok = job->succeeded();
+            outcome.error = job->error();
+        });
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (answer || outcome.finished) loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+
+    Outcome withdrawnOutcome;
+    askAndWait(withdrawnOutcome);
+    ASSERT_TRUE(answer) << str(withdrawnOutcome.error);
+    session->abort();
+    EXPECT_TRUE(withdrawn);
+    answer(true);
+    EXPECT_TRUE(trusted.isEmpty());
+    answer = nullptr;
+
+    Outcome later;
+    askAndWait(later);
+    ASSERT_TRUE(answer) << later.finished << later.ok << str(later.error) << "\n"
+                        << str(log.join(QLatin1Char(10)));
+    EXPECT_FALSE(later.finished);
+    // Answered from the event loop, not from inside the question.
+    QTimer::singleShot(0, [answer] { answer(true); });
+    QElapsedTimer clock;
+    clock.start();
+    while (!later.finished && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(later.ok) << str(later.error) << "\n" << str(log.join('\n'));
+    EXPECT_EQ(trusted, server->fingerprint());
+}
+
+// The host-key question left open longer than sshd waits for a login: the connect says, in
+// Polish, that the server stopped waiting; the key answered for is kept, so the next connect
+// logs in without a question.
+TEST_F(Sftp, ServerThatStopsWaitingForTheAnswerIsNamed) {
+    server.reset();
+    server = std::make_unique<SshServer>(
+        SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}, 1});
+    ASSERT_TRUE(server->running()) << str(server->error());
+    endpoint.port = server->port();
+    RemoteSession::TrustAnswer answer;
+    session->onUntrustedServer = [&](const ServerIdentity& identity, RemoteSession::TrustAnswer given) {
+        questions.push_back(identity);
+        answer = std::move(given);
+    };
+    session->setEndpoint(endpoint);
+    Outcome outcome;
+    RemoteJob* job = session->connectToServer();
+    QObject::connect(job, &RemoteJob::done, [&outcome, job] {
+        outcome.finished = true;
+        outcome.ok = job->succeeded();
+        outcome.error = job->error();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (!answer && !outcome.finished && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(answer) << str(outcome.error);
+    // Longer than the server's second for a login.
+    pause(2500);
+    answer(true);
+    clock.restart();
+    while (!outcome.finished && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_TRUE(outcome.error.contains(QStringLiteral("serwer przestał czekać na odpowiedź")))
+        << str(outcome.error);
+    questions.clear();
+    answer = nullptr;
+    const Outcome again = await(session->connectToServer());
+    EXPECT_TRUE(again.ok) << str(again.error);
+    EXPECT_FALSE(answer);
+}

@@ -141,6 +141,8 @@ bool SshServer::start() {
     text +=
         "AuthorizedKeysFile " + QFile::encodeName(dir_.filePath(QStringLiteral("authorized_keys"))) + "\n";
     text += "StrictModes no\nPermitRootLogin yes\nPubkeyAuthentication yes\nMaxStartups 50\n";
+    if (options_.loginGraceSeconds > 0)
+        text += "LoginGraceTime " + QByteArray::number(options_.loginGraceSeconds) + "\n";
     text += password ? "UsePAM yes\nPasswordAuthentication yes\nKbdInteractiveAuthentication yes\n"
                      : "UsePAM no\nPasswordAuthentication no\nKbdInteractiveAuthentication no\n";
     // The start folder goes through a link, as sshd does not unquote a path holding spaces there.

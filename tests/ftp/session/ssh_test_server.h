@@ -17,9 +17,10 @@ namespace wertan::test {
 class SshServer {
 public:
     struct Options {
-        QString folder;        // where SFTP sessions start
-        QString authorizedKey; // a public key file allowed to log in (may be empty)
-        QString password;      // a password allowed to log in (root only; empty: none)
+        QString folder;            // where SFTP sessions start
+        QString authorizedKey;     // a public key file allowed to log in (may be empty)
+        QString password;          // a password allowed to log in (root only; empty: none)
+        int loginGraceSeconds = 0; // how long sshd waits for a login (0: its default)
     };
 
     explicit SshServer(Options options);

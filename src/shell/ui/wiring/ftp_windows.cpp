@@ -4,15 +4,18 @@
 #include "editor/ui/code_editor.h"
 #include "ftp/private_files.h"
 #include "ftp/remote_document.h"
+#include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
 #include "ftp/ui/remote_browser_window.h"
 #include "platform/program_files.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/documents/workspace_services.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/wiring/ftp_keyring.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
 
@@ -69,6 +72,14 @@ private:
 
 } // namespace
 
+namespace {
+SecretStore* secretStore = nullptr;
+} // namespace
+
+void setFtpSecretStore(SecretStore* store) {
+    secretStore = store;
+}
+
 void createFtpWindows(MainWindow& main) {
     Prompts& prompts = main.services().prompts;
     DocumentWorkspace& workspace = main.workspace();
@@ -80,11 +91,31 @@ void createFtpWindows(MainWindow& main) {
         workingFolder = QDir::tempPath();
     }
 
+    // Stored passwords live in the desktop's keyring while one answers; otherwise they stay in the
+    // user's private files as before, and the note saying so comes once: not again at later
+    // starts, until a keyring has answered again.
+    auto* passwords = new ftp::StoredPasswords(secretStore, &main);
+    SettingsStore& store = main.services().settingsStore;
+    const QString noteKey = ftp::passiveModeKey();
+    const QString noteValue = QStringLiteral("KeyringNoteShown");
+    QObject::connect(passwords, &ftp::StoredPasswords::keyringUnavailable, &main,
+                     [&prompts, &store, noteKey, noteValue](const QString& note) {
+                         if (store.readInt(noteKey, noteValue).value_or(0) != 0) return;
+                         store.writeInt(noteKey, noteValue, 1);
+                         prompts.message(note);
+                     });
+    QObject::connect(passwords, &ftp::StoredPasswords::settled, &main,
+                     [passwords, &store, noteKey, noteValue] {
+                         if (passwords->keyringInUse() && store.readInt(noteKey, noteValue).value_or(0) != 0)
+                             store.writeInt(noteKey, noteValue, 0);
+                     });
     auto* sites = new FtpSitesDialog(prompts, main.services().paths.userFile(programfiles::kSites), &main);
+    sites->setStoredPasswords(passwords);
     sites->createStep();
     auto* options = new FtpOptionsDialog(prompts, main.services().settingsStore,
                                          main.services().paths.userFile(programfiles::kFtpOptions), *sites,
                                          workingFolder, &main);
+    options->setStoredPasswords(passwords);
     options->createStep();
 
     // Each remote document carries its origin (server, remote name, local copy) in its document.
@@ -118,6 +149,7 @@ void createFtpWindows(MainWindow& main) {
     };
 
     auto* browser = new RemoteBrowserWindow(prompts, *options, *sites, workingFolder, documents, &main);
+    browser->setStoredPasswords(passwords);
 
     workspace.setRemoteStore(new BrowserRemoteStore(workspace, *browser, workingFolder));
 
