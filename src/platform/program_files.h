@@ -17,6 +17,8 @@ inline const QString kServerRouter = QStringLiteral("config/httpserv/router.php"
 inline const QString kApacheFolder = QStringLiteral("config/httpserv/apache");
 inline const QString kClassCatalogue = QStringLiteral("data/classes/class.cls");
 inline const QString kClassWizardFolder = QStringLiteral("data/classes/wizard");
+// The breakpoints of pages outside any project.
+inline const QString kBreakpoints = QStringLiteral("config/breakpoints.txt");
 inline const QString kPresentationFolder = QStringLiteral("tools/prezentacja");
 
 } // namespace wertan::programfiles

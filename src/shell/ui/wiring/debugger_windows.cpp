@@ -11,6 +11,7 @@
 #include "documents/document.h"
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
+#include "platform/program_files.h"
 #include "platform/prompts.h"
 #include "projects/ui/project_windows.h"
 #include "servers/server_control.h"
@@ -387,7 +388,7 @@ void DebuggerWiring::startOrContinue() {
         request.phpProgram = QString::fromStdString(servers->http().phpProgram);
     request.pagePath = path;
     request.servedFolder = debugServedFolder(path, main_.settings().documentRoot, projectDir);
-    request.routerScript = main_.services().paths.file(QStringLiteral("config\\httpserv\\router.php"));
+    request.routerScript = main_.services().paths.file(programfiles::kServerRouter);
     runPage_ = path;
     showDocks();
     note(QStringLiteral("Przygotowanie debugowania strony %1…").arg(fileName(path)));
@@ -508,8 +509,8 @@ void DebuggerWiring::keepBreakpointsWith() {
         projectDir = projects->project().state().projectDir;
         projectName = projects->project().state().projectName;
     }
-    const QString file = breakpointFileFor(
-        projectDir, projectName, main_.services().paths.userFile(QStringLiteral("config\\breakpoints.txt")));
+    const QString file = breakpointFileFor(projectDir, projectName,
+                                           main_.services().paths.userFile(programfiles::kBreakpoints));
     if (file == breakpointFile_) return;
     if (!breakpointFile_.isEmpty()) saveBreakpoints(); // the list goes to its own place first
     breakpointFile_ = file;
