@@ -191,6 +191,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     SendScintilla(SCI_MARKERSETBACK, u(kErrorMarker), QColor(Qt::red));
     SendScintilla(SCI_INDICSETSTYLE, u(kErrorIndicator), long(INDIC_SQUIGGLE));
     SendScintilla(SCI_INDICSETFORE, u(kErrorIndicator), QColor(Qt::red));
+    setUpProblemMarks();
 
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CodeEditor::onUpdateUi);
     connect(this, &QsciScintilla::modificationChanged, this, [this](bool) {
