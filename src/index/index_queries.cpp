@@ -377,12 +377,16 @@ std::vector<OutlineItem> outline(const FileSymbols& symbols) {
     return out;
 }
 
-int outlineItemAt(const std::vector<OutlineItem>& items, std::uint32_t offset) {
+int outlineItemAt(const std::vector<OutlineItem>& items, std::string_view text, std::uint32_t offset) {
     int found = -1;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Definition& d = *items[i].definition;
+        // "public function dodaj(": the caret anywhere on the line of the name counts.
+        std::size_t start = std::min<std::size_t>(d.place.offset, text.size());
+        while (start > 0 && text[start - 1] != '\n')
+            --start;
+        if (start > offset) break;
         const std::uint32_t end = std::max(d.endOffset, d.place.offset + d.nameLength);
-        if (d.place.offset > offset) break;
         // Items are in text order: a later item that holds the caret lies inside an earlier one.
         if (offset <= end) found = int(i);
     }

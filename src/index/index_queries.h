@@ -83,8 +83,9 @@ struct OutlineItem {
 };
 // The classes with their members and the functions and constants of one file, in text order.
 std::vector<OutlineItem> outline(const FileSymbols& symbols);
-// The item the caret at `offset` stands in: the innermost one whose name or body holds it (a
-// method before its class), -1 when the caret is outside every item.
-int outlineItemAt(const std::vector<OutlineItem>& items, std::uint32_t offset);
+// The item the caret at `offset` of the file's text stands in: the innermost one that holds it
+// from the start of the line of its name to the end of its body (a method before its class), -1
+// when the caret is outside every item.
+int outlineItemAt(const std::vector<OutlineItem>& items, std::string_view text, std::uint32_t offset);
 
 } // namespace wertan::index

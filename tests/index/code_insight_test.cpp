@@ -131,7 +131,7 @@ TEST(CodeInsight, TheOutlineItemUnderTheCaret) {
     auto at = [&](const char* marker, int shift = 0) {
         const std::size_t found = code.find(marker);
         EXPECT_NE(found, std::string::npos) << marker;
-        const int i = outlineItemAt(items, std::uint32_t(found + std::size_t(shift)));
+        const int i = outlineItemAt(items, code, std::uint32_t(found + std::size_t(shift)));
         return i < 0 ? std::string("-") : items[std::size_t(i)].definition->name;
     };
     struct Case {
@@ -147,7 +147,7 @@ TEST(CodeInsight, TheOutlineItemUnderTheCaret) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(at(c.marker, c.shift), c.expected) << c.marker;
-    EXPECT_EQ(outlineItemAt({}, 3), -1);
+    EXPECT_EQ(outlineItemAt({}, code, 3), -1);
 }
 
 TEST(CodeInsight, SignatureTipsMarkTheArgumentAndShowTheDocComment) {

@@ -112,6 +112,9 @@ OutlinePanel::OutlinePanel(QWidget* dockingArea, QWidget* owner)
     tree_ = new QTreeWidget(this);
     tree_->setAccessibleName(QStringLiteral("Struktura"));
     tree_->setHeaderHidden(true);
+    // Always expanded: members sit indented under their class, with no branches to fold.
+    tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(false);
     tree_->setUniformRowHeights(true);
     body()->addWidget(tree_, 1);
     auto choose = [this](QTreeWidgetItem* item) {
@@ -179,6 +182,8 @@ SymbolSearchDialog::SymbolSearchDialog(Search search, QWidget* parent)
     layout->addWidget(line_);
     list_ = new QListWidget(this);
     list_->setAccessibleName(QStringLiteral("Znalezione symbole"));
+    list_->setFocusPolicy(Qt::NoFocus); // the keys stay in the line; Up and Down reach the list
+    setFocusProxy(line_);
     layout->addWidget(list_, 1);
     note_ = new QLabel(this);
     layout->addWidget(note_);

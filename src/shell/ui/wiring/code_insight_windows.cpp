@@ -291,7 +291,8 @@ void CodeInsight::refreshOutline() {
         outline_->showOutline(QString(), {});
         return;
     }
-    outlineSymbols_ = std::make_shared<const index::FileSymbols>(index::scanText(document->text().utf8()));
+    outlineText_ = std::string(document->text().utf8());
+    outlineSymbols_ = std::make_shared<const index::FileSymbols>(index::scanText(outlineText_));
     outlineItems_ = index::outline(*outlineSymbols_);
     std::vector<CodePlaceRow> rows;
     for (const index::OutlineItem& item : outlineItems_) {
@@ -307,7 +308,8 @@ void CodeInsight::followCaret() {
     if (!outline_->isVisible() || !outlineDocument_) return;
     DocumentPage* page = main_.workspace().pageOf(outlineDocument_);
     if (!page || page != main_.workspace().activePage() || !page->editor()) return;
-    outline_->selectItem(index::outlineItemAt(outlineItems_, std::uint32_t(page->editor()->caretByte())));
+    const std::string_view text = outlineText_;
+    outline_->selectItem(index::outlineItemAt(outlineItems_, text, std::uint32_t(page->editor()->caretByte())));
 }
 
 void CodeInsight::goToOutlineItem(int line, int column) {
@@ -375,6 +377,8 @@ void CodeInsight::findSymbol() {
 
 void CodeInsight::openPlace(const QString& path, int line, int column) {
     if (path.isEmpty()) return;
+    // From a floating panel or the search box the main window takes the keys again.
+    main_.activateWindow();
     wiring_.openAt(path, std::uint32_t(line), std::uint32_t(column));
 }
 

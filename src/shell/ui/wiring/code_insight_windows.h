@@ -101,6 +101,7 @@ private:
     QHash<QString, quint64> pending_;
     // The outline shown: the symbols it was made from and its items.
     QPointer<Document> outlineDocument_;
+    std::string outlineText_; // as the outline was made: the caret is found in it
     std::shared_ptr<const index::FileSymbols> outlineSymbols_;
     std::vector<index::OutlineItem> outlineItems_;
     int referenceRun_ = 0;
