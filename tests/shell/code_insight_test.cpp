@@ -112,14 +112,15 @@ TEST_F(CodeInsightInTheWindow, ReferencesListBothCallSitesAndADoubleClickOpensOn
     ReferencesPanel& panel = insight().references();
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.isVisible() && panel.rowCount() == 2; }, kDeadlineMs));
     const QString sep = QDir::separator();
-    EXPECT_EQ(panel.rowText(0), QStringLiteral("inc%1funkcje.php|16|zapisz_dane('koszyk.txt', $towar);").arg(sep));
+    EXPECT_EQ(panel.rowText(0),
+              QStringLiteral("inc%1funkcje.php|16|zapisz_dane('koszyk.txt', $towar);").arg(sep));
     EXPECT_EQ(panel.rowText(1), QStringLiteral("index.php|3|zapisz_dane('a.txt', 'tekst');"));
     EXPECT_EQ(panel.summary()->text(), QStringLiteral("Odwołania do „zapisz_dane”: 2"));
     // A double click opens the other file at the call.
     QTreeWidget* list = panel.list();
     // The docking area makes room for the panel once the events of the moment are handled.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->visualItemRect(list->topLevelItem(1)).isEmpty(); },
-                                kDeadlineMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !list->visualItemRect(list->topLevelItem(1)).isEmpty(); }, kDeadlineMs));
     // A press first, as the user's first click of the two.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centreOf(list, list->topLevelItem(0)));
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centreOf(list, list->topLevelItem(0)));
@@ -173,8 +174,8 @@ TEST_F(CodeInsightInTheWindow, TheOutlineFollowsTheCaretAndAClickJumps) {
         << "on the line of the function's name";
     // A click on the class puts the caret on its name.
     QTreeWidget* tree = outline.tree();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tree->visualItemRect(tree->topLevelItem(1)).isEmpty(); },
-                                kDeadlineMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !tree->visualItemRect(tree->topLevelItem(1)).isEmpty(); }, kDeadlineMs));
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centreOf(tree, tree->topLevelItem(1)));
     ASSERT_EQ(activePath(), functionsFile);
     EXPECT_EQ(caretLine(), 10);
@@ -236,8 +237,8 @@ TEST_F(CodeInsightInTheWindow, AMisspeltCallIsMarkedWithAPolishMessageAndListed)
     typeKeys(QStringLiteral("zapisz_dnae('x', 'y');"));
     press(Qt::Key_Return);
     typeKeys(QStringLiteral("strlen();"));
-    const QString unknown =
-        QStringLiteral("Nieznana funkcja „zapisz_dnae”: nie definiuje jej ani projekt, ani zainstalowane PHP.");
+    const QString unknown = QStringLiteral(
+        "Nieznana funkcja „zapisz_dnae”: nie definiuje jej ani projekt, ani zainstalowane PHP.");
     const QString count = QStringLiteral("Funkcja PHP „strlen” przyjmuje argumentów: 1, a podano: 0.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return insight().problemsOf(pageFile).size() == 2; }, kDeadlineMs));
     const long misspelt = long(kPage.size()) + 2;
@@ -247,7 +248,8 @@ TEST_F(CodeInsightInTheWindow, AMisspeltCallIsMarkedWithAPolishMessageAndListed)
     // The caret on the mark tells the message in the status bar.
     setCaret(editor, misspelt);
     press(Qt::Key_Right);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->statusPanelText(StatusPanel::Hint) == unknown; }, kDeadlineMs))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window->statusPanelText(StatusPanel::Hint) == unknown; }, kDeadlineMs))
         << window->statusPanelText(StatusPanel::Hint).toStdString();
     // Alt+6 lists them; Enter on a row goes there.
     press(Qt::Key_6, Qt::AltModifier);
@@ -281,7 +283,7 @@ TEST_F(CodeInsightInTheWindow, FilesOutsideTheProjectAreCheckedOnlyWhenTheUserWi
     EXPECT_TRUE(insight().problemsOf(outside).empty());
     EXPECT_TRUE(editor->problemRanges().empty());
     EXPECT_EQ(window->services().settingsStore.readInt(QStringLiteral("\\Software\\Wertan PHP\\CodeIndex"),
-                                                      QStringLiteral("ProblemsOutsideProject")),
+                                                       QStringLiteral("ProblemsOutsideProject")),
               0);
 }
 

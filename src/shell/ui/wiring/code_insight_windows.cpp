@@ -309,7 +309,8 @@ void CodeInsight::followCaret() {
     DocumentPage* page = main_.workspace().pageOf(outlineDocument_);
     if (!page || page != main_.workspace().activePage() || !page->editor()) return;
     const std::string_view text = outlineText_;
-    outline_->selectItem(index::outlineItemAt(outlineItems_, text, std::uint32_t(page->editor()->caretByte())));
+    outline_->selectItem(
+        index::outlineItemAt(outlineItems_, text, std::uint32_t(page->editor()->caretByte())));
 }
 
 void CodeInsight::goToOutlineItem(int line, int column) {
