@@ -1,5 +1,6 @@
 #include "index/diagnostics.h"
 
+#include "index/php_extensions.h"
 #include "index/types.h"
 
 #include <algorithm>
@@ -46,6 +47,9 @@ void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const Php
         if (!r.fallback.empty() && php.hasFunction(r.fallback))
             return checkPhpCall(catalogue, r, r.fallback, out);
         const std::string shown = r.fallback.empty() ? r.name : r.fallback;
+        // A function of a PHP extension this PHP lacks (or of an older PHP) may well exist where
+        // the code runs.
+        if (isPhpExtensionFunction(shown)) return;
         out.push_back(Diagnostic{
             r.place, r.length,
             QStringLiteral("Nieznana funkcja „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.")
@@ -70,7 +74,7 @@ void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const Php
 void checkNew(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php,
               const Reference& r, std::vector<Diagnostic>& out) {
     if (!php.available() || !index.classes(r.name).empty() || php.hasClass(r.name) ||
-        guarded(symbols, r.name))
+        isPhpExtensionClass(r.name) || guarded(symbols, r.name))
         return;
     out.push_back(Diagnostic{
         r.place, r.length,

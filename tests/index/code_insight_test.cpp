@@ -103,6 +103,11 @@ TEST(CodeInsight, CallsOfPhpFunctionsAreCheckedAgainstTheCatalogue) {
         {"<?php\nstrlen('a'); explode(',', 'a'); printf('%s %s', 1, 2); implode([1]);", {}},
         {"<?php\n$x = ['a']; strlen(...$x);", {}},
         {"<?php\nstr_pad();", {}},
+        // Functions and classes of PHP extensions this PHP lacks, and of older PHP versions.
+        {"<?php\ncurl_setopt($c, 1, 2); $r = new Redis(); $m = new \\Memcached(); mysql_query('x'); "
+         "mb_strlen('a');",
+         {}},
+        {"<?php\ncurl_set();", {}},
         // A project function of the same name is checked as the project's, not as PHP's.
         {"<?php namespace N;\nfunction strlen($a, $b) {}\nstrlen(1, 2);", {}},
     };
