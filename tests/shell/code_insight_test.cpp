@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -285,6 +286,67 @@ TEST_F(CodeInsightInTheWindow, FilesOutsideTheProjectAreCheckedOnlyWhenTheUserWi
     EXPECT_EQ(window->services().settingsStore.readInt(QStringLiteral("\\Software\\Wertan PHP\\CodeIndex"),
                                                        QStringLiteral("ProblemsOutsideProject")),
               0);
+}
+
+} // namespace
+
+namespace {
+
+// The pictures of the documentation: the references panel, the outline and the problems, each in
+// the whole main window. WERTAN_SCREENSHOT_DIR names the folder to write them to.
+TEST_F(CodeInsightInTheWindow, PicturesForTheDocumentation) {
+    const QString folder = qEnvironmentVariable("WERTAN_SCREENSHOT_DIR");
+    if (folder.isEmpty()) GTEST_SKIP() << "set WERTAN_SCREENSHOT_DIR to write the pictures";
+    ASSERT_TRUE(indexReady());
+    window->resize(1366, 740);
+    CodeEditor* editor = open(pageFile);
+    ASSERT_NE(editor, nullptr);
+    auto save = [&](const char* name, QWidget* panel) {
+        // The docking area takes its width once the events of the moment are handled; then it is
+        // widened as a user would drag it, so the lines' texts show.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() > 100; }, kDeadlineMs));
+        if (auto* splitter = qobject_cast<QSplitter*>(window->dockingArea()->parentWidget())) {
+            const QList<int> sizes = splitter->sizes();
+            const int total = sizes.value(0) + sizes.value(1);
+            splitter->setSizes(splitter->indexOf(window->dockingArea()) == 0 ? QList<int>{460, total - 460}
+                                                                             : QList<int>{total - 460, 460});
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel->width() > 400; }, kDeadlineMs));
+        EXPECT_TRUE(window->grab().save(QDir(folder).filePath(QString::fromLatin1(name))));
+    };
+
+    setCaret(editor, long(kPage.indexOf("zapisz_dane(")) + 4);
+    press(Qt::Key_F7, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return insight().references().rowCount() == 2; }, kDeadlineMs));
+    save("references-panel.png", &insight().references());
+    insight().references().hide();
+
+    ws().openDocument(functionsFile, QStringLiteral(".PHP"));
+    ws().focusActiveEditor();
+    press(Qt::Key_F12, Qt::ControlModifier);
+    CodeEditor* functions = focusedEditor();
+    ASSERT_NE(functions, nullptr);
+    setCaret(functions, long(kFunctions.indexOf("$this->pozycje")));
+    press(Qt::Key_Right);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return insight().outlinePanel().selectedItem() == 3; }, kDeadlineMs));
+    save("outline-panel.png", &insight().outlinePanel());
+    insight().outlinePanel().hide();
+
+    for (int i = 0; i < ws().count(); ++i)
+        if (ws().page(i)->document()->origin().path() == pageFile) ws().activate(i);
+    ws().focusActiveEditor();
+    setCaret(editor, long(kPage.size()));
+    typeKeys(QStringLiteral("zapisz_dnae('x', 'y');"));
+    press(Qt::Key_Return);
+    typeKeys(QStringLiteral("strlen();"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return insight().problemsOf(pageFile).size() == 2; }, kDeadlineMs));
+    setCaret(editor, long(kPage.size()) + 2);
+    press(Qt::Key_Right);
+    press(Qt::Key_6, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->statusPanelText(StatusPanel::Hint).startsWith(QStringLiteral("Nieznana")); },
+        kDeadlineMs));
+    save("diagnostics.png", &insight().problems());
 }
 
 } // namespace

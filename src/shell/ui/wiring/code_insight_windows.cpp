@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <algorithm>
@@ -89,6 +90,10 @@ CodeInsight::CodeInsight(MainWindow& main, IndexWiring& wiring)
         connect(panel, &PlaceListPanel::openRequested, this, &CodeInsight::openPlace);
     connect(search_, &SymbolSearchDialog::openRequested, this, &CodeInsight::openPlace);
     connect(outline_, &OutlinePanel::itemChosen, this, &CodeInsight::goToOutlineItem);
+    // The docking area makes room for a panel shown in it and gives it back when it is hidden.
+    for (QWidget* panel : {static_cast<QWidget*>(references_), static_cast<QWidget*>(outline_),
+                           static_cast<QWidget*>(problems_)})
+        panel->installEventFilter(this);
 
     checker_.setCacheDirectory(wiring.index().cacheDirectory());
     const ProgramPaths& paths = main.services().paths;
@@ -122,6 +127,12 @@ CodeInsight::CodeInsight(MainWindow& main, IndexWiring& wiring)
 }
 
 CodeInsight::~CodeInsight() = default;
+
+bool CodeInsight::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        QMetaObject::invokeMethod(&main_, &MainWindow::fitDockingArea, Qt::QueuedConnection);
+    return QObject::eventFilter(watched, event);
+}
 
 void CodeInsight::setChecking(bool on) {
     checking_ = on;

@@ -60,6 +60,9 @@ signals:
     // The references of a symbol were listed in the panel.
     void referencesShown();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void observe(DocumentPage* page);
     void documentRemoved(Document* document);
