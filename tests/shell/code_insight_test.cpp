@@ -228,6 +228,15 @@ TEST_F(CodeInsightInTheWindow, SignatureHelpShowsTheParametersAndTheDocComment) 
     EXPECT_TRUE(editor->callTipShown());
     typeKeys(QStringLiteral("'c');"));
     EXPECT_FALSE(editor->callTipShown());
+    // Moving back into the arguments does not bring it up; typing a comma there does.
+    setCaret(editor, long(kPage.size()) + 12);
+    press(Qt::Key_Right);
+    EXPECT_FALSE(editor->callTipShown());
+    typeKeys(QStringLiteral("1,"));
+    EXPECT_TRUE(editor->callTipShown());
+    // Keys that do not end the call keep the tip while it follows the caret.
+    typeKeys(QStringLiteral(" 2"));
+    EXPECT_TRUE(editor->callTipShown());
 }
 
 TEST_F(CodeInsightInTheWindow, AMisspeltCallIsMarkedWithAPolishMessageAndListed) {

@@ -33,6 +33,7 @@ namespace {
 const QString kIndexKey = QStringLiteral("\\Software\\Wertan PHP\\CodeIndex");
 const QString kOutsideProject = QStringLiteral("ProblemsOutsideProject");
 constexpr std::size_t kSymbolsShown = 100;
+constexpr int kSignatureDelayMs = 150;
 constexpr int kLineTextLimit = 200;
 
 QString utf8(std::string_view text) {
@@ -90,6 +91,11 @@ CodeInsight::CodeInsight(MainWindow& main, IndexWiring& wiring)
         connect(panel, &PlaceListPanel::openRequested, this, &CodeInsight::openPlace);
     connect(search_, &SymbolSearchDialog::openRequested, this, &CodeInsight::openPlace);
     connect(outline_, &OutlinePanel::itemChosen, this, &CodeInsight::goToOutlineItem);
+    signatureDelay_.setSingleShot(true);
+    signatureDelay_.setInterval(kSignatureDelayMs);
+    connect(&signatureDelay_, &QTimer::timeout, this, [this] {
+        if (signatureEditor_ && signatureEditor_->callTipShown()) updateSignature(signatureEditor_);
+    });
     // The docking area makes room for a panel shown in it and gives it back when it is hidden.
     for (QWidget* panel : {static_cast<QWidget*>(references_), static_cast<QWidget*>(outline_),
                            static_cast<QWidget*>(problems_)})
@@ -173,7 +179,10 @@ void CodeInsight::watchEditor(CodeEditor* editor) {
     connect(editor, &CodeEditor::caretMoved, this, [this, editor] { caretMoved(editor); });
     // A call's opening bracket or a comma between its arguments brings the signature up.
     connect(editor, &QsciScintillaBase::SCN_CHARADDED, this, [this, editor](int ch) {
-        if (ch == '(' || ch == ',' || ch == ')' || editor->callTipShown()) updateSignature(editor);
+        if (ch == '(' || ch == ',' || ch == ')')
+            updateSignature(editor);
+        else if (editor->callTipShown())
+            laterSignature(editor);
     });
 }
 
@@ -336,7 +345,7 @@ void CodeInsight::goToOutlineItem(int line, int column) {
 }
 
 void CodeInsight::caretMoved(CodeEditor* editor) {
-    if (editor->callTipShown()) updateSignature(editor);
+    if (editor->callTipShown()) laterSignature(editor);
     if (editor != main_.workspace().activeEditor()) return;
     followCaret();
     // The problem under the caret is told in the status bar.
@@ -347,7 +356,15 @@ void CodeInsight::caretMoved(CodeEditor* editor) {
     lastProblemNote_ = message;
 }
 
+// Other keys and caret moves while a tip is shown update it once the typing pauses a moment: each
+// update reads the whole text, which a keystroke in a large file should not wait for.
+void CodeInsight::laterSignature(CodeEditor* editor) {
+    signatureEditor_ = editor;
+    signatureDelay_.start();
+}
+
 void CodeInsight::updateSignature(CodeEditor* editor) {
+    signatureDelay_.stop();
     const DocumentPage* page = wiring_.pageOfEditor(editor);
     if (!page || !page->document()) return;
     const std::string_view text = page->document()->text().utf8();

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,7 @@ private:
     void followCaret();
     void caretMoved(CodeEditor* editor);
     void updateSignature(CodeEditor* editor);
+    void laterSignature(CodeEditor* editor);
     Document* documentOf(const QString& path, const Document* except = nullptr) const;
     bool shouldCheck(const Document* document) const;
     void openPlace(const QString& path, int line, int column);
@@ -108,6 +110,8 @@ private:
     std::shared_ptr<const index::FileSymbols> outlineSymbols_;
     std::vector<index::OutlineItem> outlineItems_;
     int referenceRun_ = 0;
+    QTimer signatureDelay_;
+    QPointer<CodeEditor> signatureEditor_;
 };
 
 } // namespace wertan
