@@ -132,4 +132,16 @@ foreach ($sample as [$site, $definition, $name]) {
     }
 }
 printf("wywołania funkcji projektu: %d sprawdzonych, błędnych: %d\n", count($sample), $wrong);
+
+// The diagnostics over the whole folder, counted by kind: names neither the folder nor PHP defines
+// (the ones a project's own code should never get), missing methods and argument counts.
+$report = [];
+exec(escapeshellarg($tool) . ' ' . escapeshellarg($folder) . ' --diagnostics 2>/dev/null', $report);
+$kinds = ['nieznane funkcje i klasy' => '/: Nieznana (funkcja|klasa) /u', 'brakujące metody' => '/ nie ma metody /u',
+          'liczba argumentów' => '/ przyjmuje argumentów: /u'];
+foreach ($kinds as $kind => $pattern) {
+    $lines = preg_grep($pattern, $report);
+    printf("diagnozy, %s: %d\n", $kind, count($lines));
+    foreach ($lines as $line) echo "  $line\n";
+}
 exit($missing || $wrong ? 1 : 0);

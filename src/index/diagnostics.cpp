@@ -1,5 +1,6 @@
 #include "index/diagnostics.h"
 
+#include "index/php_extensions.h"
 #include "index/types.h"
 
 #include <algorithm>
@@ -25,14 +26,30 @@ QString expected(int min, int max) {
     return QStringLiteral("od %1 do %2").arg(min).arg(max);
 }
 
+// A call of PHP's own function with a number of arguments outside what the catalogue lists.
+void checkPhpCall(const ArgumentCounts* catalogue, const Reference& r, std::string_view name,
+                  std::vector<Diagnostic>& out) {
+    if (!catalogue || r.argCount < 0) return;
+    const std::optional<ArgumentRange> range = catalogue->find(name);
+    if (!range || (r.argCount >= range->min && (range->max < 0 || r.argCount <= range->max))) return;
+    out.push_back(Diagnostic{r.place, r.length,
+                             QStringLiteral("Funkcja PHP „%1” przyjmuje argumentów: %2, a podano: %3.")
+                                 .arg(q(name), expected(range->min, range->max))
+                                 .arg(r.argCount)});
+}
+
 void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php,
-               const Reference& r, std::vector<Diagnostic>& out) {
+               const ArgumentCounts* catalogue, const Reference& r, std::vector<Diagnostic>& out) {
     const auto found = index.resolveFunction(r.name, r.fallback);
     if (found.empty()) {
-        if (!php.available() || php.hasFunction(r.name) ||
-            (!r.fallback.empty() && php.hasFunction(r.fallback)) || guarded(symbols, r.name, r.fallback))
-            return;
+        if (!php.available() || guarded(symbols, r.name, r.fallback)) return;
+        if (php.hasFunction(r.name)) return checkPhpCall(catalogue, r, r.name, out);
+        if (!r.fallback.empty() && php.hasFunction(r.fallback))
+            return checkPhpCall(catalogue, r, r.fallback, out);
         const std::string shown = r.fallback.empty() ? r.name : r.fallback;
+        // A function of a PHP extension this PHP lacks (or of an older PHP) may well exist where
+        // the code runs.
+        if (isPhpExtensionFunction(shown)) return;
         out.push_back(Diagnostic{
             r.place, r.length,
             QStringLiteral("Nieznana funkcja „%1”: nie definiuje jej ani projekt, ani zainstalowane PHP.")
@@ -57,7 +74,7 @@ void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const Php
 void checkNew(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php,
               const Reference& r, std::vector<Diagnostic>& out) {
     if (!php.available() || !index.classes(r.name).empty() || php.hasClass(r.name) ||
-        guarded(symbols, r.name))
+        isPhpExtensionClass(r.name) || guarded(symbols, r.name))
         return;
     out.push_back(Diagnostic{
         r.place, r.length,
@@ -90,12 +107,12 @@ void checkMethod(const IndexSnapshot& index, const Reference& r, std::vector<Dia
 } // namespace
 
 std::vector<Diagnostic> diagnose(const IndexSnapshot& index, const FileSymbols& symbols,
-                                 const PhpBuiltins& php) {
+                                 const PhpBuiltins& php, const ArgumentCounts* catalogue) {
     std::vector<Diagnostic> out;
     for (const Reference& r : symbols.references) {
         switch (r.kind) {
         case ReferenceKind::Call:
-            checkCall(index, symbols, php, r, out);
+            checkCall(index, symbols, php, catalogue, r, out);
             break;
         case ReferenceKind::New:
             checkNew(index, symbols, php, r, out);

@@ -377,4 +377,103 @@ std::vector<OutlineItem> outline(const FileSymbols& symbols) {
     return out;
 }
 
+int outlineItemAt(const std::vector<OutlineItem>& items, std::string_view text, std::uint32_t offset) {
+    int found = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Definition& d = *items[i].definition;
+        // "public function dodaj(": the caret anywhere on the line of the name counts.
+        std::size_t start = std::min<std::size_t>(d.place.offset, text.size());
+        while (start > 0 && text[start - 1] != '\n')
+            --start;
+        if (start > offset) break;
+        const std::uint32_t end = std::max(d.endOffset, d.place.offset + d.nameLength);
+        // Items are in text order: a later item that holds the caret lies inside an earlier one.
+        if (offset <= end) found = int(i);
+    }
+    return found;
+}
+
+std::string docCommentText(std::string_view doc) {
+    if (doc.rfind("/**", 0) == 0)
+        doc.remove_prefix(3);
+    else if (doc.rfind("/*", 0) == 0 || doc.rfind("//", 0) == 0)
+        doc.remove_prefix(2);
+    if (doc.size() >= 2 && doc.substr(doc.size() - 2) == "*/") doc.remove_suffix(2);
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos <= doc.size()) {
+        std::size_t end = doc.find('\n', pos);
+        if (end == std::string_view::npos) end = doc.size();
+        std::string_view line = doc.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        if (line.rfind("//", 0) == 0)
+            line.remove_prefix(2);
+        else if (!line.empty() && line.front() == '*')
+            line.remove_prefix(1);
+        if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+    }
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::size_t first = 0;
+    while (first < lines.size() && lines[first].empty())
+        ++first;
+    std::string out;
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        if (i > first) out += '\n';
+        out += lines[i];
+    }
+    return out;
+}
+
+SignatureTip signatureTip(const Definition& definition, int argument) {
+    constexpr std::size_t kDocLines = 8;
+    SignatureTip tip;
+    const std::string_view signature = definition.signature;
+    const std::size_t open = signature.find('(');
+    std::string head = definition.name;
+    if (isMember(definition.kind) && !definition.container.empty()) {
+        const std::size_t slash = definition.container.rfind('\\');
+        head = definition.container.substr(slash == std::string::npos ? 0 : slash + 1) + "::" + head;
+    }
+    tip.text = head + std::string(open == std::string_view::npos ? "()" : signature.substr(open));
+    // The parameter the caret is in: between the commas of the list's own level.
+    int depth = 0, commas = 0;
+    std::size_t start = 0;
+    for (std::size_t i = head.size(); i < tip.text.size(); ++i) {
+        const char c = tip.text[i];
+        if (c == '(' || c == '[' || c == '{') {
+            if (depth++ == 0) start = i + 1;
+        } else if (c == ')' || c == ']' || c == '}') {
+            if (--depth == 0) {
+                if (commas == argument)
+                    tip.highlightStart = std::uint32_t(start), tip.highlightEnd = std::uint32_t(i);
+                break;
+            }
+        } else if (c == ',' && depth == 1) {
+            if (commas++ == argument) {
+                tip.highlightStart = std::uint32_t(start);
+                tip.highlightEnd = std::uint32_t(i);
+                break;
+            }
+            start = i + 1;
+            while (start < tip.text.size() && tip.text[start] == ' ')
+                ++start;
+            i = start - 1;
+        }
+    }
+    const std::string doc = docCommentText(definition.doc);
+    if (!doc.empty()) {
+        std::size_t end = doc.find('\n');
+        for (std::size_t n = 1; n < kDocLines && end != std::string::npos; ++n)
+            end = doc.find('\n', end + 1);
+        tip.text += '\n' + doc.substr(0, end);
+    }
+    return tip;
+}
+
 } // namespace wertan::index

@@ -63,11 +63,29 @@ struct SignatureHelp {
 std::optional<SignatureHelp> signatureAt(const IndexSnapshot& index, std::string_view text,
                                          std::uint32_t offset);
 
+// What the tip of signature help shows: "Klasa::metoda($a, $b = 1): string", then the doc
+// comment's text without its stars (at most a few lines); the argument the caret is in is the byte
+// range [highlightStart, highlightEnd) of the first line.
+struct SignatureTip {
+    std::string text;
+    std::uint32_t highlightStart = 0;
+    std::uint32_t highlightEnd = 0;
+    bool operator==(const SignatureTip&) const = default;
+};
+SignatureTip signatureTip(const Definition& definition, int argument);
+// A doc comment's text: without "/**", "*/", the stars that start its lines and blank lines at
+// either end.
+std::string docCommentText(std::string_view doc);
+
 struct OutlineItem {
     const Definition* definition;
     int depth; // 0 top level, 1 a member
 };
 // The classes with their members and the functions and constants of one file, in text order.
 std::vector<OutlineItem> outline(const FileSymbols& symbols);
+// The item the caret at `offset` of the file's text stands in: the innermost one that holds it
+// from the start of the line of its name to the end of its body (a method before its class), -1
+// when the caret is outside every item.
+int outlineItemAt(const std::vector<OutlineItem>& items, std::string_view text, std::uint32_t offset);
 
 } // namespace wertan::index

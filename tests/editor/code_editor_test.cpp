@@ -352,5 +352,49 @@ TEST(CodeEditor, ErrorLineMarkFollowsItsLineAndClears) {
     EXPECT_EQ(page.editor->errorLine(), -1);
 }
 
+// Marks of problems keep their messages while the text before them changes; a new set replaces
+// them all; ranges outside the text are left out; the error line's mark is another.
+TEST(CodeEditor, ProblemMarksMoveWithTheTextAndTellTheirMessages) {
+    test::EditorWindow page;
+    CodeEditor& editor = *page.editor;
+    editor.setDocumentBytes("<?php\nfoo();\nbar(1);\n");
+    editor.setProblemMarks({{6, 3, QStringLiteral("Nieznana funkcja „foo”.")},
+                            {13, 3, QStringLiteral("Nieznana funkcja „bar”.")},
+                            {500, 3, QStringLiteral("poza tekstem")}});
+    EXPECT_EQ(editor.problemRanges(), (std::vector<std::pair<long, long>>{{6, 3}, {13, 3}}));
+    struct Case {
+        long position;
+        const char* message;
+    };
+    const Case before[] = {{5, ""},   {6, "Nieznana funkcja „foo”."},  {8, "Nieznana funkcja „foo”."},
+                           {9, ""},   {14, "Nieznana funkcja „bar”."}, {-1, ""},
+                           {1000, ""}};
+    for (const Case& c : before)
+        EXPECT_EQ(editor.problemAt(c.position), QString::fromUtf8(c.message)) << c.position;
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "// ąę\n");
+    EXPECT_EQ(editor.problemRanges(), (std::vector<std::pair<long, long>>{{14, 3}, {21, 3}}));
+    EXPECT_EQ(editor.problemAt(21), QStringLiteral("Nieznana funkcja „bar”."));
+    editor.setErrorLine(1);
+    editor.setProblemMarks({{21, 3, QStringLiteral("Inny.")}});
+    EXPECT_EQ(editor.problemRanges(), (std::vector<std::pair<long, long>>{{21, 3}}));
+    EXPECT_EQ(editor.errorLine(), 1);
+    editor.setProblemMarks({});
+    EXPECT_TRUE(editor.problemRanges().empty());
+    EXPECT_TRUE(editor.problemAt(21).isEmpty());
+}
+
+TEST(CodeEditor, CallTipShowsItsTextUntilHidden) {
+    test::EditorWindow page;
+    CodeEditor& editor = *page.editor;
+    editor.setDocumentBytes("<?php\nzapisz(");
+    EXPECT_FALSE(editor.callTipShown());
+    editor.showCallTip(12, QStringLiteral("zapisz($plik, $dane)\nZapisuje."), {7, 12});
+    EXPECT_TRUE(editor.callTipShown());
+    EXPECT_EQ(editor.callTipText(), QStringLiteral("zapisz($plik, $dane)\nZapisuje."));
+    editor.hideCallTip();
+    EXPECT_FALSE(editor.callTipShown());
+    EXPECT_TRUE(editor.callTipText().isEmpty());
+}
+
 } // namespace
 } // namespace wertan

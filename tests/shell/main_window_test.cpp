@@ -89,6 +89,12 @@ TEST_F(MainWindowTest, FileAndEditMenusCarryTheirCaptionsShortcutsAndHints) {
             "Przejdź do &definicji|Ctrl+B|Przenosi do miejsca, w którym zdefiniowano funkcję, klasę, metodę "
             "lub stałą spod kursora.",
             "W&róć|Alt+Left|Wraca tam, skąd przeszedłeś do definicji.",
+            "&Odwołania|Alt+F7|Wyszukuje w kodzie projektu wszystkie miejsca użycia funkcji, klasy, metody "
+            "lub "
+            "stałej spod kursora.",
+            "Znajdź sym&bol...|Ctrl+Shift+T|Znajduje funkcję, klasę, metodę lub stałą projektu po części "
+            "nazwy i "
+            "otwiera jej definicję.",
         }));
     EXPECT_EQ(describe(window->menu(menus::FileReopen)), (QStringList{"-", "&Więcej...||"}));
 }
@@ -110,14 +116,21 @@ TEST_F(MainWindowTest, InsertMenuHasTheTemplateTagMenuSeventh) {
 }
 
 TEST_F(MainWindowTest, OtherMenusListTheirItems) {
-    EXPECT_EQ(describe(window->menu(menus::View)),
-              (QStringList{
-                  "Projekt &Manager|F11| (hidden)", "&Obszar dokowalny||", "&Zakładki dokumentów||",
-                  "&Pomoc||", "Po&dpowiedzi PHP||Włącza/wyłącza wyświetlanie opisów funkcji i procedur PHP.",
-                  "Pod&gląd na żywo|F12|Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po "
-                  "każdym zapisie.",
-                  "Podziel &widok||Pokazuje aktywny dokument w dwóch widokach naraz.",
-                  "&Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
+    EXPECT_EQ(
+        describe(window->menu(menus::View)),
+        (QStringList{
+            "Projekt &Manager|F11| (hidden)", "&Obszar dokowalny||", "&Zakładki dokumentów||", "&Pomoc||",
+            "Po&dpowiedzi PHP||Włącza/wyłącza wyświetlanie opisów funkcji i procedur PHP.",
+            "Pod&gląd na żywo|F12|Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po "
+            "każdym zapisie.",
+            "S&truktura|Ctrl+F12|Pokazuje klasy, metody, funkcje i stałe aktywnego dokumentu; zaznacza tę, "
+            "w której stoi kursor.",
+            "Pro&blemy w kodzie|Alt+6|Pokazuje błędy znalezione w otwartych plikach PHP: nieznane funkcje, "
+            "klasy i metody, złą liczbę argumentów.",
+            "Sprawdzaj p&liki spoza projektu||Szuka problemów także w plikach PHP spoza projektu (spoza "
+            "indeksowanego katalogu).",
+            "Podziel &widok||Pokazuje aktywny dokument w dwóch widokach naraz.",
+            "&Kodowanie znaków||Opcje dotyczące kodowania znaków."}));
     EXPECT_EQ(describe(window->menu(menus::ViewCoding)),
               (QStringList{
                   "&Windows-1250|| (disabled)", "&ISO-8859-2|| (disabled)", "W&szystkie na Windows-1250||",

@@ -10,6 +10,7 @@
 #include "index/index_queries.h"
 #include "index/project_index.h"
 #include "index/source_text.h"
+#include "text/file_bytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,10 +131,30 @@ int positionQuery(const IndexSnapshot& index, const Request& r) {
     return 0;
 }
 
+// PHP's own functions' argument counts from the program's function catalogue, beside the tool in
+// the build (build/program/data) or in the installed program's folder.
+ArgumentCounts catalogueCounts() {
+    ArgumentCounts counts;
+    const QString bin = QCoreApplication::applicationDirPath();
+    for (const QString& data : {bin + "/../program/data", bin + "/data"}) {
+        for (const char* name : {"functions.dat", "functions2.dat"}) {
+            std::string text;
+            QString error;
+            if (wertan::readFileBytes(data + '/' + name, &text, &error)) counts.addCatalogue(text);
+        }
+        if (!counts.empty()) break;
+    }
+    return counts;
+}
+
 int diagnostics(const IndexSnapshot& index, const Request& r) {
     const PhpBuiltins& php = PhpBuiltins::installed(r.cache ? defaultCacheDirectory() : QString());
     if (!php.available())
         err(QStringLiteral("Nie znaleziono PHP: nazwy funkcji i klas PHP nie są sprawdzane."));
+    const ArgumentCounts counts = catalogueCounts();
+    if (counts.empty())
+        err(QStringLiteral(
+            "Nie znaleziono katalogu funkcji PHP: liczba argumentów funkcji PHP nie jest sprawdzana."));
     const QString only = r.argument.isEmpty() ? QString() : QDir(r.folder).absoluteFilePath(r.argument);
     std::vector<const FileEntry*> files;
     for (const FileEntry& f : index.files())
@@ -141,7 +162,7 @@ int diagnostics(const IndexSnapshot& index, const Request& r) {
     std::sort(files.begin(), files.end(),
               [](const FileEntry* a, const FileEntry* b) { return a->path < b->path; });
     for (const FileEntry* f : files)
-        for (const Diagnostic& d : diagnose(index, *f->symbols, php))
+        for (const Diagnostic& d : diagnose(index, *f->symbols, php, &counts))
             out(QStringLiteral("%1:%2:%3: %4")
                     .arg(index.relativePath(f->path))
                     .arg(d.place.line)

@@ -199,6 +199,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     SendScintilla(SCI_MARKERSETBACK, u(kErrorMarker), QColor(Qt::red));
     SendScintilla(SCI_INDICSETSTYLE, u(kErrorIndicator), long(INDIC_SQUIGGLE));
     SendScintilla(SCI_INDICSETFORE, u(kErrorIndicator), QColor(Qt::red));
+    setUpProblemMarks();
 
     SendScintilla(SCI_MARKERDEFINE, u(kBreakpointMarker), long(SC_MARK_CIRCLE));
     SendScintilla(SCI_MARKERSETFORE, u(kBreakpointMarker), QColor(Qt::darkRed));

@@ -167,6 +167,26 @@ public:
     std::string lineText(int line) const;
     long lineStartByte(int line) const;
     int lineOfByte(long position) const;
+    // Problems found in the text (a wavy line under each range; its message shows when the mouse
+    // rests on it). The marks move with the text while it is edited; a new set replaces them all.
+    struct ProblemMark {
+        long start = 0; // byte range of the UTF-8 text
+        long length = 0;
+        QString message;
+    };
+    void setProblemMarks(const std::vector<ProblemMark>& marks);
+    // The message of the problem marked at a byte position; empty when none is.
+    QString problemAt(long position) const;
+    // The byte ranges marked now, in text order.
+    std::vector<std::pair<long, long>> problemRanges() const;
+
+    // A call tip below the text at a byte position, `highlight` (a byte range of the tip's UTF-8
+    // text) drawn in another colour; it stays until hidden or another replaces it.
+    void showCallTip(long position, const QString& text, std::pair<int, int> highlight);
+    void hideCallTip();
+    bool callTipShown() const;
+    // The text of the tip shown (empty when none is).
+    QString callTipText() const;
 
     // Bookmark 0 to 9: its 1-based line and column when set.
     struct BookmarkPlace {
@@ -249,6 +269,8 @@ private:
     void updateCaretLine();
     void onUpdateUi(int updated);
     void clearBookmarks();
+    void setUpProblemMarks();
+    void showProblemTip(int position, int x, int y);
 
     long lineOf(long position) const;
     long lineStart(long line) const;
@@ -292,6 +314,8 @@ private:
     QTimer caretBlink_;
     bool caretShown_ = true;
     QRect ownCaretRect_;
+    std::vector<QString> problemMessages_; // the indicator's value is the index + 1
+    QString callTip_;
 };
 
 } // namespace wertan

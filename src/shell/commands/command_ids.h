@@ -61,6 +61,12 @@ inline constexpr CommandId EditFindInFiles{"MenuEdit_FindInFiles"};
 inline constexpr CommandId EditGoToLine{"MenuEdit_GoToLine"};
 inline constexpr CommandId EditGoToDefinition{"MenuEdit_GoToDefinition"};
 inline constexpr CommandId EditGoBack{"MenuEdit_GoBack"};
+// The project's code: the uses of a symbol, a symbol by name, the outline, the problems found.
+inline constexpr CommandId EditReferences{"MenuEdit_References"};
+inline constexpr CommandId EditFindSymbol{"MenuEdit_FindSymbol"};
+inline constexpr CommandId ViewOutline{"MenuView_Outline"};
+inline constexpr CommandId ViewProblems{"MenuView_Problems"};
+inline constexpr CommandId ViewProblemsOutsideProject{"MenuView_ProblemsOutsideProject"};
 inline constexpr CommandId InsertFunctions{"MenuInsert_Functions"};
 inline constexpr CommandId InsertProjectDir{"MenuInsert_ProjectDir"};
 inline constexpr CommandId InsertJavaScript{"MenuInsert_JavaScript"};

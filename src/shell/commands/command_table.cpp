@@ -73,6 +73,13 @@ const CommandEntry kCommands[] = {
          "Przenosi do miejsca, w którym zdefiniowano funkcję, klasę, metodę lub stałą spod kursora.",
          "Ctrl+B"),
     item(Edit, cmd::EditGoBack, "W&róć", "Wraca tam, skąd przeszedłeś do definicji.", "Alt+Left"),
+    item(Edit, cmd::EditReferences, "&Odwołania",
+         "Wyszukuje w kodzie projektu wszystkie miejsca użycia funkcji, klasy, metody lub stałej spod "
+         "kursora.",
+         "Alt+F7"),
+    item(Edit, cmd::EditFindSymbol, "Znajdź sym&bol...",
+         "Znajduje funkcję, klasę, metodę lub stałą projektu po części nazwy i otwiera jej definicję.",
+         "Ctrl+Shift+T"),
 
     // "&Wstaw"
     menu(None, Insert, "&Wstaw"),
@@ -113,6 +120,15 @@ const CommandEntry kCommands[] = {
          "Włącza/wyłącza wyświetlanie opisów funkcji i procedur PHP."),
     item(View, cmd::ViewLivePreview, "Pod&gląd na żywo",
          "Pokazuje obok edytora stronę aktywnego dokumentu, odświeżaną po każdym zapisie.", "F12", Checkable),
+    item(View, cmd::ViewOutline, "S&truktura",
+         "Pokazuje klasy, metody, funkcje i stałe aktywnego dokumentu; zaznacza tę, w której stoi kursor.",
+         "Ctrl+F12"),
+    item(View, cmd::ViewProblems, "Pro&blemy w kodzie",
+         "Pokazuje błędy znalezione w otwartych plikach PHP: nieznane funkcje, klasy i metody, złą liczbę "
+         "argumentów.",
+         "Alt+6"),
+    item(View, cmd::ViewProblemsOutsideProject, "Sprawdzaj p&liki spoza projektu",
+         "Szuka problemów także w plikach PHP spoza projektu (spoza indeksowanego katalogu).", "", Checked),
     menu(View, ViewSplit, "Podziel &widok", "Pokazuje aktywny dokument w dwóch widokach naraz."),
     item(ViewSplit, cmd::ViewSplitSideBySide, "&Obok siebie",
          "Pokazuje aktywny dokument w dwóch widokach obok siebie, każdy z własnym kursorem.", "Ctrl+Alt+V"),

@@ -3,6 +3,8 @@
 // go to definition with its history of jumps.
 #include "shell/ui/wiring/index_windows.h"
 
+#include "shell/ui/wiring/code_insight_windows.h"
+
 #include "documents/document.h"
 #include "documents/document_manager.h"
 #include "editor/ui/code_editor.h"
@@ -306,7 +308,9 @@ bool IndexWiring::eventFilter(QObject* watched, QEvent* event) {
 }
 
 IndexWiring* createIndexWindows(MainWindow& main) {
-    return new IndexWiring(main);
+    auto* wiring = new IndexWiring(main);
+    wiring->setInsight(new CodeInsight(main, *wiring));
+    return wiring;
 }
 
 } // namespace wertan

@@ -18,6 +18,7 @@ class QEvent;
 namespace wertan {
 
 class CodeEditor;
+class CodeInsight;
 class Document;
 class DocumentPage;
 class MainWindow;
@@ -45,6 +46,18 @@ public:
     // What the completion list offers at an editor's caret.
     CompletionOffer completionAt(CodeEditor* editor) const;
 
+    // Opens a file (or activates its tab) with the caret at a 1-based line and character column;
+    // null, with a note in the status bar, when the file is not on the disk.
+    DocumentPage* openAt(const QString& path, std::uint32_t line, std::uint32_t column);
+    // The page an editor belongs to.
+    DocumentPage* pageOfEditor(const CodeEditor* editor) const;
+    // Tells the status bar's hint panel.
+    void note(const QString& text);
+
+    // The panels of references, outline and problems, symbol search and signature help.
+    CodeInsight* insight() const { return insight_; }
+    void setInsight(CodeInsight* insight) { insight_ = insight; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -62,11 +75,9 @@ private:
     void sendEdits();
     void showProgress(int done, int total);
     void buildFinished();
-    DocumentPage* pageOfEditor(const CodeEditor* editor) const;
-    DocumentPage* openAt(const QString& path, std::uint32_t line, std::uint32_t column);
-    void note(const QString& text);
 
     MainWindow& main_;
+    CodeInsight* insight_ = nullptr;
     index::ProjectIndex index_;
     QString root_;
     QTimer editPause_;
