@@ -102,6 +102,17 @@ QString externalServerDebugNote(quint16 clientPort) {
         .arg(debugTriggerName(), debugTriggerValue());
 }
 
+QString debugRunReadyNote(const QString& pageName, HttpServerType chosenServer, quint16 clientPort) {
+    QString note =
+        QStringLiteral("Debugowanie strony %1: strona zatrzyma się w pierwszym punkcie przerwania.")
+            .arg(pageName);
+    if (chosenServer != HttpServerType::BuiltInPhp)
+        note += QStringLiteral("\n\nStrona działa pod debugerem na wbudowanym serwerze PHP, a nie na "
+                               "wybranym serwerze WWW. ") +
+                externalServerDebugNote(clientPort);
+    return note;
+}
+
 XdebugCheck::XdebugCheck(QObject* parent) : QObject(parent) {}
 
 XdebugCheck::~XdebugCheck() {

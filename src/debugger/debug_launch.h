@@ -5,6 +5,7 @@
 // the ways a debug run goes wrong. No PHP configuration file is touched: the settings go on the
 // command line of the server started for the run.
 #include "servers/builtin_php_server.h"
+#include "servers/server_settings.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -46,6 +47,9 @@ QString pageEndedWithoutBreakMessage(const QString& page);
 QString debugConnectionLostMessage(const QString& reason);
 // For Apache or another server the program does not start: what the user has to set and send.
 QString externalServerDebugNote(quint16 clientPort);
+// The note when a debug run's page is ready: it runs on the built-in server; when the user's chosen
+// web server is another one (Apache), what that server's PHP needs is said too.
+QString debugRunReadyNote(const QString& pageName, HttpServerType chosenServer, quint16 clientPort);
 
 // Checks in the background whether the PHP program has Xdebug.
 class XdebugCheck : public QObject {

@@ -54,6 +54,21 @@ TEST(DebugLaunch, MessagesInPolish) {
     EXPECT_TRUE(externalServerDebugNote(9123).contains(QStringLiteral("XDEBUG_TRIGGER=wertan")));
 }
 
+// A run's ready note names what Apache's PHP needs only when Apache (or another server) is chosen.
+TEST(DebugLaunch, ReadyNoteTellsWhatAnotherServerNeeds) {
+    const struct {
+        HttpServerType chosen;
+        bool namesSettings;
+    } cases[] = {
+        {HttpServerType::BuiltInPhp, false}, {HttpServerType::Apache, true}, {HttpServerType::Custom, true}};
+    for (const auto& c : cases) {
+        const QString note = debugRunReadyNote(QStringLiteral("a.php"), c.chosen, 9123);
+        EXPECT_TRUE(note.startsWith(QStringLiteral("Debugowanie strony a.php"))) << note.toStdString();
+        EXPECT_EQ(note.contains(QStringLiteral("xdebug.client_port=9123")), c.namesSettings) << int(c.chosen);
+        EXPECT_EQ(note.contains(QStringLiteral("XDEBUG_TRIGGER=wertan")), c.namesSettings) << int(c.chosen);
+    }
+}
+
 TEST(DebugLaunch, XdebugFoundInTheModuleList) {
     const struct {
         const char* output;

@@ -128,8 +128,10 @@ DebuggerWiring::DebuggerWiring(MainWindow& main)
     connect(launcher_, &DebugLauncher::failed, this, &DebuggerWiring::note);
     connect(launcher_, &DebugLauncher::note, this, &DebuggerWiring::note);
     connect(launcher_, &DebugLauncher::ready, this, [this](const QUrl& address) {
-        note(QStringLiteral("Debugowanie strony %1: strona zatrzyma się w pierwszym punkcie przerwania.")
-                 .arg(fileName(runPage_)));
+        const ServerControl* servers = main_.parts().servers;
+        note(debugRunReadyNote(fileName(runPage_),
+                               servers ? servers->http().type : HttpServerType::BuiltInPhp,
+                               session_->port()));
         if (BrowserWiring* browser = main_.parts().browser) loadDebugPage(*browser, address.toString());
     });
     if (ProjectWindows* projects = main.parts().projects)
