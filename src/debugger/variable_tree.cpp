@@ -69,6 +69,15 @@ VariableTreeModel::VariableTreeModel(QObject* parent) : QAbstractItemModel(paren
 
 VariableTreeModel::~VariableTreeModel() = default;
 
+namespace {
+// The built-in server's router runs each page in the global scope. Its own variable is unset before
+// the page runs, yet the engine still lists it (as uninitialized) among the page's globals: it is
+// not the user's, so it is not shown.
+bool isServerRouterVariable(const QString& name) {
+    return name.startsWith(QLatin1String("$wertan_router_"));
+}
+} // namespace
+
 void VariableTreeModel::setSession(DebugSession* session) {
     session_ = session;
     clear();
@@ -126,6 +135,7 @@ void VariableTreeModel::loadScope(Node* scope) {
         scope->loading = false;
         scope->loaded = true;
         QList<DbgpProperty> vars = r.response.properties;
+        vars.removeIf([](const DbgpProperty& p) { return isServerRouterVariable(p.name); });
         if (!vars.isEmpty()) {
             const QModelIndex parent = scope == root_.get() ? QModelIndex() : indexOf(scope);
             beginInsertRows(parent, 0, int(vars.size()) - 1);

@@ -51,6 +51,10 @@ TEST_F(DebuggerPanelsModel, VariableTreeReadsNodesWhenOpenedAPageAtATime) {
     ASSERT_TRUE(sum.isValid());
     EXPECT_EQ(shown(sum), QStringLiteral("20"));
     EXPECT_EQ(shown(sum, VariableTreeModel::TypeColumn), QStringLiteral("int"));
+    // The built-in server's router runs the page in the global scope; its variable is not the page's.
+    for (int row = 0; row < tree.rowCount(); ++row)
+        EXPECT_FALSE(tree.data(tree.index(row, 0)).toString().startsWith(QStringLiteral("$wertan_router_")))
+            << tree.data(tree.index(row, 0)).toString().toStdString();
 
     const QModelIndex big = tree.find(QStringLiteral("$big"));
     EXPECT_EQ(shown(big), QStringLiteral("array(100000)"));
