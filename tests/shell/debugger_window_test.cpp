@@ -280,6 +280,29 @@ TEST_F(DebuggerWindow, ProblemsOfARunAreToldInThePanel) {
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty());
 }
 
+// "Debuguj stronę..." runs a page chosen on the disk, not open in the editor, and stops at its
+// breakpoint; a choice of nothing starts nothing.
+TEST_F(DebuggerWindow, APageChosenOnTheDiskRunsUnderTheDebugger) {
+    if (!phpHasXdebug()) GTEST_SKIP() << "php with Xdebug (php-xdebug) is not installed";
+    showWindow();
+    prompts.queueCancel();
+    window->commands().trigger(cmd::DebugChoosePage);
+    EXPECT_EQ(debugger().session().state(), DebugSession::State::Off);
+
+    debugger().breakpoints().set(page, kLoopBody);
+    prompts.queueFiles({page});
+    window->commands().trigger(cmd::DebugChoosePage);
+    EXPECT_EQ(prompts.asked().back().fileRequest.directory, root);
+    ASSERT_TRUE(waitFor([&] { return debugger().session().isAtBreak() && !variableValue("$i").isEmpty(); }))
+        << debugger().lastMessage().toStdString();
+    EXPECT_EQ(variableValue("$i"), QStringLiteral("0"));
+    // The stop opens the page in the editor at its line.
+    ASSERT_NE(ws().activeEditor(), nullptr);
+    EXPECT_EQ(ws().activeEditor()->executionLine(), kLoopBody - 1);
+    press(Qt::Key_F5, Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([&] { return !debugger().session().isAtBreak(); }));
+}
+
 } // namespace
 } // namespace wertan::test
 

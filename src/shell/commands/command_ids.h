@@ -186,6 +186,7 @@ inline constexpr CommandId PreviewDocument{"MenuPop_BrosDocument"};
 inline constexpr CommandId PreviewNothing{"MenuPop_NoBros"};
 // The step debugger (commands of this program, stored under these names).
 inline constexpr CommandId DebugStart{"MenuDebug_Start"};
+inline constexpr CommandId DebugChoosePage{"MenuDebug_ChoosePage"};
 inline constexpr CommandId DebugStepOver{"MenuDebug_StepOver"};
 inline constexpr CommandId DebugStepInto{"MenuDebug_StepInto"};
 inline constexpr CommandId DebugStepOut{"MenuDebug_StepOut"};

@@ -231,6 +231,8 @@ const CommandEntry kCommands[] = {
     menu(None, Debug, "&Debugowanie", "Uruchamianie strony krok po kroku, z punktami przerwania."),
     item(Debug, cmd::DebugStart, "&Debuguj / kontynuuj",
          "Debuguj|Uruchamia aktywną stronę z debugerem; gdy jest zatrzymana, wykonuje ją dalej.", "F5"),
+    item(Debug, cmd::DebugChoosePage, "Debuguj &stronę...",
+         "Uruchamia z debugerem stronę wybraną z dysku (nie musi być otwarta w edytorze)."),
     item(Debug, cmd::DebugStepOver, "Krok &nad", "Wykonuje wiersz, nie wchodząc do wywoływanych funkcji.",
          "F10"),
     item(Debug, cmd::DebugStepInto, "Krok do ś&rodka", "Wykonuje wiersz, wchodząc do wywoływanej funkcji.",

@@ -190,6 +190,7 @@ void DebuggerWiring::buildPanels() {
 void DebuggerWiring::registerCommands() {
     CommandRegistry& commands = main_.commands();
     commands.setHandler(cmd::DebugStart, [this] { startOrContinue(); });
+    commands.setHandler(cmd::DebugChoosePage, [this] { chooseAndStart(); });
     commands.setHandler(cmd::DebugStepOver, [this] { step(&DebugSession::stepOver); });
     commands.setHandler(cmd::DebugStepInto, [this] { step(&DebugSession::stepInto); });
     commands.setHandler(cmd::DebugStepOut, [this] { step(&DebugSession::stepOut); });
@@ -382,6 +383,33 @@ void DebuggerWiring::startOrContinue() {
     }
     // The page runs as the editor shows it: its text is written first (a failed write said why).
     if (!main_.workspace().writeActiveForPreview()) return;
+    startPage(path);
+}
+
+void DebuggerWiring::chooseAndStart() {
+    const DebugSession::State state = session_->state();
+    if (state != DebugSession::State::Off && state != DebugSession::State::Listening) {
+        note(QStringLiteral("Strona jest już wykonywana pod debugerem; zakończ ją (Shift+F5), aby uruchomić "
+                            "inną."));
+        return;
+    }
+    FileDialogRequest request;
+    request.filter = QStringLiteral("Strony PHP (*.php *.php3 *.php4 *.phtml *.inc);;Wszystkie pliki (*)");
+    request.directory = main_.settings().documentRoot;
+    const QStringList chosen = main_.services().prompts.openFiles(request);
+    if (chosen.isEmpty()) return;
+    const QString path = QFileInfo(chosen.first()).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        note(QStringLiteral("Nie ma takiej strony: %1").arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    // A page open in the editor runs as the editor shows it.
+    DocumentPage* active = main_.workspace().activePage();
+    if (active && pathOf(active->document()) == path && !main_.workspace().writeActiveForPreview()) return;
+    startPage(path);
+}
+
+void DebuggerWiring::startPage(const QString& path) {
     QString projectDir;
     if (const ProjectWindows* projects = main_.parts().projects; projects && projects->project().isOpen())
         projectDir = projects->project().state().projectDir;

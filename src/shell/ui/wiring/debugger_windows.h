@@ -73,6 +73,9 @@ private:
     void askCondition(CodeEditor* editor, int line);
     void marginMenu(CodeEditor* editor, int line, const QPoint& at);
     void startOrContinue();
+    // Asks for a page on the disk and runs it under the debugger.
+    void chooseAndStart();
+    void startPage(const QString& path);
     void step(bool (DebugSession::*how)());
     void runToCaret();
     void onBreak(const QString& path, int line, const QString& reason);
