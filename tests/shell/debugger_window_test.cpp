@@ -325,6 +325,9 @@ TEST_F(DebuggerWindow, AFrameOfTheStackShowsItsPlaceAndVariables) {
     QTreeWidget* stack = debugger().stackPanel()->list();
     ASSERT_GE(stack->topLevelItemCount(), 2);
     EXPECT_EQ(stack->topLevelItem(0)->text(0), QStringLiteral("Koszyk->dodaj"));
+    // The page's frames only: the built-in server's router that runs the page is left out.
+    for (int i = 0; i < stack->topLevelItemCount(); ++i)
+        EXPECT_NE(stack->topLevelItem(i)->text(1), QStringLiteral("router.php"));
     // The caller's frame chosen with the keys in the list.
     stack->setFocus();
     press(Qt::Key_Down);

@@ -448,7 +448,13 @@ void DebuggerWiring::runToCaret() {
 
 void DebuggerWiring::onBreak(const QString& path, int line, const QString& reason) {
     showPlace(path, line);
-    stackPanel_->setFrames(session_->stackFrames());
+    // The outermost frame is the built-in server's router, which runs the page: not the user's code.
+    QList<DbgpStackFrame> frames = session_->stackFrames();
+    const QString router =
+        QFileInfo(main_.services().paths.file(programfiles::kServerRouter)).canonicalFilePath();
+    while (!frames.isEmpty() && QFileInfo(frames.last().filePath).canonicalFilePath() == router)
+        frames.removeLast();
+    stackPanel_->setFrames(frames);
     variables_->load(0);
     watches_->refresh();
     note(reason.isEmpty()
