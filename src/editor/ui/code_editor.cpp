@@ -2,6 +2,7 @@
 
 #include "editor/ui/colouring_component.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_accessible.h"
 #include "editor/ui/editor_text_buffer.h"
 #include "editor/ui/lexer_adapter.h"
 #include "text/win1250.h"
@@ -107,13 +108,14 @@ bool isBracket(int ch) {
            ch == '>';
 }
 
-// The control's accessibility support counts the characters from the start of the text to the caret
-// whenever the view changes, and to the place of every insertion and deletion, whether or not
-// assistive technology is listening: far into a large document every scroll and keystroke would
-// pay for the whole text before it. While accessibility is off, a page editor is described as a
-// plain editable widget and the control announces only the changes about to happen (which the
-// editor needs), not the changes made; when accessibility comes on, the descriptions made so far are
-// dropped and every editor announces every change again, as the control's own text interface needs.
+// The control's own accessibility support counts the characters from the start of the text to the
+// caret whenever the view changes, and to the place of every insertion and deletion it is told of:
+// far into a large document every scroll and keystroke would pay for the whole text before it. The
+// control is never told of changes made (only of those about to happen, which the editor needs);
+// while accessibility is off, a page editor is described as a plain editable widget, and while it
+// is on, by EditorAccessible, which answers in pieces, an EditorAccessibilityReporter announcing
+// each edit with only its own text. When accessibility comes on, the descriptions made so far are
+// dropped.
 class EditorAccessibility : public QAccessible::ActivationObserver {
 public:
     EditorAccessibility() {
@@ -143,7 +145,8 @@ public:
 private:
     static QAccessibleInterface* describe(const QString&, QObject* object) {
         auto* editor = qobject_cast<CodeEditor*>(object);
-        if (!editor || active_) return nullptr;
+        if (!editor) return nullptr;
+        if (active_) return new EditorAccessible(editor);
         return new QAccessibleWidget(editor, QAccessible::EditableText);
     }
     static inline bool active_ = false;
@@ -315,9 +318,17 @@ void CodeEditor::loadUtf8(std::string_view utf8) {
 }
 
 void CodeEditor::announceAllChanges(bool all) {
-    announcingAll_ = all;
+    // The control is never told of changes made: its own announcements cost the text before each
+    // change. Assistive technology hears of them from the reporter.
+    announcingAll_ = false;
     announcedLines_ = SendScintilla(SCI_GETLINECOUNT);
     applyChangeMask();
+    if (!all) {
+        delete accessibilityReporter_;
+        accessibilityReporter_ = nullptr;
+    } else if (!accessibilityReporter_) {
+        accessibilityReporter_ = new EditorAccessibilityReporter(this);
+    }
 }
 
 void CodeEditor::setReportsEdits(bool report) {
