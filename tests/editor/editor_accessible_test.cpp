@@ -78,6 +78,8 @@ protected:
 TEST_F(EditorAccessibleTest, KeepsItsNameAndOffersItsText) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(page.editor);
     ASSERT_NE(iface, nullptr);
+    // The editor's own description, not the control's (which counts the text from its start).
+    EXPECT_NE(dynamic_cast<EditorAccessible*>(iface), nullptr);
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Edytor: index.php"));
     EXPECT_EQ(iface->role(), QAccessible::EditableText);
     EXPECT_TRUE(iface->state().multiLine);

@@ -165,8 +165,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     connect(&changeAnnouncer_, &QTimer::timeout, this, &CodeEditor::announceChanges);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length) {
-                if (!announcingAll_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
-                    changeAnnouncer_.start();
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) changeAnnouncer_.start();
                 // Edits are reported from the notices before them, which the control sends whatever
                 // the mask (the notices after an edit cost an accessibility update each). The notice
                 // before an insertion carries no text: the inserted bytes are read once they are in,
@@ -320,7 +319,6 @@ void CodeEditor::loadUtf8(std::string_view utf8) {
 void CodeEditor::announceAllChanges(bool all) {
     // The control is never told of changes made: its own announcements cost the text before each
     // change. Assistive technology hears of them from the reporter.
-    announcingAll_ = false;
     announcedLines_ = SendScintilla(SCI_GETLINECOUNT);
     applyChangeMask();
     if (!all) {
@@ -356,8 +354,7 @@ void CodeEditor::applyChangeMask() {
     // times a keystroke's own cost).
     const long quiet = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
                        (lexer_->wantsChangesMade() ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  static_cast<unsigned long>(announcingAll_ ? long(SC_MODEVENTMASKALL) : quiet));
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(quiet));
 }
 
 void CodeEditor::announceChanges() {

@@ -306,7 +306,6 @@ private:
     int lastLine_ = 0, lastColumn_ = 0;
     std::optional<VirtualPosition> gotoTarget_;
     std::optional<std::pair<long, long>> caretLineMarked_; // start and length
-    bool announcingAll_ = false;
     // Announces the edits to assistive technology while accessibility is on.
     EditorAccessibilityReporter* accessibilityReporter_ = nullptr;
     bool reportsEdits_ = false;
