@@ -256,6 +256,9 @@ void CodeEditor::showText(const EditorTextBuffer& text) {
     setDocument(text.sharedDocument());
     // The text keeps its own code page; the editor reads it as UTF-8 like every other.
     setUtf8(true);
+    // Assistive technology's offsets need the text's line index; it is made now rather than inside
+    // the first edit's notice.
+    if (accessibilityReporter_) EditorOffsets{this};
     announcedLines_ = SendScintilla(SCI_GETLINECOUNT);
     lexer_->invalidate();
 }

@@ -291,6 +291,8 @@ EditorAccessibilityReporter::EditorAccessibilityReporter(QsciScintillaBase* edit
     connect(editor, &QsciScintillaBase::SCN_UPDATEUI, this, &EditorAccessibilityReporter::noteUpdate);
     lastCaret_ = editor->SendScintilla(Base::SCI_GETCURRENTPOS);
     lastAnchor_ = editor->SendScintilla(Base::SCI_GETANCHOR);
+    // The line index is made now rather than inside the first edit's notice.
+    EditorOffsets{editor};
 }
 
 void EditorAccessibilityReporter::noteChange(int type, long position, long length) {
