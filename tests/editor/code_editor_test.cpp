@@ -65,7 +65,8 @@ TEST(CodeEditor, ALoadedTextIsAnnouncedOnceAndTheGutterFitsItsLines) {
 }
 
 TEST(CodeEditor, DescribedAsAPlainEditorUntilAccessibilityComesOn) {
-    // Which changes the control announces: all of them, or only those about to happen.
+    // Whether the control is told of changes made (its own announcements of them count the text
+    // before each change); it never is, accessibility on or off.
     const auto announcesChangesMade = [](CodeEditor* editor) {
         return (editor->SendScintilla(QsciScintillaBase::SCI_GETMODEVENTMASK) &
                 QsciScintillaBase::SC_MOD_INSERTTEXT) != 0;
@@ -77,17 +78,17 @@ TEST(CodeEditor, DescribedAsAPlainEditorUntilAccessibilityComesOn) {
     EXPECT_EQ(plain->role(), QAccessible::EditableText);
     EXPECT_EQ(plain->textInterface(), nullptr);
     EXPECT_FALSE(announcesChangesMade(page.editor));
-    // Assistive technology starts: the page offers its text and announces every change.
+    // Assistive technology starts: the page offers its text; the editor announces the changes.
     QAccessible::setActive(true);
     QAccessibleInterface* full = QAccessible::queryAccessibleInterface(page.editor);
     ASSERT_NE(full, nullptr);
     EXPECT_NE(full->textInterface(), nullptr);
-    EXPECT_TRUE(announcesChangesMade(page.editor));
+    EXPECT_FALSE(announcesChangesMade(page.editor));
     test::EditorWindow later;
     QAccessibleInterface* laterFull = QAccessible::queryAccessibleInterface(later.editor);
     ASSERT_NE(laterFull, nullptr);
     EXPECT_NE(laterFull->textInterface(), nullptr);
-    EXPECT_TRUE(announcesChangesMade(later.editor));
+    EXPECT_FALSE(announcesChangesMade(later.editor));
     // The text signals come once per change either way.
     QSignalSpy texts(later.editor, &QsciScintilla::textChanged);
     later.editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "x");

@@ -2,6 +2,7 @@
 
 #include "editor/ui/colouring_component.h"
 #include "editor/ui/colours.h"
+#include "editor/ui/editor_accessible.h"
 #include "editor/ui/editor_text_buffer.h"
 #include "editor/ui/lexer_adapter.h"
 #include "text/win1250.h"
@@ -107,13 +108,14 @@ bool isBracket(int ch) {
            ch == '>';
 }
 
-// The control's accessibility support counts the characters from the start of the text to the caret
-// whenever the view changes, and to the place of every insertion and deletion, whether or not
-// assistive technology is listening: far into a large document every scroll and keystroke would
-// pay for the whole text before it. While accessibility is off, a page editor is described as a
-// plain editable widget and the control announces only the changes about to happen (which the
-// editor needs), not the changes made; when accessibility comes on, the descriptions made so far are
-// dropped and every editor announces every change again, as the control's own text interface needs.
+// The control's own accessibility support counts the characters from the start of the text to the
+// caret whenever the view changes, and to the place of every insertion and deletion it is told of:
+// far into a large document every scroll and keystroke would pay for the whole text before it. The
+// control is never told of changes made (only of those about to happen, which the editor needs);
+// while accessibility is off, a page editor is described as a plain editable widget, and while it
+// is on, by EditorAccessible, which answers in pieces, an EditorAccessibilityReporter announcing
+// each edit with only its own text. When accessibility comes on, the descriptions made so far are
+// dropped.
 class EditorAccessibility : public QAccessible::ActivationObserver {
 public:
     EditorAccessibility() {
@@ -143,7 +145,8 @@ public:
 private:
     static QAccessibleInterface* describe(const QString&, QObject* object) {
         auto* editor = qobject_cast<CodeEditor*>(object);
-        if (!editor || active_) return nullptr;
+        if (!editor) return nullptr;
+        if (active_) return new EditorAccessible(editor);
         return new QAccessibleWidget(editor, QAccessible::EditableText);
     }
     static inline bool active_ = false;
@@ -162,8 +165,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent), lexer_(new Lexe
     connect(&changeAnnouncer_, &QTimer::timeout, this, &CodeEditor::announceChanges);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length) {
-                if (!announcingAll_ && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
-                    changeAnnouncer_.start();
+                if (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) changeAnnouncer_.start();
                 // Edits are reported from the notices before them, which the control sends whatever
                 // the mask (the notices after an edit cost an accessibility update each). The notice
                 // before an insertion carries no text: the inserted bytes are read once they are in,
@@ -254,6 +256,9 @@ void CodeEditor::showText(const EditorTextBuffer& text) {
     setDocument(text.sharedDocument());
     // The text keeps its own code page; the editor reads it as UTF-8 like every other.
     setUtf8(true);
+    // Assistive technology's offsets need the text's line index; it is made now rather than inside
+    // the first edit's notice.
+    if (accessibilityReporter_) EditorOffsets{this};
     announcedLines_ = SendScintilla(SCI_GETLINECOUNT);
     lexer_->invalidate();
 }
@@ -315,9 +320,16 @@ void CodeEditor::loadUtf8(std::string_view utf8) {
 }
 
 void CodeEditor::announceAllChanges(bool all) {
-    announcingAll_ = all;
+    // The control is never told of changes made: its own announcements cost the text before each
+    // change. Assistive technology hears of them from the reporter.
     announcedLines_ = SendScintilla(SCI_GETLINECOUNT);
     applyChangeMask();
+    if (!all) {
+        delete accessibilityReporter_;
+        accessibilityReporter_ = nullptr;
+    } else if (!accessibilityReporter_) {
+        accessibilityReporter_ = new EditorAccessibilityReporter(this);
+    }
 }
 
 void CodeEditor::setReportsEdits(bool report) {
@@ -345,8 +357,7 @@ void CodeEditor::applyChangeMask() {
     // times a keystroke's own cost).
     const long quiet = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE |
                        (lexer_->wantsChangesMade() ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0);
-    SendScintilla(SCI_SETMODEVENTMASK,
-                  static_cast<unsigned long>(announcingAll_ ? long(SC_MODEVENTMASKALL) : quiet));
+    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(quiet));
 }
 
 void CodeEditor::announceChanges() {

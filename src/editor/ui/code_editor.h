@@ -21,6 +21,7 @@ class QMenu;
 namespace wertan {
 
 class ColouringComponent;
+class EditorAccessibilityReporter;
 class EditorTextBuffer;
 class LexerAdapter;
 
@@ -198,10 +199,11 @@ public:
     // Whether the caret is drawn by the editor itself (shapes the control has no caret for).
     bool drawsOwnCaret() const;
 
-    // Whether the control announces every change as it is made (for accessibility; each
-    // announcement counts the text before the change) or only the changes about to happen, the
-    // editor announcing textChanged and linesChanged itself once the events of the moment are
-    // handled. Every editor follows whether accessibility is on.
+    // Whether each edit is announced to assistive technology (with only the text it inserted or
+    // removed). The control announces only the changes about to happen either way (its own
+    // announcements of changes made count the text before each change); the editor announces
+    // textChanged and linesChanged itself once the events of the moment are handled. Every editor
+    // follows whether accessibility is on.
     void announceAllChanges(bool all);
     // Whether every change of the text is reported by `textEdited` (a recovery journal listens).
     void setReportsEdits(bool report);
@@ -304,7 +306,8 @@ private:
     int lastLine_ = 0, lastColumn_ = 0;
     std::optional<VirtualPosition> gotoTarget_;
     std::optional<std::pair<long, long>> caretLineMarked_; // start and length
-    bool announcingAll_ = true;
+    // Announces the edits to assistive technology while accessibility is on.
+    EditorAccessibilityReporter* accessibilityReporter_ = nullptr;
     bool reportsEdits_ = false;
     std::optional<std::pair<long, long>> unreadInsertion_; // position and length
     QTimer editReporter_;
