@@ -7,6 +7,9 @@
 // a ratio to the 100 KB document's figure, the journal's share (on - off), the CPU of opening, and
 // the journal's size on the disk after the first batch.
 //
+// Second, the editor's own first edit with the journal off: letters, and letters and new lines by
+// turns, at the end of a document just opened, and the CPU spent after the last key.
+//
 // Then the 50 MB figures: a keystroke (a key press through the editor and the events of the moment,
 // the journal's timer among them) with the journal on, off, and off with the editor reporting its
 // edits all the same; the snapshot of an untitled 50 MB text; the disk writes per second of typing
@@ -25,9 +28,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -188,6 +193,73 @@ void sizeTable(int repetitions) {
     }
 }
 
+// The editor's own first edit after opening, the journal off: 20 keystrokes at the end of a
+// document just opened (letters; then letters and new lines by turns) and 20 more of each, the CPU
+// the process still spends after the last key of the first batch (the event loop run for half a
+// second: in the first 50 ms, and after them), and 20 letters at the start of a document just opened.
+void firstEditTable(int repetitions) {
+    const std::pair<const char*, std::size_t> sizes[] = {
+        {"100 KB", 100u << 10}, {"10 MB", 10u << 20}, {"50 MB", 50u << 20}, {"100 MB", 100u << 20}};
+    constexpr int kKeys = 20;
+    std::printf("\nThe editor's first edit, journal off, %d keystrokes a batch, median of %d (CPU of the "
+                "process, ms)\n",
+                kKeys, repetitions);
+    std::printf("%-7s | %8s %8s %9s %9s | %10s %10s | %8s %8s | %8s\n", "size", "1st/key", "2nd/key",
+                "1st/key", "2nd/key", "after 1st:", "after 1st:", "1st/key", "1st/key", "1st/key");
+    std::printf("%-7s | %8s %8s %9s %9s | %10s %10s | %8s %8s | %8s\n", "", "letters", "letters", "new lines",
+                "new lines", "<= 50 ms", "50-500 ms", "/100 KB", "nl/100KB", "at start");
+    const auto typeBatch = [](Page& page, bool newLines) {
+        const double before = cpuMs();
+        for (int i = 0; i < kKeys; ++i) {
+            QTest::keyClick(&page.editor, newLines && i % 2 == 0 ? Qt::Key_Return : Qt::Key_A);
+            QApplication::processEvents();
+        }
+        return (cpuMs() - before) / kKeys;
+    };
+    // The CPU spent while the event loop runs from now until `untilMs` have passed since `since`.
+    const auto idleCpu = [](const QElapsedTimer& since, qint64 untilMs) {
+        const double before = cpuMs();
+        QEventLoop loop;
+        QTimer::singleShot(int(std::max<qint64>(0, untilMs - since.elapsed())), &loop, &QEventLoop::quit);
+        loop.exec();
+        return cpuMs() - before;
+    };
+    double lettersReference = 0, newLinesReference = 0;
+    for (const auto& [name, bytes] : sizes) {
+        const QString file = pageFile(bytes);
+        std::vector<double> columns[7];
+        for (int r = 0; r < repetitions; ++r) {
+            for (const bool newLines : {false, true}) {
+                Page page(file, false);
+                page.settle();
+                page.caretToEnd();
+                columns[newLines ? 2 : 0].push_back(typeBatch(page, newLines));
+                if (!newLines) {
+                    QElapsedTimer lastKey;
+                    lastKey.start();
+                    columns[4].push_back(idleCpu(lastKey, 50));
+                    columns[5].push_back(idleCpu(lastKey, 500));
+                }
+                columns[newLines ? 3 : 1].push_back(typeBatch(page, newLines));
+            }
+            Page page(file, false);
+            page.settle();
+            page.editor.selectBytes(0, 0);
+            columns[6].push_back(typeBatch(page, false));
+        }
+        double m[7];
+        for (int c = 0; c < 7; ++c)
+            m[c] = median(columns[c]);
+        if (lettersReference == 0) {
+            lettersReference = m[0];
+            newLinesReference = m[2];
+        }
+        std::printf("%-7s | %8.2f %8.2f %9.2f %9.2f | %10.2f %10.2f | %8.2f %8.2f | %8.2f\n", name, m[0],
+                    m[1], m[2], m[3], m[4], m[5], m[0] / lettersReference, m[2] / newLinesReference, m[6]);
+        std::fflush(stdout);
+    }
+}
+
 void Keystroke(benchmark::State& state) {
     // 0: no journal; 1: journalled; 2: no journal, the editor reporting its edits all the same.
     Page page(pageFile(50u << 20), state.range(0) == 1);
@@ -295,7 +367,10 @@ int main(int argc, char** argv) {
         else
             rest.push_back(argv[i]);
     }
-    if (repetitions > 0) sizeTable(repetitions);
+    if (repetitions > 0) {
+        sizeTable(repetitions);
+        firstEditTable(repetitions);
+    }
     if (tableOnly) return 0;
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());

@@ -260,6 +260,7 @@ void CodeEditor::showText(const EditorTextBuffer& text) {
     // the first edit's notice.
     if (accessibilityReporter_) EditorOffsets{this};
     announcedLines_ = SendScintilla(SCI_GETLINECOUNT);
+    gutterTextsFor_.reset();
     lexer_->invalidate();
 }
 
@@ -303,9 +304,7 @@ void CodeEditor::loadUtf8(std::string_view utf8) {
     // the load of a large text (it is converted on the way). A whole new text is announced once,
     // after it is in: the colouring starts anew and the gutter fits the line count.
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
-    SendScintilla(SCI_CLEARALL);
-    // Appending by length keeps NUL bytes, which a C-string call would cut off.
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    loadControlText(*this, utf8);
     applyChangeMask();
     lexer_->invalidate();
     lexer_->colourView();
@@ -576,10 +575,12 @@ void CodeEditor::updateGutter() {
         }
     }
     SendScintilla(SCI_SETMARGINWIDTHN, u(kNumberMargin), long(numberWidth));
-    if (!plainNumbers) {
+    if (plainNumbers) return;
+    if (gutterTextsFor_ != g) {
         SendScintilla(SCI_MARGINTEXTCLEARALL);
-        updateGutterTexts();
+        gutterTextsFor_ = g;
     }
+    updateGutterTexts();
 }
 
 // Numbers with leading zeros or counted from zero are margin texts; only the lines on screen get one,

@@ -312,6 +312,10 @@ private:
     std::optional<std::pair<long, long>> unreadInsertion_; // position and length
     QTimer editReporter_;
     long announcedLines_ = 1;
+    // The gutter options the per-line number texts were last cleared for: the texts move with
+    // their lines, so only a change of the numbering needs all of them cleared (which costs in
+    // proportion to the line count, not to the lines on screen).
+    std::optional<GutterOptions> gutterTextsFor_;
     QTimer changeAnnouncer_;
     // The caret the editor draws itself, blinking.
     QTimer caretBlink_;

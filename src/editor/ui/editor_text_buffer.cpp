@@ -15,6 +15,17 @@ unsigned long u(long v) {
 
 } // namespace
 
+void loadControlText(QsciScintillaBase& control, std::string_view utf8) {
+    control.SendScintilla(Base::SCI_CLEARALL);
+    // The room for typing: enough for a long session of it; a paste larger than that grows the
+    // buffer as any insertion without room does.
+    const long size = long(utf8.size());
+    const long room = std::clamp(size / 16, 4096L, 1L << 20);
+    control.SendScintilla(Base::SCI_ALLOCATE, u(size + room));
+    // Appending by length keeps NUL bytes, which a C-string call would cut off.
+    control.SendScintilla(Base::SCI_APPENDTEXT, u(size), utf8.data());
+}
+
 EditorTextBuffer::EditorTextBuffer() : holder_(std::make_unique<QsciScintilla>()) {
     holder_->setObjectName(QStringLiteral("documentTextHolder"));
     holder_->setAccessibleName(QStringLiteral("Tekst dokumentu"));
@@ -71,9 +82,7 @@ void EditorTextBuffer::replace(long start, long length, std::string_view utf8) {
 void EditorTextBuffer::reset(std::string_view utf8) {
     const bool collecting = holder_->SendScintilla(Base::SCI_GETUNDOCOLLECTION) != 0;
     holder_->SendScintilla(Base::SCI_SETUNDOCOLLECTION, 0UL);
-    holder_->SendScintilla(Base::SCI_CLEARALL);
-    // Appending by length keeps NUL bytes, which a C-string call would cut off.
-    holder_->SendScintilla(Base::SCI_APPENDTEXT, u(long(utf8.size())), utf8.data());
+    loadControlText(*holder_, utf8);
     holder_->SendScintilla(Base::SCI_SETUNDOCOLLECTION, u(collecting));
     holder_->SendScintilla(Base::SCI_EMPTYUNDOBUFFER);
 }

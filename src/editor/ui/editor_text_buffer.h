@@ -10,8 +10,15 @@
 #include <memory>
 
 class QsciScintilla;
+class QsciScintillaBase;
 
 namespace wertan {
+
+// Puts `utf8` in place of the control's whole text. The control's buffer is made a little larger
+// than the text first, so the room for typing lies after the text's end: otherwise the first
+// insertion after a load finds no room and copies the whole text (and its styles) into a larger
+// buffer, about 150 ms at 100 MB. The bytes are the text's, NULs included.
+void loadControlText(QsciScintillaBase& control, std::string_view utf8);
 
 class EditorTextBuffer : public TextBuffer {
 public:
