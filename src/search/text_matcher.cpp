@@ -1,6 +1,7 @@
 #include "search/text_matcher.h"
 
 #include "text/text_format.h"
+#include "text/utf8_case.h"
 #include "text/win1250.h"
 
 #include <QChar>
@@ -34,46 +35,6 @@ constexpr std::string_view kCommonBytes = " \n\tetaoinsrlcdhupm$();=>-'\",._fgyb
 int commonness(unsigned char b) {
     const std::size_t at = kCommonBytes.find(char(lowerAscii(b)));
     return at == std::string_view::npos ? -1 : int(kCommonBytes.size() - at);
-}
-
-// The length of the UTF-8 sequence at `at` and its code point; 0 when the bytes there are no UTF-8.
-std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t* code) {
-    const auto b = static_cast<unsigned char>(text[at]);
-    if (b < 0x80) {
-        *code = b;
-        return 1;
-    }
-    const std::size_t length = b >= 0xF0 && b <= 0xF4  ? 4
-                               : b >= 0xE0 && b < 0xF0 ? 3
-                               : b >= 0xC2 && b < 0xE0 ? 2
-                                                       : 0;
-    if (length == 0 || at + length > text.size()) return 0;
-    char32_t c = b & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    *code = c;
-    return length;
-}
-
-void appendUtf8(char32_t c, std::string* out) {
-    if (c < 0x80) {
-        out->push_back(char(c));
-    } else if (c < 0x800) {
-        out->push_back(char(0xC0 | (c >> 6)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out->push_back(char(0xE0 | (c >> 12)));
-        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out->push_back(char(0xF0 | (c >> 18)));
-        out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    }
 }
 
 // A UTF-8 text as a QString, with the byte offset of every UTF-16 position (one more at the end), so
@@ -185,23 +146,7 @@ bool isWholeWordAt(std::string_view text, std::size_t start, std::size_t end) {
 }
 
 std::string foldCase(std::string_view utf8) {
-    std::string folded;
-    folded.reserve(utf8.size());
-    for (std::size_t at = 0; at < utf8.size();) {
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8(utf8, at, &code);
-        if (length == 0) {
-            folded.push_back(char(lowerAscii(static_cast<unsigned char>(utf8[at]))));
-            ++at;
-            continue;
-        }
-        const std::size_t before = folded.size();
-        appendUtf8(QChar::toLower(code), &folded);
-        if (folded.size() - before != length)
-            folded.replace(before, std::string::npos, utf8.substr(at, length));
-        at += length;
-    }
-    return folded;
+    return foldUtf8Case(utf8);
 }
 
 std::optional<TextMatcher> TextMatcher::make(const MatchOptions& options, QString* error) {

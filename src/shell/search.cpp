@@ -1,5 +1,7 @@
 #include "shell/search.h"
 
+#include "text/utf8_case.h"
+
 #include <QChar>
 
 #include <array>
@@ -18,62 +20,6 @@ constexpr std::array<unsigned char, 256> kFold = [] {
 
 unsigned char foldAscii(char c) {
     return kFold[static_cast<unsigned char>(c)];
-}
-
-// The length of the UTF-8 sequence at `at` and its code point; 0 when the bytes there are no UTF-8.
-std::size_t decodeUtf8(std::string_view text, std::size_t at, char32_t* code) {
-    const auto b = static_cast<unsigned char>(text[at]);
-    std::size_t length = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
-    if (b >= 0xF5 || length == 0 || at + length > text.size()) return 0;
-    char32_t c = b & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (next & 0x3F);
-    }
-    *code = c;
-    return length;
-}
-
-void appendUtf8(char32_t c, std::string* out) {
-    if (c < 0x80) {
-        out->push_back(char(c));
-    } else if (c < 0x800) {
-        out->push_back(char(0xC0 | (c >> 6)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out->push_back(char(0xE0 | (c >> 12)));
-        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out->push_back(char(0xF0 | (c >> 18)));
-        out->push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out->push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out->push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-// The text with every letter in lower case, byte for byte as long as the text: a letter whose
-// other case takes another number of bytes, and bytes that are no UTF-8, stay as they are, so
-// offsets into the folded text are offsets into the text.
-std::string foldUtf8(std::string_view text) {
-    std::string folded;
-    folded.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        char32_t code = 0;
-        const std::size_t length = decodeUtf8(text, at, &code);
-        if (length == 0) {
-            folded.push_back(char(foldAscii(text[at])));
-            ++at;
-            continue;
-        }
-        const std::size_t before = folded.size();
-        appendUtf8(QChar::toLower(code), &folded);
-        if (folded.size() - before != length)
-            folded.replace(before, std::string::npos, text.substr(at, length));
-        at += length;
-    }
-    return folded;
 }
 
 bool hasNonAscii(std::string_view text) {
@@ -145,7 +91,7 @@ std::optional<TextRange> findInText(std::string_view text, std::string_view need
         // offset, and whole words are told by the same bytes.
         SearchOptions exact = options;
         exact.matchCase = true;
-        return findInText(foldUtf8(text), foldUtf8(needle), from, exact);
+        return findInText(foldUtf8Case(text), foldUtf8Case(needle), from, exact);
     }
     if (from > text.size()) from = text.size();
     if (options.backwards) {
@@ -176,8 +122,8 @@ ReplaceAllResult replaceAllInText(std::string_view text, std::string_view needle
     std::string_view searched = text;
     std::string_view sought = needle;
     if (!options.matchCase && hasNonAscii(needle)) {
-        foldedText = foldUtf8(text);
-        foldedNeedle = foldUtf8(needle);
+        foldedText = foldUtf8Case(text);
+        foldedNeedle = foldUtf8Case(needle);
         searched = foldedText;
         sought = foldedNeedle;
         forwards.matchCase = true;

@@ -1,5 +1,7 @@
 #include "text/win1250.h"
 
+#include "text/utf8_case.h"
+
 #include <array>
 
 namespace wertan {
@@ -31,23 +33,6 @@ const ReverseTable& reverse() {
     return table;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
 } // namespace
 
 char16_t win1250ToUnicode(unsigned char byte) {
@@ -103,7 +88,7 @@ struct Utf8Table {
     Utf8Table() {
         for (std::size_t i = 0; i < 128; ++i) {
             std::string code;
-            appendUtf8(code, kHigh[i]);
+            appendUtf8(kHigh[i], &code);
             for (std::size_t k = 0; k < code.size(); ++k)
                 codes[i][k] = code[k];
             codes[i][3] = char(code.size());
