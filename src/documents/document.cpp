@@ -109,6 +109,7 @@ void Document::keepChangedWithoutUndo() {
 }
 
 void Document::markSaved() {
+    text_->markSavePoint();
     update([&] {
         textModified_ = false;
         changedWithoutUndo_ = false;

@@ -32,6 +32,9 @@ public:
     virtual void replace(long start, long length, std::string_view utf8) = 0;
     // Replaces the whole text without an undo step (a document being loaded).
     virtual void reset(std::string_view utf8) = 0;
+    // The text as it stands is the saved one: where the text keeps an undo history, undoing back to
+    // here shows it unchanged again.
+    virtual void markSavePoint() {}
 
     // Every change of the text is reported once, after it was made: `removed` bytes at `position`
     // were replaced by `added` bytes. A reset reports the whole text replaced. The document that

@@ -114,18 +114,20 @@ TEST_F(DocumentViews, EveryWayOfOpeningADocumentGivesItsEditorCompletionAndTheKe
 namespace {
 
 // "Zapisz wszystko" saves each changed document where it stands: two local files and one remote
-// document are written with no tab switched, the remote one through the store-back.
+// document are written with no tab switched, the remote one through the store, saved once its
+// server answers.
 TEST_F(DocumentViews, SaveAllWritesEveryChangedDocumentWithoutSwitchingTabs) {
     const QString a = fileIn(QStringLiteral("a.php"), "<?php\n");
     const QString b = fileIn(QStringLiteral("b.php"), "<?php\n");
     const QString working = fileIn(QStringLiteral("praca/c.php"), "<?php\n");
     QStringList stored;
+    std::function<void(bool)> answer;
     FakeRemoteStore store(dir.file(QStringLiteral("praca")),
-                          [&stored](const QString& remotePath, std::function<void(bool)> done) {
+                          [&](const QString& remotePath, std::function<void(bool)> done) {
                               stored << remotePath;
-                              done(true);
+                              answer = std::move(done);
                           });
-    ws().setRemoteStore(&store);
+    ws().store().setRemoteFiles(&store);
     DocumentPage* pages[] = {
         ws().openDocument(a, QStringLiteral(".php")), ws().openDocument(b, QStringLiteral(".php")),
         ws().openDocument(working, QStringLiteral(".php"), QStringLiteral("/www/c.php"), true)};
@@ -141,9 +143,13 @@ TEST_F(DocumentViews, SaveAllWritesEveryChangedDocumentWithoutSwitchingTabs) {
     EXPECT_EQ(ws().activeIndex(), 0);
     for (const QString& file : {a, b, working})
         EXPECT_TRUE(readAll(file).startsWith("// zmiana")) << file.toStdString();
-    EXPECT_EQ(stored, QStringList{QStringLiteral("/www/c.php")});
-    for (DocumentPage* page : pages)
-        EXPECT_FALSE(page->document()->isChanged());
+    ASSERT_EQ(stored, QStringList{QStringLiteral("/www/c.php")});
+    EXPECT_FALSE(pages[0]->document()->isChanged());
+    EXPECT_FALSE(pages[1]->document()->isChanged());
+    EXPECT_TRUE(pages[2]->document()->isChanged()) << "not saved before its server holds it";
+    answer(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pages[2]->document()->isChanged(); }, 5000));
+    EXPECT_EQ(switched.count(), 0);
 }
 
 } // namespace

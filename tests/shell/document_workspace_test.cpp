@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 using namespace wertan;
@@ -260,17 +261,18 @@ TEST_F(Workspace, RemoteSaveWritesTheWorkingCopyAndStoresItBack) {
         stored << remote;
         done(accept);
     });
-    ws().setRemoteStore(&store);
+    ws().store().setRemoteFiles(&store);
     DocumentPage* p =
         ws().openDocument(local, QStringLiteral(".PHP"), QStringLiteral("/www/site/index.php"), true);
     type(QStringLiteral("x"));
     run(cmd::FileSave);
     EXPECT_EQ(readAll(dir.file("index.php")), QByteArray("xabc\r\n"));
+    QTest::qWait(50);
     EXPECT_TRUE(p->isChanged()) << "a failed upload leaves the document changed";
     accept = true;
     run(cmd::FileSave);
     EXPECT_EQ(stored, (QStringList{"/www/site/index.php", "/www/site/index.php"}));
-    EXPECT_FALSE(p->isChanged());
+    EXPECT_TRUE(QTest::qWaitFor([p] { return !p->isChanged(); }, 5000));
     EXPECT_EQ(p->document()->state(), DocumentState::RemoteUnchanged);
 }
 

@@ -391,7 +391,7 @@ TEST_F(MainWindowTest, ClosingAsksAboutChangedDocumentsFirstTabFirst) {
     EXPECT_EQ(questions(), (QStringList{"Plik Bez nazwy został zmieniony. Zapisać teraz?",
                                         "Plik third.php został zmieniony. Zapisać teraz?"}));
     EXPECT_EQ(readAll(third), QByteArray("c3\r\n")) << "saved under its own name";
-    EXPECT_EQ(ws().activeIndex(), 3);
+    EXPECT_EQ(ws().activeIndex(), 1) << "saved where it stands, not brought to the front";
     EXPECT_TRUE(prompts.unexpected().isEmpty());
 }
 

@@ -87,6 +87,11 @@ void EditorTextBuffer::reset(std::string_view utf8) {
     holder_->SendScintilla(Base::SCI_EMPTYUNDOBUFFER);
 }
 
+void EditorTextBuffer::markSavePoint() {
+    // Every view of the document hears that its text is the saved one.
+    holder_->SendScintilla(Base::SCI_SETSAVEPOINT);
+}
+
 QsciDocument EditorTextBuffer::sharedDocument() const {
     return holder_->document();
 }

@@ -32,6 +32,7 @@ public:
     int lineAt(long position) const override;
     void replace(long start, long length, std::string_view utf8) override;
     void reset(std::string_view utf8) override;
+    void markSavePoint() override;
 
     // The component's document, for an editor to show (QsciScintilla::setDocument).
     QsciDocument sharedDocument() const;

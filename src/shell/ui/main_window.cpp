@@ -564,19 +564,18 @@ bool MainWindow::closingCheck() {
     bool cancelled = false;
     bool refused = false; // the user cancelled, or a local save failed
     if (pendingUploads_ == 0) closeAfterUploads_ = true;
-    for (int i = 0; i < workspace_->count(); ++i) {
-        DocumentPage* p = workspace_->page(i);
-        if (!p->isChanged()) continue;
+    for (Document* document : workspace_->documents().documents()) {
+        DocumentPage* p = workspace_->pageOf(document);
+        if (!p || !p->isChanged()) continue;
         switch (services_.prompts.confirm(DocumentWorkspace::changedQuestion(p->document()->caption()),
                                           Buttons::YesNoCancel)) {
         case Answer::Yes:
-            workspace_->activate(i);
             if (p->document()->isRemote()) {
                 // The program waits for the server: it closes once every upload has succeeded; a
                 // failed one keeps it open, so no text is lost.
                 cancelled = true;
                 ++pendingUploads_;
-                workspace_->saveDocument([this](bool saved) {
+                workspace_->saveDocument(p, [this](bool saved) {
                     closeAfterUploads_ = closeAfterUploads_ && saved;
                     if (--pendingUploads_ == 0 && closeAfterUploads_)
                         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -584,7 +583,7 @@ bool MainWindow::closingCheck() {
                 break;
             }
             // A save that was cancelled or failed keeps the program open, so no text is lost.
-            if (!workspace_->saveDocument()) cancelled = refused = true;
+            if (!workspace_->saveDocument(p)) cancelled = refused = true;
             break;
         case Answer::No:
             break;

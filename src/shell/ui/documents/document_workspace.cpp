@@ -3,6 +3,7 @@
 #include "shell/ui/documents/workspace_services.h"
 
 #include "documents/document_manager.h"
+#include "documents/document_store.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_environment.h"
 #include "editor/ui/editor_text_buffer.h"
@@ -51,12 +52,16 @@ const char kNewPhpText[] = "<?php \n \n \n?>";
 DocumentWorkspace::DocumentWorkspace(QTabWidget* tabs, EditorEnvironment& environment,
                                      const CurrentSettings& settings, Prompts& prompts, QObject* parent)
     : QObject(parent), tabs_(tabs), documents_(new DocumentManager(this)), environment_(environment),
-      settings_(settings), prompts_(prompts), documentList_(new QMenu(tabs)) {
+      settings_(settings), prompts_(prompts), store_(new DocumentStore(this)),
+      documentList_(new QMenu(tabs)) {
     // Each document keeps its text in the editor component's document; its editors are views of it.
     documents_->setTextBufferFactory([] { return std::make_unique<EditorTextBuffer>(); });
     documentList_->setObjectName(QStringLiteral("DocumentList"));
     documentList_->setToolTipsVisible(true); // an item's tool tip is its document's path
     connect(tabs_, &QTabWidget::currentChanged, this, &DocumentWorkspace::onCurrentChanged);
+    connect(store_, &DocumentStore::documentWritten, this, [this](Document* document, const QString& path) {
+        if (DocumentPage* p = pageOf(document)) emit documentWritten(p, path);
+    });
     connect(documents_, &DocumentManager::documentAdded, this, &DocumentWorkspace::onDocumentAdded);
     connect(documents_, &DocumentManager::documentRemoved, this, &DocumentWorkspace::onDocumentRemoved);
     connect(documentList_, &QMenu::aboutToShow, this, [this] {
@@ -513,51 +518,61 @@ bool DocumentWorkspace::confirmLargeFile(const QString& path) {
     return prompts_.confirm(question, Buttons::YesNo) == Answer::Yes;
 }
 
-bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool askAboutLostCharacters) {
-    // The text goes back in the document's own encoding with the line ends it holds (a file that
-    // was not edited is written byte for byte as it was read), converted and written in pieces so
-    // that a large document is not copied whole on the way.
-    const std::string_view text = p->editor()->documentUtf8();
-    Document* document = p->document();
-    // Counted once in the document's encoding; counted again only if the user switches to UTF-8.
-    std::optional<DocumentFileBytes> bytes;
-    bytes.emplace(text, document->format().encoding, document->format().byteOrderMark);
-    const std::size_t lost = bytes->unrepresentable();
-    if (lost > 0 && askAboutLostCharacters) {
-        const QString offer =
-            QStringLiteral("Dokument %1 zawiera znaki spoza strony kodowej Windows-1250 (%2).\n\n"
-                           "Zapisać go w kodowaniu UTF-8, które zachowa wszystkie znaki?")
+bool DocumentWorkspace::askAboutLostCharacters(Document* document, std::size_t lost, bool* allowLoss) {
+    const QString offer =
+        QStringLiteral("Dokument %1 zawiera znaki spoza strony kodowej Windows-1250 (%2).\n\n"
+                       "Zapisać go w kodowaniu UTF-8, które zachowa wszystkie znaki?")
+            .arg(document->caption())
+            .arg(lost);
+    switch (prompts_.confirm(offer, Buttons::YesNoCancel)) {
+    case Answer::Yes: {
+        TextFormat format = document->format();
+        format.encoding = TextEncoding::Utf8;
+        document->setFormat(format);
+        return true;
+    }
+    case Answer::No: {
+        const QString question =
+            QStringLiteral("Dokument %1 zawiera znaki spoza strony kodowej Windows-1250 (%2), które "
+                           "zostaną zapisane jako \"?\". Zapisać mimo to?")
                 .arg(document->caption())
                 .arg(lost);
-        switch (prompts_.confirm(offer, Buttons::YesNoCancel)) {
-        case Answer::Yes: {
-            TextFormat format = document->format();
-            format.encoding = TextEncoding::Utf8;
-            document->setFormat(format);
-            bytes.emplace(text, format.encoding, format.byteOrderMark);
-            break;
-        }
-        case Answer::No: {
-            const QString question =
-                QStringLiteral("Dokument %1 zawiera znaki spoza strony kodowej Windows-1250 (%2), które "
-                               "zostaną zapisane jako \"?\". Zapisać mimo to?")
-                    .arg(document->caption())
-                    .arg(lost);
-            if (prompts_.confirm(question, Buttons::YesNo) != Answer::Yes) return false;
-            break;
-        }
-        default:
-            return false;
-        }
+        if (prompts_.confirm(question, Buttons::YesNo) != Answer::Yes) return false;
+        *allowLoss = true;
+        return true;
     }
-    QString error;
-    if (!writeFileAtomically(
-            path, bytes->size(), [&bytes](const PieceSink& put) { return bytes->produce(put); }, &error)) {
-        prompts_.error(error);
+    default:
         return false;
     }
-    emit documentWritten(p, path);
+}
+
+bool DocumentWorkspace::writeDocument(DocumentPage* p, const QString& path, bool askAboutLost) {
+    Document* document = p->document();
+    DocumentStore::SaveOptions options;
+    options.allowLostCharacters = !askAboutLost;
+    DocumentJob* job = store_->writeTo(*document, path, options);
+    if (job->lostCharacters() > 0) {
+        if (!askAboutLostCharacters(document, job->lostCharacters(), &options.allowLostCharacters))
+            return false;
+        job = store_->writeTo(*document, path, options);
+    }
+    if (!job->succeeded()) {
+        if (!job->error().isEmpty()) prompts_.error(job->error());
+        return false;
+    }
     return true;
+}
+
+DocumentJob* DocumentWorkspace::startSave(DocumentPage* p) {
+    Document* document = p->document();
+    DocumentStore::SaveOptions options;
+    DocumentJob* job = store_->save(*document, options);
+    if (job->lostCharacters() > 0) {
+        if (!askAboutLostCharacters(document, job->lostCharacters(), &options.allowLostCharacters))
+            return nullptr;
+        job = store_->save(*document, options);
+    }
+    return job;
 }
 
 void DocumentWorkspace::saveAllDocuments() {
@@ -623,7 +638,9 @@ bool DocumentWorkspace::saveDocument(DocumentPage* p, std::function<void(bool sa
             if (then) then(false);
             return false;
         }
-        const bool saved = writeDocument(p, path, true);
+        DocumentJob* job = startSave(p);
+        const bool saved = job && job->succeeded();
+        if (job && !saved && !job->error().isEmpty()) prompts_.error(job->error());
         if (saved) {
             p->markSaved();
             emit savedToFile(path);
@@ -631,29 +648,22 @@ bool DocumentWorkspace::saveDocument(DocumentPage* p, std::function<void(bool sa
         if (then) then(saved);
         return saved;
     }
-    const QString remotePath = origin.path();
-    if (!remoteStore_) {
-        prompts_.error(
-            QStringLiteral("Nie można zapisać pliku %1 na serwerze FTP: połączenia FTP nie są dostępne.")
-                .arg(remotePath));
-        if (then) then(false);
-        return false;
-    }
-    const QString folder = remoteStore_->workingFolder();
-    const QString localCopy =
-        folder + QDir::separator() + QString::fromStdString(extractUrlFileName(remotePath.toStdString()));
-    if (!writeDocument(p, localCopy, true)) {
-        if (then) then(false);
-        return false;
-    }
-    // Text typed while the upload runs is not on the server: the document then stays changed.
-    // (The editor announces its changes late, so the text itself is compared.)
-    const std::size_t sent = std::hash<std::string_view>{}(p->editor()->documentUtf8());
     QPointer<DocumentPage> target(p);
-    remoteStore_->storeBack(remotePath, [target, sent, then = std::move(then)](bool stored) {
-        const bool same = target && std::hash<std::string_view>{}(target->editor()->documentUtf8()) == sent;
-        if (stored && same) target->markSaved();
-        if (then) then(stored && target);
+    DocumentJob* job = startSave(p);
+    if (!job) {
+        if (then) then(false);
+        return false;
+    }
+    if (job->isFinished()) {
+        // A remote document that could not even be written or sent: the reason is the store's.
+        if (!job->succeeded() && !job->error().isEmpty()) prompts_.error(job->error());
+        if (then) then(job->succeeded());
+        return job->succeeded();
+    }
+    // The remote files' part shows the upload and tells the user when the server refused it; the
+    // store marks the document saved unless it was edited while the upload ran.
+    connect(job, &DocumentJob::finished, this, [target, then = std::move(then)](DocumentJob* done) {
+        if (then) then(done->succeeded() && target);
     });
     return true;
 }
@@ -692,9 +702,14 @@ bool DocumentWorkspace::saveDocumentAs() {
 }
 
 void DocumentWorkspace::closePage(int index) {
+    QPointer<DocumentPage> wasActive = activePage();
+    const bool closingActive = wasActive == page(index);
     documents_->remove(page(index)->document());
-    // Step back one tab: the one before the closed tab, or the last when the first was closed.
-    const int target = index > 0 ? index - 1 : count() - 1;
+    // Closing the active tab steps back one tab: the one before it, or the last when the first was
+    // closed. A tab closed in the background leaves the active one in front.
+    const int target = !closingActive && wasActive ? tabs_->indexOf(wasActive)
+                       : index > 0                 ? index - 1
+                                                   : count() - 1;
     programmaticSwitch_ = true;
     tabs_->setCurrentIndex(target);
     programmaticSwitch_ = false;
@@ -704,7 +719,10 @@ void DocumentWorkspace::closePage(int index) {
 }
 
 bool DocumentWorkspace::closeDocument() {
-    DocumentPage* p = activePage();
+    return closeDocument(activePage());
+}
+
+bool DocumentWorkspace::closeDocument(DocumentPage* p) {
     if (!p) return false;
     if (p->isChanged()) {
         switch (prompts_.confirm(changedQuestion(p->document()->caption()), Buttons::YesNoCancel)) {
@@ -712,7 +730,7 @@ bool DocumentWorkspace::closeDocument() {
             if (p->document()->isRemote()) {
                 // Closed once the server holds the text; a failed upload keeps it open and changed.
                 QPointer<DocumentPage> closing(p);
-                saveDocument([this, closing](bool saved) {
+                saveDocument(p, [this, closing](bool saved) {
                     if (!saved || !closing || closing->isChanged()) return;
                     closePage(tabs_->indexOf(closing));
                     rebuildDocumentList();
@@ -720,7 +738,7 @@ bool DocumentWorkspace::closeDocument() {
                 return false;
             }
             // A save that was cancelled or failed keeps the document open: closing it would lose the text.
-            if (!saveDocument()) return false;
+            if (!saveDocument(p)) return false;
             break;
         case Answer::No:
             break;
@@ -739,13 +757,11 @@ void DocumentWorkspace::closeActive() {
 }
 
 void DocumentWorkspace::closeAll() {
-    if (count() > 1) {
-        for (int i = count() - 1; i >= 1; --i) {
-            if (i >= count()) continue;
-            activate(i);
-            closeDocument();
-        }
-    }
+    // Every document but the first is closed where it stands, from the last one back; a changed
+    // one is asked about by its name.
+    const QList<Document*> documents = documents_->documents();
+    for (qsizetype i = documents.size() - 1; i >= 1; --i)
+        if (DocumentPage* p = pageOf(documents[i])) closeDocument(p);
     emit allClosed();
     rebuildDocumentList();
 }

@@ -28,7 +28,8 @@ class KeywordBar;
 class Launcher;
 class Prompts;
 class CurrentSettings;
-class RemoteDocumentStore;
+class DocumentJob;
+class DocumentStore;
 class SaveParticipant;
 
 class DocumentWorkspace : public QObject {
@@ -38,8 +39,8 @@ public:
                       Prompts& prompts, QObject* parent = nullptr);
     ~DocumentWorkspace() override;
 
-    // The remote files' part, once it is set up (remote documents cannot be saved before).
-    void setRemoteStore(RemoteDocumentStore* store) { remoteStore_ = store; }
+    // Reads and saves the documents; the remote files' part gives it its remote half.
+    DocumentStore& store() { return *store_; }
     void addSaveParticipant(SaveParticipant* participant) { saveParticipants_.push_back(participant); }
     // The open project's folder, where the file dialogs start (empty while no project is open).
     void setProjectFolder(const QString& folder) { projectFolder_ = folder; }
@@ -198,7 +199,18 @@ private:
     void refreshTabTexts();
     // The status panels of the active page: caret line and column, "Zmieniony".
     void showPageStatus(DocumentPage* page);
-    bool writeDocument(DocumentPage* page, const QString& path, bool convert);
+    // Writes a page's text to a file through the store; a text with characters the code page
+    // lacks is written only after the user chose UTF-8 or agreed to lose them.
+    bool writeDocument(DocumentPage* page, const QString& path, bool askAboutLostCharacters);
+    // Saves a document where its origin says, asking about lost characters the same way. The job
+    // has ended when a local save returns; null when the user cancelled.
+    DocumentJob* startSave(DocumentPage* page);
+    // Asks what to do with characters the code page lacks: true to save again (the format may
+    // have become UTF-8, or *allowLoss set).
+    bool askAboutLostCharacters(Document* document, std::size_t lost, bool* allowLoss);
+    // Closes one page after asking about its unsaved changes; false when it stays open (for now:
+    // a remote document closes once its server holds it).
+    bool closeDocument(DocumentPage* page);
     // Where the open and save dialogs start.
     QString startFolder() const;
     // Above the large-file size the user is asked before the file is read; true to open it.
@@ -213,7 +225,7 @@ private:
     // The number of the last untitled document ("Bez nazwy1", ...), counted for the whole run.
     int untitledCounter_ = 0;
     Prompts& prompts_;
-    RemoteDocumentStore* remoteStore_ = nullptr;
+    DocumentStore* store_;
     std::vector<SaveParticipant*> saveParticipants_;
     QString projectFolder_;
     QMenu* documentList_;

@@ -3,23 +3,10 @@
 // program what happened by its signals; these are the questions it needs answered.
 #include <QString>
 
-#include <functional>
-
 namespace wertan {
 
 class CodeEditor;
 class Document;
-
-// Where remote documents go back: the remote files' part of the program.
-class RemoteDocumentStore {
-public:
-    virtual ~RemoteDocumentStore() = default;
-    // The folder where the active remote document is written before it is sent back.
-    virtual QString workingFolder() = 0;
-    // Sends the written copy of a remote document back to its server without waiting; `done` gets
-    // true once the server holds it.
-    virtual void storeBack(const QString& remotePath, std::function<void(bool stored)> done) = 0;
-};
 
 // Takes part in saving a document to its own local file. Several may be registered.
 class SaveParticipant {

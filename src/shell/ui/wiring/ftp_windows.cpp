@@ -1,9 +1,11 @@
 // The FTP windows: the site list (data\sftp.dat2), the FTP options (config\ftp.dat2), the remote
 // browser with its status window, the commands that show them, and the store back of remote
 // documents saved in the workspace.
+#include "documents/document_store.h"
 #include "editor/ui/code_editor.h"
 #include "ftp/private_files.h"
 #include "ftp/remote_document.h"
+#include "ftp/remote_session.h"
 #include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -18,6 +20,7 @@
 #include "shell/ui/wiring/ftp_keyring.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
+#include "text/text_utils.h"
 
 #include <QAction>
 #include <QDir>
@@ -35,37 +38,66 @@ void setHint(MainWindow& main, CommandId id, const QString& hint) {
     }
 }
 
-// Remote documents go back through the remote browser, to the site each was opened from.
-class BrowserRemoteStore : public QObject, public RemoteDocumentStore {
+// Remote documents are read and go back through the remote browser's connection, to the site each
+// was opened from.
+class BrowserRemoteFiles : public QObject, public RemoteDocumentFiles {
 public:
-    BrowserRemoteStore(DocumentWorkspace& workspace, RemoteBrowserWindow& browser, QString workingFolder)
-        : QObject(&browser), workspace_(workspace), browser_(browser),
-          workingFolder_(std::move(workingFolder)) {}
+    BrowserRemoteFiles(RemoteBrowserWindow& browser, QString workingFolder)
+        : QObject(&browser), browser_(browser), workingFolder_(std::move(workingFolder)) {}
 
-    QString workingFolder() override {
-        DocumentPage* page = workspace_.activePage();
-        const ftp::RemoteOrigin origin = activeOrigin(page ? page->document()->origin().path() : QString());
-        const QString folder =
-            origin.localCopy.isEmpty() ? workingFolder_ : QFileInfo(origin.localCopy).path();
-        QString folderError;
-        ftp::ensurePrivateFolder(folder, &folderError);
-        return folder;
+    QString localCopyFor(const DocumentOrigin& origin, QString* error) override {
+        const ftp::RemoteOrigin site = siteOf(origin);
+        const QString folder = site.localCopy.isEmpty() ? workingFolder_ : QFileInfo(site.localCopy).path();
+        if (!ftp::ensurePrivateFolder(folder, error)) return {};
+        return folder + QLatin1Char('/') +
+               QString::fromStdString(extractUrlFileName(origin.path().toStdString()));
     }
 
-    void storeBack(const QString& remotePath, std::function<void(bool stored)> done) override {
-        browser_.storeBack(activeOrigin(remotePath), remotePath, std::move(done));
+    DocumentJob* store(const DocumentOrigin& origin, const QString& localCopy) override {
+        auto* job = new DocumentJob(DocumentJob::Kind::Save, nullptr, this);
+        QPointer<DocumentJob> waiting(job);
+        const QString remotePath = origin.path();
+        ftp::RemoteOrigin site = siteOf(origin);
+        site.localCopy = localCopy;
+        browser_.storeBack(site, remotePath, [waiting, remotePath](bool stored) {
+            if (!waiting) return;
+            // The browser's store-back window has told the user why the server does not hold it.
+            waiting->finish(stored
+                                ? QString()
+                                : QStringLiteral("Plik %1 nie został zapisany na serwerze.").arg(remotePath));
+        });
+        return job;
+    }
+
+    DocumentJob* fetch(const DocumentOrigin& origin, const QString& localCopy) override {
+        auto* job = new DocumentJob(DocumentJob::Kind::Open, nullptr, this);
+        const ftp::RemoteOrigin site = siteOf(origin);
+        ftp::RemoteSession* session = browser_.session();
+        if (!session || !browser_.connected() ||
+            !ftp::sameServer(site, session->endpoint().host,
+                             std::to_string(session->endpoint().effectivePort()),
+                             session->endpoint().login)) {
+            job->finish(QStringLiteral("Nie można pobrać pliku %1: brak połączenia z serwerem %2.")
+                            .arg(origin.path(), QString::fromStdString(site.host)));
+            return job;
+        }
+        ftp::RemoteJob* get =
+            session->get(site.remoteFile.empty() ? origin.path().toStdString() : site.remoteFile, localCopy);
+        QPointer<DocumentJob> waiting(job);
+        QObject::connect(get, &ftp::RemoteJob::done, job, [waiting, get] {
+            if (waiting) waiting->finish(get->error());
+        });
+        return job;
     }
 
 private:
-    // The origin of the active remote document: recorded when it was opened or saved, else the
-    // current connection and its remote path under the server's root.
-    ftp::RemoteOrigin activeOrigin(const QString& remotePath) const {
-        const DocumentPage* page = workspace_.activePage();
-        if (page && page->document()->origin().hasSite()) return page->document()->origin().site();
-        return browser_.originOfRemotePath(remotePath);
+    // The site recorded when the document was opened or saved, else the current connection and
+    // its remote path under the server's root.
+    ftp::RemoteOrigin siteOf(const DocumentOrigin& origin) const {
+        if (origin.hasSite()) return origin.site();
+        return browser_.originOfRemotePath(origin.path());
     }
 
-    DocumentWorkspace& workspace_;
     RemoteBrowserWindow& browser_;
     QString workingFolder_;
 };
@@ -151,7 +183,7 @@ void createFtpWindows(MainWindow& main) {
     auto* browser = new RemoteBrowserWindow(prompts, *options, *sites, workingFolder, documents, &main);
     browser->setStoredPasswords(passwords);
 
-    workspace.setRemoteStore(new BrowserRemoteStore(workspace, *browser, workingFolder));
+    workspace.store().setRemoteFiles(new BrowserRemoteFiles(*browser, workingFolder));
 
     main.commands().setHandler(cmd::FileOpenNet, [browser] { browser->showForOpening(); });
     main.commands().setHandler(cmd::FileSaveNet, [browser] { browser->showForSaving(); });
