@@ -26,7 +26,7 @@ QString certificateNames(const QStringList& parts) {
 QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& message, bool plain) {
     const QString reason = fromWin1250(message).trimmed();
     if (message.rfind("426 Abort requested", 0) == 0)
-        return QStringLiteral("Przerwano na życzenie użytkownika.");
+        return abortedByUserMessage();
     if (message == "426 Timeout")
         return jobFailureTitle(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
     static const QRegularExpression wantsTls(QStringLiteral("TLS|SSL|encrypt|cleartext|secure|szyfr"),
@@ -107,27 +107,7 @@ void FtpSession::setKeepAlive(std::chrono::milliseconds interval) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The queue.
-
-RemoteJob* FtpSession::enqueue(RemoteJob::Kind kind, std::function<void()> start) {
-    auto* job = new RemoteJob(kind, this);
-    queue_.push_back({job, std::move(start)});
-    // Never started inside the call that made it: the caller connects to the job first.
-    QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
-    return job;
-}
-
-void FtpSession::startNext() {
-    if (running_ || queue_.empty()) return;
-    Queued next = std::move(queue_.front());
-    queue_.pop_front();
-    if (!next.job) {
-        startNext();
-        return;
-    }
-    running_ = next.job;
-    next.start();
-}
+// Running jobs.
 
 void FtpSession::request(FtpRequest kind, Next next) {
     pending_ = std::move(next);
@@ -160,7 +140,7 @@ void FtpSession::failWith(const QString& message) {
         job->reply = fromWin1250(client_.replyText()).trimmed();
         job->finish(message);
     }
-    QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
+    startNextJobLater();
 }
 
 void FtpSession::cancelTransfer() {
@@ -173,18 +153,14 @@ void FtpSession::cancelTransfer() {
     }
     // A transfer ends at its next block with ABOR, and the session stays: a put then removes its
     // temporary file. One that delivers nothing more is dropped after a while.
-    std::deque<Queued> waiting;
-    waiting.swap(queue_);
+    const std::vector<QPointer<RemoteJob>> waiting = takeWaitingJobs();
     stopTransfer_ = true;
     stopDeadline_.start();
-    const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
-    for (Queued& queued : waiting)
-        if (queued.job) queued.job->finish(aborted);
+    failJobs(waiting, abortedByUserMessage());
 }
 
 void FtpSession::abort() {
-    std::deque<Queued> waiting;
-    waiting.swap(queue_);
+    const std::vector<QPointer<RemoteJob>> waiting = takeWaitingJobs();
     const QPointer<RemoteJob> job = running_;
     running_ = nullptr;
     pending_ = nullptr;
@@ -193,10 +169,9 @@ void FtpSession::abort() {
     wantConnected_ = false;
     client_.abort();
     withdrawQuestion();
-    const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
+    const QString aborted = abortedByUserMessage();
     if (job) job->finish(aborted);
-    for (Queued& queued : waiting)
-        if (queued.job) queued.job->finish(aborted);
+    failJobs(waiting, aborted);
     emit connectionChanged(false);
 }
 

@@ -44,21 +44,17 @@ public:
     void cancelTransfer() override;
 
     bool connected() const override { return client_.connected(); }
-    bool busy() const override { return running_ != nullptr || !queue_.empty(); }
     std::string currentDirectory() const override { return directory_; }
     void setKeepAlive(std::chrono::milliseconds interval) override;
 
     FtpClient& client() { return client_; }
 
 private:
-    struct Queued {
-        QPointer<RemoteJob> job;
-        std::function<void()> start;
-    };
     using Next = std::function<void(int error)>;
 
-    RemoteJob* enqueue(RemoteJob::Kind kind, std::function<void()> start);
-    void startNext();
+    RemoteJob* enqueue(RemoteJob::Kind kind, std::function<void()> start) {
+        return enqueueJob(kind, std::move(start));
+    }
     // Runs one client request; next gets its error (0 for success).
     void request(FtpRequest kind, Next next);
     void succeed();
@@ -80,8 +76,6 @@ private:
 
     RemoteEndpoint endpoint_;
     FtpClient client_;
-    std::deque<Queued> queue_;
-    QPointer<RemoteJob> running_;
     Next pending_;
     std::string directory_;
     bool everConnected_ = false; // a later dropped connection is reconnected once per job

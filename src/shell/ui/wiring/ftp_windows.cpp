@@ -3,7 +3,9 @@
 // documents saved in the workspace.
 #include "editor/ui/code_editor.h"
 #include "ftp/private_files.h"
+#include "ftp/remote_connections.h"
 #include "ftp/remote_document.h"
+#include "ftp/site_endpoints.h"
 #include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -35,7 +37,33 @@ void setHint(MainWindow& main, CommandId id, const QString& hint) {
     }
 }
 
-// Remote documents go back through the remote browser, to the site each was opened from.
+// The program's connections to remote sites, with the endpoints of documents' servers from the
+// stored sites and the FTP options. Owned by the main window; the connections end before the
+// endpoints they ask.
+class FtpConnections : public QObject {
+public:
+    FtpConnections(FtpOptionsDialog& options, FtpSitesDialog& sites, QObject* parent)
+        : QObject(parent), endpoints_(sourcesOf(options, sites)), connections_(endpoints_) {}
+
+    ftp::RemoteConnections& connections() { return connections_; }
+
+private:
+    static ftp::StoredSiteEndpoints::Sources sourcesOf(FtpOptionsDialog& options, FtpSitesDialog& sites) {
+        ftp::StoredSiteEndpoints::Sources sources;
+        sources.settings = [&options] { return options.connectionSettings(); };
+        sources.passive = [&options] { return options.passive(); };
+        sources.appliedSite = [&options] { return options.appliedSite(); };
+        sources.sites = &sites.sites();
+        sources.sitesChanged = [&sites] { sites.writeFile(); };
+        return sources;
+    }
+
+    ftp::StoredSiteEndpoints endpoints_;
+    ftp::RemoteConnections connections_;
+};
+
+// Remote documents go back to the site each was opened from, through the browser's store (which
+// shows it in the "Zapisz" dialog) over the connections' store.
 class BrowserRemoteStore : public QObject, public RemoteDocumentStore {
 public:
     BrowserRemoteStore(DocumentWorkspace& workspace, RemoteBrowserWindow& browser, QString workingFolder)
@@ -148,7 +176,9 @@ void createFtpWindows(MainWindow& main) {
         return page ? page->document()->caption() : QString();
     };
 
-    auto* browser = new RemoteBrowserWindow(prompts, *options, *sites, workingFolder, documents, &main);
+    auto* connections = new FtpConnections(*options, *sites, &main);
+    auto* browser = new RemoteBrowserWindow(prompts, connections->connections(), *options, *sites, workingFolder,
+                                            documents, &main);
     browser->setStoredPasswords(passwords);
 
     workspace.setRemoteStore(new BrowserRemoteStore(workspace, *browser, workingFolder));
