@@ -25,8 +25,7 @@ QString certificateNames(const QStringList& parts) {
 
 QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& message, bool plain) {
     const QString reason = fromWin1250(message).trimmed();
-    if (message.rfind("426 Abort requested", 0) == 0)
-        return abortedByUserMessage();
+    if (message.rfind("426 Abort requested", 0) == 0) return abortedByUserMessage();
     if (message == "426 Timeout")
         return jobFailureTitle(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
     static const QRegularExpression wantsTls(QStringLiteral("TLS|SSL|encrypt|cleartext|secure|szyfr"),

@@ -140,7 +140,8 @@ void RemoteConnections::dropAll() {
 RemoteJob* RemoteConnections::failedJob(RemoteJob::Kind kind, const QString& error) {
     auto* job = new RemoteJob(kind, this);
     // Ended through the event loop, like every job: the caller connects to it first.
-    QMetaObject::invokeMethod(job, [job, error] { job->finish(error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        job, [job, error] { job->finish(error); }, Qt::QueuedConnection);
     return job;
 }
 
@@ -159,9 +160,11 @@ RemoteJob* RemoteConnections::fetch(const RemoteOrigin& origin) {
     QString error;
     const std::optional<RemoteEndpoint> endpoint = endpoints_.endpointFor(origin, &error);
     if (!endpoint || !siteFor(*endpoint, &error))
-        return failedJob(RemoteJob::Kind::Get, jobFailureTitle(RemoteJob::Kind::Get) + QStringLiteral(": ") + error);
+        return failedJob(RemoteJob::Kind::Get,
+                         jobFailureTitle(RemoteJob::Kind::Get) + QStringLiteral(": ") + error);
     const std::shared_ptr<Operation> operation = begin(RemoteJob::Kind::Get, origin, siteKeyOf(*endpoint));
-    QMetaObject::invokeMethod(this, [this, operation] { perform(operation); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, operation] { perform(operation); }, Qt::QueuedConnection);
     return operation->jobs.front();
 }
 
@@ -170,7 +173,8 @@ RemoteJob* RemoteConnections::store(const RemoteOrigin& origin) {
     const std::optional<RemoteEndpoint> endpoint = endpoints_.endpointFor(origin, &error);
     Site* site = endpoint ? siteFor(*endpoint, &error) : nullptr;
     if (!site)
-        return failedJob(RemoteJob::Kind::Put, jobFailureTitle(RemoteJob::Kind::Put) + QStringLiteral(": ") + error);
+        return failedJob(RemoteJob::Kind::Put,
+                         jobFailureTitle(RemoteJob::Kind::Put) + QStringLiteral(": ") + error);
     const SiteKey key = siteKeyOf(*endpoint);
     for (const std::shared_ptr<Operation>& waiting : site->waitingStores) {
         if (waiting->origin.remoteFile != origin.remoteFile) continue;
@@ -182,7 +186,8 @@ RemoteJob* RemoteConnections::store(const RemoteOrigin& origin) {
     }
     const std::shared_ptr<Operation> operation = begin(RemoteJob::Kind::Put, origin, key);
     site->waitingStores.push_back(operation);
-    QMetaObject::invokeMethod(this, [this, key] { startNextStore(key); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, key] { startNextStore(key); }, Qt::QueuedConnection);
     return operation->jobs.front();
 }
 
@@ -228,8 +233,9 @@ void RemoteConnections::transfer(const std::shared_ptr<Operation>& operation) {
     }
     RemoteSession* session = site->session.get();
     const RemoteOrigin& origin = operation->origin;
-    RemoteJob* job = operation->kind == RemoteJob::Kind::Get ? session->get(origin.remoteFile, origin.localCopy)
-                                                             : session->put(origin.localCopy, origin.remoteFile);
+    RemoteJob* job = operation->kind == RemoteJob::Kind::Get
+                         ? session->get(origin.remoteFile, origin.localCopy)
+                         : session->put(origin.localCopy, origin.remoteFile);
     connect(job, &RemoteJob::progress, this, [operation](qint64 bytes) {
         for (const QPointer<RemoteJob>& waiting : operation->jobs)
             if (waiting) waiting->reportProgress(bytes);
@@ -266,7 +272,8 @@ void RemoteConnections::end(const std::shared_ptr<Operation>& operation, const Q
         if (Site* site = siteOf(operation->key); site && site->runningStore == operation) {
             site->runningStore.reset();
             const SiteKey key = operation->key;
-            QMetaObject::invokeMethod(this, [this, key] { startNextStore(key); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, key] { startNextStore(key); }, Qt::QueuedConnection);
         }
     }
     if (--operations_ == 0) emit busyChanged(false);

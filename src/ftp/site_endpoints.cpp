@@ -14,7 +14,8 @@ bool isDefaultPort(const std::string& port) {
 int siteOfProtocol(const std::vector<FtpSite>& sites, const std::string& host, const std::string& login,
                    RemoteProtocol protocol) {
     for (std::size_t i = 0; i < sites.size(); ++i)
-        if (sites[i].address == host && sites[i].login == login && sites[i].protocol == protocol) return int(i);
+        if (sites[i].address == host && sites[i].login == login && sites[i].protocol == protocol)
+            return int(i);
     return -1;
 }
 
@@ -102,8 +103,8 @@ std::optional<RemoteEndpoint> StoredSiteEndpoints::endpointFor(const RemoteOrigi
 
 void StoredSiteEndpoints::trusted(const RemoteEndpoint& endpoint, const std::string& fingerprint) {
     if (!sources_.sites) return;
-    const int site = siteOfEndpoint(sources_.sites->sites(), endpoint,
-                                    sources_.appliedSite ? sources_.appliedSite() : -1);
+    const int site =
+        siteOfEndpoint(sources_.sites->sites(), endpoint, sources_.appliedSite ? sources_.appliedSite() : -1);
     if (site < 0) return;
     // Remembered for the site: the next connection is not asked again.
     sources_.sites->site(site).trustedFingerprint = fingerprint;

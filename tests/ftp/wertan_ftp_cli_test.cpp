@@ -126,7 +126,8 @@ TEST_P(WertanFtpCliSession, StopsAtTheFirstFailureAndExitsWith1) {
     const ToolRun run = runTool(login() << "get"
                                         << "brak.txt" << local.file("brak.txt") << "pwd");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(run.err).contains(QStringLiteral("wertan-ftp: get: Nie można pobrać pliku: 550 ")))
+    EXPECT_TRUE(
+        QString::fromUtf8(run.err).contains(QStringLiteral("wertan-ftp: get: Nie można pobrać pliku: 550 ")))
         << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("> PWD")) << "no command runs after a failure";
     EXPECT_TRUE(run.err.contains("> QUIT\n"));
@@ -135,7 +136,8 @@ TEST_P(WertanFtpCliSession, StopsAtTheFirstFailureAndExitsWith1) {
     const ToolRun refused = runTool(QStringList(login()).replaceInStrings("tajne", "zle") << "pwd");
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(QString::fromUtf8(refused.err)
-                    .contains(QStringLiteral("wertan-ftp: połączenie: Nie można połączyć się z serwerem ani zalogować: 530 ")))
+                    .contains(QStringLiteral(
+                        "wertan-ftp: połączenie: Nie można połączyć się z serwerem ani zalogować: 530 ")))
         << refused.err.toStdString();
 }
 

@@ -85,7 +85,8 @@ std::optional<quint16> portOf(const std::string& text, RemoteProtocol protocol) 
     }
     if (protocol == RemoteProtocol::Sftp) return std::nullopt;
     if (QString::fromStdString(text).compare(QStringLiteral("ftp"), Qt::CaseInsensitive) == 0) return 21;
-    if (const servent* service = getservbyname(QString::fromStdString(text).toLower().toLatin1().constData(), "tcp"))
+    if (const servent* service =
+            getservbyname(QString::fromStdString(text).toLower().toLatin1().constData(), "tcp"))
         return quint16(ntohs(quint16(service->s_port)));
     return std::nullopt;
 }
@@ -195,16 +196,19 @@ int runSession(const Options& options) {
     bool refusedNew = false; // a host key was refused
     // A server seen for the first time is trusted only with --accept-new (and remembered); a
     // changed certificate or key never.
-    session.onUntrustedServer = [&](const ServerIdentity& identity, const RemoteSession::TrustAnswer& answer) {
+    session.onUntrustedServer = [&](const ServerIdentity& identity,
+                                    const RemoteSession::TrustAnswer& answer) {
         if (identity.changed || !options.acceptNew) {
             if (!tls)
                 refusedNew = true;
             else if (identity.changed)
-                refusal = "certyfikat serwera różni się od zapamiętanego (odcisk SHA-256 " + identity.fingerprint +
-                          ", zapamiętany " + identity.previousFingerprint + "); połączenie odrzucone";
+                refusal = "certyfikat serwera różni się od zapamiętanego (odcisk SHA-256 " +
+                          identity.fingerprint + ", zapamiętany " + identity.previousFingerprint +
+                          "); połączenie odrzucone";
             else
                 refusal = "certyfikat serwera nie jest zaufany (" + identity.problems.toStdString() +
-                          "; odcisk SHA-256 " + identity.fingerprint + "); aby mu zaufać, użyj opcji --accept-new";
+                          "; odcisk SHA-256 " + identity.fingerprint +
+                          "); aby mu zaufać, użyj opcji --accept-new";
             answer(false);
             return;
         }
@@ -212,14 +216,15 @@ int runSession(const Options& options) {
             QString saveError;
             if (!known.remember(options.host, *port, identity.fingerprint, &saveError))
                 writeErr("wertan-ftp: nie zapamiętano certyfikatu: " + saveError.toStdString() + "\n");
-            writeErr("wertan-ftp: zaufano nowemu certyfikatowi serwera, odcisk SHA-256 " + identity.fingerprint +
-                     "\n");
+            writeErr("wertan-ftp: zaufano nowemu certyfikatowi serwera, odcisk SHA-256 " +
+                     identity.fingerprint + "\n");
         } else {
             writeErr("wertan-ftp: zaufano nowemu kluczowi serwera, odcisk " + identity.fingerprint + "\n");
         }
         answer(true);
     };
-    session.onPassphrase = [](const QString& keyFile, bool again, const RemoteSession::PassphraseAnswer& answer) {
+    session.onPassphrase = [](const QString& keyFile, bool again,
+                              const RemoteSession::PassphraseAnswer& answer) {
         answer(askPassphrase(keyFile, again));
     };
     const Finished connected = await(session.connectToServer());

@@ -117,8 +117,9 @@ bool looksUtf8(const std::string& raw) {
 } // namespace
 
 RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, ftp::RemoteConnections& connections,
-                                         FtpOptionsDialog& options, FtpSitesDialog& sites, QString workingFolder,
-                                         RemoteDocumentCallbacks documents, QWidget* parent)
+                                         FtpOptionsDialog& options, FtpSitesDialog& sites,
+                                         QString workingFolder, RemoteDocumentCallbacks documents,
+                                         QWidget* parent)
     : QDialog(parent), prompts_(prompts), connections_(&connections), options_(options), siteDialog_(sites),
       workingFolder_(std::move(workingFolder)), documents_(std::move(documents)) {
     setObjectName(QStringLiteral("FormFtpReceive"));
@@ -930,8 +931,9 @@ ftp::RemoteOrigin RemoteBrowserWindow::originOfRemotePath(const QString& remoteP
         origin.host = settings.host;
         origin.port = settings.port;
         origin.login = settings.login;
-        if (const auto resolved = ftp::resolveConnection(settings, options_.passive(), siteDialog_.sites().sites(),
-                                                         options_.appliedSite(), nullptr, nullptr))
+        if (const auto resolved =
+                ftp::resolveConnection(settings, options_.passive(), siteDialog_.sites().sites(),
+                                       options_.appliedSite(), nullptr, nullptr))
             origin.protocol = resolved->endpoint.protocol;
     }
     std::string path = remotePath.toUtf8().toStdString();
@@ -964,14 +966,15 @@ void RemoteBrowserWindow::storeBack(const ftp::RemoteOrigin& origin, const QStri
     // Several documents saved at once (closing them all, the program's end) go one after another:
     // the connections queue them. Without a connection and without an automatic one, the user
     // connects with "Połącz" (for all of them) or gives up.
-    const bool waitingForConnect =
-        std::any_of(storeBacks_.begin(), storeBacks_.end(), [](const StoreBackRequest& r) { return !r.started; });
+    const bool waitingForConnect = std::any_of(storeBacks_.begin(), storeBacks_.end(),
+                                               [](const StoreBackRequest& r) { return !r.started; });
     const bool connectHere =
         waitingForConnect || (!session->connected() && !options_.connectionSettings().connectWhenSaving);
     if (!storeBacks_.empty())
         log(QStringLiteral("Zapis pliku %1 czeka na koniec bieżącego polecenia FTP.").arg(remotePath));
     const bool first = storeBacks_.empty();
-    storeBacks_.push_back(StoreBackRequest{origin, remotePath, std::move(done), session, false});
+    storeBacks_.push_back(
+        StoreBackRequest{origin, remotePath, std::move(done), session, false, ++lastStoreBack_});
     if (first) showStoreBackDialog(storeBacks_.back(), connectHere);
     if (!connectHere) startStoreBack(std::prev(storeBacks_.end()));
 }
@@ -1015,7 +1018,9 @@ void RemoteBrowserWindow::startStoreBack(StoreBacks::iterator request) {
         });
     }
     lastFileSize_ = QFileInfo(request->origin.localCopy).size();
-    run(job, [this, request](ftp::RemoteJob& stored) {
+    run(job, [this, id = request->id](ftp::RemoteJob& stored) {
+        const StoreBacks::iterator request = storeBackOf(id);
+        if (request == storeBacks_.end()) return; // ended meanwhile (the program's end)
         if (stored.succeeded()) {
             storeBack_->setStatus(QStringLiteral("Zapisywanie"));
         } else {
@@ -1049,16 +1054,19 @@ void RemoteBrowserWindow::adoptSession(ftp::RemoteSession* session, const ftp::R
 // "Rozłączaj po zapisaniu...": once the last of a site's stores has ended, its connection ends.
 void RemoteBrowserWindow::storeBackEnded(StoreBacks::iterator request, bool stored) {
     const QPointer<ftp::RemoteSession> session = request->session;
-    const bool moreForSite = std::any_of(storeBacks_.begin(), storeBacks_.end(), [&](const StoreBackRequest& r) {
-        return &r != &*request && r.session == session;
-    });
-    if (!options_.connectionSettings().disconnectAfterSaving || moreForSite || !session || !session->connected()) {
+    const bool moreForSite =
+        std::any_of(storeBacks_.begin(), storeBacks_.end(),
+                    [&](const StoreBackRequest& r) { return &r != &*request && r.session == session; });
+    if (!options_.connectionSettings().disconnectAfterSaving || moreForSite || !session ||
+        !session->connected()) {
         endStoreBack(request, stored);
         return;
     }
     storeBack_->lamps()->setLamps(false, true, false);
     storeBack_->setStatus(QStringLiteral("Rozłączam..."));
-    auto disconnected = [this, request, stored] {
+    auto disconnected = [this, id = request->id, stored] {
+        const StoreBacks::iterator request = storeBackOf(id);
+        if (request == storeBacks_.end()) return;
         storeBack_->lamps()->setLamps(true, false, false);
         storeBack_->setStatus(QStringLiteral("Rozłączony"));
         endStoreBack(request, stored);
@@ -1073,6 +1081,11 @@ void RemoteBrowserWindow::storeBackEnded(StoreBacks::iterator request, bool stor
         return;
     }
     run(job, [disconnected](ftp::RemoteJob&) { disconnected(); });
+}
+
+RemoteBrowserWindow::StoreBacks::iterator RemoteBrowserWindow::storeBackOf(quint64 id) {
+    return std::find_if(storeBacks_.begin(), storeBacks_.end(),
+                        [id](const StoreBackRequest& request) { return request.id == id; });
 }
 
 void RemoteBrowserWindow::endStoreBack(StoreBacks::iterator request, bool stored) {

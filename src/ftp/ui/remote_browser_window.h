@@ -8,17 +8,17 @@
 //
 // Every request is a job of a session: nothing waits for the network, progress is shown, and
 // "Przerwij" stops a transfer. While the window's requests run, it starts no others.
+#include "ftp/remote_connections.h"
 #include "ftp/remote_document.h"
 #include "ftp/remote_listing.h"
-#include "ftp/remote_connections.h"
 #include "ftp/remote_protocol.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <chrono>
-#include <list>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -172,6 +172,7 @@ private:
         std::function<void(bool)> done;
         QPointer<ftp::RemoteSession> session;
         bool started = false;
+        quint64 id = 0;
     };
     using StoreBacks = std::list<StoreBackRequest>;
 
@@ -218,6 +219,8 @@ private:
     // Starts the stores that wait for "Połącz".
     void startWaitingStoreBacks();
     void startStoreBack(StoreBacks::iterator request);
+    // The request of an id; end() once it has ended.
+    StoreBacks::iterator storeBackOf(quint64 id);
     void storeBackEnded(StoreBacks::iterator request, bool stored);
     void adoptSession(ftp::RemoteSession* session, const ftp::RemoteOrigin& origin);
     void endStoreBack(StoreBacks::iterator request, bool stored);
@@ -245,6 +248,7 @@ private:
     bool linkUp_ = false; // the session's connection, as it last reported it
     int runningJobs_ = 0;
     StoreBacks storeBacks_;
+    quint64 lastStoreBack_ = 0;
     FtpStatusWindow* status_;
     StoreBackDialog* storeBack_;
 

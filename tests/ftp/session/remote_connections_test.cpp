@@ -55,7 +55,8 @@ public:
         else
             answer(true);
     }
-    void askPassphrase(const RemoteEndpoint&, const QString&, bool, RemoteSession::PassphraseAnswer answer) override {
+    void askPassphrase(const RemoteEndpoint&, const QString&, bool,
+                       RemoteSession::PassphraseAnswer answer) override {
         answer(std::nullopt);
     }
     void withdraw() override { ++withdrawn; }
@@ -72,7 +73,8 @@ protected:
     void SetUp() override {
         connections.setQuestions(&questions);
         connections.setKnownHostsFile(keys.file(QStringLiteral("known_hosts")));
-        QObject::connect(&connections, &RemoteConnections::logLine, [this](const QString& line) { log << line; });
+        QObject::connect(&connections, &RemoteConnections::logLine,
+                         [this](const QString& line) { log << line; });
     }
 
     void startServer(const QStringList& faults = {}) {
@@ -88,7 +90,8 @@ protected:
         } else {
             QString error;
             ASSERT_TRUE(makeKeyPair(clientKey, {}, &error)) << str(error);
-            ssh = std::make_unique<SshServer>(SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
+            ssh = std::make_unique<SshServer>(
+                SshServer::Options{root.path(), clientKey + QStringLiteral(".pub"), {}});
             ASSERT_TRUE(ssh->running()) << str(ssh->error());
             endpoints.endpoint.protocol = RemoteProtocol::Sftp;
             endpoints.endpoint.port = ssh->port();
@@ -114,7 +117,8 @@ protected:
         RemoteSession* session = connections.session(endpoints.endpoint);
         if (session && !counting) {
             counting = true;
-            QObject::connect(session, &RemoteSession::connectionChanged, [this](bool up) { logins += up ? 1 : 0; });
+            QObject::connect(session, &RemoteSession::connectionChanged,
+                             [this](bool up) { logins += up ? 1 : 0; });
         }
         return session;
     }
@@ -233,11 +237,13 @@ TEST(ConnectionsQuestions, ACertificateQuestionAnsweredAfterTheDeadline) {
         TempDir root;
         TempDir local;
         TempDir keys;
-        PyFtpServer server(root.path(), QStringLiteral("127.0.0.1"),
-                           {QStringLiteral("--tls"), QStringLiteral("explicit"), keys.file(QStringLiteral("c.pem"))});
+        PyFtpServer server(
+            root.path(), QStringLiteral("127.0.0.1"),
+            {QStringLiteral("--tls"), QStringLiteral("explicit"), keys.file(QStringLiteral("c.pem"))});
         ASSERT_TRUE(server.running()) << str(server.error());
         FixedEndpoints endpoints;
-        endpoints.endpoint = RemoteEndpoint{RemoteProtocol::FtpExplicitTls, "127.0.0.1", server.port(), "wertan", "tajne"};
+        endpoints.endpoint =
+            RemoteEndpoint{RemoteProtocol::FtpExplicitTls, "127.0.0.1", server.port(), "wertan", "tajne"};
         endpoints.endpoint.passive = true;
         Questions questions;
         questions.hold = true;
@@ -245,7 +251,11 @@ TEST(ConnectionsQuestions, ACertificateQuestionAnsweredAfterTheDeadline) {
         connections->setQuestions(&questions);
         connections->setRequestTimeout(std::chrono::milliseconds(500));
 
-        RemoteOrigin origin{"127.0.0.1", {}, "wertan", "/a.php", local.write(QStringLiteral("a.php"), "tekst"),
+        RemoteOrigin origin{"127.0.0.1",
+                            {},
+                            "wertan",
+                            "/a.php",
+                            local.write(QStringLiteral("a.php"), "tekst"),
                             RemoteProtocol::FtpExplicitTls};
         RemoteJob* job = connections->store(origin);
         Outcome outcome;
@@ -265,7 +275,8 @@ TEST(ConnectionsQuestions, ACertificateQuestionAnsweredAfterTheDeadline) {
             EXPECT_FALSE(outcome.ok);
             EXPECT_GE(questions.withdrawn, 1);
             EXPECT_TRUE(endpoints.endpoint.trustedFingerprint.empty());
-            EXPECT_EQ(fileBytes(QDir(root.path()).filePath(QStringLiteral("a.php"))), QByteArray("<brak pliku>"));
+            EXPECT_EQ(fileBytes(QDir(root.path()).filePath(QStringLiteral("a.php"))),
+                      QByteArray("<brak pliku>"));
         } else {
             questions.held(true);
             ASSERT_TRUE(waitUntil([&] { return outcome.finished; }));

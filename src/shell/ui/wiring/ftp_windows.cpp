@@ -177,8 +177,8 @@ void createFtpWindows(MainWindow& main) {
     };
 
     auto* connections = new FtpConnections(*options, *sites, &main);
-    auto* browser = new RemoteBrowserWindow(prompts, connections->connections(), *options, *sites, workingFolder,
-                                            documents, &main);
+    auto* browser = new RemoteBrowserWindow(prompts, connections->connections(), *options, *sites,
+                                            workingFolder, documents, &main);
     browser->setStoredPasswords(passwords);
 
     workspace.setRemoteStore(new BrowserRemoteStore(workspace, *browser, workingFolder));
