@@ -15,6 +15,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -200,7 +201,11 @@ TEST_P(Connections, AConnectionTheServerDroppedIsMadeAgainOnce) {
     const Outcome again = await(connections.store(origin("a.php", "drugi")));
     ASSERT_TRUE(again.ok) << str(again.error) << str(log.join('\n'));
     EXPECT_EQ(served("a.php"), QByteArray("drugi"));
-    EXPECT_EQ(logins, 2);
+    // One new connection: made before the job (FTP saw the drop), or by the session inside it
+    // (SFTP finds out on the first request), which notes it.
+    const auto notes = std::count_if(
+        log.begin(), log.end(), [](const QString& line) { return line.contains(QStringLiteral("zerwane")); });
+    EXPECT_EQ(logins - 1 + int(notes), 1) << str(log.join('\n'));
     EXPECT_EQ(connections.sessionCount(), 1);
 }
 
@@ -229,6 +234,41 @@ TEST_P(Connections, AServerThatIsGoneGivesAPolishErrorWithTheReason) {
 INSTANTIATE_TEST_SUITE_P(Servers, Connections, ::testing::Values(Server::Pyftpdlib, Server::Sshd),
                          [](const auto& info) { return info.param == Server::Pyftpdlib ? "Ftp" : "Sftp"; });
 
+// A server that drops the connection during every upload: the store is run again once on a new
+// connection, and the second failure is the job's error; the file on the server is untouched.
+TEST(ConnectionsRetry, AStoreCutOffTwiceIsReportedAfterOneRetry) {
+    TempDir root;
+    TempDir local;
+    root.write(QStringLiteral("a.php"), "stary");
+    PyFtpServer server(root.path(), QStringLiteral("127.0.0.1"),
+                       {QStringLiteral("--drop-stor-after"), QStringLiteral("65536")});
+    ASSERT_TRUE(server.running()) << str(server.error());
+    FixedEndpoints endpoints;
+    endpoints.endpoint.host = "127.0.0.1";
+    endpoints.endpoint.port = server.port();
+    endpoints.endpoint.login = "wertan";
+    endpoints.endpoint.password = "tajne";
+    endpoints.endpoint.passive = true;
+    RemoteConnections connections(endpoints);
+    QStringList log;
+    QObject::connect(&connections, &RemoteConnections::logLine, [&](const QString& line) { log << line; });
+
+    RemoteOrigin origin{"127.0.0.1",
+                        {},
+                        "wertan",
+                        "/a.php",
+                        local.write(QStringLiteral("a.php"), randomBytes(512 * 1024, 7))};
+    const Outcome failed = await(connections.store(origin));
+    ASSERT_TRUE(failed.finished);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.startsWith(QStringLiteral("Nie można zapisać pliku na serwerze")))
+        << str(failed.error);
+    EXPECT_EQ(log.count(QStringLiteral("! Połączenie z serwerem zostało zerwane; ponowna próba")), 1)
+        << str(log.join('\n'));
+    EXPECT_EQ(log.count(QStringLiteral("> USER wertan")), 2);
+    EXPECT_EQ(fileBytes(QDir(root.path()).filePath(QStringLiteral("a.php"))), QByteArray("stary"));
+}
+
 // FTP over TLS with a certificate nobody vouches for: the question stays open past the request's
 // deadline; "yes" then lets the store go on, while the connections' end meanwhile ends it cleanly.
 TEST(ConnectionsQuestions, ACertificateQuestionAnsweredAfterTheDeadline) {
@@ -242,8 +282,11 @@ TEST(ConnectionsQuestions, ACertificateQuestionAnsweredAfterTheDeadline) {
             {QStringLiteral("--tls"), QStringLiteral("explicit"), keys.file(QStringLiteral("c.pem"))});
         ASSERT_TRUE(server.running()) << str(server.error());
         FixedEndpoints endpoints;
-        endpoints.endpoint =
-            RemoteEndpoint{RemoteProtocol::FtpExplicitTls, "127.0.0.1", server.port(), "wertan", "tajne"};
+        endpoints.endpoint.protocol = RemoteProtocol::FtpExplicitTls;
+        endpoints.endpoint.host = "127.0.0.1";
+        endpoints.endpoint.port = server.port();
+        endpoints.endpoint.login = "wertan";
+        endpoints.endpoint.password = "tajne";
         endpoints.endpoint.passive = true;
         Questions questions;
         questions.hold = true;
