@@ -269,6 +269,28 @@ TEST(ConnectionsRetry, AStoreCutOffTwiceIsReportedAfterOneRetry) {
     EXPECT_EQ(fileBytes(QDir(root.path()).filePath(QStringLiteral("a.php"))), QByteArray("stary"));
 }
 
+// The session a window browses with is kept alive; once no window uses it, it is left alone.
+TEST(ConnectionsKeepAlive, OnlyASessionInUseSendsKeepAlives) {
+    TempDir root;
+    PyFtpServer server(root.path());
+    ASSERT_TRUE(server.running()) << str(server.error());
+    FixedEndpoints endpoints;
+    endpoints.endpoint.host = "127.0.0.1";
+    endpoints.endpoint.port = server.port();
+    endpoints.endpoint.login = "wertan";
+    endpoints.endpoint.password = "tajne";
+    RemoteConnections connections(endpoints);
+    connections.setKeepAliveInterval(std::chrono::milliseconds(50));
+    QStringList log;
+    QObject::connect(&connections, &RemoteConnections::logLine, [&](const QString& line) { log << line; });
+    RemoteSession* session = connections.session(endpoints.endpoint);
+    ASSERT_TRUE(await(session->connectToServer()).ok) << str(log.join('\n'));
+    pause(300);
+    EXPECT_FALSE(log.contains(QStringLiteral("> NOOP"))) << "not in use yet";
+    connections.setInUse(session, true);
+    EXPECT_TRUE(waitUntil([&] { return log.contains(QStringLiteral("> NOOP")); }));
+}
+
 // FTP over TLS with a certificate nobody vouches for: the question stays open past the request's
 // deadline; "yes" then lets the store go on, while the connections' end meanwhile ends it cleanly.
 TEST(ConnectionsQuestions, ACertificateQuestionAnsweredAfterTheDeadline) {
