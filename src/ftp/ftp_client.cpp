@@ -51,6 +51,11 @@ constexpr qint64 kSendQueue =
     512 * 1024; // bytes queued on the data socket (encrypted ones too) before waiting
 constexpr std::uint32_t kLoopback = 0x7F000001; // 127.0.0.1
 
+// The client's own texts, in the Windows-1250 of everything it reports (written here in UTF-8).
+std::string ownText(const char* utf8) {
+    return toWin1250(QString::fromUtf8(utf8));
+}
+
 std::string number(qint64 value) {
     return std::to_string(value);
 }
@@ -222,12 +227,12 @@ bool FtpClient::start(const FtpRequest& request, std::string* refusal) {
         certificateRefusal_.clear();
         answeredLate_ = false;
         if (settings_.security != FtpSecurity::None && !QSslSocket::supportsSsl()) {
-            failWith(500, "500 Szyfrowanie TLS jest niedostępne: brak biblioteki OpenSSL");
+            failWith(500, ownText("500 Szyfrowanie TLS jest niedostępne: brak biblioteki OpenSSL"));
             break;
         }
         const std::optional<quint16> number = portOf(settings_.port);
         if (!number) {
-            failWith(500, "500 Nieznany port lub usługa: " + settings_.port);
+            failWith(500, ownText("500 Nieznany port lub usługa: ") + settings_.port);
             break;
         }
         port_ = *number;
@@ -439,7 +444,7 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
     case Step::AuthTls:
         if (code != 234) {
             // Without encryption the password would cross the network in clear: no login.
-            recordError("Serwer nie zgodził się na szyfrowanie TLS (AUTH TLS): " + line);
+            recordError(ownText("Serwer nie zgodził się na szyfrowanie TLS (AUTH TLS): ") + line);
             closeControl(0);
             finish(code);
             return;
@@ -462,7 +467,7 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
         return;
     case Step::Prot:
         if (code != 200) {
-            recordError("Serwer nie zgodził się na szyfrowanie połączeń danych (PROT P): " + line);
+            recordError(ownText("Serwer nie zgodził się na szyfrowanie połączeń danych (PROT P): ") + line);
             closeControl(0);
             finish(code);
             return;
@@ -928,7 +933,7 @@ void FtpClient::onDataSetupReply(int code, const std::string& line) {
         return;
     }
     if (!port) {
-        failWith(500, "500 Nieczytelna odpowiedź serwera: " + line);
+        failWith(500, ownText("500 Nieczytelna odpowiedź serwera: ") + line);
         return;
     }
     // The data connection goes to the server of the control connection, whatever address the
@@ -956,7 +961,7 @@ void FtpClient::onDataConnectionOffered() {
         QTcpSocket* socket = listener_->nextPendingConnection();
         // Only the server may deliver the data: a connection from anywhere else is refused.
         if (data_ || !control_ || !sameHost(socket->peerAddress(), control_->peerAddress())) {
-            display("! Odrzucono połączenie danych z adresu " +
+            display(ownText("! Odrzucono połączenie danych z adresu ") +
                     socket->peerAddress().toString().toStdString());
             socket->abort();
             socket->deleteLater();
@@ -1080,9 +1085,9 @@ void FtpClient::onDataReadyRead() {
         byteCount_ += n; // received, whether or not it can be stored
         if (!saveFile_ || !saveFile_->write(blockBuffer_.constData(), n)) {
             const QString reason = saveFile_ ? saveFile_->errorString() : QString();
-            display("! Błąd zapisu pliku lokalnego");
-            abortTransfer("426 Nie można zapisać pliku lokalnego " + toWin1250(request_.localFile) + ": " +
-                          toWin1250(reason));
+            display(ownText("! Błąd zapisu pliku lokalnego"));
+            abortTransfer(ownText("426 Nie można zapisać pliku lokalnego ") + toWin1250(request_.localFile) +
+                          ": " + toWin1250(reason));
             return;
         }
         deadlineMs_ = deadlineClock_.elapsed() + settings_.timeout.count();
@@ -1126,9 +1131,9 @@ void FtpClient::sendFileBlocksNow() {
         char* const into = encrypting ? blockBuffer_.data() : piece.data();
         const qint64 n = readFile_->read(into, kSendPiece);
         if (n < 0) {
-            display("! Błąd odczytu pliku lokalnego");
-            abortTransfer("426 Nie można odczytać pliku lokalnego " + toWin1250(request_.localFile) + ": " +
-                          toWin1250(polishErrorReason(readFile_->errorString())));
+            display(ownText("! Błąd odczytu pliku lokalnego"));
+            abortTransfer(ownText("426 Nie można odczytać pliku lokalnego ") + toWin1250(request_.localFile) +
+                          ": " + toWin1250(polishErrorReason(readFile_->errorString())));
             return;
         }
         if (n == 0) {
@@ -1188,7 +1193,7 @@ void FtpClient::onDataClosed() {
     if (!requestActive_) return;
     if (direction_ == Direction::Send && !sendDone_ && !transferAborted_ && requestCode_ == 0) {
         // The server closed the connection before it had the whole file: the upload is incomplete.
-        recordError("426 Połączenie danych zamknięte przed wysłaniem całego pliku");
+        recordError(ownText("426 Połączenie danych zamknięte przed wysłaniem całego pliku"));
         requestCode_ = 426;
     }
     checkTransferEnd();
@@ -1223,8 +1228,9 @@ void FtpClient::checkTransferEnd() {
     }
     int error = finalOk_ ? requestCode_ : replyCode_;
     if (error == 0 && saveFile_ && !saveFile_->commit()) {
-        const std::string message = "426 Nie można zapisać pliku lokalnego " + toWin1250(request_.localFile) +
-                                    ": " + toWin1250(saveFile_->errorString());
+        const std::string message = ownText("426 Nie można zapisać pliku lokalnego ") +
+                                    toWin1250(request_.localFile) + ": " +
+                                    toWin1250(saveFile_->errorString());
         display("! " + message);
         recordError(message);
         error = 426;

@@ -336,7 +336,9 @@ TEST_F(PyFtp, LocalWriteFailureFailsTheDownloadAndKeepsTheOldFile) {
         EXPECT_FALSE(probe.run(FtpRequestKind::Get));
     }
     EXPECT_EQ(probe.result.errorMessage.rfind(
-                  "426 Nie można zapisać pliku lokalnego " + str(probe.request.localFile) + ": ", 0),
+                  wertan::toWin1250(QStringLiteral("426 Nie można zapisać pliku lokalnego ") +
+                                    probe.request.localFile + QStringLiteral(": ")),
+                  0),
               0u)
         << probe.result.errorMessage;
     EXPECT_EQ(probe.result.code, 426);

@@ -403,7 +403,8 @@ TEST_F(Scripted, DataConnectionFromAnotherHostIsRefused) {
     probe.request.remoteFile = "plik.bin";
     ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << probe.result.errorMessage;
     EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray("dane serwera"));
-    EXPECT_TRUE(probe.displayed("! Odrzucono połączenie danych z adresu 127.0.0.2"));
+    EXPECT_TRUE(probe.displayed(
+        wertan::toWin1250(QStringLiteral("! Odrzucono połączenie danych z adresu 127.0.0.2"))));
 }
 
 TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
@@ -475,7 +476,8 @@ TEST_F(Scripted, UnreachableServerIsASocketError) {
 
     probe.settings.port = "nie-ma-takiej-uslugi";
     EXPECT_FALSE(probe.run(FtpRequestKind::Connect));
-    EXPECT_EQ(probe.result.errorMessage, "500 Nieznany port lub usługa: nie-ma-takiej-uslugi");
+    EXPECT_EQ(probe.result.errorMessage,
+              wertan::toWin1250(QStringLiteral("500 Nieznany port lub usługa: nie-ma-takiej-uslugi")));
 }
 
 } // namespace

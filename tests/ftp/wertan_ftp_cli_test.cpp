@@ -124,12 +124,13 @@ TEST_P(WertanFtpCliSession, RunsEveryCommandInOneSession) {
 
 TEST_P(WertanFtpCliSession, StopsAtTheFirstFailureAndExitsWith1) {
     const ToolRun run = runTool(login() << "get"
-                                        << "brak.txt" << local.file("brak.txt") << "pwd");
+                                        << "brak.txt" << local.file("brak.txt") << "mkdir"
+                                        << "nowy");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(
         QString::fromUtf8(run.err).contains(QStringLiteral("wertan-ftp: get: Nie można pobrać pliku: 550 ")))
         << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains("> PWD")) << "no command runs after a failure";
+    EXPECT_FALSE(run.err.contains("> MKD")) << "no command runs after a failure";
     EXPECT_TRUE(run.err.contains("> QUIT\n"));
     EXPECT_FALSE(QFile::exists(local.file("brak.txt")));
 
