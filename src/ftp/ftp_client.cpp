@@ -51,6 +51,11 @@ constexpr qint64 kSendQueue =
     512 * 1024; // bytes queued on the data socket (encrypted ones too) before waiting
 constexpr std::uint32_t kLoopback = 0x7F000001; // 127.0.0.1
 
+// The client's own texts, in the Windows-1250 of everything it reports (written here in UTF-8).
+std::string ownText(const char* utf8) {
+    return toWin1250(QString::fromUtf8(utf8));
+}
+
 std::string number(qint64 value) {
     return std::to_string(value);
 }
@@ -75,15 +80,15 @@ std::optional<quint16> portOf(const std::string& text) {
     return std::nullopt;
 }
 
-bool sendsHostFileName(FtpRequest kind) {
+bool sendsRemoteFile(FtpRequestKind kind) {
     switch (kind) {
-    case FtpRequest::Mkd:
-    case FtpRequest::Size:
-    case FtpRequest::Dele:
-    case FtpRequest::Rename:
-    case FtpRequest::Dir:
-    case FtpRequest::Get:
-    case FtpRequest::Put:
+    case FtpRequestKind::Mkd:
+    case FtpRequestKind::Size:
+    case FtpRequestKind::Dele:
+    case FtpRequestKind::Rename:
+    case FtpRequestKind::Dir:
+    case FtpRequestKind::Get:
+    case FtpRequestKind::Put:
         return true;
     default:
         return false;
@@ -131,8 +136,8 @@ protected:
 // the one running to know whether a handler has ended or replaced their request.
 struct FtpClient::RunningRequest {
     bool delivered = false; // onRequestDone has run
-    FtpRequest kind = FtpRequest::None;
-    int error = 0;
+    FtpRequestKind kind = FtpRequestKind::None;
+    FtpResult result;
 };
 
 FtpClient::FtpClient(QObject* parent) : QObject(parent), deadlineTimer_(std::make_unique<QTimer>()) {
@@ -181,102 +186,106 @@ void FtpClient::abort() {
 // ---------------------------------------------------------------------------------------------
 // Starting requests and waiting for them.
 
-bool FtpClient::startError(const std::string& message) {
+bool FtpClient::startError(const std::string& message, std::string* refusal) {
     display("! " + message);
-    errorMessage_ = message;
+    if (refusal) *refusal = message;
     return false;
 }
 
-bool FtpClient::startRequest(FtpRequest kind) {
+bool FtpClient::start(const FtpRequest& request, std::string* refusal) {
+    const FtpRequestKind kind = request.kind;
     if (state_ != FtpState::Ready && state_ != FtpState::NotConnected)
-        return startError("FTP component not ready");
-    if (kind == FtpRequest::Connect) {
-        if (connected()) return startError("FTP component already connected");
-        if (userName.empty()) return startError("UserName empty");
+        return startError("FTP component not ready", refusal);
+    request_ = request;
+    if (kind == FtpRequestKind::Connect) {
+        if (connected()) return startError("FTP component already connected", refusal);
+        if (settings_.userName.empty()) return startError("UserName empty", refusal);
     } else if (!connected()) {
-        return startError("FTP component not connected");
+        return startError("FTP component not connected", refusal);
     }
-    if (kind == FtpRequest::Cwd && hostDirName.empty()) return startError("HostDirName empty");
-    if (kind == FtpRequest::Rename && (hostFileName.empty() || renameTo.empty()))
-        return startError("HostFileName or RenameTo empty");
-    const bool transfer = kind == FtpRequest::Dir || kind == FtpRequest::Get || kind == FtpRequest::Put;
-    if (transfer && localFileName.isEmpty()) return startError("LocalFileName empty");
+    if (kind == FtpRequestKind::Cwd && request_.directory.empty())
+        return startError("HostDirName empty", refusal);
+    if (kind == FtpRequestKind::Rename && (request_.remoteFile.empty() || request_.renameTo.empty()))
+        return startError("HostFileName or RenameTo empty", refusal);
+    const bool transfer =
+        kind == FtpRequestKind::Dir || kind == FtpRequestKind::Get || kind == FtpRequestKind::Put;
+    if (transfer && request_.localFile.isEmpty()) return startError("LocalFileName empty", refusal);
     // A line break inside a parameter would end the command early and send the rest as a
     // command of its own.
-    const bool unsafe =
-        (kind == FtpRequest::Connect && (holdsLineBreak(userName) || holdsLineBreak(password))) ||
-        (kind == FtpRequest::Cwd && holdsLineBreak(hostDirName)) ||
-        (sendsHostFileName(kind) && holdsLineBreak(hostFileName)) ||
-        (kind == FtpRequest::Rename && holdsLineBreak(renameTo));
-    if (unsafe) return startError("Niedozwolony znak (CR, LF lub NUL) w parametrze polecenia FTP");
+    const bool unsafe = (kind == FtpRequestKind::Connect &&
+                         (holdsLineBreak(settings_.userName) || holdsLineBreak(settings_.password))) ||
+                        (kind == FtpRequestKind::Cwd && holdsLineBreak(request_.directory)) ||
+                        (sendsRemoteFile(kind) && holdsLineBreak(request_.remoteFile)) ||
+                        (kind == FtpRequestKind::Rename && holdsLineBreak(request_.renameTo));
+    if (unsafe) return startError("Niedozwolony znak (CR, LF lub NUL) w parametrze polecenia FTP", refusal);
 
     beginRequest(kind);
     switch (kind) {
-    case FtpRequest::Connect: {
+    case FtpRequestKind::Connect: {
         typeImage_ = false;
         epsvRefused_ = false;
         certificateRefusal_.clear();
         answeredLate_ = false;
-        if (security != FtpSecurity::None && !QSslSocket::supportsSsl()) {
-            failWith(500, "500 Szyfrowanie TLS jest niedostępne: brak biblioteki OpenSSL");
+        if (settings_.security != FtpSecurity::None && !QSslSocket::supportsSsl()) {
+            failWith(500, ownText("500 Szyfrowanie TLS jest niedostępne: brak biblioteki OpenSSL"));
             break;
         }
-        const std::optional<quint16> number = portOf(port);
+        const std::optional<quint16> number = portOf(settings_.port);
         if (!number) {
-            failWith(500, "500 Nieznany port lub usługa: " + port);
+            failWith(500, ownText("500 Nieznany port lub usługa: ") + settings_.port);
             break;
         }
         port_ = *number;
         startLookup();
         break;
     }
-    case FtpRequest::Quit:
+    case FtpRequestKind::Quit:
         step_ = Step::Quit;
         sendCommand("QUIT");
         break;
-    case FtpRequest::Pwd:
+    case FtpRequestKind::Pwd:
         sendSimple("PWD", {250, 257});
         break;
-    case FtpRequest::Cwd:
-        sendSimple("CWD " + hostDirName, {200, 250, 257});
+    case FtpRequestKind::Cwd:
+        sendSimple("CWD " + request_.directory, {200, 250, 257});
         break;
-    case FtpRequest::CdUp:
+    case FtpRequestKind::CdUp:
         sendSimple("CDUP", {200, 250});
         break;
-    case FtpRequest::Noop:
+    case FtpRequestKind::Noop:
         sendSimple("NOOP", {200});
         break;
-    case FtpRequest::Mkd:
-        sendSimple("MKD " + hostFileName, {257});
+    case FtpRequestKind::Mkd:
+        sendSimple("MKD " + request_.remoteFile, {257});
         break;
-    case FtpRequest::Size:
+    case FtpRequestKind::Size:
         // The size wanted is that of the bytes a download delivers, so it is asked in type I.
         if (!typeImage_) {
             step_ = Step::Type;
             sendCommand("TYPE I");
         } else {
-            sendSimple("SIZE " + hostFileName, {213});
+            sendSimple("SIZE " + request_.remoteFile, {213});
         }
         break;
-    case FtpRequest::Dele:
-        sendSimple("DELE " + hostFileName, {250, 257});
+    case FtpRequestKind::Dele:
+        sendSimple("DELE " + request_.remoteFile, {250, 257});
         break;
-    case FtpRequest::Rename:
+    case FtpRequestKind::Rename:
         step_ = Step::RenameFrom;
-        sendCommand("RNFR " + hostFileName);
+        sendCommand("RNFR " + request_.remoteFile);
         break;
-    case FtpRequest::Dir:
-    case FtpRequest::Get:
-    case FtpRequest::Put:
+    case FtpRequestKind::Dir:
+    case FtpRequestKind::Get:
+    case FtpRequestKind::Put:
         startTransfer();
         break;
-    case FtpRequest::None:
+    case FtpRequestKind::None:
         break;
     }
     return true;
 }
 
-void FtpClient::beginRequest(FtpRequest kind) {
+void FtpClient::beginRequest(FtpRequestKind kind) {
     requestActive_ = true;
     kind_ = kind;
     step_ = Step::None;
@@ -284,10 +293,12 @@ void FtpClient::beginRequest(FtpRequest kind) {
     requestError_.clear();
     requestCode_ = 0;
     errorMessage_.clear();
+    replyDirectory_.clear();
+    replySize_ = 0;
     running_ = std::make_shared<RunningRequest>();
     running_->kind = kind;
 
-    direction_ = kind == FtpRequest::Put ? Direction::Send : Direction::Receive;
+    direction_ = kind == FtpRequestKind::Put ? Direction::Send : Direction::Receive;
     saveFile_.reset();
     readFile_.reset();
     transferCommand_.clear();
@@ -296,12 +307,12 @@ void FtpClient::beginRequest(FtpRequest kind) {
     byteCount_ = 0;
     dataSecured_ = false;
     dataEncrypting_ = false;
-    passive_ = passive;
+    passive_ = settings_.passive;
 
     deadlineClock_.start();
-    deadlineMs_ = timeout.count();
+    deadlineMs_ = settings_.timeout.count();
     deadlineTimer_->start(std::max<qint64>(0, deadlineMs_));
-    if (kind != FtpRequest::Connect) setState(FtpState::WaitingResponse);
+    if (kind != FtpRequestKind::Connect) setState(FtpState::WaitingResponse);
 }
 
 void FtpClient::checkDeadline() {
@@ -336,13 +347,14 @@ void FtpClient::finish(int error) {
     // A login that waited for the user's answer about the certificate and then lost its
     // connection: the server stopped waiting (its own words follow, when it gave any).
     const std::string stopped = serverStoppedWaiting();
-    if (error != 0 && answeredLate_ && kind_ == FtpRequest::Connect && !controlUp_ &&
+    if (error != 0 && answeredLate_ && kind_ == FtpRequestKind::Connect && !controlUp_ &&
         certificateRefusal_.empty() && errorMessage_.compare(0, stopped.size(), stopped) != 0)
         errorMessage_ = stopped + " " + toWin1250(QStringLiteral("Ostatnia odpowiedź: ")) + errorMessage_;
     setState(controlUp_ ? FtpState::Ready : FtpState::NotConnected);
 
     const std::shared_ptr<RunningRequest> request = running_;
-    request->error = error;
+    request->result =
+        FtpResult{kind_, error, replyCode_, replyText_, errorMessage_, replyDirectory_, replySize_};
     // onRequestDone runs from the event loop, once the client is ready again.
     QMetaObject::invokeMethod(
         this, [this, request] { deliverRequestDone(request); }, Qt::QueuedConnection);
@@ -351,7 +363,7 @@ void FtpClient::finish(int error) {
 void FtpClient::deliverRequestDone(const std::shared_ptr<RunningRequest>& request) {
     if (request->delivered) return;
     request->delivered = true;
-    if (onRequestDone) onRequestDone(request->kind, request->error);
+    if (onRequestDone) onRequestDone(request->result);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -418,10 +430,10 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
         const std::shared_ptr<RunningRequest> request = running_;
         if (onSessionConnected) onSessionConnected(0);
         if (!requestActive_ || running_ != request) return;
-        if (security == FtpSecurity::Explicit) {
+        if (settings_.security == FtpSecurity::Explicit) {
             step_ = Step::AuthTls;
             sendCommand("AUTH TLS");
-        } else if (security == FtpSecurity::Implicit) {
+        } else if (settings_.security == FtpSecurity::Implicit) {
             step_ = Step::Pbsz;
             sendCommand("PBSZ 0");
         } else {
@@ -432,13 +444,13 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
     case Step::AuthTls:
         if (code != 234) {
             // Without encryption the password would cross the network in clear: no login.
-            recordError("Serwer nie zgodził się na szyfrowanie TLS (AUTH TLS): " + line);
+            recordError(ownText("Serwer nie zgodził się na szyfrowanie TLS (AUTH TLS): ") + line);
             closeControl(0);
             finish(code);
             return;
         }
         step_ = Step::Handshake;
-        control_->setPeerVerifyName(fromWin1250(hostName));
+        control_->setPeerVerifyName(fromWin1250(settings_.host));
         control_->startClientEncryption();
         return;
     case Step::Handshake:
@@ -455,7 +467,7 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
         return;
     case Step::Prot:
         if (code != 200) {
-            recordError("Serwer nie zgodził się na szyfrowanie połączeń danych (PROT P): " + line);
+            recordError(ownText("Serwer nie zgodził się na szyfrowanie połączeń danych (PROT P): ") + line);
             closeControl(0);
             finish(code);
             return;
@@ -466,13 +478,13 @@ void FtpClient::onLoginReply(int code, const std::string& line) {
         if (code == 230) {
             finish(0);
         } else if (code == 331) {
-            if (password.empty()) {
+            if (settings_.password.empty()) {
                 closeControl(0);
                 failWith(500, "Password empty");
                 return;
             }
             step_ = Step::Pass;
-            sendCommand("PASS " + password);
+            sendCommand("PASS " + settings_.password);
         } else {
             // A refused login leaves no half-open session behind: the next connect starts afresh.
             recordError(line);
@@ -515,9 +527,10 @@ void FtpClient::onReply(int code, const std::string& line) {
             finish(code);
             return;
         }
-        if (kind_ == FtpRequest::Size)
+        if (kind_ == FtpRequestKind::Size)
             replySize_ = extractReplySize(line);
-        else if (kind_ != FtpRequest::Dele && kind_ != FtpRequest::Rename && kind_ != FtpRequest::Noop)
+        else if (kind_ != FtpRequestKind::Dele && kind_ != FtpRequestKind::Rename &&
+                 kind_ != FtpRequestKind::Noop)
             replyDirectory_ = extractReplyDirectory(line);
         finish(0);
         return;
@@ -536,13 +549,13 @@ void FtpClient::onReply(int code, const std::string& line) {
             finish(code);
             return;
         }
-        sendSimple("RNTO " + renameTo, {250, 200});
+        sendSimple("RNTO " + request_.renameTo, {250, 200});
         return;
     case Step::Type:
         if (code == 200) {
             typeImage_ = true;
-            if (kind_ == FtpRequest::Size)
-                sendSimple("SIZE " + hostFileName, {213});
+            if (kind_ == FtpRequestKind::Size)
+                sendSimple("SIZE " + request_.remoteFile, {213});
             else
                 startDataSetup();
         } else {
@@ -563,7 +576,7 @@ void FtpClient::onReply(int code, const std::string& line) {
         step_ = Step::TransferFinal;
         // The data connection's handshake starts once the server has taken the command: some
         // servers secure a data connection only for a transfer they know of.
-        if (security != FtpSecurity::None && data_ && !dataClosed_) {
+        if (settings_.security != FtpSecurity::None && data_ && !dataClosed_) {
             startDataEncryption();
             return;
         }
@@ -590,7 +603,7 @@ void FtpClient::onReply(int code, const std::string& line) {
 // The control connection.
 
 void FtpClient::startLookup() {
-    const QString host = fromWin1250(hostName);
+    const QString host = fromWin1250(settings_.host);
     QHostAddress literal;
     if (literal.setAddress(host)) {
         setState(FtpState::WaitingBanner);
@@ -605,7 +618,7 @@ void FtpClient::startLookup() {
 
 void FtpClient::onLookedUp(const QHostInfo& info) {
     lookupId_ = -1;
-    if (!requestActive_ || kind_ != FtpRequest::Connect || control_) return;
+    if (!requestActive_ || kind_ != FtpRequestKind::Connect || control_) return;
     if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
         const QString text =
             info.errorString().isEmpty() ? QStringLiteral("Host not found") : info.errorString();
@@ -628,7 +641,7 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
     socket->setSslConfiguration(configuration);
     // An untrusted certificate stops the handshake where it stands until the user has answered.
     socket->setPauseMode(QAbstractSocket::PauseOnSslErrors);
-    const bool implicit = security == FtpSecurity::Implicit;
+    const bool implicit = settings_.security == FtpSecurity::Implicit;
     connect(socket, &QSslSocket::connected, this, [this, socket, implicit] {
         if (socket == control_ && !implicit) onControlConnected();
     });
@@ -663,13 +676,13 @@ void FtpClient::onLookedUp(const QHostInfo& info) {
         }
     });
     if (implicit)
-        control_->connectToHostEncrypted(address.toString(), port_, fromWin1250(hostName));
+        control_->connectToHostEncrypted(address.toString(), port_, fromWin1250(settings_.host));
     else
         control_->connectToHost(address, port_);
 }
 
 void FtpClient::onControlEncrypted() {
-    if (security == FtpSecurity::Implicit && !controlUp_) {
+    if (settings_.security == FtpSecurity::Implicit && !controlUp_) {
         onControlConnected(); // the greeting comes over the encrypted connection
         return;
     }
@@ -741,13 +754,13 @@ void FtpClient::resumeDeadline() {
     if (!deadlinePaused_) return;
     deadlinePaused_ = false;
     if (!requestActive_) return;
-    deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
-    deadlineTimer_->start(std::max<qint64>(0, timeout.count()));
+    deadlineMs_ = deadlineClock_.elapsed() + settings_.timeout.count();
+    deadlineTimer_->start(std::max<qint64>(0, settings_.timeout.count()));
 }
 
 void FtpClient::sendLogin() {
     step_ = Step::User;
-    sendCommand("USER " + userName);
+    sendCommand("USER " + settings_.userName);
 }
 
 void FtpClient::onControlConnected() {
@@ -783,13 +796,13 @@ void FtpClient::onControlClosed() {
     if (!requestActive_) setState(FtpState::NotConnected);
     if (onSessionClosed) onSessionClosed(error);
     if (!requestActive_) return;
-    if (kind_ == FtpRequest::Quit) {
+    if (kind_ == FtpRequestKind::Quit) {
         // The server ended the session without its 221: the session is closed all the same.
         finish(0);
         return;
     }
     // Whatever the request was waiting for will not come: it fails, and never as a success.
-    if (answeredLate_ && kind_ == FtpRequest::Connect) {
+    if (answeredLate_ && kind_ == FtpRequestKind::Connect) {
         failWith(500, serverStoppedWaiting());
         return;
     }
@@ -827,23 +840,23 @@ void FtpClient::dropConnections() {
 // Transfers.
 
 void FtpClient::startTransfer() {
-    const std::string localName = toWin1250(localFileName);
+    const std::string localName = toWin1250(request_.localFile);
     if (direction_ == Direction::Receive) {
         // The download goes to a new file that replaces the old one only when it is complete.
-        saveFile_ = std::make_unique<DownloadFile>(localFileName);
+        saveFile_ = std::make_unique<DownloadFile>(request_.localFile);
         if (!saveFile_->open()) {
             const std::string reason = toWin1250(saveFile_->errorString());
             saveFile_.reset();
             failWith(426, "Unable to open local file " + localName + ": " + reason);
             return;
         }
-        transferCommand_ = kind_ == FtpRequest::Get
-                               ? "RETR " + hostFileName
-                               : (hostFileName.empty() ? "LIST" : "LIST " + hostFileName);
+        transferCommand_ = kind_ == FtpRequestKind::Get
+                               ? "RETR " + request_.remoteFile
+                               : (request_.remoteFile.empty() ? "LIST" : "LIST " + request_.remoteFile);
     } else {
-        readFile_ = std::make_unique<QFile>(localFileName);
+        readFile_ = std::make_unique<QFile>(request_.localFile);
         // Only a regular file is sent: a FIFO or a device could block or never end.
-        const QFileInfo source(localFileName);
+        const QFileInfo source(request_.localFile);
         const QString refusal =
             source.isDir()                          ? polishErrorReason(EISDIR)
             : source.exists() && !source.isFile()   ? QStringLiteral("To nie jest zwykły plik")
@@ -854,10 +867,10 @@ void FtpClient::startTransfer() {
             failWith(426, "426 Unable to open local file " + localName + ": " + toWin1250(refusal));
             return;
         }
-        transferCommand_ = "STOR " + hostFileName;
+        transferCommand_ = "STOR " + request_.remoteFile;
     }
     // Files travel as bytes: a server whose default type is ASCII would rewrite line ends.
-    if (kind_ != FtpRequest::Dir && !typeImage_) {
+    if (kind_ != FtpRequestKind::Dir && !typeImage_) {
         step_ = Step::Type;
         sendCommand("TYPE I");
         return;
@@ -875,7 +888,7 @@ void FtpClient::startDataSetup() {
     const std::optional<std::uint32_t> local4 = ipv4Of(local);
     // A connection the server opens to an encrypted session is still secured with the client
     // as the TLS client, so it is taken as a QSslSocket.
-    listener_ = security == FtpSecurity::None ? new QTcpServer(this) : new TlsListener(this);
+    listener_ = settings_.security == FtpSecurity::None ? new QTcpServer(this) : new TlsListener(this);
     connect(listener_, &QTcpServer::newConnection, this, &FtpClient::onDataConnectionOffered);
     if (!listener_->listen(local4 ? QHostAddress::AnyIPv4 : QHostAddress::AnyIPv6, 0)) {
         const QString text = listener_->errorString();
@@ -920,15 +933,16 @@ void FtpClient::onDataSetupReply(int code, const std::string& line) {
         return;
     }
     if (!port) {
-        failWith(500, "500 Nieczytelna odpowiedź serwera: " + line);
+        failWith(500, ownText("500 Nieczytelna odpowiedź serwera: ") + line);
         return;
     }
     // The data connection goes to the server of the control connection, whatever address the
     // reply names: a reply may point at another host, or at a private address behind NAT.
     // A plain data connection is a plain socket: an unencrypted QSslSocket copies every byte
     // through a second buffer, which cost most of a fast download's throughput.
-    QTcpSocket* socket = security == FtpSecurity::None ? new QTcpSocket(this) : new QSslSocket(this);
-    if (security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
+    QTcpSocket* socket =
+        settings_.security == FtpSecurity::None ? new QTcpSocket(this) : new QSslSocket(this);
+    if (settings_.security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
     attachDataSocket(socket);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         if (socket == data_) onDataConnected();
@@ -947,13 +961,13 @@ void FtpClient::onDataConnectionOffered() {
         QTcpSocket* socket = listener_->nextPendingConnection();
         // Only the server may deliver the data: a connection from anywhere else is refused.
         if (data_ || !control_ || !sameHost(socket->peerAddress(), control_->peerAddress())) {
-            display("! Odrzucono połączenie danych z adresu " +
+            display(ownText("! Odrzucono połączenie danych z adresu ") +
                     socket->peerAddress().toString().toStdString());
             socket->abort();
             socket->deleteLater();
             continue;
         }
-        if (security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
+        if (settings_.security != FtpSecurity::None) socket->setReadBufferSize(kTlsReadBuffer);
         attachDataSocket(socket);
         listener_->close();
         onDataConnected();
@@ -1030,7 +1044,7 @@ void FtpClient::onDataConnected() {
         return;
     }
     // A server may open the connection after its 150 has arrived.
-    if (security != FtpSecurity::None && firstReplyOk_) {
+    if (settings_.security != FtpSecurity::None && firstReplyOk_) {
         startDataEncryption();
         return;
     }
@@ -1038,7 +1052,7 @@ void FtpClient::onDataConnected() {
 }
 
 bool FtpClient::dataReady() const {
-    return security == FtpSecurity::None || dataSecured_;
+    return settings_.security == FtpSecurity::None || dataSecured_;
 }
 
 void FtpClient::startDataEncryption() {
@@ -1053,7 +1067,7 @@ void FtpClient::startDataEncryption() {
     // The data connection speaks the protocol version of the control connection: a session can
     // only be resumed with the version it was made with.
     ssl->setSslConfiguration(configuration);
-    ssl->setPeerVerifyName(fromWin1250(hostName));
+    ssl->setPeerVerifyName(fromWin1250(settings_.host));
     ssl->startClientEncryption();
 }
 
@@ -1071,12 +1085,12 @@ void FtpClient::onDataReadyRead() {
         byteCount_ += n; // received, whether or not it can be stored
         if (!saveFile_ || !saveFile_->write(blockBuffer_.constData(), n)) {
             const QString reason = saveFile_ ? saveFile_->errorString() : QString();
-            display("! Błąd zapisu pliku lokalnego");
-            abortTransfer("426 Nie można zapisać pliku lokalnego " + toWin1250(localFileName) + ": " +
-                          toWin1250(reason));
+            display(ownText("! Błąd zapisu pliku lokalnego"));
+            abortTransfer(ownText("426 Nie można zapisać pliku lokalnego ") + toWin1250(request_.localFile) +
+                          ": " + toWin1250(reason));
             return;
         }
-        deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
+        deadlineMs_ = deadlineClock_.elapsed() + settings_.timeout.count();
         bool abort = false;
         if (onProgress) onProgress(byteCount_, abort);
         if (!requestActive_ || running_ != request) return;
@@ -1102,7 +1116,7 @@ void FtpClient::sendFileBlocksNow() {
     // An encrypted socket copies what it is given into its own buffer, and encrypts all of it at
     // its next turn into one buffer of the same size; so it gets the file through one reused
     // buffer, a little at a time. A plain socket keeps the pieces it is given without copying them.
-    const bool encrypting = security != FtpSecurity::None;
+    const bool encrypting = settings_.security != FtpSecurity::None;
     // What waits in an encrypted socket counts too: bytesToWrite() leaves out what is already
     // encrypted, and the whole file would otherwise pile up in memory before a slow server.
     auto queued = [this] {
@@ -1117,9 +1131,9 @@ void FtpClient::sendFileBlocksNow() {
         char* const into = encrypting ? blockBuffer_.data() : piece.data();
         const qint64 n = readFile_->read(into, kSendPiece);
         if (n < 0) {
-            display("! Błąd odczytu pliku lokalnego");
-            abortTransfer("426 Nie można odczytać pliku lokalnego " + toWin1250(localFileName) + ": " +
-                          toWin1250(polishErrorReason(readFile_->errorString())));
+            display(ownText("! Błąd odczytu pliku lokalnego"));
+            abortTransfer(ownText("426 Nie można odczytać pliku lokalnego ") + toWin1250(request_.localFile) +
+                          ": " + toWin1250(polishErrorReason(readFile_->errorString())));
             return;
         }
         if (n == 0) {
@@ -1137,7 +1151,7 @@ void FtpClient::sendFileBlocksNow() {
             const qint64 block = std::min(kSendBlock, n - sent);
             sent += block;
             byteCount_ += block;
-            deadlineMs_ = deadlineClock_.elapsed() + timeout.count();
+            deadlineMs_ = deadlineClock_.elapsed() + settings_.timeout.count();
             bool abort = false;
             if (onProgress) onProgress(byteCount_, abort);
             if (!requestActive_ || running_ != request) return;
@@ -1179,7 +1193,7 @@ void FtpClient::onDataClosed() {
     if (!requestActive_) return;
     if (direction_ == Direction::Send && !sendDone_ && !transferAborted_ && requestCode_ == 0) {
         // The server closed the connection before it had the whole file: the upload is incomplete.
-        recordError("426 Połączenie danych zamknięte przed wysłaniem całego pliku");
+        recordError(ownText("426 Połączenie danych zamknięte przed wysłaniem całego pliku"));
         requestCode_ = 426;
     }
     checkTransferEnd();
@@ -1214,8 +1228,9 @@ void FtpClient::checkTransferEnd() {
     }
     int error = finalOk_ ? requestCode_ : replyCode_;
     if (error == 0 && saveFile_ && !saveFile_->commit()) {
-        const std::string message = "426 Nie można zapisać pliku lokalnego " + toWin1250(localFileName) +
-                                    ": " + toWin1250(saveFile_->errorString());
+        const std::string message = ownText("426 Nie można zapisać pliku lokalnego ") +
+                                    toWin1250(request_.localFile) + ": " +
+                                    toWin1250(saveFile_->errorString());
         display("! " + message);
         recordError(message);
         error = 426;

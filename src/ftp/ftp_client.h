@@ -1,8 +1,9 @@
 #pragma once
 // The client side of the File Transfer Protocol: one control connection, one data connection
-// per transfer, one request at a time. A request is started and runs on the event loop until it
-// has finished or its deadline has passed; onRequestDone then reports its end. Nothing waits in
-// a loop of its own. Everything the client does is reported as text lines through onDisplay
+// per transfer, one request at a time. The connection's settings are given once; a request is a
+// value started with start() and runs on the event loop until it has finished or its deadline has
+// passed; onRequestDone then reports its result as a value. Nothing waits in a loop of its own. Everything
+// the client does is reported as text lines through onDisplay
 // ("> " commands, "< " replies, "! " the client's own messages).
 //
 // Texts sent to and received from the server are Windows-1250 byte strings; local file names
@@ -43,8 +44,8 @@ class HalfClose;
 // The client's states. A request may start only while the client is Ready or NotConnected.
 enum class FtpState { NotConnected, Ready, DnsLookup, WaitingBanner, WaitingResponse, Abort };
 
-// Request kinds, the numbers onRequestDone carries when a request ends.
-enum class FtpRequest : int {
+// Request kinds.
+enum class FtpRequestKind : int {
     None = 0,
     Cwd = 4,
     Connect = 5,
@@ -68,6 +69,41 @@ enum class FtpSecurity {
     Implicit, // TLS from the first byte (port 990)
 };
 
+// Where and how the client connects; taken by the next Connect.
+struct FtpConnectionSettings {
+    std::string host;
+    std::string port = "ftp"; // a port number or a service name; "ftp" is port 21
+    std::string userName;
+    std::string password;
+    FtpSecurity security = FtpSecurity::None;
+    // Data connections opened by the client (EPSV, falling back to PASV) instead of by the
+    // server (PORT), for users behind address translation.
+    bool passive = false;
+    // How long a request may wait for the server; every progress notice moves the deadline this far ahead.
+    std::chrono::milliseconds timeout{std::chrono::seconds(15)};
+};
+
+// One request: its kind and what it works on.
+struct FtpRequest {
+    FtpRequestKind kind = FtpRequestKind::None;
+    std::string directory;  // Cwd
+    std::string remoteFile; // Size, Mkd, Dele, Get, Put, Rename's old name, Dir's argument
+    QString localFile;      // written by Dir and Get, read by Put
+    std::string renameTo;   // Rename's new name
+};
+
+// How a request ended.
+struct FtpResult {
+    FtpRequestKind kind = FtpRequestKind::None;
+    int error = 0;            // 0 for success, else the failing reply code (500 for socket failures)
+    int code = 0;             // the last reply's code
+    std::string reply;        // the last reply's text
+    std::string errorMessage; // the reply or local message that made the request fail; empty after a success
+    std::string directory;    // Pwd: the directory the reply names
+    std::int64_t size = 0;    // Size: the size the reply gives
+    bool succeeded() const { return error == 0; }
+};
+
 class FtpClient : public QObject {
     Q_OBJECT
 
@@ -77,29 +113,17 @@ public:
     FtpClient(const FtpClient&) = delete;
     FtpClient& operator=(const FtpClient&) = delete;
 
-    // Parameters, set before a request.
-    std::string hostName;
-    std::string port = "ftp"; // a port number or a service name; "ftp" is port 21
-    std::string userName;
-    std::string password;
-    std::string hostDirName;  // the directory for cwd
-    std::string hostFileName; // the name for size, mkd, dele, get, put and the argument of dir
-    QString localFileName;    // written by dir and get, read by put
-    std::string renameTo;     // the new name for rename
-    // How long a request may wait for the server; every progress notice moves the deadline this far ahead.
-    std::chrono::milliseconds timeout{std::chrono::seconds(15)};
-    // Data connections opened by the client (EPSV, falling back to PASV) instead of by the
-    // server (PORT), for users behind address translation.
-    bool passive = false;
-    FtpSecurity security = FtpSecurity::None;
+    // The connection's settings, taken by the next Connect.
+    void setConnection(const FtpConnectionSettings& settings) { settings_ = settings; }
+    const FtpConnectionSettings& connection() const { return settings_; }
 
     // Notifications; all run on the thread that uses the client.
     std::function<void(const std::string& line)> onDisplay;
     std::function<void(int error)> onSessionConnected;
     std::function<void(int error)> onSessionClosed;
     // Runs through the event loop after the client is ready again, so a new request may start
-    // from it. error is 0 for success, else the failing reply code (500 for socket failures).
-    std::function<void(FtpRequest kind, int error)> onRequestDone;
+    // from it.
+    std::function<void(const FtpResult& result)> onRequestDone;
     // After each block of a transfer, with the bytes transferred so far; setting abort ends
     // the transfer.
     std::function<void(std::int64_t bytes, bool& abort)> onProgress;
@@ -116,13 +140,6 @@ public:
     // A question about the certificate is waiting for its answer.
     bool asking() const { return asking_; }
 
-    // Results of the last request.
-    int replyCode() const { return replyCode_; }
-    const std::string& replyText() const { return replyText_; }
-    // The reply or local message that made the request fail; empty after a success.
-    const std::string& errorMessage() const { return errorMessage_; }
-    const std::string& replyDirectory() const { return replyDirectory_; }
-    std::int64_t replySize() const { return replySize_; }
     bool connected() const;
     FtpState state() const { return state_; }
     // The control connection is encrypted.
@@ -130,14 +147,13 @@ public:
     // The TLS version of the control connection (UnknownProtocol when it is not encrypted).
     QSsl::SslProtocol tlsProtocol() const;
 
-    // Starts a request: false (with errorMessage) when it cannot start; otherwise onRequestDone
-    // reports its end from the event loop, and the results below are those of the request.
-    // Connect sends USER, then PASS only when USER is answered with 331; Rename sends "RNFR "
-    // and hostFileName (answered 350), then "RNTO " and renameTo; Dir sends LIST, or "LIST "
-    // and hostFileName when that is not empty; Get fetches hostFileName into localFileName and
-    // Put stores localFileName as hostFileName. Dir and Get replace localFileName only when
-    // the transfer succeeds; after a failure the earlier file is as it was.
-    bool startRequest(FtpRequest kind);
+    // Starts a request: false (with *refusal) when it cannot start; otherwise onRequestDone
+    // reports its result from the event loop. Connect sends USER, then PASS only when USER is
+    // answered with 331; Rename sends "RNFR " and remoteFile (answered 350), then "RNTO " and
+    // renameTo; Dir sends LIST, or "LIST " and remoteFile when that is not empty; Get fetches
+    // remoteFile into localFile and Put stores localFile as remoteFile. Dir and Get replace
+    // localFile only when the transfer succeeds; after a failure the earlier file is as it was.
+    bool start(const FtpRequest& request, std::string* refusal = nullptr);
     // Drops both connections at once without waiting for any reply; a running request ends
     // with 426. The client is then not connected and ready for a new connect.
     void abort();
@@ -163,8 +179,8 @@ private:
     enum class Direction { Receive, Send };
     struct RunningRequest;
 
-    bool startError(const std::string& message);
-    void beginRequest(FtpRequest kind);
+    bool startError(const std::string& message, std::string* refusal);
+    void beginRequest(FtpRequestKind kind);
     void checkDeadline();
     void deliverRequestDone(const std::shared_ptr<RunningRequest>& request);
 
@@ -218,6 +234,8 @@ private:
     void closeData();
 
     // Connection and request state.
+    FtpConnectionSettings settings_;
+    FtpRequest request_; // the running (or last) request
     FtpState state_ = FtpState::NotConnected;
     QSslSocket* control_ = nullptr;
     bool controlUp_ = false;
@@ -227,7 +245,7 @@ private:
     bool typeImage_ = false;   // TYPE I has been accepted in this session
     bool epsvRefused_ = false; // the server refused EPSV in this session
     bool requestActive_ = false;
-    FtpRequest kind_ = FtpRequest::None;
+    FtpRequestKind kind_ = FtpRequestKind::None;
     Step step_ = Step::None;
     std::vector<int> accepted_;
     std::string requestError_; // the message that will fail the running request
@@ -267,7 +285,7 @@ private:
     QElapsedTimer transferClock_;
     QByteArray blockBuffer_;
 
-    // Results.
+    // What the running request has received.
     int replyCode_ = 0;
     std::string replyText_;
     std::string errorMessage_;

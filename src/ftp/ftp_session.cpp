@@ -25,8 +25,7 @@ QString certificateNames(const QStringList& parts) {
 
 QString polishFtpFailure(RemoteJob::Kind kind, int code, const std::string& message, bool plain) {
     const QString reason = fromWin1250(message).trimmed();
-    if (message.rfind("426 Abort requested", 0) == 0)
-        return QStringLiteral("Przerwano na życzenie użytkownika.");
+    if (message.rfind("426 Abort requested", 0) == 0) return abortedByUserMessage();
     if (message == "426 Timeout")
         return jobFailureTitle(kind) + QStringLiteral(": serwer nie odpowiedział w wyznaczonym czasie.");
     static const QRegularExpression wantsTls(QStringLiteral("TLS|SSL|encrypt|cleartext|secure|szyfr"),
@@ -66,12 +65,13 @@ FtpSession::FtpSession(QObject* parent) : RemoteSession(parent) {
         stop = stopTransfer_;
         if (running_ && !stop) running_->reportProgress(bytes);
     };
-    client_.onRequestDone = [this](FtpRequest, int error) {
+    client_.onRequestDone = [this](const FtpResult& result) {
         withdrawQuestion(); // the request that asked has ended
+        lastReply_ = result.reply;
         Next next = std::move(pending_);
         pending_ = nullptr;
         if (!running_) return; // the job was aborted
-        if (next) next(error);
+        if (next) next(result);
     };
     client_.onUntrustedCertificate = [this](const QSslCertificate& certificate,
                                             const QList<QSslError>& errors,
@@ -107,34 +107,26 @@ void FtpSession::setKeepAlive(std::chrono::milliseconds interval) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The queue.
+// Running jobs.
 
-RemoteJob* FtpSession::enqueue(RemoteJob::Kind kind, std::function<void()> start) {
-    auto* job = new RemoteJob(kind, this);
-    queue_.push_back({job, std::move(start)});
-    // Never started inside the call that made it: the caller connects to the job first.
-    QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
-    return job;
-}
-
-void FtpSession::startNext() {
-    if (running_ || queue_.empty()) return;
-    Queued next = std::move(queue_.front());
-    queue_.pop_front();
-    if (!next.job) {
-        startNext();
-        return;
-    }
-    running_ = next.job;
-    next.start();
-}
-
-void FtpSession::request(FtpRequest kind, Next next) {
+void FtpSession::request(const FtpRequest& request, Next next) {
     pending_ = std::move(next);
-    if (!client_.startRequest(kind)) {
+    std::string refusal;
+    if (!client_.start(request, &refusal)) {
         pending_ = nullptr;
-        fail(500, client_.errorMessage());
+        fail(500, refusal);
     }
+}
+
+void FtpSession::request(FtpRequestKind kind, const std::string& remoteFile, Next next) {
+    FtpRequest value;
+    value.kind = kind;
+    value.remoteFile = remoteFile;
+    request(value, std::move(next));
+}
+
+void FtpSession::fail(const FtpResult& result) {
+    fail(result.error, result.errorMessage);
 }
 
 void FtpSession::succeed() {
@@ -157,10 +149,10 @@ void FtpSession::failWith(const QString& message) {
     stopTransfer_ = false;
     stopDeadline_.stop();
     if (job) {
-        job->reply = fromWin1250(client_.replyText()).trimmed();
+        job->reply = fromWin1250(lastReply_).trimmed();
         job->finish(message);
     }
-    QMetaObject::invokeMethod(this, &FtpSession::startNext, Qt::QueuedConnection);
+    startNextJobLater();
 }
 
 void FtpSession::cancelTransfer() {
@@ -173,18 +165,14 @@ void FtpSession::cancelTransfer() {
     }
     // A transfer ends at its next block with ABOR, and the session stays: a put then removes its
     // temporary file. One that delivers nothing more is dropped after a while.
-    std::deque<Queued> waiting;
-    waiting.swap(queue_);
+    const std::vector<QPointer<RemoteJob>> waiting = takeWaitingJobs();
     stopTransfer_ = true;
     stopDeadline_.start();
-    const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
-    for (Queued& queued : waiting)
-        if (queued.job) queued.job->finish(aborted);
+    failJobs(waiting, abortedByUserMessage());
 }
 
 void FtpSession::abort() {
-    std::deque<Queued> waiting;
-    waiting.swap(queue_);
+    const std::vector<QPointer<RemoteJob>> waiting = takeWaitingJobs();
     const QPointer<RemoteJob> job = running_;
     running_ = nullptr;
     pending_ = nullptr;
@@ -193,10 +181,9 @@ void FtpSession::abort() {
     wantConnected_ = false;
     client_.abort();
     withdrawQuestion();
-    const QString aborted = QStringLiteral("Przerwano na życzenie użytkownika.");
+    const QString aborted = abortedByUserMessage();
     if (job) job->finish(aborted);
-    for (Queued& queued : waiting)
-        if (queued.job) queued.job->finish(aborted);
+    failJobs(waiting, aborted);
     emit connectionChanged(false);
 }
 
@@ -257,24 +244,26 @@ void FtpSession::startConnect(std::function<void()> then) {
         return;
     }
     certificateRefusal_.clear();
-    client_.hostName = endpoint_.host;
-    client_.port = std::to_string(endpoint_.effectivePort());
-    client_.userName = endpoint_.login;
-    client_.password = endpoint_.password;
-    client_.passive = endpoint_.passive;
-    client_.timeout = endpoint_.timeout;
-    client_.security = endpoint_.protocol == RemoteProtocol::FtpExplicitTls   ? FtpSecurity::Explicit
-                       : endpoint_.protocol == RemoteProtocol::FtpImplicitTls ? FtpSecurity::Implicit
-                                                                              : FtpSecurity::None;
-    request(FtpRequest::Connect, [this, then = std::move(then)](int error) {
-        if (error != 0) {
-            fail(error, client_.errorMessage());
+    FtpConnectionSettings settings;
+    settings.host = endpoint_.host;
+    settings.port = std::to_string(endpoint_.effectivePort());
+    settings.userName = endpoint_.login;
+    settings.password = endpoint_.password;
+    settings.passive = endpoint_.passive;
+    settings.timeout = endpoint_.timeout;
+    settings.security = endpoint_.protocol == RemoteProtocol::FtpExplicitTls   ? FtpSecurity::Explicit
+                        : endpoint_.protocol == RemoteProtocol::FtpImplicitTls ? FtpSecurity::Implicit
+                                                                               : FtpSecurity::None;
+    client_.setConnection(settings);
+    request(FtpRequestKind::Connect, {}, [this, then = std::move(then)](const FtpResult& connected) {
+        if (!connected.succeeded()) {
+            fail(connected);
             return;
         }
         everConnected_ = true;
         emit connectionChanged(true);
-        request(FtpRequest::Pwd, [this, then](int pwdError) {
-            if (pwdError == 0) directory_ = client_.replyDirectory();
+        request(FtpRequestKind::Pwd, {}, [this, then](const FtpResult& pwd) {
+            if (pwd.succeeded()) directory_ = pwd.directory;
             then();
         });
     });
@@ -297,10 +286,12 @@ void FtpSession::ensureConnected(std::function<void()> work) {
             work();
             return;
         }
-        client_.hostDirName = folder;
-        request(FtpRequest::Cwd, [this, work](int error) {
-            if (error != 0) {
-                fail(error, client_.errorMessage());
+        FtpRequest cwd;
+        cwd.kind = FtpRequestKind::Cwd;
+        cwd.directory = folder;
+        request(cwd, [this, work](const FtpResult& result) {
+            if (!result.succeeded()) {
+                fail(result);
                 return;
             }
             work();
@@ -330,8 +321,8 @@ RemoteJob* FtpSession::disconnectFromServer() {
             succeed();
             return;
         }
-        request(FtpRequest::Quit, [this](int error) {
-            if (error != 0) client_.abort(); // no answer to QUIT: the connection is dropped
+        request(FtpRequestKind::Quit, {}, [this](const FtpResult& result) {
+            if (!result.succeeded()) client_.abort(); // no answer to QUIT: the connection is dropped
             succeed();
         });
     });
@@ -341,7 +332,7 @@ RemoteJob* FtpSession::disconnectFromServer() {
 // Requests.
 
 void FtpSession::readListing() {
-    QFile file(client_.localFileName);
+    QFile file(scratch_.filePath(QStringLiteral("listing")));
     if (!file.open(QIODevice::ReadOnly)) {
         failWith(jobFailureTitle(RemoteJob::Kind::List) + QStringLiteral(": ") + file.errorString());
         return;
@@ -355,18 +346,19 @@ void FtpSession::readListing() {
 RemoteJob* FtpSession::list() {
     return enqueue(RemoteJob::Kind::List, [this] {
         ensureConnected([this] {
-            request(FtpRequest::Pwd, [this](int error) {
-                if (error == 0) directory_ = client_.replyDirectory();
+            request(FtpRequestKind::Pwd, {}, [this](const FtpResult& pwd) {
+                if (pwd.succeeded()) directory_ = pwd.directory;
                 if (!scratch_.isValid()) {
                     failWith(jobFailureTitle(RemoteJob::Kind::List) +
                              QStringLiteral(": nie można utworzyć folderu tymczasowego"));
                     return;
                 }
-                client_.hostFileName.clear();
-                client_.localFileName = scratch_.filePath(QStringLiteral("listing"));
-                request(FtpRequest::Dir, [this](int dirError) {
-                    if (dirError != 0) {
-                        fail(dirError, client_.errorMessage());
+                FtpRequest dir;
+                dir.kind = FtpRequestKind::Dir;
+                dir.localFile = scratch_.filePath(QStringLiteral("listing"));
+                request(dir, [this](const FtpResult& listed) {
+                    if (!listed.succeeded()) {
+                        fail(listed);
                         return;
                     }
                     readListing();
@@ -380,14 +372,16 @@ RemoteJob* FtpSession::changeFolder(const std::string& folder) {
     return enqueue(RemoteJob::Kind::ChangeFolder, [this, folder] {
         ensureConnected([this, folder] {
             const bool up = folder == "..";
-            if (!up) client_.hostDirName = folder;
-            request(up ? FtpRequest::CdUp : FtpRequest::Cwd, [this](int error) {
-                if (error != 0) {
-                    fail(error, client_.errorMessage());
+            FtpRequest change;
+            change.kind = up ? FtpRequestKind::CdUp : FtpRequestKind::Cwd;
+            if (!up) change.directory = folder;
+            request(change, [this](const FtpResult& changed) {
+                if (!changed.succeeded()) {
+                    fail(changed);
                     return;
                 }
-                request(FtpRequest::Pwd, [this](int pwdError) {
-                    if (pwdError == 0) directory_ = client_.replyDirectory();
+                request(FtpRequestKind::Pwd, {}, [this](const FtpResult& pwd) {
+                    if (pwd.succeeded()) directory_ = pwd.directory;
                     running_->directory = directory_;
                     succeed();
                 });
@@ -399,11 +393,13 @@ RemoteJob* FtpSession::changeFolder(const std::string& folder) {
 RemoteJob* FtpSession::get(const std::string& remoteFile, const QString& localFile) {
     return enqueue(RemoteJob::Kind::Get, [this, remoteFile, localFile] {
         ensureConnected([this, remoteFile, localFile] {
-            client_.hostFileName = remoteFile;
-            client_.localFileName = localFile;
-            request(FtpRequest::Get, [this](int error) {
-                if (error != 0)
-                    fail(error, client_.errorMessage());
+            FtpRequest get;
+            get.kind = FtpRequestKind::Get;
+            get.remoteFile = remoteFile;
+            get.localFile = localFile;
+            request(get, [this](const FtpResult& result) {
+                if (!result.succeeded())
+                    fail(result);
                 else
                     succeed();
             });
@@ -419,13 +415,15 @@ RemoteJob* FtpSession::put(const QString& localFile, const std::string& remoteFi
 
 void FtpSession::startPut(const QString& localFile, const std::string& remoteFile) {
     const std::string temporary = temporaryUploadName(remoteFile);
-    client_.localFileName = localFile;
-    client_.hostFileName = temporary;
-    request(FtpRequest::Put, [this, localFile, remoteFile, temporary](int error) {
-        if (error != 0) {
-            const int code = client_.replyCode();
-            const std::string message = client_.errorMessage();
-            if (client_.connected() && refusedName(code)) {
+    FtpRequest put;
+    put.kind = FtpRequestKind::Put;
+    put.localFile = localFile;
+    put.remoteFile = temporary;
+    request(put, [this, localFile, remoteFile, temporary](const FtpResult& stored) {
+        if (!stored.succeeded()) {
+            const int error = stored.error;
+            const std::string message = stored.errorMessage;
+            if (client_.connected() && refusedName(stored.code)) {
                 note(QStringLiteral(
                     "Serwer nie przyjął pliku tymczasowego; zapis bezpośrednio pod nazwą pliku"));
                 storeDirect(localFile, remoteFile, temporary, false);
@@ -436,20 +434,22 @@ void FtpSession::startPut(const QString& localFile, const std::string& remoteFil
                 return;
             }
             // Whatever part of the file arrived under the temporary name is removed.
-            client_.hostFileName = temporary;
-            request(FtpRequest::Dele, [this, error, message](int) { fail(error, message); });
+            request(FtpRequestKind::Dele, temporary,
+                    [this, error, message](const FtpResult&) { fail(error, message); });
             return;
         }
-        client_.hostFileName = temporary;
-        client_.renameTo = remoteFile;
-        request(FtpRequest::Rename, [this, localFile, remoteFile, temporary](int renameError) {
-            if (renameError == 0) {
+        FtpRequest rename;
+        rename.kind = FtpRequestKind::Rename;
+        rename.remoteFile = temporary;
+        rename.renameTo = remoteFile;
+        request(rename, [this, localFile, remoteFile, temporary](const FtpResult& renamed) {
+            if (renamed.succeeded()) {
                 succeed();
                 return;
             }
             if (!client_.connected()) {
                 // The whole file is on the server under the temporary name; the target is untouched.
-                fail(renameError, client_.errorMessage());
+                fail(renamed);
                 return;
             }
             note(QStringLiteral(
@@ -462,10 +462,13 @@ void FtpSession::startPut(const QString& localFile, const std::string& remoteFil
 void FtpSession::storeDirect(const QString& localFile, const std::string& remoteFile,
                              const std::string& temporary, bool dropTemporary) {
     running_->storedDirectly = true;
-    client_.localFileName = localFile;
-    client_.hostFileName = remoteFile;
-    request(FtpRequest::Put, [this, temporary, dropTemporary](int error) {
-        const std::string message = client_.errorMessage();
+    FtpRequest put;
+    put.kind = FtpRequestKind::Put;
+    put.localFile = localFile;
+    put.remoteFile = remoteFile;
+    request(put, [this, temporary, dropTemporary](const FtpResult& stored) {
+        const int error = stored.error;
+        const std::string message = stored.errorMessage;
         auto end = [this, error, message] {
             if (error != 0)
                 fail(error, message);
@@ -476,18 +479,16 @@ void FtpSession::storeDirect(const QString& localFile, const std::string& remote
             end();
             return;
         }
-        client_.hostFileName = temporary;
-        request(FtpRequest::Dele, [end](int) { end(); });
+        request(FtpRequestKind::Dele, temporary, [end](const FtpResult&) { end(); });
     });
 }
 
 RemoteJob* FtpSession::remove(const std::string& remoteFile) {
     return enqueue(RemoteJob::Kind::Delete, [this, remoteFile] {
         ensureConnected([this, remoteFile] {
-            client_.hostFileName = remoteFile;
-            request(FtpRequest::Dele, [this](int error) {
-                if (error != 0)
-                    fail(error, client_.errorMessage());
+            request(FtpRequestKind::Dele, remoteFile, [this](const FtpResult& result) {
+                if (!result.succeeded())
+                    fail(result);
                 else
                     succeed();
             });
@@ -498,10 +499,9 @@ RemoteJob* FtpSession::remove(const std::string& remoteFile) {
 RemoteJob* FtpSession::makeFolder(const std::string& name) {
     return enqueue(RemoteJob::Kind::MakeFolder, [this, name] {
         ensureConnected([this, name] {
-            client_.hostFileName = name;
-            request(FtpRequest::Mkd, [this](int error) {
-                if (error != 0)
-                    fail(error, client_.errorMessage());
+            request(FtpRequestKind::Mkd, name, [this](const FtpResult& result) {
+                if (!result.succeeded())
+                    fail(result);
                 else
                     succeed();
             });
@@ -512,13 +512,12 @@ RemoteJob* FtpSession::makeFolder(const std::string& name) {
 RemoteJob* FtpSession::fileSize(const std::string& remoteFile) {
     return enqueue(RemoteJob::Kind::Size, [this, remoteFile] {
         ensureConnected([this, remoteFile] {
-            client_.hostFileName = remoteFile;
-            request(FtpRequest::Size, [this](int error) {
-                if (error != 0) {
-                    fail(error, client_.errorMessage());
+            request(FtpRequestKind::Size, remoteFile, [this](const FtpResult& result) {
+                if (!result.succeeded()) {
+                    fail(result);
                     return;
                 }
-                running_->size = client_.replySize();
+                running_->size = result.size;
                 succeed();
             });
         });
@@ -532,7 +531,7 @@ void FtpSession::sendKeepAlive() {
             succeed(); // the next request connects again
             return;
         }
-        request(FtpRequest::Noop, [this](int) { succeed(); });
+        request(FtpRequestKind::Noop, {}, [this](const FtpResult&) { succeed(); });
     });
 }
 

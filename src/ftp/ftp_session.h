@@ -44,25 +44,23 @@ public:
     void cancelTransfer() override;
 
     bool connected() const override { return client_.connected(); }
-    bool busy() const override { return running_ != nullptr || !queue_.empty(); }
     std::string currentDirectory() const override { return directory_; }
     void setKeepAlive(std::chrono::milliseconds interval) override;
 
     FtpClient& client() { return client_; }
 
 private:
-    struct Queued {
-        QPointer<RemoteJob> job;
-        std::function<void()> start;
-    };
-    using Next = std::function<void(int error)>;
+    using Next = std::function<void(const FtpResult& result)>;
 
-    RemoteJob* enqueue(RemoteJob::Kind kind, std::function<void()> start);
-    void startNext();
-    // Runs one client request; next gets its error (0 for success).
-    void request(FtpRequest kind, Next next);
+    RemoteJob* enqueue(RemoteJob::Kind kind, std::function<void()> start) {
+        return enqueueJob(kind, std::move(start));
+    }
+    // Runs one client request; next gets its result.
+    void request(const FtpRequest& request, Next next);
+    void request(FtpRequestKind kind, const std::string& remoteFile, Next next);
     void succeed();
     void fail(int code, const std::string& message);
+    void fail(const FtpResult& result);
     void failWith(const QString& message);
     // Connects again when the connection dropped since the last job, then runs work.
     void ensureConnected(std::function<void()> work);
@@ -80,9 +78,8 @@ private:
 
     RemoteEndpoint endpoint_;
     FtpClient client_;
-    std::deque<Queued> queue_;
-    QPointer<RemoteJob> running_;
     Next pending_;
+    std::string lastReply_; // the server's last reply, for the status window
     std::string directory_;
     bool everConnected_ = false; // a later dropped connection is reconnected once per job
     bool wantConnected_ = false; // the user has not disconnected

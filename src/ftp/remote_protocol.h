@@ -1,5 +1,7 @@
 #pragma once
 // The protocols a site may be reached by, their names and default ports.
+#include "documents/remote_origin.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -9,7 +11,7 @@
 
 namespace wertan::ftp {
 
-enum class RemoteProtocol { Ftp, FtpExplicitTls, FtpImplicitTls, Sftp };
+using RemoteProtocol = wertan::RemoteProtocol;
 
 // The name the user picks the protocol by.
 QString protocolLabel(RemoteProtocol protocol);

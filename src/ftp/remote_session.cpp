@@ -81,6 +81,10 @@ QString trustQuestion(const QString& host, const ServerIdentity& identity) {
     return text;
 }
 
+QString abortedByUserMessage() {
+    return QStringLiteral("Przerwano na życzenie użytkownika.");
+}
+
 QString jobFailureTitle(RemoteJob::Kind kind) {
     switch (kind) {
     case RemoteJob::Kind::Connect:
@@ -121,6 +125,41 @@ RemoteJob* RemoteSession::fileSize(const std::string&) {
         job, [job] { job->finish(QStringLiteral("Ten protokół nie podaje rozmiaru pliku.")); },
         Qt::QueuedConnection);
     return job;
+}
+
+RemoteJob* RemoteSession::enqueueJob(RemoteJob::Kind kind, std::function<void()> start) {
+    auto* job = new RemoteJob(kind, this);
+    queue_.push_back({job, std::move(start)});
+    startNextJobLater();
+    return job;
+}
+
+void RemoteSession::startNextJobLater() {
+    QMetaObject::invokeMethod(this, &RemoteSession::startNextJob, Qt::QueuedConnection);
+}
+
+void RemoteSession::startNextJob() {
+    if (running_) return;
+    while (!queue_.empty() && !queue_.front().job)
+        queue_.pop_front(); // deleted while it waited
+    if (queue_.empty()) return;
+    QueuedJob next = std::move(queue_.front());
+    queue_.pop_front();
+    running_ = next.job;
+    next.start();
+}
+
+std::vector<QPointer<RemoteJob>> RemoteSession::takeWaitingJobs() {
+    std::vector<QPointer<RemoteJob>> jobs;
+    for (QueuedJob& queued : queue_)
+        jobs.push_back(queued.job);
+    queue_.clear();
+    return jobs;
+}
+
+void RemoteSession::failJobs(const std::vector<QPointer<RemoteJob>>& jobs, const QString& error) {
+    for (const QPointer<RemoteJob>& job : jobs)
+        if (job) job->finish(error);
 }
 
 void RemoteJob::reportProgress(std::int64_t bytes) {

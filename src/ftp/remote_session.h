@@ -11,10 +11,12 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -105,6 +107,9 @@ private:
     std::int64_t bytes_ = 0;
 };
 
+// The error of a job the user stopped (or the program's end dropped).
+QString abortedByUserMessage();
+
 // What a failed job could not do, the start of its Polish error ("Nie można pobrać pliku").
 QString jobFailureTitle(RemoteJob::Kind kind);
 
@@ -135,7 +140,8 @@ public:
     virtual void cancelTransfer() { abort(); }
 
     virtual bool connected() const = 0;
-    virtual bool busy() const = 0;
+    // A job runs or waits.
+    bool busy() const { return running_ != nullptr || !queue_.empty(); }
     virtual std::string currentDirectory() const = 0;
 
     // Sends a keep-alive every interval while connected and idle; 0 stops it.
@@ -161,6 +167,26 @@ signals:
     // A question still open no longer matters (the connection was aborted or ended): a window
     // that shows it closes it.
     void questionWithdrawn();
+
+protected:
+    // The one job queue of every session: a job is made at once and started when the one before
+    // it has ended, never inside the call that made it (the caller connects to it first).
+    RemoteJob* enqueueJob(RemoteJob::Kind kind, std::function<void()> start);
+    // Starts the next waiting job unless one runs; later: from the event loop.
+    void startNextJob();
+    void startNextJobLater();
+    // Takes the waiting jobs out of the queue, for the caller to fail them (failJobs).
+    std::vector<QPointer<RemoteJob>> takeWaitingJobs();
+    static void failJobs(const std::vector<QPointer<RemoteJob>>& jobs, const QString& error);
+
+    QPointer<RemoteJob> running_; // the job under way; null when none runs
+
+private:
+    struct QueuedJob {
+        QPointer<RemoteJob> job;
+        std::function<void()> start;
+    };
+    std::deque<QueuedJob> queue_;
 };
 
 } // namespace wertan::ftp

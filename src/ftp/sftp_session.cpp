@@ -10,8 +10,6 @@ namespace wertan::ftp {
 
 namespace {
 
-const char* const kAborted = "Przerwano na życzenie użytkownika.";
-
 // Progress goes to the user's thread at most once per this many bytes.
 constexpr std::int64_t kProgressStep = 1024 * 1024;
 
@@ -146,13 +144,13 @@ bool SftpSession::reconnect(const Context& context, Outcome& outcome) {
     return outcome.error.isEmpty();
 }
 
-void SftpSession::runOnWorker(const Queued& queued, const Context& context) {
+void SftpSession::runOnWorker(const Work& work, bool needsConnection, const Context& context) {
     working_ = context.generation;
     Outcome outcome;
     outcome.directory = context.directory;
-    if (!queued.needsConnection || reconnect(context, outcome)) queued.work(context, outcome);
+    if (!needsConnection || reconnect(context, outcome)) work(context, outcome);
     outcome.connected = connection_->alive();
-    if (aborted_) outcome.error = QString::fromUtf8(kAborted);
+    if (aborted_) outcome.error = abortedByUserMessage();
     const quint64 generation = context.generation;
     QMetaObject::invokeMethod(
         this, [this, generation, outcome] { finished(generation, outcome); }, Qt::QueuedConnection);
@@ -162,23 +160,12 @@ void SftpSession::runOnWorker(const Queued& queued, const Context& context) {
 // The queue, on the session's thread.
 
 RemoteJob* SftpSession::enqueue(RemoteJob::Kind kind, Work work, bool needsConnection) {
-    auto* job = new RemoteJob(kind, this);
-    queue_.push_back({job, std::move(work), needsConnection});
-    // Never started inside the call that made it: the caller connects to the job first.
-    QMetaObject::invokeMethod(this, &SftpSession::startNext, Qt::QueuedConnection);
-    return job;
-}
-
-void SftpSession::startNext() {
-    if (running_) return;
-    while (!queue_.empty() && !queue_.front().job)
-        queue_.pop_front();
-    if (queue_.empty()) return;
-    Queued next = std::move(queue_.front());
-    queue_.pop_front();
-    running_ = next.job;
-    Context context{endpoint_, directory_, everConnected_ && wantConnected_, ++generation_};
-    post([this, next = std::move(next), context = std::move(context)] { runOnWorker(next, context); });
+    return enqueueJob(kind, [this, work = std::move(work), needsConnection] {
+        Context context{endpoint_, directory_, everConnected_ && wantConnected_, ++generation_};
+        post([this, work, needsConnection, context = std::move(context)] {
+            runOnWorker(work, needsConnection, context);
+        });
+    });
 }
 
 void SftpSession::finished(quint64 generation, const Outcome& outcome) {
@@ -205,7 +192,7 @@ void SftpSession::finished(quint64 generation, const Outcome& outcome) {
         job->size = outcome.size;
         job->finish(outcome.error);
     }
-    startNext();
+    startNextJob();
 }
 
 void SftpSession::abort() {
@@ -224,15 +211,13 @@ void SftpSession::abort() {
         connection_->close();
         aborted_ = false;
     });
-    std::deque<Queued> waiting;
-    waiting.swap(queue_);
+    const std::vector<QPointer<RemoteJob>> waiting = takeWaitingJobs();
     const QPointer<RemoteJob> job = running_;
     running_ = nullptr;
     wantConnected_ = false;
-    const QString aborted = QString::fromUtf8(kAborted);
+    const QString aborted = abortedByUserMessage();
     if (job) job->finish(aborted);
-    for (Queued& queued : waiting)
-        if (queued.job) queued.job->finish(aborted);
+    failJobs(waiting, aborted);
     connected_ = false;
     emit connectionChanged(false);
 }
@@ -250,10 +235,7 @@ void SftpSession::cancelTransfer() {
     // The transfer stops at its next block, reads what was asked for ahead and closes its file,
     // so the connection stays usable; a put removes its temporary file.
     cancelled_ = generation_;
-    std::deque<Queued> waiting;
-    waiting.swap(queue_);
-    for (Queued& queued : waiting)
-        if (queued.job) queued.job->finish(QString::fromUtf8(kAborted));
+    failJobs(takeWaitingJobs(), abortedByUserMessage());
 }
 
 std::string SftpSession::absolute(const Context& context, const std::string& remoteName) {

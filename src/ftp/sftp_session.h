@@ -46,7 +46,6 @@ public:
     void cancelTransfer() override;
 
     bool connected() const override { return connected_; }
-    bool busy() const override { return running_ != nullptr || !queue_.empty(); }
     std::string currentDirectory() const override { return directory_; }
     void setKeepAlive(std::chrono::milliseconds interval) override;
 
@@ -71,19 +70,14 @@ private:
         quint64 generation = 0;
     };
     using Work = std::function<void(const Context& context, Outcome& outcome)>;
-    struct Queued {
-        QPointer<RemoteJob> job;
-        Work work;
-        bool needsConnection = true;
-    };
 
+    // Queues work for the worker; it runs with the session's state as of its start.
     RemoteJob* enqueue(RemoteJob::Kind kind, Work work, bool needsConnection = true);
-    void startNext();
     void finished(quint64 generation, const Outcome& outcome);
     // The worker's side.
     void post(std::function<void()> task);
     void runWorker();
-    void runOnWorker(const Queued& queued, const Context& context);
+    void runOnWorker(const Work& work, bool needsConnection, const Context& context);
     bool reconnect(const Context& context, Outcome& outcome);
     static std::string absolute(const Context& context, const std::string& remoteName);
     std::function<void(std::int64_t)> progressOf(quint64 generation, Outcome& outcome);
@@ -94,8 +88,6 @@ private:
     void sendKeepAlive();
 
     RemoteEndpoint endpoint_;
-    std::deque<Queued> queue_;
-    QPointer<RemoteJob> running_;
     quint64 generation_ = 0; // a job's outcome counts only while this has not moved on
     std::string directory_;
     bool connected_ = false;

@@ -137,6 +137,28 @@ const char* kindName(DocumentOrigin::Kind kind) {
     return "untitled";
 }
 
+// The protocol of a remote origin as the journal names it; a journal without it is plain FTP.
+const char* protocolKey(RemoteProtocol protocol) {
+    switch (protocol) {
+    case RemoteProtocol::FtpExplicitTls:
+        return "ftpes";
+    case RemoteProtocol::FtpImplicitTls:
+        return "ftps";
+    case RemoteProtocol::Sftp:
+        return "sftp";
+    case RemoteProtocol::Ftp:
+        break;
+    }
+    return "ftp";
+}
+
+RemoteProtocol protocolOfKey(const QString& key) {
+    for (RemoteProtocol protocol :
+         {RemoteProtocol::FtpExplicitTls, RemoteProtocol::FtpImplicitTls, RemoteProtocol::Sftp})
+        if (key == QLatin1String(protocolKey(protocol))) return protocol;
+    return RemoteProtocol::Ftp;
+}
+
 const char* lineEndName(LineEnd end) {
     return end == LineEnd::CrLf ? "crlf" : end == LineEnd::Cr ? "cr" : "lf";
 }
@@ -154,6 +176,7 @@ bool readDescription(const QJsonObject& o, JournalDescription* d) {
             site.login = o.value(QStringLiteral("login")).toString().toStdString();
             site.remoteFile = o.value(QStringLiteral("remoteFile")).toString().toStdString();
             site.localCopy = o.value(QStringLiteral("localCopy")).toString();
+            site.protocol = protocolOfKey(o.value(QStringLiteral("protocol")).toString());
             d->origin = DocumentOrigin::remote(path, site);
         } else {
             d->origin = DocumentOrigin::remote(path);
@@ -317,6 +340,7 @@ std::string descriptionRecord(const JournalDescription& d) {
         o.insert(QStringLiteral("login"), QString::fromStdString(site.login));
         o.insert(QStringLiteral("remoteFile"), QString::fromStdString(site.remoteFile));
         o.insert(QStringLiteral("localCopy"), site.localCopy);
+        o.insert(QStringLiteral("protocol"), QLatin1String(protocolKey(site.protocol)));
     }
     o.insert(QStringLiteral("caption"), d.caption);
     o.insert(QStringLiteral("encoding"), d.format.encoding == TextEncoding::Utf8

@@ -20,9 +20,9 @@ struct ClientProbe {
         };
         client.onSessionConnected = [this](int error) { connected.push_back(error); };
         client.onSessionClosed = [this](int error) { closed.push_back(error); };
-        client.onRequestDone = [this](ftp::FtpRequest kind, int error) {
-            done.emplace_back(kind, error);
-            lastError_ = error;
+        client.onRequestDone = [this](const ftp::FtpResult& ended) {
+            done.emplace_back(ended.kind, ended.error);
+            result = ended;
             ++finished_;
         };
         client.onProgress = [this](std::int64_t bytes, bool& abort) {
@@ -32,15 +32,22 @@ struct ClientProbe {
         client.onStateChange = [this, &client] { states.push_back(client.state()); };
     }
 
-    // Starts a request and runs the event loop until the client reports its end, as the
-    // program's session does from its own loop; true when the request succeeded. A request that
-    // cannot start fails at once, reported by the client's errorMessage only.
-    bool run(ftp::FtpRequest kind) {
-        if (!client_.startRequest(kind)) return false;
+    // Starts `request` as `kind` with `settings` and runs the event loop until the client
+    // reports its result, as the program's session does from its own loop; true when the request
+    // succeeded. A request that cannot start fails at once, its reason in result.errorMessage
+    // only (the rest of the result stays that of the request before).
+    bool run(ftp::FtpRequestKind kind) {
+        request.kind = kind;
+        client_.setConnection(settings);
+        std::string refusal;
+        if (!client_.start(request, &refusal)) {
+            result.errorMessage = refusal;
+            return false;
+        }
         const std::size_t ended = finished_ + 1; // one request runs at a time
         while (finished_ < ended)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        return lastError_ == 0;
+        return result.succeeded();
     }
 
     // The commands sent, without their "> ".
@@ -57,14 +64,19 @@ struct ClientProbe {
         return std::any_of(display.begin(), display.end(),
                            [&](const std::string& line) { return line.find(part) != std::string::npos; });
     }
-    std::pair<ftp::FtpRequest, int> lastDone() const {
-        return done.empty() ? std::pair(ftp::FtpRequest::None, -1) : done.back();
+    std::pair<ftp::FtpRequestKind, int> lastDone() const {
+        return done.empty() ? std::pair(ftp::FtpRequestKind::None, -1) : done.back();
     }
+
+    // What the next runs connect with and ask for, and the result of the last.
+    ftp::FtpConnectionSettings settings;
+    ftp::FtpRequest request;
+    ftp::FtpResult result;
 
     std::vector<std::string> display;
     std::vector<int> connected;
     std::vector<int> closed;
-    std::vector<std::pair<ftp::FtpRequest, int>> done;
+    std::vector<std::pair<ftp::FtpRequestKind, int>> done;
     std::vector<std::int64_t> progress;
     std::vector<ftp::FtpState> states;
     std::function<void(const std::string&)> onDisplay;
@@ -73,7 +85,6 @@ struct ClientProbe {
 private:
     ftp::FtpClient& client_;
     std::size_t finished_ = 0; // requests the client has reported done
-    int lastError_ = 0;
 };
 
 } // namespace wertan::test

@@ -46,13 +46,13 @@ protected:
     void SetUp() override {
         server = std::make_unique<PyFtpServer>(root.path());
         ASSERT_TRUE(server->running()) << str(server->error());
-        client.hostName = "127.0.0.1";
-        client.port = std::to_string(server->port());
-        client.userName = "wertan";
-        client.password = "tajne";
+        probe.settings.host = "127.0.0.1";
+        probe.settings.port = std::to_string(server->port());
+        probe.settings.userName = "wertan";
+        probe.settings.password = "tajne";
     }
 
-    void login() { ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage(); }
+    void login() { ASSERT_TRUE(probe.run(FtpRequestKind::Connect)) << probe.result.errorMessage; }
 
     TempDir root;  // served by the server
     TempDir local; // the client's side
@@ -62,29 +62,29 @@ protected:
 };
 
 TEST_F(PyFtp, LogsInWithUserAndPasswordAndQuits) {
-    ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequestKind::Connect)) << probe.result.errorMessage;
     EXPECT_TRUE(client.connected());
     EXPECT_EQ(client.state(), FtpState::Ready);
-    EXPECT_EQ(client.replyCode(), 230);
+    EXPECT_EQ(probe.result.code, 230);
     EXPECT_EQ(probe.connected, std::vector<int>{0});
     EXPECT_EQ(probe.commands(), (std::vector<std::string>{"USER wertan", "PASS ********"}));
     EXPECT_FALSE(probe.displayedContaining("tajne")) << "the password must not reach the display";
     EXPECT_TRUE(probe.displayedContaining("< 220 "));
 
-    ASSERT_TRUE(probe.run(FtpRequest::Quit)) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequestKind::Quit)) << probe.result.errorMessage;
     EXPECT_FALSE(client.connected());
     EXPECT_EQ(client.state(), FtpState::NotConnected);
-    EXPECT_EQ(client.replyCode(), 221);
+    EXPECT_EQ(probe.result.code, 221);
     EXPECT_EQ(probe.closed, std::vector<int>{0});
-    EXPECT_EQ(probe.done,
-              (std::vector<std::pair<FtpRequest, int>>{{FtpRequest::Connect, 0}, {FtpRequest::Quit, 0}}));
+    EXPECT_EQ(probe.done, (std::vector<std::pair<FtpRequestKind, int>>{{FtpRequestKind::Connect, 0},
+                                                                       {FtpRequestKind::Quit, 0}}));
 }
 
 TEST_F(PyFtp, UserAcceptedAtUserGetsNoPass) {
-    client.userName = "bezhasla";
-    client.password.clear();
-    ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
-    EXPECT_EQ(client.replyCode(), 230);
+    probe.settings.userName = "bezhasla";
+    probe.settings.password.clear();
+    ASSERT_TRUE(probe.run(FtpRequestKind::Connect)) << probe.result.errorMessage;
+    EXPECT_EQ(probe.result.code, 230);
     EXPECT_EQ(probe.commands(), std::vector<std::string>{"USER bezhasla"});
 }
 
@@ -96,18 +96,18 @@ TEST_F(PyFtp, RefusedLoginFailsAndLeavesNoSessionBehind) {
     };
     const Case cases[] = {{"zle", 530, "530 Authentication failed."}, {"", 500, "Password empty"}};
     for (const Case& c : cases) {
-        client.password = c.password;
+        probe.settings.password = c.password;
         probe.done.clear();
-        EXPECT_FALSE(probe.run(FtpRequest::Connect)) << c.password;
-        EXPECT_EQ(client.errorMessage(), c.message);
-        EXPECT_EQ(client.replyCode(), c.code);
-        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Connect, c.code));
+        EXPECT_FALSE(probe.run(FtpRequestKind::Connect)) << c.password;
+        EXPECT_EQ(probe.result.errorMessage, c.message);
+        EXPECT_EQ(probe.result.code, c.code);
+        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Connect, c.code));
         EXPECT_FALSE(client.connected());
         EXPECT_EQ(client.state(), FtpState::NotConnected);
     }
-    client.password = "tajne";
-    EXPECT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
-    EXPECT_TRUE(client.errorMessage().empty());
+    probe.settings.password = "tajne";
+    EXPECT_TRUE(probe.run(FtpRequestKind::Connect)) << probe.result.errorMessage;
+    EXPECT_TRUE(probe.result.errorMessage.empty());
 }
 
 TEST_F(PyFtp, DirectoryRequestsReportDirectoriesSizesAndCodes) {
@@ -116,54 +116,54 @@ TEST_F(PyFtp, DirectoryRequestsReportDirectoriesSizesAndCodes) {
     struct Step {
         const char* what;
         std::function<bool()> run;
-        FtpRequest kind;
+        FtpRequestKind kind;
         int error;
         std::string directory; // expected ReplyDirectory after success
     };
-    const auto withFile = [this](const char* name, FtpRequest request) {
+    const auto withFile = [this](const char* name, FtpRequestKind request) {
         return [this, name, request] {
-            client.hostFileName = name;
+            probe.request.remoteFile = name;
             return probe.run(request);
         };
     };
     const auto cwd = [this](const char* name) {
         return [this, name] {
-            client.hostDirName = name;
-            return probe.run(FtpRequest::Cwd);
+            probe.request.directory = name;
+            return probe.run(FtpRequestKind::Cwd);
         };
     };
     const std::vector<Step> steps = {
-        {"pwd", [this] { return probe.run(FtpRequest::Pwd); }, FtpRequest::Pwd, 0, "/"},
-        {"mkd", withFile("nowy", FtpRequest::Mkd), FtpRequest::Mkd, 0, "/nowy"},
-        {"mkd existing", withFile("nowy", FtpRequest::Mkd), FtpRequest::Mkd, 550, ""},
-        {"cwd", cwd("nowy"), FtpRequest::Cwd, 0, "/nowy"},
-        {"pwd inside", [this] { return probe.run(FtpRequest::Pwd); }, FtpRequest::Pwd, 0, "/nowy"},
-        {"cdup", [this] { return probe.run(FtpRequest::CdUp); }, FtpRequest::CdUp, 0, "/"},
-        {"cwd missing", cwd("brak"), FtpRequest::Cwd, 550, ""},
-        {"size", withFile("plik.txt", FtpRequest::Size), FtpRequest::Size, 0, ""},
-        {"size missing", withFile("brak.txt", FtpRequest::Size), FtpRequest::Size, 550, ""},
-        {"dele", withFile("plik.txt", FtpRequest::Dele), FtpRequest::Dele, 0, ""},
-        {"dele missing", withFile("plik.txt", FtpRequest::Dele), FtpRequest::Dele, 550, ""},
+        {"pwd", [this] { return probe.run(FtpRequestKind::Pwd); }, FtpRequestKind::Pwd, 0, "/"},
+        {"mkd", withFile("nowy", FtpRequestKind::Mkd), FtpRequestKind::Mkd, 0, "/nowy"},
+        {"mkd existing", withFile("nowy", FtpRequestKind::Mkd), FtpRequestKind::Mkd, 550, ""},
+        {"cwd", cwd("nowy"), FtpRequestKind::Cwd, 0, "/nowy"},
+        {"pwd inside", [this] { return probe.run(FtpRequestKind::Pwd); }, FtpRequestKind::Pwd, 0, "/nowy"},
+        {"cdup", [this] { return probe.run(FtpRequestKind::CdUp); }, FtpRequestKind::CdUp, 0, "/"},
+        {"cwd missing", cwd("brak"), FtpRequestKind::Cwd, 550, ""},
+        {"size", withFile("plik.txt", FtpRequestKind::Size), FtpRequestKind::Size, 0, ""},
+        {"size missing", withFile("brak.txt", FtpRequestKind::Size), FtpRequestKind::Size, 550, ""},
+        {"dele", withFile("plik.txt", FtpRequestKind::Dele), FtpRequestKind::Dele, 0, ""},
+        {"dele missing", withFile("plik.txt", FtpRequestKind::Dele), FtpRequestKind::Dele, 550, ""},
     };
     for (const Step& step : steps) {
         probe.done.clear();
         const bool ok = step.run();
-        EXPECT_EQ(ok, step.error == 0) << step.what << ": " << client.errorMessage();
-        EXPECT_EQ(probe.done, (std::vector<std::pair<FtpRequest, int>>{{step.kind, step.error}}))
+        EXPECT_EQ(ok, step.error == 0) << step.what << ": " << probe.result.errorMessage;
+        EXPECT_EQ(probe.done, (std::vector<std::pair<FtpRequestKind, int>>{{step.kind, step.error}}))
             << step.what;
         EXPECT_EQ(client.state(), FtpState::Ready) << step.what;
         if (step.error != 0) {
-            EXPECT_EQ(client.replyCode(), step.error) << step.what;
-            EXPECT_EQ(client.errorMessage(), client.replyText()) << step.what;
-            EXPECT_EQ(client.errorMessage().substr(0, 4), std::to_string(step.error) + " ") << step.what;
+            EXPECT_EQ(probe.result.code, step.error) << step.what;
+            EXPECT_EQ(probe.result.errorMessage, probe.result.reply) << step.what;
+            EXPECT_EQ(probe.result.errorMessage.substr(0, 4), std::to_string(step.error) + " ") << step.what;
         } else {
-            EXPECT_TRUE(client.errorMessage().empty()) << step.what;
-            if (step.kind != FtpRequest::Size && step.kind != FtpRequest::Dele) {
-                EXPECT_EQ(client.replyDirectory(), step.directory) << step.what;
+            EXPECT_TRUE(probe.result.errorMessage.empty()) << step.what;
+            if (step.kind != FtpRequestKind::Size && step.kind != FtpRequestKind::Dele) {
+                EXPECT_EQ(probe.result.directory, step.directory) << step.what;
             }
         }
         if (std::string(step.what) == "size") {
-            EXPECT_EQ(client.replySize(), 1234);
+            EXPECT_EQ(probe.result.size, 1234);
         }
     }
     EXPECT_TRUE(QDir(root.file("nowy")).exists());
@@ -174,36 +174,36 @@ TEST_F(PyFtp, ListsTheCurrentOrANamedDirectoryIntoTheLocalFile) {
     root.write("a.php", "<?php");
     root.write("sub/b.txt", "b");
     login();
-    client.localFileName = local.file("FTPDIR.TXT");
+    probe.request.localFile = local.file("FTPDIR.TXT");
 
-    client.hostFileName.clear();
-    ASSERT_TRUE(probe.run(FtpRequest::Dir)) << client.errorMessage();
+    probe.request.remoteFile.clear();
+    ASSERT_TRUE(probe.run(FtpRequestKind::Dir)) << probe.result.errorMessage;
     EXPECT_EQ(probe.commands().back(), "LIST");
-    QByteArray listing = wertan::test::readAll(client.localFileName);
+    QByteArray listing = wertan::test::readAll(probe.request.localFile);
     EXPECT_TRUE(listing.contains(" a.php\r\n")) << listing.toStdString();
     EXPECT_TRUE(listing.contains(" sub\r\n")) << listing.toStdString();
     EXPECT_TRUE(listing.startsWith('d') || listing.startsWith('-'));
 
-    client.hostFileName = "sub";
-    ASSERT_TRUE(probe.run(FtpRequest::Dir)) << client.errorMessage();
+    probe.request.remoteFile = "sub";
+    ASSERT_TRUE(probe.run(FtpRequestKind::Dir)) << probe.result.errorMessage;
     EXPECT_EQ(probe.commands().back(), "LIST sub");
-    listing = wertan::test::readAll(client.localFileName);
+    listing = wertan::test::readAll(probe.request.localFile);
     EXPECT_TRUE(listing.contains(" b.txt\r\n")) << listing.toStdString();
     EXPECT_FALSE(listing.contains("a.php"));
 
     // A failed listing leaves the earlier listing file as it was.
-    client.hostFileName = "brak";
-    EXPECT_FALSE(probe.run(FtpRequest::Dir));
-    EXPECT_EQ(client.replyCode(), 550);
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Dir, 550));
-    EXPECT_EQ(wertan::test::readAll(client.localFileName), listing);
+    probe.request.remoteFile = "brak";
+    EXPECT_FALSE(probe.run(FtpRequestKind::Dir));
+    EXPECT_EQ(probe.result.code, 550);
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Dir, 550));
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile), listing);
     EXPECT_EQ(client.state(), FtpState::Ready);
 }
 
 class PyFtpTransfer : public PyFtp, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PyFtpTransfer, PutAndGetKeepEveryByte) {
-    client.passive = GetParam();
+    probe.settings.passive = GetParam();
     login();
     struct File {
         const char* name;
@@ -216,17 +216,17 @@ TEST_P(PyFtpTransfer, PutAndGetKeepEveryByte) {
         {"duzy.bin", randomBytes(5 * 1024 * 1024 + 17, 2)},
     };
     for (const File& file : files) {
-        client.localFileName = local.write(file.name, file.bytes);
-        client.hostFileName = file.name;
-        ASSERT_TRUE(probe.run(FtpRequest::Put)) << file.name << ": " << client.errorMessage();
-        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Put, 0)) << file.name;
+        probe.request.localFile = local.write(file.name, file.bytes);
+        probe.request.remoteFile = file.name;
+        ASSERT_TRUE(probe.run(FtpRequestKind::Put)) << file.name << ": " << probe.result.errorMessage;
+        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Put, 0)) << file.name;
         EXPECT_TRUE(wertan::test::readAll(root.file(file.name)) == file.bytes)
             << file.name << " on the server";
 
-        client.localFileName = local.file(QStringLiteral("z_serwera_") + file.name);
-        ASSERT_TRUE(probe.run(FtpRequest::Get)) << file.name << ": " << client.errorMessage();
-        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Get, 0)) << file.name;
-        EXPECT_TRUE(wertan::test::readAll(client.localFileName) == file.bytes)
+        probe.request.localFile = local.file(QStringLiteral("z_serwera_") + file.name);
+        ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << file.name << ": " << probe.result.errorMessage;
+        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Get, 0)) << file.name;
+        EXPECT_TRUE(wertan::test::readAll(probe.request.localFile) == file.bytes)
             << file.name << " fetched back";
         EXPECT_TRUE(
             probe.displayed("! " + std::to_string(file.bytes.size()) + " bytes received/sent in 0 seconds") ||
@@ -262,18 +262,18 @@ TEST(PyFtpOverIpv6, TransfersUseEprtOrEpsv) {
     for (const bool passive : {false, true}) {
         FtpClient client;
         ClientProbe probe(client);
-        client.hostName = "::1";
-        client.port = std::to_string(server.port());
-        client.userName = "wertan";
-        client.password = "tajne";
-        client.passive = passive;
-        ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage();
-        client.localFileName = local.write("v6.bin", bytes);
-        client.hostFileName = "v6.bin";
-        ASSERT_TRUE(probe.run(FtpRequest::Put)) << client.errorMessage();
-        client.localFileName = local.file("v6_z_serwera.bin");
-        ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
-        EXPECT_TRUE(wertan::test::readAll(client.localFileName) == bytes);
+        probe.settings.host = "::1";
+        probe.settings.port = std::to_string(server.port());
+        probe.settings.userName = "wertan";
+        probe.settings.password = "tajne";
+        probe.settings.passive = passive;
+        ASSERT_TRUE(probe.run(FtpRequestKind::Connect)) << probe.result.errorMessage;
+        probe.request.localFile = local.write("v6.bin", bytes);
+        probe.request.remoteFile = "v6.bin";
+        ASSERT_TRUE(probe.run(FtpRequestKind::Put)) << probe.result.errorMessage;
+        probe.request.localFile = local.file("v6_z_serwera.bin");
+        ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << probe.result.errorMessage;
+        EXPECT_TRUE(wertan::test::readAll(probe.request.localFile) == bytes);
         const std::vector<std::string> sent = probe.commands();
         const std::string expected = passive ? "EPSV" : "EPRT |2|::1|";
         EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
@@ -286,14 +286,14 @@ TEST(PyFtpOverIpv6, TransfersUseEprtOrEpsv) {
 TEST_F(PyFtp, ProgressFollowsEveryBlock) {
     login();
     const QByteArray bytes = randomBytes(10000, 3);
-    client.localFileName = local.write("postep.bin", bytes);
-    client.hostFileName = "postep.bin";
-    ASSERT_TRUE(probe.run(FtpRequest::Put)) << client.errorMessage();
+    probe.request.localFile = local.write("postep.bin", bytes);
+    probe.request.remoteFile = "postep.bin";
+    ASSERT_TRUE(probe.run(FtpRequestKind::Put)) << probe.result.errorMessage;
     EXPECT_EQ(probe.progress, (std::vector<std::int64_t>{1514, 3028, 4542, 6056, 7570, 9084, 10000}));
 
     probe.progress.clear();
-    client.localFileName = local.file("postep_z_serwera.bin");
-    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
+    probe.request.localFile = local.file("postep_z_serwera.bin");
+    ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << probe.result.errorMessage;
     ASSERT_FALSE(probe.progress.empty());
     EXPECT_TRUE(std::is_sorted(probe.progress.begin(), probe.progress.end()));
     EXPECT_EQ(std::adjacent_find(probe.progress.begin(), probe.progress.end()), probe.progress.end());
@@ -303,48 +303,50 @@ TEST_F(PyFtp, ProgressFollowsEveryBlock) {
 TEST_F(PyFtp, AbortFlagEndsTheTransferAndKeepsTheOldLocalFile) {
     root.write("duzy.bin", randomBytes(4 * 1024 * 1024, 4));
     login();
-    client.localFileName = local.write("duzy.bin", "stara zawartosc");
-    client.hostFileName = "duzy.bin";
+    probe.request.localFile = local.write("duzy.bin", "stara zawartosc");
+    probe.request.remoteFile = "duzy.bin";
     probe.onProgress = [](std::int64_t, bool& abort) { abort = true; };
-    EXPECT_FALSE(probe.run(FtpRequest::Get));
+    EXPECT_FALSE(probe.run(FtpRequestKind::Get));
     EXPECT_TRUE(probe.displayed("! Abort requested"));
-    EXPECT_EQ(client.errorMessage(), "426 Abort requested");
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Get, 426));
+    EXPECT_EQ(probe.result.errorMessage, "426 Abort requested");
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Get, 426));
     EXPECT_EQ(probe.progress.size(), 1u);
-    EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("stara zawartosc"));
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray("stara zawartosc"));
 
     // An aborted upload fails too, whatever the server says of the part it received.
     probe.progress.clear();
-    client.localFileName = local.write("wysylany.bin", randomBytes(100000, 5));
-    client.hostFileName = "wysylany.bin";
-    EXPECT_FALSE(probe.run(FtpRequest::Put));
-    EXPECT_EQ(client.errorMessage(), "426 Abort requested");
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Put, 426));
+    probe.request.localFile = local.write("wysylany.bin", randomBytes(100000, 5));
+    probe.request.remoteFile = "wysylany.bin";
+    EXPECT_FALSE(probe.run(FtpRequestKind::Put));
+    EXPECT_EQ(probe.result.errorMessage, "426 Abort requested");
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Put, 426));
 
     probe.onProgress = nullptr;
     EXPECT_TRUE(client.connected());
-    EXPECT_TRUE(probe.run(FtpRequest::Pwd)) << client.errorMessage();
+    EXPECT_TRUE(probe.run(FtpRequestKind::Pwd)) << probe.result.errorMessage;
 }
 
 TEST_F(PyFtp, LocalWriteFailureFailsTheDownloadAndKeepsTheOldFile) {
     root.write("duzy.bin", randomBytes(3 * 1024 * 1024, 6));
     login();
-    client.localFileName = local.write("duzy.bin", "stara zawartosc");
-    client.hostFileName = "duzy.bin";
+    probe.request.localFile = local.write("duzy.bin", "stara zawartosc");
+    probe.request.remoteFile = "duzy.bin";
     {
         wertan::test::FileSizeLimit limit(200 * 1024);
-        EXPECT_FALSE(probe.run(FtpRequest::Get));
+        EXPECT_FALSE(probe.run(FtpRequestKind::Get));
     }
-    EXPECT_EQ(client.errorMessage().rfind(
-                  "426 Nie można zapisać pliku lokalnego " + str(client.localFileName) + ": ", 0),
+    EXPECT_EQ(probe.result.errorMessage.rfind(
+                  wertan::toWin1250(QStringLiteral("426 Nie można zapisać pliku lokalnego ") +
+                                    probe.request.localFile + QStringLiteral(": ")),
+                  0),
               0u)
-        << client.errorMessage();
-    EXPECT_EQ(client.replyCode(), 426);
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Get, 426));
-    EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("stara zawartosc"));
+        << probe.result.errorMessage;
+    EXPECT_EQ(probe.result.code, 426);
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Get, 426));
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray("stara zawartosc"));
     EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{"duzy.bin"})
         << "no temporary file is left";
-    EXPECT_TRUE(probe.run(FtpRequest::Pwd)) << client.errorMessage();
+    EXPECT_TRUE(probe.run(FtpRequestKind::Pwd)) << probe.result.errorMessage;
 }
 
 TEST_F(PyFtp, UnopenableLocalFileEndsTheTransferBeforeAnythingIsSent) {
@@ -356,24 +358,24 @@ TEST_F(PyFtp, UnopenableLocalFileEndsTheTransferBeforeAnythingIsSent) {
     const std::string noSuchFile = wertan::toWin1250(QStringLiteral("Nie ma takiego pliku ani folderu"));
     const std::string isFolder = wertan::toWin1250(QStringLiteral("To jest folder, a nie plik"));
     struct Case {
-        FtpRequest kind;
+        FtpRequestKind kind;
         QString path;
         std::string message;
     };
     const Case cases[] = {
-        {FtpRequest::Get, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Get, folder, "Unable to open local file " + str(folder) + ": " + isFolder},
-        {FtpRequest::Dir, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Put, missing, "426 Unable to open local file " + str(missing) + ": " + noSuchFile},
-        {FtpRequest::Put, folder, "426 Unable to open local file " + str(folder) + ": " + isFolder},
+        {FtpRequestKind::Get, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequestKind::Get, folder, "Unable to open local file " + str(folder) + ": " + isFolder},
+        {FtpRequestKind::Dir, missing, "Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequestKind::Put, missing, "426 Unable to open local file " + str(missing) + ": " + noSuchFile},
+        {FtpRequestKind::Put, folder, "426 Unable to open local file " + str(folder) + ": " + isFolder},
     };
     for (const Case& c : cases) {
-        client.localFileName = c.path;
-        client.hostFileName = "plik.bin";
+        probe.request.localFile = c.path;
+        probe.request.remoteFile = "plik.bin";
         const std::size_t sentBefore = probe.commands().size();
         EXPECT_FALSE(probe.run(c.kind));
-        EXPECT_EQ(client.errorMessage(), c.message);
-        EXPECT_EQ(client.replyCode(), 426);
+        EXPECT_EQ(probe.result.errorMessage, c.message);
+        EXPECT_EQ(probe.result.code, 426);
         EXPECT_EQ(probe.lastDone(), std::pair(c.kind, 426));
         EXPECT_EQ(probe.commands().size(), sentBefore);
         EXPECT_EQ(client.state(), FtpState::Ready);
@@ -382,12 +384,12 @@ TEST_F(PyFtp, UnopenableLocalFileEndsTheTransferBeforeAnythingIsSent) {
 }
 
 TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
-    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
-    EXPECT_EQ(client.errorMessage(), "FTP component not connected");
-    client.userName.clear();
-    EXPECT_FALSE(probe.run(FtpRequest::Connect));
-    EXPECT_EQ(client.errorMessage(), "UserName empty");
-    client.userName = "wertan";
+    EXPECT_FALSE(probe.run(FtpRequestKind::Pwd));
+    EXPECT_EQ(probe.result.errorMessage, "FTP component not connected");
+    probe.settings.userName.clear();
+    EXPECT_FALSE(probe.run(FtpRequestKind::Connect));
+    EXPECT_EQ(probe.result.errorMessage, "UserName empty");
+    probe.settings.userName = "wertan";
     login();
 
     struct Case {
@@ -396,25 +398,25 @@ TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"connect again", [this] { return probe.run(FtpRequest::Connect); },
+        {"connect again", [this] { return probe.run(FtpRequestKind::Connect); },
          "FTP component already connected"},
         {"cwd without a directory",
          [this] {
-             client.hostDirName.clear();
-             return probe.run(FtpRequest::Cwd);
+             probe.request.directory.clear();
+             return probe.run(FtpRequestKind::Cwd);
          },
          "HostDirName empty"},
         {"get without a local file",
          [this] {
-             client.localFileName.clear();
-             client.hostFileName = "a";
-             return probe.run(FtpRequest::Get);
+             probe.request.localFile.clear();
+             probe.request.remoteFile = "a";
+             return probe.run(FtpRequestKind::Get);
          },
          "LocalFileName empty"},
         {"line break in a name",
          [this] {
-             client.hostFileName = "a\r\nDELE b";
-             return probe.run(FtpRequest::Size);
+             probe.request.remoteFile = "a\r\nDELE b";
+             return probe.run(FtpRequestKind::Size);
          },
          "Niedozwolony znak (CR, LF lub NUL) w parametrze polecenia FTP"},
     };
@@ -422,33 +424,34 @@ TEST_F(PyFtp, RequestsThatCannotStartFailAtOnceWithTheirMessage) {
     const std::size_t sentBefore = probe.commands().size();
     for (const Case& c : cases) {
         EXPECT_FALSE(c.run()) << c.what;
-        EXPECT_EQ(client.errorMessage(), c.message) << c.what;
+        EXPECT_EQ(probe.result.errorMessage, c.message) << c.what;
         EXPECT_TRUE(probe.displayed("! " + c.message)) << c.what;
         EXPECT_EQ(client.state(), FtpState::Ready) << c.what;
     }
     EXPECT_EQ(probe.done.size(), doneBefore) << "a request that never started is not reported done";
     EXPECT_EQ(probe.commands().size(), sentBefore);
-    EXPECT_TRUE(probe.run(FtpRequest::Pwd)) << "a request that does not send the name is not held up by it";
+    EXPECT_TRUE(probe.run(FtpRequestKind::Pwd))
+        << "a request that does not send the name is not held up by it";
 }
 
 TEST_F(PyFtp, ASecondRequestWhileOneRunsIsRefused) {
     root.write("plik.bin", randomBytes(300000, 7));
     login();
-    client.localFileName = local.file("plik.bin");
-    client.hostFileName = "plik.bin";
+    probe.request.localFile = local.file("plik.bin");
+    probe.request.remoteFile = "plik.bin";
     std::vector<std::pair<bool, std::string>> nested;
     probe.onProgress = [&](std::int64_t, bool&) {
         if (nested.empty()) {
-            const bool ok = probe.run(FtpRequest::Pwd);
-            nested.emplace_back(ok, client.errorMessage());
+            const bool ok = probe.run(FtpRequestKind::Pwd);
+            nested.emplace_back(ok, probe.result.errorMessage);
         }
     };
-    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << probe.result.errorMessage;
     ASSERT_EQ(nested.size(), 1u);
     EXPECT_FALSE(nested[0].first);
     EXPECT_EQ(nested[0].second, "FTP component not ready");
-    EXPECT_TRUE(client.errorMessage().empty()) << "the running request keeps its own result";
-    EXPECT_EQ(wertan::test::readAll(client.localFileName).size(), 300000);
+    EXPECT_TRUE(probe.result.errorMessage.empty()) << "the running request keeps its own result";
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile).size(), 300000);
 }
 
 } // namespace

@@ -41,13 +41,13 @@ bool waitFor(const std::function<bool()>& condition) {
 class Scripted : public ::testing::Test {
 protected:
     void SetUp() override {
-        client.hostName = "127.0.0.1";
-        client.port = std::to_string(server.port());
-        client.userName = "wertan";
-        client.password = "tajne";
-        client.timeout = 3s;
+        probe.settings.host = "127.0.0.1";
+        probe.settings.port = std::to_string(server.port());
+        probe.settings.userName = "wertan";
+        probe.settings.password = "tajne";
+        probe.settings.timeout = 3s;
     }
-    void login() { ASSERT_TRUE(probe.run(FtpRequest::Connect)) << client.errorMessage(); }
+    void login() { ASSERT_TRUE(probe.run(FtpRequestKind::Connect)) << probe.result.errorMessage; }
     // Answers the command verb with the given reply; other commands get the default answers.
     void answer(const QByteArray& verb, const QByteArray& reply) {
         server.onCommand = [verb, reply](ScriptedSession& s, const QByteArray& command) {
@@ -68,9 +68,9 @@ protected:
 
 TEST(FtpClientDefaults, MatchThoseTheProgramUses) {
     const FtpClient client;
-    EXPECT_EQ(client.timeout, std::chrono::seconds(15));
-    EXPECT_FALSE(client.passive) << "active data connections unless asked";
-    EXPECT_EQ(client.port, "ftp");
+    EXPECT_EQ(client.connection().timeout, std::chrono::seconds(15));
+    EXPECT_FALSE(client.connection().passive) << "active data connections unless asked";
+    EXPECT_EQ(client.connection().port, "ftp");
     EXPECT_EQ(client.state(), FtpState::NotConnected);
     EXPECT_FALSE(client.connected());
 }
@@ -93,10 +93,10 @@ TEST_F(Scripted, GreetingOtherThan220EndsTheConnect) {
     for (const auto& [greeting, code] : cases) {
         server.greeting = greeting;
         probe.closed.clear();
-        EXPECT_FALSE(probe.run(FtpRequest::Connect));
-        EXPECT_EQ(client.replyCode(), code);
-        EXPECT_EQ(client.errorMessage(), greeting.trimmed().toStdString());
-        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Connect, code));
+        EXPECT_FALSE(probe.run(FtpRequestKind::Connect));
+        EXPECT_EQ(probe.result.code, code);
+        EXPECT_EQ(probe.result.errorMessage, greeting.trimmed().toStdString());
+        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Connect, code));
         EXPECT_FALSE(client.connected());
         EXPECT_EQ(client.state(), FtpState::NotConnected);
         EXPECT_EQ(probe.closed, std::vector<int>{0});
@@ -107,21 +107,21 @@ TEST_F(Scripted, GreetingOtherThan220EndsTheConnect) {
 TEST_F(Scripted, AcceptedReplyCodesDecideSuccess) {
     struct Case {
         const char* what;
-        FtpRequest kind;
+        FtpRequestKind kind;
         int code;
         bool ok;
     };
     const Case cases[] = {
-        {"pwd 257", FtpRequest::Pwd, 257, true},    {"pwd 250", FtpRequest::Pwd, 250, true},
-        {"pwd 200", FtpRequest::Pwd, 200, false},   {"cwd 200", FtpRequest::Cwd, 200, true},
-        {"cwd 250", FtpRequest::Cwd, 250, true},    {"cwd 257", FtpRequest::Cwd, 257, true},
-        {"cwd 226", FtpRequest::Cwd, 226, false},   {"cwd 550", FtpRequest::Cwd, 550, false},
-        {"cdup 250", FtpRequest::CdUp, 250, true},  {"cdup 200", FtpRequest::CdUp, 200, true},
-        {"cdup 257", FtpRequest::CdUp, 257, false}, {"mkd 257", FtpRequest::Mkd, 257, true},
-        {"mkd 250", FtpRequest::Mkd, 250, false},   {"size 213", FtpRequest::Size, 213, true},
-        {"size 200", FtpRequest::Size, 200, false}, {"dele 250", FtpRequest::Dele, 250, true},
-        {"dele 257", FtpRequest::Dele, 257, true},  {"dele 200", FtpRequest::Dele, 200, false},
-        {"quit 200", FtpRequest::Quit, 200, false},
+        {"pwd 257", FtpRequestKind::Pwd, 257, true},    {"pwd 250", FtpRequestKind::Pwd, 250, true},
+        {"pwd 200", FtpRequestKind::Pwd, 200, false},   {"cwd 200", FtpRequestKind::Cwd, 200, true},
+        {"cwd 250", FtpRequestKind::Cwd, 250, true},    {"cwd 257", FtpRequestKind::Cwd, 257, true},
+        {"cwd 226", FtpRequestKind::Cwd, 226, false},   {"cwd 550", FtpRequestKind::Cwd, 550, false},
+        {"cdup 250", FtpRequestKind::CdUp, 250, true},  {"cdup 200", FtpRequestKind::CdUp, 200, true},
+        {"cdup 257", FtpRequestKind::CdUp, 257, false}, {"mkd 257", FtpRequestKind::Mkd, 257, true},
+        {"mkd 250", FtpRequestKind::Mkd, 250, false},   {"size 213", FtpRequestKind::Size, 213, true},
+        {"size 200", FtpRequestKind::Size, 200, false}, {"dele 250", FtpRequestKind::Dele, 250, true},
+        {"dele 257", FtpRequestKind::Dele, 257, true},  {"dele 200", FtpRequestKind::Dele, 200, false},
+        {"quit 200", FtpRequestKind::Quit, 200, false},
     };
     int code = 0;
     server.onCommand = [&code](ScriptedSession& s, const QByteArray& command) {
@@ -131,14 +131,14 @@ TEST_F(Scripted, AcceptedReplyCodesDecideSuccess) {
         return true;
     };
     login();
-    client.hostDirName = "katalog";
-    client.hostFileName = "plik";
+    probe.request.directory = "katalog";
+    probe.request.remoteFile = "plik";
     for (const Case& c : cases) {
         code = c.code;
         EXPECT_EQ(probe.run(c.kind), c.ok) << c.what;
         EXPECT_EQ(probe.lastDone(), std::pair(c.kind, c.ok ? 0 : c.code)) << c.what;
-        EXPECT_EQ(client.replyCode(), c.code) << c.what;
-        EXPECT_EQ(client.errorMessage(), c.ok ? "" : std::to_string(c.code) + " Odpowiedz") << c.what;
+        EXPECT_EQ(probe.result.code, c.code) << c.what;
+        EXPECT_EQ(probe.result.errorMessage, c.ok ? "" : std::to_string(c.code) + " Odpowiedz") << c.what;
         EXPECT_EQ(client.state(), FtpState::Ready) << c.what;
     }
 }
@@ -170,26 +170,26 @@ TEST_F(Scripted, RepliesAreReadExactlyWhateverTheyHold) {
     login();
     for (const Case& c : cases) {
         reply = c.reply;
-        EXPECT_EQ(probe.run(FtpRequest::Pwd), c.ok) << c.what << ": " << client.errorMessage();
-        EXPECT_EQ(client.replyCode(), c.code) << c.what;
+        EXPECT_EQ(probe.run(FtpRequestKind::Pwd), c.ok) << c.what << ": " << probe.result.errorMessage;
+        EXPECT_EQ(probe.result.code, c.code) << c.what;
         if (c.ok) {
-            EXPECT_EQ(client.replyDirectory(), c.directory) << c.what;
+            EXPECT_EQ(probe.result.directory, c.directory) << c.what;
         }
         EXPECT_EQ(client.state(), FtpState::Ready) << c.what;
     }
 }
 
 TEST_F(Scripted, SilentServerTimesOutAndIsDropped) {
-    client.timeout = 300ms;
+    probe.settings.timeout = 300ms;
     server.greeting.clear();
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(probe.run(FtpRequest::Connect));
+    EXPECT_FALSE(probe.run(FtpRequestKind::Connect));
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(client.errorMessage(), "426 Timeout");
-    EXPECT_EQ(client.replyCode(), 426);
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Connect, 426));
+    EXPECT_EQ(probe.result.errorMessage, "426 Timeout");
+    EXPECT_EQ(probe.result.code, 426);
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Connect, 426));
     EXPECT_FALSE(client.connected());
     EXPECT_EQ(client.state(), FtpState::NotConnected);
     EXPECT_EQ(probe.closed.size(), 1u);
@@ -200,14 +200,14 @@ TEST_F(Scripted, SilentServerTimesOutAndIsDropped) {
     server.greeting = "220 Gotowy\r\n";
     server.onCommand = [](ScriptedSession&, const QByteArray& command) { return verbOf(command) == "PWD"; };
     login();
-    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
-    EXPECT_EQ(client.errorMessage(), "426 Timeout");
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Pwd, 426));
+    EXPECT_FALSE(probe.run(FtpRequestKind::Pwd));
+    EXPECT_EQ(probe.result.errorMessage, "426 Timeout");
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Pwd, 426));
     EXPECT_FALSE(client.connected());
 }
 
 TEST_F(Scripted, DownloadThatKeepsDeliveringDoesNotTimeOut) {
-    client.timeout = 300ms;
+    probe.settings.timeout = 300ms;
     QTimer pacer;
     int sent = 0;
     server.onCommand = [&](ScriptedSession& s, const QByteArray& command) {
@@ -227,13 +227,13 @@ TEST_F(Scripted, DownloadThatKeepsDeliveringDoesNotTimeOut) {
         return true;
     };
     login();
-    client.localFileName = local.file("wolny.bin");
-    client.hostFileName = "wolny.bin";
+    probe.request.localFile = local.file("wolny.bin");
+    probe.request.remoteFile = "wolny.bin";
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
+    ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << probe.result.errorMessage;
     EXPECT_GT(clock.elapsed(), 600) << "the transfer took longer than the timeout";
-    EXPECT_EQ(wertan::test::readAll(client.localFileName).size(), 16000);
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile).size(), 16000);
     EXPECT_EQ(probe.progress.back(), 16000);
 }
 
@@ -250,10 +250,10 @@ TEST_F(Scripted, FinalReplyBeforeTheDataStillWaitsForAllOfIt) {
         return true;
     };
     login();
-    client.localFileName = local.file("plik.bin");
-    client.hostFileName = "plik.bin";
-    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
-    EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray(70000, 'p'));
+    probe.request.localFile = local.file("plik.bin");
+    probe.request.remoteFile = "plik.bin";
+    ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << probe.result.errorMessage;
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray(70000, 'p'));
 }
 
 TEST_F(Scripted, DroppedConnectionsFailTheDownloadAndKeepTheLocalFile) {
@@ -282,21 +282,21 @@ TEST_F(Scripted, DroppedConnectionsFailTheDownloadAndKeepTheLocalFile) {
         };
         if (!client.connected()) login();
         probe.closed.clear();
-        client.localFileName = local.write("plik.bin", "stara zawartosc");
-        client.hostFileName = "plik.bin";
-        EXPECT_FALSE(probe.run(FtpRequest::Get)) << c.what;
-        EXPECT_EQ(client.replyCode(), c.code) << c.what;
-        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Get, c.code)) << c.what;
+        probe.request.localFile = local.write("plik.bin", "stara zawartosc");
+        probe.request.remoteFile = "plik.bin";
+        EXPECT_FALSE(probe.run(FtpRequestKind::Get)) << c.what;
+        EXPECT_EQ(probe.result.code, c.code) << c.what;
+        EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Get, c.code)) << c.what;
         EXPECT_EQ(client.connected(), c.connectedAfter) << c.what;
         EXPECT_EQ(client.state(), c.connectedAfter ? FtpState::Ready : FtpState::NotConnected) << c.what;
-        EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("stara zawartosc")) << c.what;
+        EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray("stara zawartosc")) << c.what;
         EXPECT_EQ(QDir(local.path()).entryList(QDir::Files), QStringList{"plik.bin"}) << c.what;
         if (c.dropControl) {
-            EXPECT_EQ(client.errorMessage(),
+            EXPECT_EQ(probe.result.errorMessage,
                       wertan::toWin1250(QStringLiteral("500 Połączenie zostało zamknięte")));
             EXPECT_EQ(probe.closed, std::vector<int>{1});
         } else {
-            EXPECT_EQ(client.errorMessage(), "426 Polaczenie przerwane");
+            EXPECT_EQ(probe.result.errorMessage, "426 Polaczenie przerwane");
             EXPECT_TRUE(probe.displayed("! RETR/LIST/NLST Failed"));
         }
     }
@@ -313,23 +313,23 @@ TEST_F(Scripted, UploadCutShortByTheServerFails) {
         return true;
     };
     login();
-    client.localFileName = local.write("duzy.bin", QByteArray(8 * 1024 * 1024, 'u'));
-    client.hostFileName = "duzy.bin";
-    EXPECT_FALSE(probe.run(FtpRequest::Put));
+    probe.request.localFile = local.write("duzy.bin", QByteArray(8 * 1024 * 1024, 'u'));
+    probe.request.remoteFile = "duzy.bin";
+    EXPECT_FALSE(probe.run(FtpRequestKind::Put));
     EXPECT_NE(probe.lastDone().second, 0);
-    EXPECT_FALSE(client.errorMessage().empty());
+    EXPECT_FALSE(probe.result.errorMessage.empty());
     EXPECT_EQ(client.state(), FtpState::Ready);
 }
 
 TEST_F(Scripted, ListAnswered550FailsWithItsReply) {
     answer("LIST", "550 Brak katalogu\r\n");
     login();
-    client.localFileName = local.write("FTPDIR.TXT", "poprzedni listing");
-    client.hostFileName.clear();
-    EXPECT_FALSE(probe.run(FtpRequest::Dir));
-    EXPECT_EQ(client.errorMessage(), "550 Brak katalogu");
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Dir, 550));
-    EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("poprzedni listing"));
+    probe.request.localFile = local.write("FTPDIR.TXT", "poprzedni listing");
+    probe.request.remoteFile.clear();
+    EXPECT_FALSE(probe.run(FtpRequestKind::Dir));
+    EXPECT_EQ(probe.result.errorMessage, "550 Brak katalogu");
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Dir, 550));
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray("poprzedni listing"));
     EXPECT_EQ(client.state(), FtpState::Ready);
     ASSERT_EQ(server.commands.size(), 4);
     EXPECT_TRUE(QRegularExpression("^PORT 127,0,0,1,\\d{1,3},\\d{1,3}$")
@@ -340,7 +340,7 @@ TEST_F(Scripted, ListAnswered550FailsWithItsReply) {
 }
 
 TEST_F(Scripted, PassiveFallsBackToPasvAndConnectsToTheControlPeer) {
-    client.passive = true;
+    probe.settings.passive = true;
     server.onCommand = [](ScriptedSession& s, const QByteArray& command) {
         const QByteArray verb = verbOf(command);
         if (verb == "EPSV") {
@@ -363,11 +363,11 @@ TEST_F(Scripted, PassiveFallsBackToPasvAndConnectsToTheControlPeer) {
         return true;
     };
     login();
-    client.hostFileName = "a.txt";
+    probe.request.remoteFile = "a.txt";
     for (const char* name : {"pierwszy.txt", "drugi.txt"}) {
-        client.localFileName = local.file(name);
-        ASSERT_TRUE(probe.run(FtpRequest::Get)) << name << ": " << client.errorMessage();
-        EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("dane pasywne")) << name;
+        probe.request.localFile = local.file(name);
+        ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << name << ": " << probe.result.errorMessage;
+        EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray("dane pasywne")) << name;
     }
     EXPECT_EQ(server.commands, (QList<QByteArray>{"USER wertan", "PASS tajne", "TYPE I", "EPSV", "PASV",
                                                   "RETR a.txt", "PASV", "RETR a.txt"}));
@@ -399,11 +399,12 @@ TEST_F(Scripted, DataConnectionFromAnotherHostIsRefused) {
         return onCommand(s, command);
     };
     login();
-    client.localFileName = local.file("plik.bin");
-    client.hostFileName = "plik.bin";
-    ASSERT_TRUE(probe.run(FtpRequest::Get)) << client.errorMessage();
-    EXPECT_EQ(wertan::test::readAll(client.localFileName), QByteArray("dane serwera"));
-    EXPECT_TRUE(probe.displayed("! Odrzucono połączenie danych z adresu 127.0.0.2"));
+    probe.request.localFile = local.file("plik.bin");
+    probe.request.remoteFile = "plik.bin";
+    ASSERT_TRUE(probe.run(FtpRequestKind::Get)) << probe.result.errorMessage;
+    EXPECT_EQ(wertan::test::readAll(probe.request.localFile), QByteArray("dane serwera"));
+    EXPECT_TRUE(probe.displayed(
+        wertan::toWin1250(QStringLiteral("! Odrzucono połączenie danych z adresu 127.0.0.2"))));
 }
 
 TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
@@ -413,8 +414,8 @@ TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
     EXPECT_EQ(probe.closed, std::vector<int>{1});
     EXPECT_FALSE(client.connected());
     EXPECT_EQ(client.state(), FtpState::NotConnected);
-    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
-    EXPECT_EQ(client.errorMessage(), "FTP component not connected");
+    EXPECT_FALSE(probe.run(FtpRequestKind::Pwd));
+    EXPECT_EQ(probe.result.errorMessage, "FTP component not connected");
 
     // Closed while a request waits for its reply: the request fails.
     server.onCommand = [](ScriptedSession& s, const QByteArray& command) {
@@ -423,10 +424,11 @@ TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
         return true;
     };
     login();
-    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
-    EXPECT_EQ(client.replyCode(), 500);
-    EXPECT_EQ(client.errorMessage(), wertan::toWin1250(QStringLiteral("500 Połączenie zostało zamknięte")));
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Pwd, 500));
+    EXPECT_FALSE(probe.run(FtpRequestKind::Pwd));
+    EXPECT_EQ(probe.result.code, 500);
+    EXPECT_EQ(probe.result.errorMessage,
+              wertan::toWin1250(QStringLiteral("500 Połączenie zostało zamknięte")));
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Pwd, 500));
 
     // QUIT answered by a close without 221 still ends the session as asked.
     server.onCommand = [](ScriptedSession& s, const QByteArray& command) {
@@ -435,7 +437,7 @@ TEST_F(Scripted, ServerClosingTheControlConnectionEndsTheSession) {
         return true;
     };
     login();
-    EXPECT_TRUE(probe.run(FtpRequest::Quit)) << client.errorMessage();
+    EXPECT_TRUE(probe.run(FtpRequestKind::Quit)) << probe.result.errorMessage;
     EXPECT_FALSE(client.connected());
 }
 
@@ -445,9 +447,9 @@ TEST_F(Scripted, AbortFromAHandlerEndsTheRunningRequest) {
     probe.onDisplay = [this](const std::string& line) {
         if (line == "> PWD") client.abort();
     };
-    EXPECT_FALSE(probe.run(FtpRequest::Pwd));
-    EXPECT_EQ(client.errorMessage(), "426 Abort requested");
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Pwd, 426));
+    EXPECT_FALSE(probe.run(FtpRequestKind::Pwd));
+    EXPECT_EQ(probe.result.errorMessage, "426 Abort requested");
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Pwd, 426));
     EXPECT_FALSE(client.connected());
     EXPECT_EQ(client.state(), FtpState::NotConnected);
     probe.onDisplay = nullptr;
@@ -457,24 +459,25 @@ TEST_F(Scripted, AbortFromAHandlerEndsTheRunningRequest) {
 TEST_F(Scripted, UnreachableServerIsASocketError) {
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-    client.port = std::to_string(closed.serverPort());
+    probe.settings.port = std::to_string(closed.serverPort());
     closed.close(); // nothing listens there any more
-    EXPECT_FALSE(probe.run(FtpRequest::Connect));
-    EXPECT_EQ(client.replyCode(), 500);
-    EXPECT_EQ(client.errorMessage(), wertan::toWin1250(QStringLiteral("500 Połączenie odrzucone")));
-    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequest::Connect, 500));
+    EXPECT_FALSE(probe.run(FtpRequestKind::Connect));
+    EXPECT_EQ(probe.result.code, 500);
+    EXPECT_EQ(probe.result.errorMessage, wertan::toWin1250(QStringLiteral("500 Połączenie odrzucone")));
+    EXPECT_EQ(probe.lastDone(), std::pair(FtpRequestKind::Connect, 500));
     EXPECT_TRUE(probe.closed.empty());
 
-    client.hostName = "nie-ma-takiego-hosta.invalid";
-    client.port = "ftp";
-    EXPECT_FALSE(probe.run(FtpRequest::Connect));
-    EXPECT_EQ(client.replyCode(), 500);
-    EXPECT_EQ(client.errorMessage().rfind("500 ", 0), 0u);
-    EXPECT_EQ(client.errorMessage().find("Winsock"), std::string::npos) << client.errorMessage();
+    probe.settings.host = "nie-ma-takiego-hosta.invalid";
+    probe.settings.port = "ftp";
+    EXPECT_FALSE(probe.run(FtpRequestKind::Connect));
+    EXPECT_EQ(probe.result.code, 500);
+    EXPECT_EQ(probe.result.errorMessage.rfind("500 ", 0), 0u);
+    EXPECT_EQ(probe.result.errorMessage.find("Winsock"), std::string::npos) << probe.result.errorMessage;
 
-    client.port = "nie-ma-takiej-uslugi";
-    EXPECT_FALSE(probe.run(FtpRequest::Connect));
-    EXPECT_EQ(client.errorMessage(), "500 Nieznany port lub usługa: nie-ma-takiej-uslugi");
+    probe.settings.port = "nie-ma-takiej-uslugi";
+    EXPECT_FALSE(probe.run(FtpRequestKind::Connect));
+    EXPECT_EQ(probe.result.errorMessage,
+              wertan::toWin1250(QStringLiteral("500 Nieznany port lub usługa: nie-ma-takiej-uslugi")));
 }
 
 } // namespace

@@ -111,9 +111,9 @@ TEST_P(WertanFtpCliSession, RunsEveryCommandInOneSession) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QList<QByteArray> lines = run.out.split('\n');
     EXPECT_TRUE(run.out.contains("/kat\n")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(" a.php\r\n")) << run.out.toStdString();
+    EXPECT_TRUE(lines.contains("a.php")) << run.out.toStdString();
     EXPECT_TRUE(lines.contains("17")) << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(" kat\r\n")) << "listing of /: " << run.out.toStdString();
+    EXPECT_TRUE(lines.contains("kat/")) << "listing of /: " << run.out.toStdString();
     EXPECT_EQ(wertan::test::readAll(local.file("pobrane/a.php")), content);
     EXPECT_FALSE(QFile::exists(root.file("kat/a.php")));
     EXPECT_TRUE(run.err.contains("> USER wertan\n"));
@@ -124,16 +124,22 @@ TEST_P(WertanFtpCliSession, RunsEveryCommandInOneSession) {
 
 TEST_P(WertanFtpCliSession, StopsAtTheFirstFailureAndExitsWith1) {
     const ToolRun run = runTool(login() << "get"
-                                        << "brak.txt" << local.file("brak.txt") << "pwd");
+                                        << "brak.txt" << local.file("brak.txt") << "mkdir"
+                                        << "nowy");
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains("wertan-ftp: get: 550 ")) << run.err.toStdString();
-    EXPECT_FALSE(run.err.contains("> PWD")) << "no command runs after a failure";
+    EXPECT_TRUE(
+        QString::fromUtf8(run.err).contains(QStringLiteral("wertan-ftp: get: Nie można pobrać pliku: 550 ")))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("> MKD")) << "no command runs after a failure";
     EXPECT_TRUE(run.err.contains("> QUIT\n"));
     EXPECT_FALSE(QFile::exists(local.file("brak.txt")));
 
     const ToolRun refused = runTool(QStringList(login()).replaceInStrings("tajne", "zle") << "pwd");
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains("wertan-ftp: połączenie: 530 ")) << refused.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(refused.err)
+                    .contains(QStringLiteral(
+                        "wertan-ftp: połączenie: Nie można połączyć się z serwerem ani zalogować: 530 ")))
+        << refused.err.toStdString();
 }
 
 TEST_P(WertanFtpCliSession, GetIntoALinkChainWritesTheEndAndKeepsTheLinks) {

@@ -18,6 +18,19 @@ JournalDescription description() {
     return d;
 }
 
+// A description record as a program older than the origin's protocol wrote it: the payload
+// framed by its type, its length and the checksum of both.
+std::string framedDescription(const std::string& payload) {
+    std::string out(1, 'D');
+    for (int i = 0; i < 8; ++i)
+        out.push_back(char((std::uint64_t(payload.size()) >> (8 * i)) & 0xff));
+    out += payload;
+    const std::uint32_t crc = crc32(payload, crc32("D"));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char((crc >> (8 * i)) & 0xff));
+    return out;
+}
+
 std::string journal(std::initializer_list<std::string> records) {
     std::string bytes = journalStart() + headerRecord({4242, 987654, QStringLiteral("boot")});
     for (const std::string& r : records)
@@ -42,6 +55,29 @@ TEST(JournalFormat, SnapshotAndEditsGiveTheTextAndTheLastDescription) {
     EXPECT_EQ(parsed.description.origin, later.origin);
     EXPECT_EQ(parsed.description.format, later.format);
     EXPECT_EQ(parsed.description.lastChange, later.lastChange);
+}
+
+TEST(JournalFormat, RemoteOriginsKeepTheirProtocolAndOlderOnesArePlainFtp) {
+    for (const RemoteProtocol protocol : {RemoteProtocol::Ftp, RemoteProtocol::FtpExplicitTls,
+                                          RemoteProtocol::FtpImplicitTls, RemoteProtocol::Sftp}) {
+        JournalDescription d = description();
+        d.origin = DocumentOrigin::remote(
+            QStringLiteral("/www/a.php"),
+            RemoteOrigin{"ftp.example", "2222", "jan", "/www/a.php", "/tmp/c/a.php", protocol});
+        const ParsedJournal parsed = parseJournal(journal({descriptionRecord(d), snapshotRecord("x")}));
+        ASSERT_EQ(parsed.status, ParsedJournal::Status::Complete) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.description.origin, d.origin) << int(protocol);
+    }
+
+    const std::string older =
+        R"({"kind":"remote","path":"/www/a.php","host":"ftp.example","port":"21","login":"jan",)"
+        R"("remoteFile":"/www/a.php","localCopy":"/tmp/c/a.php","caption":"a.php","encoding":"utf-8",)"
+        R"("bom":false,"lineEnd":"lf","caret":0,"changed":0})";
+    const ParsedJournal parsed = parseJournal(journal({framedDescription(older), snapshotRecord("x")}));
+    ASSERT_EQ(parsed.status, ParsedJournal::Status::Complete) << parsed.error.toStdString();
+    ASSERT_TRUE(parsed.description.origin.hasSite());
+    EXPECT_EQ(parsed.description.origin.site(),
+              (RemoteOrigin{"ftp.example", "21", "jan", "/www/a.php", "/tmp/c/a.php", RemoteProtocol::Ftp}));
 }
 
 TEST(JournalFormat, SnapshotKeepsEveryByte) {

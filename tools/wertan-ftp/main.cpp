@@ -1,22 +1,13 @@
-// wertan-ftp: drives the FTP client (and the SFTP session) from the command line, for scripts
-// and benchmarks.
-// One session: connect, the given commands in order, quit. The client's display lines go to
+// wertan-ftp: drives the program's remote sessions (FTP, FTP over TLS, SFTP) from the command
+// line, for scripts and benchmarks.
+// One session: connect, the given commands in order, quit. The session's log lines go to
 // standard error; listings, directories and sizes go to standard output.
-#include "ftp/ftp_client.h"
-#include "ftp/ftp_session.h"
-#include "ftp/known_servers.h"
-#include "ftp/local_names.h"
+#include "ftp/remote_protocol.h"
 #include "options.h"
-#include "sftp_run.h"
+#include "session_run.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QSslCertificate>
-#include <QSslError>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QString>
 
 #include <cstdio>
 #include <cstring>
@@ -40,8 +31,6 @@ void writeErr(const std::string& text) {
 
 namespace {
 
-using wertan::ftp::FtpClient;
-using wertan::ftp::FtpRequest;
 using namespace wertan::ftptool;
 
 const char* const kHelp =
@@ -71,8 +60,8 @@ const char* const kHelp =
     "  -h, --help          ten opis\n"
     "\n"
     "Polecenia:\n"
-    "  ls [KATALOG]        wypisuje listing bieżącego albo podanego katalogu (przy sftp: nazwy,\n"
-    "                      po jednej w wierszu, katalogi z \"/\" na końcu)\n"
+    "  ls [KATALOG]        wypisuje zawartość bieżącego albo podanego katalogu: nazwy, po jednej\n"
+    "                      w wierszu, katalogi z \"/\" na końcu\n"
     "  pwd                 wypisuje bieżący katalog na serwerze\n"
     "  cd KATALOG          zmienia katalog na serwerze\n"
     "  mkdir NAZWA         zakłada katalog na serwerze\n"
@@ -82,7 +71,7 @@ const char* const kHelp =
     "  put LOKALNY ZDALNY  wysyła plik na serwer\n"
     "  rm NAZWA            usuwa plik z serwera\n"
     "\n"
-    "Przebieg sesji (polecenia, odpowiedzi serwera i komunikaty klienta) trafia na standardowe\n"
+    "Przebieg sesji (polecenia, odpowiedzi serwera i komunikaty programu) trafia na standardowe\n"
     "wyjście błędów, a listingi, katalogi i rozmiary na standardowe wyjście. Argument polecenia ls\n"
     "jest brany, gdy następne słowo nie jest nazwą polecenia. Po pierwszym nieudanym poleceniu\n"
     "następne nie są wykonywane, a sesja jest kończona.\n"
@@ -192,77 +181,6 @@ bool parse(const std::vector<std::string>& args, Options& options, std::string& 
     return error.empty();
 }
 
-// Runs one request to its end; the tool has nothing else to do meanwhile. True when it succeeded.
-bool perform(FtpClient& client, FtpRequest kind) {
-    std::optional<int> error;
-    QEventLoop loop;
-    client.onRequestDone = [&](FtpRequest, int code) {
-        error = code;
-        loop.quit();
-    };
-    if (client.startRequest(kind)) {
-        while (!error)
-            loop.exec();
-    }
-    client.onRequestDone = nullptr;
-    return error == 0;
-}
-
-QString localName(const std::string& bytes) {
-    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
-}
-
-// Runs one command; false when its request failed (the reason is written to standard error).
-bool run(FtpClient& client, const Command& command, const QTemporaryDir& scratch) {
-    const std::string& name = command.name;
-    bool ok = false;
-    if (name == "ls") {
-        client.hostFileName = command.args.empty() ? std::string() : command.args[0];
-        client.localFileName = scratch.filePath(QStringLiteral("listing.txt"));
-        ok = perform(client, FtpRequest::Dir);
-        if (ok) {
-            QFile listing(client.localFileName);
-            if (listing.open(QIODevice::ReadOnly)) writeOut(listing.readAll().toStdString());
-        }
-    } else if (name == "pwd") {
-        ok = perform(client, FtpRequest::Pwd);
-        if (ok) writeOut(client.replyDirectory() + "\n");
-    } else if (name == "cd") {
-        client.hostDirName = command.args[0];
-        ok = perform(client, FtpRequest::Cwd);
-    } else if (name == "mkdir") {
-        client.hostFileName = command.args[0];
-        ok = perform(client, FtpRequest::Mkd);
-    } else if (name == "size") {
-        client.hostFileName = command.args[0];
-        ok = perform(client, FtpRequest::Size);
-        if (ok) writeOut(std::to_string(client.replySize()) + "\n");
-    } else if (name == "get") {
-        client.hostFileName = command.args[0];
-        QString local = localName(command.args[1]);
-        if (QFileInfo(local).isDir()) {
-            const std::optional<QString> inside = wertan::ftp::localFileInFolder(local, command.args[0]);
-            if (!inside) {
-                writeErr("wertan-ftp: get: nazwa z serwera nie wskazuje pliku w katalogu " + command.args[1] +
-                         ": " + command.args[0] + "\n");
-                return false;
-            }
-            local = *inside;
-        }
-        client.localFileName = local;
-        ok = perform(client, FtpRequest::Get);
-    } else if (name == "put") {
-        client.localFileName = localName(command.args[0]);
-        client.hostFileName = command.args[1];
-        ok = perform(client, FtpRequest::Put);
-    } else if (name == "rm") {
-        client.hostFileName = command.args[0];
-        ok = perform(client, FtpRequest::Dele);
-    }
-    if (!ok) writeErr("wertan-ftp: " + name + ": " + client.errorMessage() + "\n");
-    return ok;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -281,83 +199,5 @@ int main(int argc, char** argv) {
         writeOut(kHelp);
         return 0;
     }
-    if (*wertan::ftp::protocolFromName(options.protocol) == wertan::ftp::RemoteProtocol::Sftp)
-        return runSftp(options);
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        writeErr("wertan-ftp: nie można utworzyć katalogu tymczasowego: " +
-                 scratch.errorString().toStdString() + "\n");
-        return 1;
-    }
-
-    using namespace wertan::ftp;
-    const RemoteProtocol protocol = *protocolFromName(options.protocol);
-    FtpClient client;
-    client.hostName = options.host;
-    client.port = options.port.empty() ? std::to_string(defaultPort(protocol)) : options.port;
-    client.security = protocol == RemoteProtocol::FtpExplicitTls   ? FtpSecurity::Explicit
-                      : protocol == RemoteProtocol::FtpImplicitTls ? FtpSecurity::Implicit
-                                                                   : FtpSecurity::None;
-
-    // Certificates that do not verify are trusted only when seen before, or on --accept-new.
-    KnownServers known(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                       QStringLiteral("/wertan/znane-serwery"));
-    QString knownError;
-    if (client.security != FtpSecurity::None && !known.load(&knownError)) {
-        writeErr("wertan-ftp: " + knownError.toStdString() + "\n");
-        return 1;
-    }
-    bool numericPort = false;
-    const uint portNumber = QString::fromStdString(client.port).toUInt(&numericPort);
-    const quint16 knownPort =
-        numericPort && portNumber <= 65535 ? quint16(portNumber) : defaultPort(protocol);
-    std::string refusal;
-    const auto decide = [&](const QSslCertificate& certificate, const QList<QSslError>& errors) {
-        const ServerIdentity identity = certificateIdentity(certificate, errors);
-        const std::string remembered = known.fingerprint(options.host, knownPort);
-        if (!remembered.empty() && remembered == identity.fingerprint) return true;
-        if (!remembered.empty()) {
-            refusal = "certyfikat serwera różni się od zapamiętanego (odcisk SHA-256 " +
-                      identity.fingerprint + ", zapamiętany " + remembered + "); połączenie odrzucone";
-            return false;
-        }
-        if (!options.acceptNew) {
-            refusal = "certyfikat serwera nie jest zaufany (" + identity.problems.toStdString() +
-                      "; odcisk SHA-256 " + identity.fingerprint +
-                      "); aby mu zaufać, użyj opcji --accept-new";
-            return false;
-        }
-        QString saveError;
-        if (!known.remember(options.host, knownPort, identity.fingerprint, &saveError))
-            writeErr("wertan-ftp: nie zapamiętano certyfikatu: " + saveError.toStdString() + "\n");
-        writeErr("wertan-ftp: zaufano nowemu certyfikatowi serwera, odcisk SHA-256 " + identity.fingerprint +
-                 "\n");
-        return true;
-    };
-    // The answer is known at once: the handshake goes on without waiting.
-    client.onUntrustedCertificate = [&](const QSslCertificate& certificate, const QList<QSslError>& errors,
-                                        const FtpClient::CertificateAnswer& answer) {
-        answer(decide(certificate, errors));
-    };
-    client.userName = options.user;
-    client.password = options.password;
-    client.passive = options.passive;
-    client.onDisplay = [](const std::string& line) { writeErr(line + "\n"); };
-
-    if (!perform(client, FtpRequest::Connect)) {
-        writeErr("wertan-ftp: połączenie: " + (refusal.empty() ? client.errorMessage() : refusal) + "\n");
-        return 1;
-    }
-    bool allOk = true;
-    for (const Command& command : options.commands) {
-        if (!run(client, command, scratch)) {
-            allOk = false;
-            break;
-        }
-    }
-    if (client.connected() && !perform(client, FtpRequest::Quit)) {
-        writeErr("wertan-ftp: zakończenie sesji: " + client.errorMessage() + "\n");
-        allOk = false;
-    }
-    return allOk ? 0 : 1;
+    return runSession(options);
 }

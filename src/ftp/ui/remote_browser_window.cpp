@@ -2,8 +2,8 @@
 
 #include "ftp/private_files.h"
 #include "ftp/remote_session.h"
-#include "ftp/remote_sessions.h"
 #include "ftp/sftp_connection.h"
+#include "ftp/site_endpoints.h"
 #include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -116,10 +116,11 @@ bool looksUtf8(const std::string& raw) {
 
 } // namespace
 
-RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& options, FtpSitesDialog& sites,
+RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, ftp::RemoteConnections& connections,
+                                         FtpOptionsDialog& options, FtpSitesDialog& sites,
                                          QString workingFolder, RemoteDocumentCallbacks documents,
                                          QWidget* parent)
-    : QDialog(parent), prompts_(prompts), options_(options), siteDialog_(sites),
+    : QDialog(parent), prompts_(prompts), connections_(&connections), options_(options), siteDialog_(sites),
       workingFolder_(std::move(workingFolder)), documents_(std::move(documents)) {
     setObjectName(QStringLiteral("FormFtpReceive"));
     status_ = new FtpStatusWindow(prompts_, this);
@@ -127,16 +128,25 @@ RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& opt
     buildWindow();
     buildDeleteDialog();
 
+    connections.setQuestions(this);
+    // Everything the sessions do goes to the status window, the documents' stores too.
+    connect(&connections, &ftp::RemoteConnections::logLine, this, [this](const QString& line) { log(line); });
+
     connect(storeBack_, &StoreBackDialog::cancelRequested, this, [this] {
-        if (runningJobs_ > 0)
+        if (runningJobs_ > 0) {
             requestAbort();
-        else if (storeBackRequest_)
-            endStoreBack(false);
+            return;
+        }
+        // Stores still waiting for "Połącz" are not made.
+        for (auto it = storeBacks_.begin(); it != storeBacks_.end();) {
+            const auto next = std::next(it);
+            if (!it->started) endStoreBack(it, false);
+            it = next;
+        }
     });
     connect(storeBack_->connectButton(), &QPushButton::clicked, this, [this] {
-        if (!storeBackRequest_ || runningJobs_ > 0) return;
         storeBack_->connectButton()->setEnabled(false);
-        connectForStoreBack();
+        startWaitingStoreBacks();
     });
     connect(&options_, &FtpOptionsDialog::confirmed, this, [this] {
         // New settings take effect at once on an open connection.
@@ -149,9 +159,14 @@ RemoteBrowserWindow::RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& opt
 }
 
 RemoteBrowserWindow::~RemoteBrowserWindow() {
-    // The session's signals reach this window no more while its members go.
+    // The sessions' signals and questions reach this window no more while its members go.
     if (session_) session_->disconnect(this);
+    if (connections_) connections_->setQuestions(nullptr);
     withdrawQuestion();
+}
+
+void RemoteBrowserWindow::setRequestTimeout(std::chrono::milliseconds timeout) {
+    if (connections_) connections_->setRequestTimeout(timeout);
 }
 
 void RemoteBrowserWindow::buildWindow() {
@@ -454,76 +469,37 @@ void RemoteBrowserWindow::showInMode(Mode mode) {
 
 // ---- The session ------------------------------------------------------------------------------------
 
-bool RemoteBrowserWindow::prepareSession(const ftp::RemoteOrigin* server) {
-    ftp::FtpOptions settings = options_.connectionSettings();
-    if (server && !ftp::sameServer(*server, settings.host, settings.port, settings.login)) {
-        // The options may name another server by now (another site chosen, a new run): the
-        // document's own server, with the password the options or a stored site hold for it.
-        const bool sameLogin = settings.host == server->host && settings.login == server->login;
-        const int site = ftp::siteForConnection(siteDialog_.sites().sites(), server->host, server->login);
-        if (!sameLogin)
-            settings.password = site >= 0 ? siteDialog_.sites().site(site).password : std::string();
-        settings.host = server->host;
-        settings.port = server->port;
-        settings.login = server->login;
-    }
-    ftp::RemoteEndpoint endpoint;
-    endpoint.host = settings.host;
-    endpoint.login = settings.login;
-    endpoint.password = settings.password;
-    endpoint.passive = options_.passive();
-    endpoint.timeout = requestTimeout_;
-    host_ = settings.host;
-    port_ = settings.port;
-    login_ = settings.login;
-    bool numeric = false;
-    const uint number = QString::fromStdString(settings.port).toUInt(&numeric);
-    const bool defaultPort = settings.port.empty() || settings.port == "ftp" || settings.port == "21";
-    if (!defaultPort && (!numeric || number == 0 || number > 65535)) {
-        const QString refusal =
-            QStringLiteral("Nieprawidłowy numer portu: %1.").arg(fromWin1250(settings.port));
-        log(refusal, Qt::red);
-        prompts_.error(refusal);
+bool RemoteBrowserWindow::prepareSession() {
+    if (!connections_) return false;
+    QString error;
+    const std::optional<ftp::ResolvedConnection> resolved =
+        ftp::resolveConnection(options_.connectionSettings(), options_.passive(), siteDialog_.sites().sites(),
+                               options_.appliedSite(), nullptr, &error);
+    ftp::RemoteSession* session = resolved ? connections_->session(resolved->endpoint, &error) : nullptr;
+    if (!session) {
+        log(error, Qt::red);
+        prompts_.error(error);
         return false;
     }
-    endpoint.port = defaultPort ? 0 : quint16(number);
-    // The site chosen (or, failing that, a stored site with this address and login) brings its
-    // protocol, its port and its trust.
-    connectionSite_ = ftp::siteForConnection(siteDialog_.sites().sites(), settings.host, settings.login,
-                                             options_.appliedSite());
-    ftp::RemoteProtocol protocol = ftp::RemoteProtocol::Ftp;
-    if (connectionSite_ >= 0) {
-        const ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
-        protocol = site.protocol;
-        endpoint.keyFile = QString::fromStdString(site.keyFile);
-        endpoint.trustedFingerprint = site.trustedFingerprint;
-        if (defaultPort && (site.port != 0 || site.protocol != ftp::RemoteProtocol::Ftp)) {
-            endpoint.port = site.port != 0 ? site.port : ftp::defaultPort(site.protocol);
-            port_ = std::to_string(endpoint.port);
+    // The connection as documents' origins name it.
+    host_ = resolved->endpoint.host;
+    port_ = resolved->port;
+    login_ = resolved->endpoint.login;
+    sessionProtocol_ = resolved->endpoint.protocol;
+    if (session != session_) {
+        if (session_) {
+            session_->disconnect(this);
+            connections_->setInUse(session_, false);
         }
-    }
-    endpoint.protocol = protocol;
-    if (!session_ || sessionProtocol_ != protocol || !session_->connected()) {
-        QString unavailable;
-        std::unique_ptr<ftp::RemoteSession> made = ftp::createRemoteSession(protocol, &unavailable, nullptr);
-        if (!made) {
-            log(unavailable, Qt::red);
-            prompts_.error(unavailable);
-            return false;
-        }
-        if (session_) session_->disconnect(this);
-        withdrawQuestion();
-        session_ = std::move(made);
-        sessionProtocol_ = protocol;
+        session_ = session;
+        linkUp_ = session_->connected();
         attachSession();
     }
-    session_->setEndpoint(endpoint);
     return true;
 }
 
 void RemoteBrowserWindow::attachSession() {
-    connect(session_.get(), &ftp::RemoteSession::logLine, this, [this](const QString& line) { log(line); });
-    connect(session_.get(), &ftp::RemoteSession::connectionChanged, this, [this](bool up) {
+    connect(session_.data(), &ftp::RemoteSession::connectionChanged, this, [this](bool up) {
         const bool dropped = !up && linkUp_ && open_;
         linkUp_ = up;
         if (dropped)
@@ -531,24 +507,6 @@ void RemoteBrowserWindow::attachSession() {
                     "Połączenie z serwerem zostało przerwane; następne polecenie połączy ponownie."),
                 Qt::black, FtpStatusWindow::Italic);
     });
-    connect(session_.get(), &ftp::RemoteSession::serverTrusted, this, [this](const QString& fingerprint) {
-        const bool known = connectionSite_ >= 0 && connectionSite_ < siteDialog_.sites().count();
-        if (!known) return;
-        // Remembered for the site: the next connection is not asked again.
-        ftp::FtpSite& site = siteDialog_.sites().site(connectionSite_);
-        site.trustedFingerprint = fingerprint.toStdString();
-        siteDialog_.writeFile();
-    });
-    connect(session_.get(), &ftp::RemoteSession::questionWithdrawn, this,
-            &RemoteBrowserWindow::withdrawQuestion);
-    session_->onUntrustedServer = [this](const ftp::ServerIdentity& identity,
-                                         std::function<void(bool)> answer) {
-        askTrust(identity, std::move(answer));
-    };
-    session_->onPassphrase = [this](const QString& keyFile, bool again,
-                                    std::function<void(std::optional<QString>)> answer) {
-        askPassphrase(keyFile, again, std::move(answer));
-    };
 }
 
 void RemoteBrowserWindow::withdrawQuestion() {
@@ -558,12 +516,13 @@ void RemoteBrowserWindow::withdrawQuestion() {
     withdraw();
 }
 
-void RemoteBrowserWindow::askTrust(const ftp::ServerIdentity& identity, std::function<void(bool)> answer) {
+void RemoteBrowserWindow::askTrust(const ftp::RemoteEndpoint& endpoint, const ftp::ServerIdentity& identity,
+                                   ftp::RemoteSession::TrustAnswer answer) {
     withdrawQuestion();
     log(QStringLiteral("Połączenie czeka na odpowiedź w sprawie tożsamości serwera."), Qt::black,
         FtpStatusWindow::Italic);
     withdraw_ = confirmLater(
-        prompts_, ftp::trustQuestion(fromWin1250(host_), identity), Buttons::YesNoDefaultNo,
+        prompts_, ftp::trustQuestion(fromWin1250(endpoint.host), identity), Buttons::YesNoDefaultNo,
         [this, fingerprint = QString::fromStdString(identity.fingerprint), answer](Answer given) {
             withdraw_ = nullptr;
             const bool accepted = given == Answer::Yes;
@@ -575,8 +534,8 @@ void RemoteBrowserWindow::askTrust(const ftp::ServerIdentity& identity, std::fun
         });
 }
 
-void RemoteBrowserWindow::askPassphrase(const QString& keyFile, bool again,
-                                        std::function<void(std::optional<QString>)> answer) {
+void RemoteBrowserWindow::askPassphrase(const ftp::RemoteEndpoint&, const QString& keyFile, bool again,
+                                        ftp::RemoteSession::PassphraseAnswer answer) {
     withdrawQuestion();
     const auto ask = [this, keyFile, again, answer] {
         const QString prompt = again ? QStringLiteral("Hasło nie pasuje do klucza %1. Podaj je ponownie:")
@@ -636,7 +595,7 @@ void RemoteBrowserWindow::run(ftp::RemoteJob* job, AfterJob after) {
             !job->succeeded() && open_ && session_ && !session_->connected() && job->kind() != Kind::Connect;
         if (lost) sessionClosed();
         if (after) after(*job);
-        if (--runningJobs_ == 0 && !storeBackRequest_) becomeIdle();
+        if (--runningJobs_ == 0 && storeBacks_.empty()) becomeIdle();
     });
 }
 
@@ -650,9 +609,13 @@ void RemoteBrowserWindow::onProgress(std::int64_t bytes) {
 }
 
 void RemoteBrowserWindow::requestAbort() {
-    if (runningJobs_ == 0 || !session_) return;
+    if (runningJobs_ == 0) return;
     log(QStringLiteral("Przerwanie na życzenie użytkownika"), Qt::red, FtpStatusWindow::Bold);
-    session_->cancelTransfer();
+    // A store under way runs on its own site's session, which may not be the browser's.
+    for (const StoreBackRequest& request : storeBacks_)
+        if (request.started && request.session && request.session != session_ && request.session->busy())
+            request.session->cancelTransfer();
+    if (session_ && session_->busy()) session_->cancelTransfer();
 }
 
 void RemoteBrowserWindow::sessionOpened(const std::string& directory) {
@@ -681,8 +644,8 @@ void RemoteBrowserWindow::sessionClosed() {
 // A keep-alive while the window is open keeps the server from dropping the idle connection the
 // user is browsing with.
 void RemoteBrowserWindow::updateKeepAlive() {
-    if (!session_) return;
-    session_->setKeepAlive(open_ && isVisible() ? keepAliveInterval : std::chrono::milliseconds(0));
+    if (!session_ || !connections_) return;
+    connections_->setInUse(session_, open_ && isVisible());
 }
 
 void RemoteBrowserWindow::showEvent(QShowEvent* event) {
@@ -750,6 +713,8 @@ void RemoteBrowserWindow::emergencyDisconnect() {
         log(QStringLiteral("Awaryjne przerwanie połączenia"), Qt::red, FtpStatusWindow::Bold);
     sessionClosed();
     if (session_) session_->abort();
+    for (const StoreBackRequest& request : storeBacks_)
+        if (request.session && request.session != session_) request.session->abort();
 }
 
 void RemoteBrowserWindow::cancel() {
@@ -765,13 +730,13 @@ void RemoteBrowserWindow::cancel() {
 void RemoteBrowserWindow::closeAtExit() {
     logging_ = false;
     // Saves still waiting are not made: their documents stay changed.
-    std::deque<StoreBackRequest> waiting;
-    waiting.swap(queuedStoreBacks_);
-    for (StoreBackRequest& request : waiting)
-        if (request.done) request.done(false);
-    if (storeBackRequest_) endStoreBack(false);
-    // The program does not wait for the network while it ends: the server sees the connection close.
-    if (session_) session_->abort();
+    for (auto it = storeBacks_.begin(); it != storeBacks_.end();) {
+        const auto next = std::next(it);
+        endStoreBack(it, false);
+        it = next;
+    }
+    // The program does not wait for the network while it ends: the servers see the connections close.
+    if (connections_) connections_->dropAll();
     open_ = false;
 }
 
@@ -864,8 +829,9 @@ void RemoteBrowserWindow::openRemoteFile() {
     }
     const std::string raw = rawFileName();
     const QString remotePath = ftp::displayName(ftp::remotePathFor(currentDirectory_, raw));
-    const ftp::RemoteOrigin origin =
+    ftp::RemoteOrigin origin =
         ftp::originFor(host_, port_, login_, currentDirectory_, raw, remotePath, workingFolder_);
+    origin.protocol = sessionProtocol_;
     if (origin.localCopy.isEmpty()) {
         prompts_.error(QStringLiteral("Nie można otworzyć pliku \"%1\": ta nazwa nie może być nazwą pliku.")
                            .arg(fileName_->text()));
@@ -923,8 +889,9 @@ void RemoteBrowserWindow::saveToServer() {
     }
     const std::string raw = rawFileName();
     const QString remotePath = ftp::displayName(ftp::remotePathFor(currentDirectory_, raw));
-    const ftp::RemoteOrigin origin =
+    ftp::RemoteOrigin origin =
         ftp::originFor(host_, port_, login_, currentDirectory_, raw, remotePath, workingFolder_);
+    origin.protocol = sessionProtocol_;
     QString error;
     if (origin.localCopy.isEmpty()) {
         prompts_.error(QStringLiteral("Nie można zapisać pliku \"%1\": ta nazwa nie może być nazwą pliku.")
@@ -953,11 +920,22 @@ void RemoteBrowserWindow::saveToServer() {
 // ---- Store back -------------------------------------------------------------------------------------
 
 ftp::RemoteOrigin RemoteBrowserWindow::originOfRemotePath(const QString& remotePath) const {
-    const ftp::FtpOptions& settings = options_.connectionSettings();
     ftp::RemoteOrigin origin;
-    origin.host = open_ ? host_ : settings.host;
-    origin.port = open_ ? port_ : settings.port;
-    origin.login = open_ ? login_ : settings.login;
+    if (open_) {
+        origin.host = host_;
+        origin.port = port_;
+        origin.login = login_;
+        origin.protocol = sessionProtocol_;
+    } else {
+        const ftp::FtpOptions& settings = options_.connectionSettings();
+        origin.host = settings.host;
+        origin.port = settings.port;
+        origin.login = settings.login;
+        if (const auto resolved =
+                ftp::resolveConnection(settings, options_.passive(), siteDialog_.sites().sites(),
+                                       options_.appliedSite(), nullptr, nullptr))
+            origin.protocol = resolved->endpoint.protocol;
+    }
     std::string path = remotePath.toUtf8().toStdString();
     origin.remoteFile = "/" + path;
     const QString name = ftp::localCopyName(remotePath);
@@ -965,101 +943,12 @@ ftp::RemoteOrigin RemoteBrowserWindow::originOfRemotePath(const QString& remoteP
     return origin;
 }
 
-void RemoteBrowserWindow::endStoreBack(bool stored) {
-    if (!storeBackRequest_) return;
-    StoreBackRequest request = std::move(*storeBackRequest_);
-    storeBackRequest_.reset();
-    storeBack_->hide();
-    if (request.done) request.done(stored);
-    if (runningJobs_ == 0 && !storeBackRequest_) becomeIdle();
-}
-
 void RemoteBrowserWindow::becomeIdle() {
-    if (queuedStoreBacks_.empty()) {
-        emit idle();
-        return;
-    }
-    // The next waiting save starts from the event loop, not inside the handler that just ended.
-    QTimer::singleShot(0, this, [this] {
-        if (queuedStoreBacks_.empty() || busy()) return;
-        StoreBackRequest next = std::move(queuedStoreBacks_.front());
-        queuedStoreBacks_.pop_front();
-        storeBack(next.origin, next.remotePath, std::move(next.done));
-    });
-}
-
-void RemoteBrowserWindow::storeBackUpload() {
-    const ftp::RemoteOrigin origin = storeBackRequest_->origin;
-    const QString remotePath = storeBackRequest_->remotePath;
-    if (!ftp::sameServer(origin, host_, port_, login_)) {
-        prompts_.message(
-            QStringLiteral("Dokument %1 pochodzi z serwera %2 (użytkownik %3), a połączenie jest otwarte "
-                           "z serwerem %4 (użytkownik %5). Połącz się z serwerem dokumentu, aby go "
-                           "zapisać.")
-                .arg(remotePath, fromWin1250(origin.host), fromWin1250(origin.login), fromWin1250(host_),
-                     fromWin1250(login_)));
-        endStoreBack(false);
-        return;
-    }
-    const bool disconnectAfter = options_.connectionSettings().disconnectAfterSaving;
-    upload(origin, [this, origin, disconnectAfter](bool stored, const QString& reason) {
-        if (stored)
-            storeBack_->setStatus(QStringLiteral("Zapisywanie"));
-        else
-            prompts_.error(notStoredMessage(origin, reason));
-        if (!disconnectAfter || !open_) {
-            endStoreBack(stored);
-            return;
-        }
-        storeBack_->lamps()->setLamps(false, true, false);
-        storeBack_->setStatus(QStringLiteral("Rozłączam..."));
-        startDisconnect([this, stored] {
-            storeBack_->lamps()->setLamps(true, false, false);
-            storeBack_->setStatus(QStringLiteral("Rozłączony"));
-            endStoreBack(stored);
-        });
-    });
-}
-
-void RemoteBrowserWindow::connectForStoreBack() {
-    storeBack_->lamps()->setLamps(true, true, false);
-    storeBack_->setStatus(QStringLiteral("Łącze..."));
-    lamps_->setLamps(true, true, false);
-    auto notConnected = [this] {
-        lamps_->setLamps(true, false, false);
-        setState(ConnectionState::NotConnected);
-        storeBack_->lamps()->setLamps(true, false, false);
-        storeBack_->setStatus(QStringLiteral("Niepołączony"));
-    };
-    if (!prepareSession(&storeBackRequest_->origin)) {
-        notConnected();
-        endStoreBack(false);
-        return;
-    }
-    setState(ConnectionState::Connecting);
-    run(session_->connectToServer(), [this, notConnected](ftp::RemoteJob& job) {
-        if (!job.succeeded()) {
-            notConnected();
-            // The job's error says that connecting failed, and why.
-            prompts_.error(notStoredMessage(storeBackRequest_->origin, job.error()));
-            endStoreBack(false);
-            return;
-        }
-        sessionOpened(job.directory);
-        storeBack_->lamps()->setLamps(false, false, true);
-        storeBack_->setStatus(QStringLiteral("Połączony"));
-        storeBackUpload();
-    });
+    emit idle();
 }
 
 void RemoteBrowserWindow::storeBack(const ftp::RemoteOrigin& origin, const QString& remotePath,
                                     std::function<void(bool)> done) {
-    if (busy()) {
-        // Several documents saved at once (closing them all, the program's end) go one after another.
-        log(QStringLiteral("Zapis pliku %1 czeka na koniec bieżącego polecenia FTP.").arg(remotePath));
-        queuedStoreBacks_.push_back(StoreBackRequest{origin, remotePath, std::move(done)});
-        return;
-    }
     if (origin.localCopy.isEmpty() || !QFileInfo::exists(origin.localCopy)) {
         prompts_.error(notStoredMessage(
             origin,
@@ -1067,27 +956,144 @@ void RemoteBrowserWindow::storeBack(const ftp::RemoteOrigin& origin, const QStri
         if (done) done(false);
         return;
     }
-    storeBackRequest_ = StoreBackRequest{origin, remotePath, std::move(done)};
+    QString error;
+    ftp::RemoteSession* session = connections_ ? connections_->sessionOf(origin, &error) : nullptr;
+    if (!session) {
+        prompts_.error(notStoredMessage(origin, error));
+        if (done) done(false);
+        return;
+    }
+    // Several documents saved at once (closing them all, the program's end) go one after another:
+    // the connections queue them. Without a connection and without an automatic one, the user
+    // connects with "Połącz" (for all of them) or gives up.
+    const bool waitingForConnect = std::any_of(storeBacks_.begin(), storeBacks_.end(),
+                                               [](const StoreBackRequest& r) { return !r.started; });
+    const bool connectHere =
+        waitingForConnect || (!session->connected() && !options_.connectionSettings().connectWhenSaving);
+    if (!storeBacks_.empty())
+        log(QStringLiteral("Zapis pliku %1 czeka na koniec bieżącego polecenia FTP.").arg(remotePath));
+    const bool first = storeBacks_.empty();
+    storeBacks_.push_back(
+        StoreBackRequest{origin, remotePath, std::move(done), session, false, ++lastStoreBack_});
+    if (first) showStoreBackDialog(storeBacks_.back(), connectHere);
+    if (!connectHere) startStoreBack(std::prev(storeBacks_.end()));
+}
+
+void RemoteBrowserWindow::showStoreBackDialog(const StoreBackRequest& request, bool connectHere) {
     storeBack_->gauge()->setValue(0);
-    const bool connectHere = !open_ && !options_.connectionSettings().connectWhenSaving;
     storeBack_->connectButton()->setVisible(connectHere);
     storeBack_->connectButton()->setText(QStringLiteral("Połącz"));
     storeBack_->connectButton()->setEnabled(true);
     storeBack_->setWindowModality(Qt::ApplicationModal);
-    if (open_) {
+    if (request.session && request.session->connected()) {
         storeBack_->setStatus(QStringLiteral("Połączony..."));
         storeBack_->lamps()->setLamps(false, false, true);
     } else if (connectHere) {
-        // No connection and no automatic one: the user connects with "Połącz" or gives up.
         storeBack_->setStatus(QStringLiteral("Niepołączony"));
         storeBack_->lamps()->setLamps(true, false, false);
     }
     storeBack_->show();
     storeBack_->raise();
-    if (open_)
-        storeBackUpload();
-    else if (!connectHere)
-        connectForStoreBack();
+}
+
+void RemoteBrowserWindow::startWaitingStoreBacks() {
+    for (auto it = storeBacks_.begin(); it != storeBacks_.end(); ++it)
+        if (!it->started) startStoreBack(it);
+}
+
+void RemoteBrowserWindow::startStoreBack(StoreBacks::iterator request) {
+    request->started = true;
+    ftp::RemoteSession* session = request->session;
+    if (session && !session->connected()) {
+        storeBack_->lamps()->setLamps(true, true, false);
+        storeBack_->setStatus(QStringLiteral("Łącze..."));
+    }
+    ftp::RemoteJob* job = connections_->store(request->origin);
+    if (session) {
+        // The dialog follows the connection the store makes.
+        connect(session, &ftp::RemoteSession::connectionChanged, job, [this](bool up) {
+            if (!up) return;
+            storeBack_->lamps()->setLamps(false, false, true);
+            storeBack_->setStatus(QStringLiteral("Połączony"));
+        });
+    }
+    lastFileSize_ = QFileInfo(request->origin.localCopy).size();
+    run(job, [this, id = request->id](ftp::RemoteJob& stored) {
+        const StoreBacks::iterator request = storeBackOf(id);
+        if (request == storeBacks_.end()) return; // ended meanwhile (the program's end)
+        if (stored.succeeded()) {
+            storeBack_->setStatus(QStringLiteral("Zapisywanie"));
+        } else {
+            log(QStringLiteral("Nie zapisano pliku: %1").arg(stored.error()), Qt::red, FtpStatusWindow::Bold);
+            prompts_.error(notStoredMessage(request->origin, stored.error()));
+        }
+        // A connection the store made is the user's session from now on, as one made with "Połącz".
+        if (!open_ && request->session && request->session->connected())
+            adoptSession(request->session, request->origin);
+        storeBackEnded(request, stored.succeeded());
+    });
+}
+
+void RemoteBrowserWindow::adoptSession(ftp::RemoteSession* session, const ftp::RemoteOrigin& origin) {
+    if (session != session_) {
+        if (session_) {
+            session_->disconnect(this);
+            connections_->setInUse(session_, false);
+        }
+        session_ = session;
+        attachSession();
+    }
+    linkUp_ = true;
+    host_ = origin.host;
+    port_ = origin.port;
+    login_ = origin.login;
+    sessionProtocol_ = origin.protocol;
+    sessionOpened(session->currentDirectory());
+}
+
+// "Rozłączaj po zapisaniu...": once the last of a site's stores has ended, its connection ends.
+void RemoteBrowserWindow::storeBackEnded(StoreBacks::iterator request, bool stored) {
+    const QPointer<ftp::RemoteSession> session = request->session;
+    const bool moreForSite =
+        std::any_of(storeBacks_.begin(), storeBacks_.end(),
+                    [&](const StoreBackRequest& r) { return &r != &*request && r.session == session; });
+    if (!options_.connectionSettings().disconnectAfterSaving || moreForSite || !session ||
+        !session->connected()) {
+        endStoreBack(request, stored);
+        return;
+    }
+    storeBack_->lamps()->setLamps(false, true, false);
+    storeBack_->setStatus(QStringLiteral("Rozłączam..."));
+    auto disconnected = [this, id = request->id, stored] {
+        const StoreBacks::iterator request = storeBackOf(id);
+        if (request == storeBacks_.end()) return;
+        storeBack_->lamps()->setLamps(true, false, false);
+        storeBack_->setStatus(QStringLiteral("Rozłączony"));
+        endStoreBack(request, stored);
+    };
+    if (open_ && session == session_) {
+        startDisconnect(disconnected);
+        return;
+    }
+    ftp::RemoteJob* job = connections_->disconnectSite(session);
+    if (!job) {
+        disconnected();
+        return;
+    }
+    run(job, [disconnected](ftp::RemoteJob&) { disconnected(); });
+}
+
+RemoteBrowserWindow::StoreBacks::iterator RemoteBrowserWindow::storeBackOf(quint64 id) {
+    return std::find_if(storeBacks_.begin(), storeBacks_.end(),
+                        [id](const StoreBackRequest& request) { return request.id == id; });
+}
+
+void RemoteBrowserWindow::endStoreBack(StoreBacks::iterator request, bool stored) {
+    std::function<void(bool)> done = std::move(request->done);
+    storeBacks_.erase(request);
+    if (storeBacks_.empty()) storeBack_->hide();
+    if (done) done(stored);
+    if (runningJobs_ == 0 && storeBacks_.empty()) becomeIdle();
 }
 
 // ---- "Komendy FTP" ----------------------------------------------------------------------------------

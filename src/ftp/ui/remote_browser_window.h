@@ -1,21 +1,24 @@
 #pragma once
 // The remote file browser ("Otwórz z sieci..." / "Zapisz w sieci..."): connects to a server
 // (FTP, FTP over TLS or SFTP, as the stored site says) with the current connection settings, walks
-// its folders, opens a remote file as a document and stores documents on the server. It owns the
-// program's one remote session and the status window that logs everything the session does.
-// Created once at start-up.
+// its folders, opens a remote file as a document and stores documents on the server. The sessions
+// are the program's RemoteConnections (one per site, shared with the documents' stores); the
+// window starts their jobs, shows them, and asks the connections' questions. It owns the status
+// window that logs everything the sessions do. Created once at start-up.
 //
-// Every request is a job of the session: nothing waits for the network, progress is shown, and
+// Every request is a job of a session: nothing waits for the network, progress is shown, and
 // "Przerwij" stops a transfer. While the window's requests run, it starts no others.
+#include "ftp/remote_connections.h"
 #include "ftp/remote_document.h"
 #include "ftp/remote_listing.h"
 #include "ftp/remote_protocol.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <chrono>
-#include <deque>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -59,14 +62,15 @@ struct RemoteDocumentCallbacks {
     std::function<QString()> activeDocumentName;
 };
 
-class RemoteBrowserWindow : public QDialog {
+class RemoteBrowserWindow : public QDialog, private ftp::RemoteQuestions {
     Q_OBJECT
 public:
     enum class Mode { Open, Save };
     enum class ConnectionState { NotConnected, Connecting, Connected, Disconnecting };
 
-    RemoteBrowserWindow(Prompts& prompts, FtpOptionsDialog& options, FtpSitesDialog& sites,
-                        QString workingFolder, RemoteDocumentCallbacks documents, QWidget* parent = nullptr);
+    RemoteBrowserWindow(Prompts& prompts, ftp::RemoteConnections& connections, FtpOptionsDialog& options,
+                        FtpSitesDialog& sites, QString workingFolder, RemoteDocumentCallbacks documents,
+                        QWidget* parent = nullptr);
     ~RemoteBrowserWindow() override;
 
     // "Otwórz z sieci..." and "Zapisz w sieci...": shows the browser (modal, without waiting).
@@ -96,8 +100,9 @@ public:
     // Asks the running transfer to stop ("Przerwij").
     void requestAbort();
 
-    // Stores a saved remote document back on its server: origin.localCopy as origin.remoteFile.
-    // done gets true once the server holds the file, false when it does not (the user was told).
+    // Stores a saved remote document back on the server its origin names, through the
+    // connections' store: origin.localCopy as origin.remoteFile. done gets true once the server
+    // holds the file, false when it does not (the user was told).
     void storeBack(const ftp::RemoteOrigin& origin, const QString& remotePath,
                    std::function<void(bool)> done);
     // The origin a remote document gets when it has none recorded: the current connection and
@@ -107,19 +112,19 @@ public:
     // When the program ends: the connection is dropped without waiting for the server.
     void closeAtExit();
     // How long a request may wait for the server (15 s); questions to the user do not count.
-    void setRequestTimeout(std::chrono::milliseconds timeout) { requestTimeout_ = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout);
     // Where key passphrases are remembered (the keyring); without it they are asked each time.
     void setStoredPasswords(ftp::StoredPasswords* passwords) { passwords_ = passwords; }
 
     // The session of the current or last connection; null before the first one.
-    ftp::RemoteSession* session() const { return session_.get(); }
+    ftp::RemoteSession* session() const { return session_.data(); }
     FtpStatusWindow* statusWindow() const { return status_; }
     StoreBackDialog* storeBackDialog() const { return storeBack_; }
     // The user's session is open. A connection the server dropped meanwhile is made again by
     // the next request.
     bool connected() const { return open_; }
     // Requests of the window, or a store back, are under way.
-    bool busy() const { return runningJobs_ > 0 || storeBackRequest_.has_value(); }
+    bool busy() const { return runningJobs_ > 0 || !storeBacks_.empty(); }
     ConnectionState connectionState() const { return state_; }
     QString stateText() const;
     const std::string& currentDirectory() const { return currentDirectory_; }
@@ -148,8 +153,6 @@ public:
     QPushButton* abortButton() const { return abort_; }
     QDialog* deleteDialog() const { return deleteDialog_; }
     QListWidget* deleteList() const { return deleteList_; }
-    // The keep-alive interval while the window is shown and connected.
-    std::chrono::milliseconds keepAliveInterval{std::chrono::seconds(60)};
 
 signals:
     // The window's requests have all ended.
@@ -161,11 +164,17 @@ protected:
 
 private:
     using AfterJob = std::function<void(ftp::RemoteJob& job)>;
+    // A document's store shown in the "Zapisz" dialog: waiting for "Połącz" (no job yet) or
+    // under way.
     struct StoreBackRequest {
         ftp::RemoteOrigin origin;
         QString remotePath;
         std::function<void(bool)> done;
+        QPointer<ftp::RemoteSession> session;
+        bool started = false;
+        quint64 id = 0;
     };
+    using StoreBacks = std::list<StoreBackRequest>;
 
     void buildWindow();
     void buildFileList();
@@ -181,15 +190,16 @@ private:
     // then hands the ended job to after (also after a failure).
     void run(ftp::RemoteJob* job, AfterJob after);
     void onProgress(std::int64_t bytes);
-    // False (after telling the user) when no session can be made for the connection settings, or
-    // for `server` when given: a document saved back goes to the server it came from.
-    bool prepareSession(const ftp::RemoteOrigin* server = nullptr);
+    // False (after telling the user) when no session can be had for the connection settings.
+    bool prepareSession();
     void attachSession();
-    // The connection's questions, asked with boxes that do not wait: the session stands still
+    // The connections' questions, asked with boxes that do not wait: the session stands still
     // until the answer.
-    void askTrust(const ftp::ServerIdentity& identity, std::function<void(bool)> answer);
-    void askPassphrase(const QString& keyFile, bool again,
-                       std::function<void(std::optional<QString>)> answer);
+    void askTrust(const ftp::RemoteEndpoint& endpoint, const ftp::ServerIdentity& identity,
+                  ftp::RemoteSession::TrustAnswer answer) override;
+    void askPassphrase(const ftp::RemoteEndpoint& endpoint, const QString& keyFile, bool again,
+                       ftp::RemoteSession::PassphraseAnswer answer) override;
+    void withdraw() override { withdrawQuestion(); }
     void withdrawQuestion();
     void sessionOpened(const std::string& directory);
     void sessionClosed();
@@ -205,23 +215,29 @@ private:
     // done gets whether the file was stored and, when not, why.
     void upload(const ftp::RemoteOrigin& origin, std::function<void(bool, const QString&)> done);
     QString notStoredMessage(const ftp::RemoteOrigin& origin, const QString& reason) const;
-    void connectForStoreBack();
-    void storeBackUpload();
-    // Starts the next waiting save, or tells that the window's requests are over.
+    void showStoreBackDialog(const StoreBackRequest& request, bool connectHere);
+    // Starts the stores that wait for "Połącz".
+    void startWaitingStoreBacks();
+    void startStoreBack(StoreBacks::iterator request);
+    // The request of an id; end() once it has ended.
+    StoreBacks::iterator storeBackOf(quint64 id);
+    void storeBackEnded(StoreBacks::iterator request, bool stored);
+    void adoptSession(ftp::RemoteSession* session, const ftp::RemoteOrigin& origin);
+    void endStoreBack(StoreBacks::iterator request, bool stored);
+    // Tells that the window's requests are over.
     void becomeIdle();
-    void endStoreBack(bool stored);
     void deleteChosenFile();
 
     Prompts& prompts_;
     std::function<void()> withdraw_; // closes the question box still open
     ftp::StoredPasswords* passwords_ = nullptr;
     bool storedPassphraseTried_ = false; // the keyring's passphrase was given to the key
-    std::chrono::milliseconds requestTimeout_{std::chrono::seconds(15)};
+    QPointer<ftp::RemoteConnections> connections_;
     FtpOptionsDialog& options_;
     FtpSitesDialog& siteDialog_;
     QString workingFolder_;
     RemoteDocumentCallbacks documents_;
-    std::unique_ptr<ftp::RemoteSession> session_;
+    QPointer<ftp::RemoteSession> session_;
     ftp::RemoteProtocol sessionProtocol_ = ftp::RemoteProtocol::Ftp;
     // The connection as documents' origins name it: the address, the port as the settings give
     // it (or the site's), the login.
@@ -231,8 +247,8 @@ private:
     bool open_ = false;
     bool linkUp_ = false; // the session's connection, as it last reported it
     int runningJobs_ = 0;
-    std::optional<StoreBackRequest> storeBackRequest_;
-    std::deque<StoreBackRequest> queuedStoreBacks_; // saves asked for while another request ran
+    StoreBacks storeBacks_;
+    quint64 lastStoreBack_ = 0;
     FtpStatusWindow* status_;
     StoreBackDialog* storeBack_;
 
@@ -243,7 +259,6 @@ private:
     std::int64_t lastFileSize_ = 0;
     bool logging_ = true;
     bool shownBefore_ = false;
-    int connectionSite_ = -1; // the stored site of the connection settings, -1 for none
     QElapsedTimer progressClock_;
 
     QLineEdit* path_;

@@ -4,8 +4,10 @@
 #include "documents/document_store.h"
 #include "editor/ui/code_editor.h"
 #include "ftp/private_files.h"
+#include "ftp/remote_connections.h"
 #include "ftp/remote_document.h"
 #include "ftp/remote_session.h"
+#include "ftp/site_endpoints.h"
 #include "ftp/stored_passwords.h"
 #include "ftp/ui/ftp_options_dialog.h"
 #include "ftp/ui/ftp_sites_dialog.h"
@@ -38,12 +40,39 @@ void setHint(MainWindow& main, CommandId id, const QString& hint) {
     }
 }
 
+// The program's connections to remote sites, with the endpoints of documents' servers from the
+// stored sites and the FTP options. Owned by the main window; the connections end before the
+// endpoints they ask.
+class FtpConnections : public QObject {
+public:
+    FtpConnections(FtpOptionsDialog& options, FtpSitesDialog& sites, QObject* parent)
+        : QObject(parent), endpoints_(sourcesOf(options, sites)), connections_(endpoints_) {}
+
+    ftp::RemoteConnections& connections() { return connections_; }
+
+private:
+    static ftp::StoredSiteEndpoints::Sources sourcesOf(FtpOptionsDialog& options, FtpSitesDialog& sites) {
+        ftp::StoredSiteEndpoints::Sources sources;
+        sources.settings = [&options] { return options.connectionSettings(); };
+        sources.passive = [&options] { return options.passive(); };
+        sources.appliedSite = [&options] { return options.appliedSite(); };
+        sources.sites = &sites.sites();
+        sources.sitesChanged = [&sites] { sites.writeFile(); };
+        return sources;
+    }
+
+    ftp::StoredSiteEndpoints endpoints_;
+    ftp::RemoteConnections connections_;
+};
+
 // Remote documents are read and go back through the remote browser's connection, to the site each
 // was opened from.
 class BrowserRemoteFiles : public QObject, public RemoteDocumentFiles {
 public:
-    BrowserRemoteFiles(RemoteBrowserWindow& browser, QString workingFolder)
-        : QObject(&browser), browser_(browser), workingFolder_(std::move(workingFolder)) {}
+    BrowserRemoteFiles(RemoteBrowserWindow& browser, ftp::RemoteConnections& connections,
+                       QString workingFolder)
+        : QObject(&browser), browser_(browser), connections_(connections),
+          workingFolder_(std::move(workingFolder)) {}
 
     QString localCopyFor(const DocumentOrigin& origin, QString* error) override {
         const ftp::RemoteOrigin site = siteOf(origin);
@@ -71,18 +100,10 @@ public:
 
     DocumentJob* fetch(const DocumentOrigin& origin, const QString& localCopy) override {
         auto* job = new DocumentJob(DocumentJob::Kind::Open, nullptr, this);
-        const ftp::RemoteOrigin site = siteOf(origin);
-        ftp::RemoteSession* session = browser_.session();
-        if (!session || !browser_.connected() ||
-            !ftp::sameServer(site, session->endpoint().host,
-                             std::to_string(session->endpoint().effectivePort()),
-                             session->endpoint().login)) {
-            job->finish(QStringLiteral("Nie można pobrać pliku %1: brak połączenia z serwerem %2.")
-                            .arg(origin.path(), QString::fromStdString(site.host)));
-            return job;
-        }
-        ftp::RemoteJob* get =
-            session->get(site.remoteFile.empty() ? origin.path().toStdString() : site.remoteFile, localCopy);
+        ftp::RemoteOrigin site = siteOf(origin);
+        site.localCopy = localCopy;
+        if (site.remoteFile.empty()) site.remoteFile = origin.path().toStdString();
+        ftp::RemoteJob* get = connections_.fetch(site);
         QPointer<DocumentJob> waiting(job);
         QObject::connect(get, &ftp::RemoteJob::done, job, [waiting, get] {
             if (waiting) waiting->finish(get->error());
@@ -99,6 +120,7 @@ private:
     }
 
     RemoteBrowserWindow& browser_;
+    ftp::RemoteConnections& connections_;
     QString workingFolder_;
 };
 
@@ -180,10 +202,13 @@ void createFtpWindows(MainWindow& main) {
         return page ? page->document()->caption() : QString();
     };
 
-    auto* browser = new RemoteBrowserWindow(prompts, *options, *sites, workingFolder, documents, &main);
+    auto* connections = new FtpConnections(*options, *sites, &main);
+    auto* browser = new RemoteBrowserWindow(prompts, connections->connections(), *options, *sites,
+                                            workingFolder, documents, &main);
     browser->setStoredPasswords(passwords);
 
-    workspace.store().setRemoteFiles(new BrowserRemoteFiles(*browser, workingFolder));
+    workspace.store().setRemoteFiles(
+        new BrowserRemoteFiles(*browser, connections->connections(), workingFolder));
 
     main.commands().setHandler(cmd::FileOpenNet, [browser] { browser->showForOpening(); });
     main.commands().setHandler(cmd::FileSaveNet, [browser] { browser->showForSaving(); });

@@ -1,15 +1,22 @@
-#include "sftp_run.h"
+#include "session_run.h"
 
+#include "ftp/ftp_session.h"
+#include "ftp/known_servers.h"
+#include "ftp/local_names.h"
 #include "ftp/remote_document.h"
 #include "ftp/remote_listing.h"
-#include "ftp/sftp_session.h"
+#include "ftp/remote_sessions.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
+#include <netdb.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <arpa/inet.h>
 
 #include <iostream>
 
@@ -66,6 +73,24 @@ QString localName(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
 }
 
+// The port of --port: a number, or for FTP a service name the system knows ("ftp" is 21); the
+// protocol's default when none is given.
+std::optional<quint16> portOf(const std::string& text, RemoteProtocol protocol) {
+    if (text.empty()) return defaultPort(protocol);
+    bool numeric = false;
+    const uint number = QString::fromStdString(text).toUInt(&numeric);
+    if (numeric) {
+        if (number == 0 || number > 65535) return std::nullopt;
+        return quint16(number);
+    }
+    if (protocol == RemoteProtocol::Sftp) return std::nullopt;
+    if (QString::fromStdString(text).compare(QStringLiteral("ftp"), Qt::CaseInsensitive) == 0) return 21;
+    if (const servent* service =
+            getservbyname(QString::fromStdString(text).toLower().toLatin1().constData(), "tcp"))
+        return quint16(ntohs(quint16(service->s_port)));
+    return std::nullopt;
+}
+
 void printListing(const RemoteListing& listing) {
     std::string text;
     for (const RemoteItem& item : listing.items)
@@ -74,7 +99,7 @@ void printListing(const RemoteListing& listing) {
 }
 
 // Runs one command; false when it failed (the reason is written to standard error).
-bool run(SftpSession& session, const Command& command) {
+bool run(RemoteSession& session, RemoteProtocol protocol, const Command& command) {
     const std::string& name = command.name;
     Finished finished;
     if (name == "ls") {
@@ -102,14 +127,20 @@ bool run(SftpSession& session, const Command& command) {
     } else if (name == "get") {
         QString local = localName(command.args[1]);
         if (QFileInfo(local).isDir()) {
-            // SFTP servers send names in UTF-8.
-            const QString inside = displayName(remoteNameOf(command.args[0]));
-            if (!isSafeLocalName(inside)) {
+            // SFTP servers send names in UTF-8; FTP names are taken as Windows-1250.
+            std::optional<QString> inside;
+            if (protocol == RemoteProtocol::Sftp) {
+                const QString name = displayName(remoteNameOf(command.args[0]));
+                if (isSafeLocalName(name)) inside = local + QLatin1Char('/') + name;
+            } else {
+                inside = localFileInFolder(local, command.args[0]);
+            }
+            if (!inside) {
                 writeErr("wertan-ftp: get: nazwa z serwera nie wskazuje pliku w katalogu " + command.args[1] +
                          ": " + command.args[0] + "\n");
                 return false;
             }
-            local += QLatin1Char('/') + inside;
+            local = *inside;
         }
         finished = await(session.get(command.args[0], local));
     } else if (name == "put") {
@@ -123,30 +154,74 @@ bool run(SftpSession& session, const Command& command) {
 
 } // namespace
 
-int runSftp(const Options& options) {
+int runSession(const Options& options) {
+    const RemoteProtocol protocol = *protocolFromName(options.protocol);
+    const std::optional<quint16> port = portOf(options.port, protocol);
+    if (!port) {
+        writeErr("wertan-ftp: nieznany port lub usługa: " + options.port + "\n");
+        return 2;
+    }
     RemoteEndpoint endpoint;
-    endpoint.protocol = RemoteProtocol::Sftp;
+    endpoint.protocol = protocol;
     endpoint.host = options.host;
-    endpoint.port = quint16(QString::fromStdString(options.port).toUInt());
+    endpoint.port = *port;
     endpoint.login = options.user;
     endpoint.password = options.password;
     endpoint.keyFile = localName(options.keyFile);
-    SftpSession session;
+    endpoint.passive = options.passive;
+
+    // Certificates that do not verify are trusted only when seen before, or on --accept-new; SFTP
+    // host keys are kept in ~/.ssh/known_hosts by the session itself.
+    const bool tls = protocol == RemoteProtocol::FtpExplicitTls || protocol == RemoteProtocol::FtpImplicitTls;
+    KnownServers known(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       QStringLiteral("/wertan/znane-serwery"));
+    QString knownError;
+    if (tls && !known.load(&knownError)) {
+        writeErr("wertan-ftp: " + knownError.toStdString() + "\n");
+        return 1;
+    }
+    if (tls) endpoint.trustedFingerprint = known.fingerprint(options.host, *port);
+
+    QString unavailable;
+    const std::unique_ptr<RemoteSession> made = createRemoteSession(protocol, &unavailable);
+    if (!made) {
+        writeErr("wertan-ftp: " + unavailable.toStdString() + "\n");
+        return 1;
+    }
+    RemoteSession& session = *made;
     session.setEndpoint(endpoint);
     QObject::connect(&session, &RemoteSession::logLine,
                      [](const QString& line) { writeErr(line.toStdString() + "\n"); });
-    bool refusedNew = false;
-    // Host keys in ~/.ssh/known_hosts are trusted; a new one only with --accept-new (and then
-    // added there); a changed one never.
+    std::string refusal;     // why a certificate was refused
+    bool refusedNew = false; // a host key was refused
+    // A server seen for the first time is trusted only with --accept-new (and remembered); a
+    // changed certificate or key never.
     session.onUntrustedServer = [&](const ServerIdentity& identity,
                                     const RemoteSession::TrustAnswer& answer) {
-        if (options.acceptNew && !identity.changed) {
-            writeErr("wertan-ftp: zaufano nowemu kluczowi serwera, odcisk " + identity.fingerprint + "\n");
-            answer(true);
+        if (identity.changed || !options.acceptNew) {
+            if (!tls)
+                refusedNew = true;
+            else if (identity.changed)
+                refusal = "certyfikat serwera różni się od zapamiętanego (odcisk SHA-256 " +
+                          identity.fingerprint + ", zapamiętany " + identity.previousFingerprint +
+                          "); połączenie odrzucone";
+            else
+                refusal = "certyfikat serwera nie jest zaufany (" + identity.problems.toStdString() +
+                          "; odcisk SHA-256 " + identity.fingerprint +
+                          "); aby mu zaufać, użyj opcji --accept-new";
+            answer(false);
             return;
         }
-        refusedNew = true;
-        answer(false);
+        if (tls) {
+            QString saveError;
+            if (!known.remember(options.host, *port, identity.fingerprint, &saveError))
+                writeErr("wertan-ftp: nie zapamiętano certyfikatu: " + saveError.toStdString() + "\n");
+            writeErr("wertan-ftp: zaufano nowemu certyfikatowi serwera, odcisk SHA-256 " +
+                     identity.fingerprint + "\n");
+        } else {
+            writeErr("wertan-ftp: zaufano nowemu kluczowi serwera, odcisk " + identity.fingerprint + "\n");
+        }
+        answer(true);
     };
     session.onPassphrase = [](const QString& keyFile, bool again,
                               const RemoteSession::PassphraseAnswer& answer) {
@@ -154,13 +229,18 @@ int runSftp(const Options& options) {
     };
     const Finished connected = await(session.connectToServer());
     if (!connected.ok) {
-        writeErr("wertan-ftp: połączenie: " + connected.error.toStdString() +
-                 (refusedNew ? "; aby mu zaufać, użyj opcji --accept-new" : "") + "\n");
+        // The tool's own reason for a refused certificate; for a refused host key, the session's
+        // with the way to trust it.
+        if (!refusal.empty())
+            writeErr("wertan-ftp: połączenie: " + refusal + "\n");
+        else
+            writeErr("wertan-ftp: połączenie: " + connected.error.toStdString() +
+                     (refusedNew ? "; aby mu zaufać, użyj opcji --accept-new" : "") + "\n");
         return 1;
     }
     bool allOk = true;
     for (const Command& command : options.commands) {
-        if (!run(session, command)) {
+        if (!run(session, protocol, command)) {
             allOk = false;
             break;
         }
