@@ -11,6 +11,7 @@
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
 #include "shell/ui/wiring/program_windows.h"
+#include "widgets/web_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +25,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <algorithm>
 #include <memory>
 
@@ -117,7 +116,7 @@ TEST_F(BrowserWindows, PreviewSavesAndShowsThePhpOutput) {
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
     EXPECT_EQ(frame()->addressBox()->itemText(0), at(QStringLiteral("/index.php3")));
     QString html;
-    frame()->view()->page()->toHtml([&](const QString& h) { html = h; });
+    frame()->view()->toHtml([&](const QString& h) { html = h; });
     ASSERT_TRUE(waitFor([&] { return !html.isEmpty(); }));
     EXPECT_TRUE(html.contains(QStringLiteral("ok ok ok"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<?php")));
@@ -284,7 +283,7 @@ TEST_F(BrowserWindows, FromPageToPreview) {
         return waitFor(
             [&] {
                 if (f->isLoading() || !f->hasView()) return false;
-                f->view()->page()->toHtml([html](const QString& h) { *html = h; });
+                f->view()->toHtml([html](const QString& h) { *html = h; });
                 return html->contains(QStringLiteral("zk-licznik"));
             },
             30000);
@@ -336,7 +335,7 @@ TEST_F(BrowserWindows, StoppedServerGivesAPolishPreviewPage) {
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Podgląd niedostępny")))
         << frame()->title().toStdString();
     QString text;
-    frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+    frame()->view()->toPlainText([&](const QString& t) { text = t; });
     ASSERT_TRUE(waitFor([&] { return !text.isEmpty(); }));
     for (const QString& expected :
          {QStringLiteral("Lokalny serwer Serwer PHP nie udostępnił strony"),
@@ -368,7 +367,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
     ASSERT_TRUE(waitFor(
         [&] {
             if (frame()->isLoading()) return false;
-            frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+            frame()->view()->toPlainText([&](const QString& t) { text = t; });
             QApplication::processEvents();
             return text.contains(QStringLiteral("nie_ma_takiej"));
         },
@@ -383,7 +382,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
     const auto clicked = std::make_shared<QString>();
     const bool linked = waitFor(
         [&] {
-            frame()->view()->page()->runJavaScript(
+            frame()->view()->runScript(
                 QStringLiteral("(function(){var a=document.querySelector('a[data-wertan-line]');"
                                "if(!a)return '';a.click();return a.getAttribute('data-wertan-line');})()"),
                 [clicked](const QVariant& v) { *clicked = v.toString(); });
@@ -393,7 +392,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
         10000);
     if (!linked) {
         const auto html = std::make_shared<QString>();
-        frame()->view()->page()->toHtml([html](const QString& h) { *html = h; });
+        frame()->view()->toHtml([html](const QString& h) { *html = h; });
         waitFor([&] { return !html->isEmpty(); }, 5000);
         FAIL() << "no link in the page:\n" << html->toStdString();
     }
@@ -411,7 +410,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Podgląd niedostępny")))
         << frame()->title().toStdString();
     text.clear();
-    frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+    frame()->view()->toPlainText([&](const QString& t) { text = t; });
     ASSERT_TRUE(waitFor([&] { return !text.isEmpty(); }));
     EXPECT_TRUE(text.contains(QStringLiteral("błędem HTTP 500"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("dziennika serwerów"))) << text.toStdString();
@@ -580,7 +579,7 @@ TEST_F(BrowserWindows, LinksBackAndNextInTheView) {
         << f->title().toStdString() << " " << f->history().history().join(QLatin1Char(' ')).toStdString()
         << f->isLoading();
     // The user clicks the link, which covers the page.
-    QWidget* surface = f->view()->focusProxy();
+    QWidget* surface = f->view()->widget()->focusProxy();
     ASSERT_NE(surface, nullptr);
     QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
     ASSERT_TRUE(waitForTitle(f, QStringLiteral("Dwa")));
@@ -605,7 +604,7 @@ namespace {
 class LivePreviewWindows : public BrowserWindows {
 protected:
     LivePreview* live() { return window->findChild<LivePreview*>(); }
-    QWebEnginePage* livePage() { return live()->frame()->view()->page(); }
+    WebView* livePage() { return live()->frame()->view(); }
     // The page's vertical scroll, as the web view reports it after painting.
     qreal scrollY() { return livePage()->scrollPosition().y(); }
     // The program closed by the user and started again, its window shown.
@@ -655,7 +654,7 @@ TEST_F(LivePreviewWindows, FollowsTheActiveDocument) {
     QTest::keyClick(window.get(), Qt::Key_F12);
     EXPECT_TRUE(live()->isHidden());
     const int loads = int(live()->frame()->history().history().size());
-    QSignalSpy started(livePage(), &QWebEnginePage::loadStarted);
+    QSignalSpy started(live()->frame(), &BrowserFrame::loadStarted);
     type(QStringLiteral(" "));
     ASSERT_TRUE(ws().saveDocument());
     QTest::qWait(200);
@@ -675,7 +674,7 @@ TEST_F(LivePreviewWindows, SaveReloadsWithin300msKeepingTheScroll) {
     window->resize(1000, 700);
     run(cmd::ViewLivePreview);
     ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Wersja 1")));
-    livePage()->runJavaScript(QStringLiteral("window.scrollTo(0, 1500);"));
+    livePage()->runScript(QStringLiteral("window.scrollTo(0, 1500);"));
     ASSERT_TRUE(waitFor([&] { return qAbs(scrollY() - 1500) < 1; }, 10000)) << scrollY();
 
     CodeEditor* editor = ws().activeEditor();
@@ -688,7 +687,7 @@ TEST_F(LivePreviewWindows, SaveReloadsWithin300msKeepingTheScroll) {
 
     QElapsedTimer clock;
     qint64 startedAfter = -1;
-    QObject::connect(livePage(), &QWebEnginePage::loadStarted, live(),
+    QObject::connect(live()->frame(), &BrowserFrame::loadStarted, live(),
                      [&] { startedAfter = startedAfter < 0 ? clock.elapsed() : startedAfter; });
     clock.start();
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
