@@ -126,7 +126,7 @@ void copyTree(const QString& from, const QString& to) {
             QFile::link(entry.absoluteFilePath(), target); // read only: linked
         else if (entry.isDir())
             copyTree(entry.absoluteFilePath(), target);
-        else if (entry.fileName() != QStringLiteral("wertanphp"))
+        else if (entry.fileName() != QStringLiteral("wertanphp") && !entry.fileName().endsWith(QLatin1String(".so")))
             QFile::copy(entry.absoluteFilePath(), target);
     }
 }

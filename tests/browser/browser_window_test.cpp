@@ -3,6 +3,7 @@
 #include "browser/ui/browser_frame.h"
 #include "browser/ui/live_preview.h"
 #include "browser/ui/mini_browser_window.h"
+#include "catalogue/ui/hint_window.h"
 #include "classlib/ui/template_panel.h"
 #include "editor/php_save_check.h"
 #include "editor/ui/code_editor.h"
@@ -11,6 +12,7 @@
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
 #include "shell/ui/wiring/program_windows.h"
+#include "widgets/web_engine.h"
 #include "widgets/web_view.h"
 
 #include <QCheckBox>
@@ -19,8 +21,10 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -740,4 +744,96 @@ TEST_F(LivePreviewWindows, StateSurvivesARestart) {
     EXPECT_TRUE(live()->isHidden());
     run(cmd::ViewLivePreview);
     EXPECT_EQ(window->codeSplitter()->sizes().value(1), 333);
+}
+
+namespace {
+
+// The mappings of Qt WebEngine's files in this process.
+int webEngineMappings() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    return int(maps.readAll().count("WebEngine"));
+}
+
+// What a test of the web engine's loading checks is a process that has not loaded it. When an
+// earlier test of this process has, the test runs alone in a new process of the test program and
+// its result is taken here; true when the caller is to go on with the test in this process.
+bool runHereBeforeTheWebEngine() {
+    if (!web_engine::isLoaded() && webEngineMappings() == 0) return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    const bool finished = child.waitForFinished(240000);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return false;
+}
+
+} // namespace
+
+// A start with a small page open maps no part of Qt WebEngine; the first live preview (F12) loads
+// the engine's module and shows the page.
+TEST_F(LivePreviewWindows, TheWebEngineIsLoadedWithTheFirstPreview) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    if (!runHereBeforeTheWebEngine()) return;
+    startServer();
+    const QString page = dir.write(QStringLiteral("public_html/dwie.php"),
+                                   "<title>Dwie linie</title>\n<p><?php echo 'Widać ' . 'tekst'; ?></p>\n");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    showWindow();
+    QTest::qWait(100); // the start-up's idle work
+    EXPECT_EQ(webEngineMappings(), 0);
+    EXPECT_FALSE(web_engine::isLoaded());
+    EXPECT_FALSE(live()->frame()->hasView());
+
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Dwie linie")))
+        << live()->frame()->unavailableText().toStdString();
+    EXPECT_GT(webEngineMappings(), 0);
+    const auto text = std::make_shared<QString>();
+    EXPECT_TRUE(waitFor([&] {
+        livePage()->toPlainText([text](const QString& t) { *text = t; });
+        return text->contains(QStringLiteral("Widać tekst"));
+    })) << text->toStdString();
+}
+
+// Without its module the program works on: the pages that need the engine say why, with the
+// loader's reason, and the editor goes on taking text.
+TEST_F(LivePreviewWindows, WithoutTheModuleThePagesSayWhy) {
+    if (!runHereBeforeTheWebEngine()) return;
+    const auto restore = qScopeGuard([] { web_engine::setModuleFolder(QStringLiteral(WERTAN_BUILD_PROGRAM_DIR)); });
+    web_engine::setModuleFolder(dir.file(QStringLiteral("bez-modulu")));
+    const QString missing = QDir::toNativeSeparators(dir.file(QStringLiteral("bez-modulu/libwertan_webengine.so")));
+    showWindow();
+    switchToBrowser();
+    EXPECT_FALSE(frame()->hasView());
+    EXPECT_TRUE(frame()->unavailableText().startsWith(QStringLiteral("Nie można wczytać modułu przeglądarki")))
+        << frame()->unavailableText().toStdString();
+    EXPECT_TRUE(frame()->unavailableText().contains(missing)) << frame()->unavailableText().toStdString();
+    // Help in the mini browser, the live preview and the PHP hints: each says the same.
+    window->action(cmd::ViewHelpInWindow)->setChecked(true);
+    run(cmd::HelpMain);
+    ASSERT_TRUE(mini()->isVisible());
+    EXPECT_EQ(mini()->frame()->unavailableText(), frame()->unavailableText());
+    run(cmd::ViewLivePreview);
+    ASSERT_TRUE(live()->isVisible());
+    EXPECT_EQ(live()->frame()->unavailableText(), frame()->unavailableText());
+    run(cmd::ViewPhpHints);
+    auto* hints = window->findChild<HintWindow*>();
+    ASSERT_TRUE(hints && hints->isVisible());
+    EXPECT_EQ(hints->view(), nullptr);
+    EXPECT_EQ(hints->unavailableText(), frame()->unavailableText());
+    hints->showHint("strlen"); // nothing to show it in: nothing happens
+
+    switchToCode();
+    type(QStringLiteral("dalej pisze"));
+    EXPECT_EQ(activeText(), "dalej pisze");
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty())
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
+    EXPECT_EQ(webEngineMappings(), 0);
 }
