@@ -11,12 +11,12 @@
 // process's own resident and proportional memory, file-backed and anonymous (smaps_rollup), and
 // the number of its mappings of Qt WebEngine's files; in preview mode the first preview's time.
 #include "browser/ui/browser_frame.h"
-#include "shell/commands/command_ids.h"
 #include "platform/program_paths.h"
 #include "platform/qt/qt_keyboard_toggles.h"
 #include "platform/qt/qt_launcher.h"
 #include "platform/scripted/scripted_prompts.h"
 #include "platform/settings_store.h"
+#include "shell/commands/command_ids.h"
 #include "shell/ui/main_window.h"
 #if __has_include("widgets/web_engine.h")
 #include "widgets/web_engine.h"
@@ -126,7 +126,8 @@ void copyTree(const QString& from, const QString& to) {
             QFile::link(entry.absoluteFilePath(), target); // read only: linked
         else if (entry.isDir())
             copyTree(entry.absoluteFilePath(), target);
-        else if (entry.fileName() != QStringLiteral("wertanphp") && !entry.fileName().endsWith(QLatin1String(".so")))
+        else if (entry.fileName() != QStringLiteral("wertanphp") &&
+                 !entry.fileName().endsWith(QLatin1String(".so")))
             QFile::copy(entry.absoluteFilePath(), target);
     }
 }

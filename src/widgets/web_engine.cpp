@@ -61,8 +61,7 @@ void setModuleFolder(const QString& folder) {
 }
 
 QString modulePath() {
-    const QString folder =
-        state().folder.isEmpty() ? QCoreApplication::applicationDirPath() : state().folder;
+    const QString folder = state().folder.isEmpty() ? QCoreApplication::applicationDirPath() : state().folder;
     return QDir(folder).filePath(moduleFileName());
 }
 

@@ -64,7 +64,8 @@ public:
     virtual QPointF scrollPosition() const = 0;
     // Runs a script in the program's own world of the page shown (it shares the page's document,
     // not the page's scripts); its value goes later to `result`, if one is given.
-    virtual void runScript(const QString& source, const std::function<void(const QVariant&)>& result = {}) = 0;
+    virtual void runScript(const QString& source,
+                           const std::function<void(const QVariant&)>& result = {}) = 0;
     // The page's text or HTML, given later to `result` (on the UI thread).
     virtual void toPlainText(const std::function<void(const QString&)>& result) = 0;
     virtual void toHtml(const std::function<void(const QString&)>& result) = 0;

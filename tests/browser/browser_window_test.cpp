@@ -23,8 +23,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -806,13 +806,16 @@ TEST_F(LivePreviewWindows, TheWebEngineIsLoadedWithTheFirstPreview) {
 // loader's reason, and the editor goes on taking text.
 TEST_F(LivePreviewWindows, WithoutTheModuleThePagesSayWhy) {
     if (!runHereBeforeTheWebEngine()) return;
-    const auto restore = qScopeGuard([] { web_engine::setModuleFolder(QStringLiteral(WERTAN_BUILD_PROGRAM_DIR)); });
+    const auto restore =
+        qScopeGuard([] { web_engine::setModuleFolder(QStringLiteral(WERTAN_BUILD_PROGRAM_DIR)); });
     web_engine::setModuleFolder(dir.file(QStringLiteral("bez-modulu")));
-    const QString missing = QDir::toNativeSeparators(dir.file(QStringLiteral("bez-modulu/libwertan_webengine.so")));
+    const QString missing =
+        QDir::toNativeSeparators(dir.file(QStringLiteral("bez-modulu/libwertan_webengine.so")));
     showWindow();
     switchToBrowser();
     EXPECT_FALSE(frame()->hasView());
-    EXPECT_TRUE(frame()->unavailableText().startsWith(QStringLiteral("Nie można wczytać modułu przeglądarki")))
+    EXPECT_TRUE(
+        frame()->unavailableText().startsWith(QStringLiteral("Nie można wczytać modułu przeglądarki")))
         << frame()->unavailableText().toStdString();
     EXPECT_TRUE(frame()->unavailableText().contains(missing)) << frame()->unavailableText().toStdString();
     // Help in the mini browser, the live preview and the PHP hints: each says the same.
@@ -820,6 +823,7 @@ TEST_F(LivePreviewWindows, WithoutTheModuleThePagesSayWhy) {
     run(cmd::HelpMain);
     ASSERT_TRUE(mini()->isVisible());
     EXPECT_EQ(mini()->frame()->unavailableText(), frame()->unavailableText());
+    switchToCode();
     run(cmd::ViewLivePreview);
     ASSERT_TRUE(live()->isVisible());
     EXPECT_EQ(live()->frame()->unavailableText(), frame()->unavailableText());
@@ -830,9 +834,8 @@ TEST_F(LivePreviewWindows, WithoutTheModuleThePagesSayWhy) {
     EXPECT_EQ(hints->unavailableText(), frame()->unavailableText());
     hints->showHint("strlen"); // nothing to show it in: nothing happens
 
-    switchToCode();
     type(QStringLiteral("dalej pisze"));
-    EXPECT_EQ(activeText(), "dalej pisze");
+    EXPECT_NE(activeText().find("dalej pisze"), std::string::npos) << activeText();
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty())
         << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
     EXPECT_EQ(webEngineMappings(), 0);

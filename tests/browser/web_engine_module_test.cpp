@@ -14,18 +14,20 @@ namespace {
 
 TEST(WebEngineModule, AFileThatIsNoModuleIsRefusedWithItsReason) {
     test::TempDir dir;
-    const QString notLibrary = dir.write(QStringLiteral("tekst/libwertan_webengine.so"), "to nie biblioteka\n");
+    const QString notLibrary =
+        dir.write(QStringLiteral("tekst/libwertan_webengine.so"), "to nie biblioteka\n");
     // A library that loads but is no module of the program's (zlib, which Qt itself links).
     const QString otherLibrary = QStringLiteral("/lib/x86_64-linux-gnu/libz.so.1");
     struct Case {
         QString path;
         QString reasonStart;
+        bool systemReason; // the loader's own reason follows the file's name
     };
     const Case cases[] = {
         {dir.file(QStringLiteral("brak/libwertan_webengine.so")),
-         QStringLiteral("Nie można wczytać modułu przeglądarki (Qt WebEngine): nie ma pliku ")},
-        {notLibrary, QStringLiteral("Nie można wczytać modułu przeglądarki (Qt WebEngine) ")},
-        {otherLibrary, QStringLiteral("Moduł przeglądarki ")},
+         QStringLiteral("Nie można wczytać modułu przeglądarki (Qt WebEngine): nie ma pliku "), false},
+        {notLibrary, QStringLiteral("Nie można wczytać modułu przeglądarki (Qt WebEngine) "), true},
+        {otherLibrary, QStringLiteral("Moduł przeglądarki "), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -34,13 +36,14 @@ TEST(WebEngineModule, AFileThatIsNoModuleIsRefusedWithItsReason) {
         EXPECT_EQ(web_engine::loadModule(c.path, &error), nullptr);
         EXPECT_TRUE(error.startsWith(c.reasonStart)) << error.toStdString();
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(c.path))) << error.toStdString();
-        // The system's own reason follows the file's name.
-        EXPECT_GT(error.size(), c.reasonStart.size() + c.path.size() + 3) << error.toStdString();
+        if (c.systemReason)
+            EXPECT_GT(error.size(), c.reasonStart.size() + c.path.size() + 3) << error.toStdString();
     }
 }
 
 TEST(WebEngineModule, TheBuiltModuleLoadsAndGivesTheVersionTheAboutBoxShows) {
-    const QString path = QDir(QStringLiteral(WERTAN_BUILD_PROGRAM_DIR)).filePath(web_engine::moduleFileName());
+    const QString path =
+        QDir(QStringLiteral(WERTAN_BUILD_PROGRAM_DIR)).filePath(web_engine::moduleFileName());
     QString error;
     WebEngineModule* module = web_engine::loadModule(path, &error);
     ASSERT_NE(module, nullptr) << error.toStdString();
