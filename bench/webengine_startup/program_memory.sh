@@ -8,6 +8,7 @@ set -euo pipefail
 n="${1:?N}"
 shift
 export QT_QPA_PLATFORM=offscreen
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --no-sandbox"
 out="$(mktemp)"
 work="$(mktemp -d)"
 pid=""
@@ -48,13 +49,30 @@ start_once() {
     last="$now"
     [ "$same" -lt 6 ] || break
   done
-  awk -v label="$label" -v maps="$(grep -c WebEngine "/proc/$pid/maps" || true)" '
+  # The processes below it (Qt WebEngine's helpers, if it started them) and their memory.
+  local tree="$pid" grown=1
+  while [ "$grown" = 1 ]; do
+    grown=0
+    for child in $(ps -o pid= --ppid "$(echo "$tree" | tr ' ' ',')" 2>/dev/null); do
+      case " $tree " in *" $child "*) ;; *) tree="$tree $child"; grown=1 ;; esac
+    done
+  done
+  local helpers=0 helpers_pss=0
+  for p in $tree; do
+    [ "$p" = "$pid" ] && continue
+    helpers=$((helpers + 1))
+    helpers_pss=$((helpers_pss + $(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)))
+  done
+  awk -v label="$label" -v maps="$(grep -c WebEngine "/proc/$pid/maps" || true)" \
+    -v helpers="$helpers" -v helpers_pss="$helpers_pss" '
     /^(Rss|Pss|Pss_Anon|Pss_File|Anonymous):/ { v[substr($1, 1, length($1) - 1)] = $2 }
-    END { printf "%s rss_kib=%d rss_file_kib=%d rss_anon_kib=%d pss_kib=%d pss_file_kib=%d pss_anon_kib=%d webengine_maps=%d\n",
-            label, v["Rss"], v["Rss"] - v["Anonymous"], v["Anonymous"], v["Pss"], v["Pss_File"], v["Pss_Anon"], maps }' \
+    END { printf "%s rss_kib=%d rss_file_kib=%d rss_anon_kib=%d pss_kib=%d pss_file_kib=%d pss_anon_kib=%d webengine_maps=%d helper_processes=%d helpers_pss_kib=%d\n",
+            label, v["Rss"], v["Rss"] - v["Anonymous"], v["Anonymous"], v["Pss"], v["Pss_File"], v["Pss_Anon"], maps,
+            helpers, helpers_pss }' \
     "/proc/$pid/smaps_rollup" | tee -a "$out"
   kill "$pid"
   wait "$pid" 2>/dev/null || true
+  for p in $tree; do kill "$p" 2>/dev/null || true; done
   pid=""
 }
 
@@ -71,10 +89,11 @@ print()
 labels = list(runs)
 print("| median of %d starts, MiB | %s |" % (len(runs[labels[0]]), " | ".join(labels)))
 print("|---" * (len(labels) + 1) + "|")
-for key in ["rss_kib", "rss_file_kib", "rss_anon_kib", "pss_kib", "pss_file_kib", "pss_anon_kib", "webengine_maps"]:
+for key in ["rss_kib", "rss_file_kib", "rss_anon_kib", "pss_kib", "pss_file_kib", "pss_anon_kib", "webengine_maps",
+            "helper_processes", "helpers_pss_kib"]:
     cells = []
     for label in labels:
         value = statistics.median(r[key] for r in runs[label])
-        cells.append(f"{value:.0f}" if key == "webengine_maps" else f"{value / 1024:.1f}")
+        cells.append(f"{value / 1024:.1f}" if key.endswith("_kib") else f"{value:.0f}")
     print(f"| {key} | {' | '.join(cells)} |")
 PY
