@@ -40,6 +40,7 @@ for f in /usr/bin/wertanphp /usr/lib/wertanphp/wertanphp /usr/lib/wertanphp/conf
   /usr/lib/wertanphp/config/httpserv/router.php /usr/lib/wertanphp/config/dataserv/path.dat \
   /usr/lib/wertanphp/data/classes/class.cls /usr/lib/wertanphp/data/functions2.dat \
   /usr/lib/wertanphp/zklib/baza/baza.php /usr/lib/wertanphp/pomoc/main.htm \
+  /usr/lib/wertanphp/libwertan_webengine.so \
   /usr/share/applications/wertanphp.desktop /usr/share/icons/hicolor/scalable/apps/wertanphp.svg \
   /usr/share/icons/hicolor/16x16/apps/wertanphp.png /usr/share/icons/hicolor/48x48/apps/wertanphp.png \
   /usr/share/icons/hicolor/256x256/apps/wertanphp.png /usr/share/doc/wertanphp/copyright \
@@ -53,6 +54,8 @@ outside="$(grep -v -e '^/usr/' -e '^/usr$' -e '^/$' -e '^$' "$work/files" || tru
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 grep -q ' \./usr/bin/wertanphp -> \.\./lib/wertanphp/wertanphp$' "$work/listing" || fail "/usr/bin/wertanphp is not a link to the program"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies were not computed from the libraries"
+# The web engine comes with the package, in the module the program loads when a page is first shown.
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6webenginewidgets6' || fail "the package does not depend on Qt WebEngine"
 dpkg-deb -f "$deb" Recommends | grep -qw 'php-cli' || fail "php-cli is not recommended"
 say "file list and control fields: ok"
 
@@ -68,6 +71,13 @@ say "lintian: no error ($(grep -c '^W:' "$work/lintian" || true) warnings)"
 DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y -qq "$deb" >/dev/null
 installed=1
 [ -x /usr/bin/wertanphp ] || fail "the wertanphp command is not installed"
+# The program starts without the web engine: only its module, loaded with the first page, links it.
+ldd /usr/lib/wertanphp/wertanphp > "$work/ldd-program"
+ldd /usr/lib/wertanphp/libwertan_webengine.so > "$work/ldd-module"
+! grep -i webengine "$work/ldd-program" || fail "the program links Qt WebEngine"
+grep -q 'libQt6WebEngineWidgets' "$work/ldd-module" || fail "the web engine module does not link Qt WebEngine"
+! grep 'not found' "$work/ldd-module" || fail "the web engine module lacks libraries"
+say "the program links no Qt WebEngine; its module does"
 touch "$work/stamp"
 sleep 1
 
@@ -120,6 +130,12 @@ run_user() {
   dialogs="$(windows | grep '_NET_WM_WINDOW_TYPE_DIALOG' || true)"
   [ -z "$dialogs" ] || fail "$name: a message box is open at the first start: $dialogs"
   say "$name: main window up, no message box"
+  # Nothing has shown a page yet: the web engine is not mapped.
+  local pid
+  pid="$(pgrep -g "$group" -x wertanphp | head -n 1)"
+  [ -n "$pid" ] || fail "$name: the program's process was not found"
+  [ "$(grep -c -i webengine "/proc/$pid/maps" || true)" = 0 ] || fail "$name: Qt WebEngine is mapped at the start"
+  say "$name: Qt WebEngine not mapped before a page is shown"
 
   [ -d "$home/public_html" ] || fail "$name: ~/public_html was not made"
   as_user "$name" sh -c 'printf "<?php echo \"ok:\" . __DIR__;\n" > "$HOME/public_html/sprawdz.php"'

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program's windows N times in each mode (fresh processes, alternating) and prints the
-# medians and the ratios eager/lazy: bench/webengine_startup/run.sh [BUILD_DIR] [N]
+# medians and the ratios eager/lazy, the lazy start's own memory and the first preview's time:
+#   bench/webengine_startup/run.sh [BUILD_DIR] [N]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-$root/build}"
@@ -14,9 +15,10 @@ trap 'rm -f "$out"' EXIT
 for i in $(seq "$n"); do
   "$bin" eager "$build/program" 2>/dev/null | tee -a "$out"
   "$bin" lazy "$build/program" 2>/dev/null | tee -a "$out"
+  "$bin" preview "$build/program" 2>/dev/null | tee -a "$out"
 done
 /usr/bin/python3 - "$out" <<'PY'
-import re, statistics, sys
+import statistics, sys
 runs = {}
 for line in open(sys.argv[1]):
     parts = line.split()
@@ -32,4 +34,12 @@ for key, label in [("ready_ms", "process start to window ready, ms"), ("main_ms"
     l, e = med["lazy"][key], med["eager"][key]
     if key == "pss_kib": l, e = l / 1024, e / 1024
     print(f"| {label} | {l:.0f} | {e:.0f} | {e / l:.2f} |")
+print()
+print("| the lazy start's own process, MiB | RSS | file-backed | anonymous | PSS | file-backed | anonymous |")
+print("|---|---|---|---|---|---|---|")
+l = med["lazy"]
+print("| | " + " | ".join(f"{l[k] / 1024:.1f}" for k in
+      ["rss_kib", "rss_file_kib", "rss_anon_kib", "own_pss_kib", "pss_file_kib", "pss_anon_kib"]) + " |")
+print(f"\nQt WebEngine mappings at the lazy start: {l['webengine_maps']:.0f}")
+print(f"first preview (page shown to page loaded), ms: {med['preview']['first_preview_ms']:.0f}")
 PY

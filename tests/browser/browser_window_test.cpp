@@ -3,6 +3,7 @@
 #include "browser/ui/browser_frame.h"
 #include "browser/ui/live_preview.h"
 #include "browser/ui/mini_browser_window.h"
+#include "catalogue/ui/hint_window.h"
 #include "classlib/ui/template_panel.h"
 #include "editor/php_save_check.h"
 #include "editor/ui/code_editor.h"
@@ -11,6 +12,8 @@
 #include "servers/server_control.h"
 #include "shell/main_window_harness.h"
 #include "shell/ui/wiring/program_windows.h"
+#include "widgets/web_engine.h"
+#include "widgets/web_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,14 +21,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 #include <algorithm>
 #include <memory>
 
@@ -117,7 +120,7 @@ TEST_F(BrowserWindows, PreviewSavesAndShowsThePhpOutput) {
     EXPECT_EQ(frame()->history().history().last(), at(QStringLiteral("/index.php3")));
     EXPECT_EQ(frame()->addressBox()->itemText(0), at(QStringLiteral("/index.php3")));
     QString html;
-    frame()->view()->page()->toHtml([&](const QString& h) { html = h; });
+    frame()->view()->toHtml([&](const QString& h) { html = h; });
     ASSERT_TRUE(waitFor([&] { return !html.isEmpty(); }));
     EXPECT_TRUE(html.contains(QStringLiteral("ok ok ok"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("<?php")));
@@ -284,7 +287,7 @@ TEST_F(BrowserWindows, FromPageToPreview) {
         return waitFor(
             [&] {
                 if (f->isLoading() || !f->hasView()) return false;
-                f->view()->page()->toHtml([html](const QString& h) { *html = h; });
+                f->view()->toHtml([html](const QString& h) { *html = h; });
                 return html->contains(QStringLiteral("zk-licznik"));
             },
             30000);
@@ -336,7 +339,7 @@ TEST_F(BrowserWindows, StoppedServerGivesAPolishPreviewPage) {
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Podgląd niedostępny")))
         << frame()->title().toStdString();
     QString text;
-    frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+    frame()->view()->toPlainText([&](const QString& t) { text = t; });
     ASSERT_TRUE(waitFor([&] { return !text.isEmpty(); }));
     for (const QString& expected :
          {QStringLiteral("Lokalny serwer Serwer PHP nie udostępnił strony"),
@@ -368,7 +371,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
     ASSERT_TRUE(waitFor(
         [&] {
             if (frame()->isLoading()) return false;
-            frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+            frame()->view()->toPlainText([&](const QString& t) { text = t; });
             QApplication::processEvents();
             return text.contains(QStringLiteral("nie_ma_takiej"));
         },
@@ -383,7 +386,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
     const auto clicked = std::make_shared<QString>();
     const bool linked = waitFor(
         [&] {
-            frame()->view()->page()->runJavaScript(
+            frame()->view()->runScript(
                 QStringLiteral("(function(){var a=document.querySelector('a[data-wertan-line]');"
                                "if(!a)return '';a.click();return a.getAttribute('data-wertan-line');})()"),
                 [clicked](const QVariant& v) { *clicked = v.toString(); });
@@ -393,7 +396,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
         10000);
     if (!linked) {
         const auto html = std::make_shared<QString>();
-        frame()->view()->page()->toHtml([html](const QString& h) { *html = h; });
+        frame()->view()->toHtml([html](const QString& h) { *html = h; });
         waitFor([&] { return !html->isEmpty(); }, 5000);
         FAIL() << "no link in the page:\n" << html->toStdString();
     }
@@ -411,7 +414,7 @@ TEST_F(BrowserWindows, PhpErrorsShowInThePreviewAndTheirLinksOpenTheLine) {
     ASSERT_TRUE(waitForTitle(frame(), QStringLiteral("Podgląd niedostępny")))
         << frame()->title().toStdString();
     text.clear();
-    frame()->view()->page()->toPlainText([&](const QString& t) { text = t; });
+    frame()->view()->toPlainText([&](const QString& t) { text = t; });
     ASSERT_TRUE(waitFor([&] { return !text.isEmpty(); }));
     EXPECT_TRUE(text.contains(QStringLiteral("błędem HTTP 500"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("dziennika serwerów"))) << text.toStdString();
@@ -580,7 +583,7 @@ TEST_F(BrowserWindows, LinksBackAndNextInTheView) {
         << f->title().toStdString() << " " << f->history().history().join(QLatin1Char(' ')).toStdString()
         << f->isLoading();
     // The user clicks the link, which covers the page.
-    QWidget* surface = f->view()->focusProxy();
+    QWidget* surface = f->view()->widget()->focusProxy();
     ASSERT_NE(surface, nullptr);
     QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
     ASSERT_TRUE(waitForTitle(f, QStringLiteral("Dwa")));
@@ -605,7 +608,7 @@ namespace {
 class LivePreviewWindows : public BrowserWindows {
 protected:
     LivePreview* live() { return window->findChild<LivePreview*>(); }
-    QWebEnginePage* livePage() { return live()->frame()->view()->page(); }
+    WebView* livePage() { return live()->frame()->view(); }
     // The page's vertical scroll, as the web view reports it after painting.
     qreal scrollY() { return livePage()->scrollPosition().y(); }
     // The program closed by the user and started again, its window shown.
@@ -655,7 +658,7 @@ TEST_F(LivePreviewWindows, FollowsTheActiveDocument) {
     QTest::keyClick(window.get(), Qt::Key_F12);
     EXPECT_TRUE(live()->isHidden());
     const int loads = int(live()->frame()->history().history().size());
-    QSignalSpy started(livePage(), &QWebEnginePage::loadStarted);
+    QSignalSpy started(live()->frame(), &BrowserFrame::loadStarted);
     type(QStringLiteral(" "));
     ASSERT_TRUE(ws().saveDocument());
     QTest::qWait(200);
@@ -675,7 +678,7 @@ TEST_F(LivePreviewWindows, SaveReloadsWithin300msKeepingTheScroll) {
     window->resize(1000, 700);
     run(cmd::ViewLivePreview);
     ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Wersja 1")));
-    livePage()->runJavaScript(QStringLiteral("window.scrollTo(0, 1500);"));
+    livePage()->runScript(QStringLiteral("window.scrollTo(0, 1500);"));
     ASSERT_TRUE(waitFor([&] { return qAbs(scrollY() - 1500) < 1; }, 10000)) << scrollY();
 
     CodeEditor* editor = ws().activeEditor();
@@ -688,7 +691,7 @@ TEST_F(LivePreviewWindows, SaveReloadsWithin300msKeepingTheScroll) {
 
     QElapsedTimer clock;
     qint64 startedAfter = -1;
-    QObject::connect(livePage(), &QWebEnginePage::loadStarted, live(),
+    QObject::connect(live()->frame(), &BrowserFrame::loadStarted, live(),
                      [&] { startedAfter = startedAfter < 0 ? clock.elapsed() : startedAfter; });
     clock.start();
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
@@ -741,4 +744,99 @@ TEST_F(LivePreviewWindows, StateSurvivesARestart) {
     EXPECT_TRUE(live()->isHidden());
     run(cmd::ViewLivePreview);
     EXPECT_EQ(window->codeSplitter()->sizes().value(1), 333);
+}
+
+namespace {
+
+// The mappings of Qt WebEngine's files in this process.
+int webEngineMappings() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) return -1;
+    return int(maps.readAll().count("WebEngine"));
+}
+
+// What a test of the web engine's loading checks is a process that has not loaded it. When an
+// earlier test of this process has, the test runs alone in a new process of the test program and
+// its result is taken here; true when the caller is to go on with the test in this process.
+bool runHereBeforeTheWebEngine() {
+    if (!web_engine::isLoaded() && webEngineMappings() == 0) return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2")
+                     .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    const bool finished = child.waitForFinished(240000);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(finished) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    return false;
+}
+
+} // namespace
+
+// A start with a small page open maps no part of Qt WebEngine; the first live preview (F12) loads
+// the engine's module and shows the page.
+TEST_F(LivePreviewWindows, TheWebEngineIsLoadedWithTheFirstPreview) {
+    if (!phpInstalled()) GTEST_SKIP() << "php is not installed";
+    if (!runHereBeforeTheWebEngine()) return;
+    startServer();
+    const QString page = dir.write(QStringLiteral("public_html/dwie.php"),
+                                   "<title>Dwie linie</title>\n<p><?php echo 'Widać ' . 'tekst'; ?></p>\n");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    showWindow();
+    QTest::qWait(100); // the start-up's idle work
+    EXPECT_EQ(webEngineMappings(), 0);
+    EXPECT_FALSE(web_engine::isLoaded());
+    EXPECT_FALSE(live()->frame()->hasView());
+
+    QTest::keyClick(window.get(), Qt::Key_F12);
+    ASSERT_TRUE(waitForTitle(live()->frame(), QStringLiteral("Dwie linie")))
+        << live()->frame()->unavailableText().toStdString();
+    EXPECT_GT(webEngineMappings(), 0);
+    const auto text = std::make_shared<QString>();
+    EXPECT_TRUE(waitFor([&] {
+        livePage()->toPlainText([text](const QString& t) { *text = t; });
+        return text->contains(QStringLiteral("Widać tekst"));
+    })) << text->toStdString();
+}
+
+// Without its module the program works on: the pages that need the engine say why, with the
+// loader's reason, and the editor goes on taking text.
+TEST_F(LivePreviewWindows, WithoutTheModuleThePagesSayWhy) {
+    if (!runHereBeforeTheWebEngine()) return;
+    const auto restore =
+        qScopeGuard([] { web_engine::setModuleFolder(QStringLiteral(WERTAN_BUILD_PROGRAM_DIR)); });
+    web_engine::setModuleFolder(dir.file(QStringLiteral("bez-modulu")));
+    const QString missing =
+        QDir::toNativeSeparators(dir.file(QStringLiteral("bez-modulu/libwertan_webengine.so")));
+    showWindow();
+    switchToBrowser();
+    EXPECT_FALSE(frame()->hasView());
+    EXPECT_TRUE(
+        frame()->unavailableText().startsWith(QStringLiteral("Nie można wczytać modułu przeglądarki")))
+        << frame()->unavailableText().toStdString();
+    EXPECT_TRUE(frame()->unavailableText().contains(missing)) << frame()->unavailableText().toStdString();
+    // Help in the mini browser, the live preview and the PHP hints: each says the same.
+    window->action(cmd::ViewHelpInWindow)->setChecked(true);
+    run(cmd::HelpMain);
+    ASSERT_TRUE(mini()->isVisible());
+    EXPECT_EQ(mini()->frame()->unavailableText(), frame()->unavailableText());
+    switchToCode();
+    run(cmd::ViewLivePreview);
+    ASSERT_TRUE(live()->isVisible());
+    EXPECT_EQ(live()->frame()->unavailableText(), frame()->unavailableText());
+    run(cmd::ViewPhpHints);
+    auto* hints = window->findChild<HintWindow*>();
+    ASSERT_TRUE(hints && hints->isVisible());
+    EXPECT_EQ(hints->view(), nullptr);
+    EXPECT_EQ(hints->unavailableText(), frame()->unavailableText());
+    hints->showHint("strlen"); // nothing to show it in: nothing happens
+
+    type(QStringLiteral("dalej pisze"));
+    EXPECT_NE(activeText().find("dalej pisze"), std::string::npos) << activeText();
+    EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Error).isEmpty())
+        << prompts.askedTexts(AskedPrompt::Kind::Error).join(' ').toStdString();
+    EXPECT_EQ(webEngineMappings(), 0);
 }

@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
-#include <QWebEngineView>
 
 namespace wertan {
 namespace {

@@ -8,7 +8,6 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
-#include <QWebEngineView>
 
 namespace wertan {
 namespace {
@@ -30,7 +29,7 @@ TEST_F(CatalogueScreenshots, Write) {
 
     run(cmd::ViewPhpHints);
     auto* hints = window->findChild<HintWindow*>();
-    QSignalSpy finished(hints->view(), &QWebEngineView::loadFinished);
+    QSignalSpy finished(hints, &HintWindow::loadFinished);
     hints->showHint("str_replace");
     ASSERT_TRUE(finished.wait(20000));
     QTest::qWait(500);

@@ -4,6 +4,7 @@
 #include "platform/program_paths.h"
 #include "platform/scripted/scripted_prompts.h"
 #include "support/temp_dir.h"
+#include "widgets/web_view.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -11,7 +12,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 namespace wertan {
@@ -178,7 +178,7 @@ protected:
 
     // Waits for the view to finish a load and returns its title.
     QString loadedTitle() {
-        QSignalSpy finished(window->view(), &QWebEngineView::loadFinished);
+        QSignalSpy finished(window.get(), &HintWindow::loadFinished);
         if (!finished.wait(20000)) return {};
         return window->view()->title();
     }

@@ -18,6 +18,8 @@
 - nothing waits on the UI thread: no blocking waitFor* call of Qt's processes and sockets
   (waitForStarted, waitForFinished, waitForReadyRead, ...) outside the few files of WAITS_ALLOWED,
   which run off the UI thread or where no event loop runs; everything else reacts to signals;
+- no file outside src/webengine includes a Qt WebEngine header: the engine is a module of its own that
+  the program loads when a web view is first needed, and sees through widgets/web_view.h;
 - no command of the main window is looked up by a string (action("Menu..."), menu(QStringLiteral(
   "Popup...")), ...) outside the command registry's own files: code names commands by their ids.
 
@@ -47,6 +49,8 @@ WAITS_ALLOWED = {
     'index/php_builtins.cpp': 'asks PHP for its built-in names once, on the project index\'s worker '
                               'threads and in the command-line index tool',
 }
+# A header of Qt WebEngine's (QtWebEngineCore/..., <QWebEngineView>, ...).
+WEBENGINE_HEADER = re.compile(r'^(QtWebEngine\w*/|QWebEngine\w*$|qwebengine\w*\.h$)')
 T_TYPE = re.compile(r'\b(?:class|struct)\s+(T[A-Z]\w*)\b')
 EDITOR_MESSAGE = re.compile(r'\bSCI_[A-Z]\w*')
 GUI_HEADERS = re.compile(r'^(QtGui|QtWidgets|QtPrintSupport|QtWebEngine\w*)/|^Q(Widget|Dialog|MainWindow|Action|Menu|'
@@ -177,7 +181,7 @@ def breaches(src: pathlib.Path):
         top = parts[0]
         in_ui = 'ui' in parts[:-1]
         # src/widgets holds the views every part's windows share.
-        model = not in_ui and top not in ('app', 'widgets') and parts[:2] != ('platform', 'qt')
+        model = not in_ui and top not in ('app', 'widgets', 'webengine') and parts[:2] != ('platform', 'qt')
         text = path.read_text(encoding='utf-8', errors='replace')
         code = re.sub(r'//[^\n]*', '', text)
         for m in T_TYPE.finditer(code):
@@ -216,6 +220,8 @@ def breaches(src: pathlib.Path):
                 yield f'{where}: the document model includes a subsystem ({header})'
             if model and GUI_HEADERS.search(header):
                 yield f'{where}: a model file includes a GUI header ({header})'
+            if top != 'webengine' and WEBENGINE_HEADER.search(header):
+                yield f'{where}: includes Qt WebEngine ({header}) outside its module src/webengine'
             if model and header.startswith('widgets/'):
                 yield f'{where}: a model file includes a shared view ({header})'
         yield from long_functions(rel, text)

@@ -40,6 +40,10 @@ class CheckLayers(unittest.TestCase):
             'platform/process_end.cpp': 'process->waitForFinished(3000);\n',
             'servers/server.cpp': '// it no longer calls waitForStarted(10000)\nQString t = "waitForFinished(1)";\n'
                                   'pool_.waitForDone();\n',
+            # The web engine's module includes the engine; the program sees it through its interface.
+            'webengine/engine_view.cpp': '#include <QWebEngineView>\n#include <QtWebEngineCore/qwebenginepage.h>\n'
+                                         '#include "widgets/web_view.h"\n',
+            'browser/ui/browser_frame.cpp': '#include "widgets/web_engine.h"\n// no <QWebEngineView> here\n',
         })
         self.assertEqual(list(check_layers.breaches(root)), [])
 
@@ -78,6 +82,11 @@ class CheckLayers(unittest.TestCase):
             ('debugger/listen.cpp', 'server.waitForNewConnection(1000);\n', 'waits on the UI thread'),
             ('ftp/session.cpp', 'bool ok = s.waitForConnected(1);\n', 'waits on the UI thread'),
             ('ftp/close.cpp', 's.disconnectFromHost(); s.waitForDisconnected(1);\n', 'waits on the UI thread'),
+            ('browser/ui/browser_frame.cpp', '#include <QWebEngineView>\n', 'includes Qt WebEngine'),
+            ('catalogue/ui/hint_window.cpp', '#include <QWebEngineProfile>\n', 'outside its module'),
+            ('shell/ui/about_box.cpp', '#include <QtWebEngineCore/qtwebenginecoreversion.h>\n',
+             'includes Qt WebEngine (QtWebEngineCore/'),
+            ('app/main.cpp', '#include <qwebengineview.h>\n', 'includes Qt WebEngine'),
             # Allowed by its full path only: a file of the same name elsewhere is not.
             ('ftp/single_instance.cpp', 'socket.waitForConnected(1000);\n', 'waits on the UI thread'),
         ]

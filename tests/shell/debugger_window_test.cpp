@@ -13,6 +13,7 @@
 #include "servers/server_control.h"
 #include "shell/ui/wiring/debugger_windows.h"
 #include "support/settle.h"
+#include "widgets/web_view.h"
 
 #include <QDockWidget>
 #include <QLineEdit>
@@ -21,8 +22,6 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace wertan::test {
 namespace {
@@ -93,7 +92,7 @@ protected:
         if (!frame || !frame->view()) return {};
         QString text;
         bool done = false;
-        frame->view()->page()->toPlainText([&](const QString& t) {
+        frame->view()->toPlainText([&](const QString& t) {
             text = t;
             done = true;
         });

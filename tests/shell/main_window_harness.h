@@ -15,6 +15,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/user_files.h"
 #include "support/temp_dir.h"
+#include "widgets/web_engine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,9 +120,10 @@ protected:
         while (it.hasNext()) {
             const QFileInfo entry = it.nextFileInfo();
             const QString relative = staged.relativeFilePath(entry.filePath());
-            if (relative == QStringLiteral("wertanphp") || relative == QStringLiteral("pomoc") ||
-                relative.startsWith(QStringLiteral("pomoc/")))
-                continue; // not the executable; the read-only help tree is linked below
+            if (relative == QStringLiteral("wertanphp") || relative == web_engine::moduleFileName() ||
+                relative == QStringLiteral("pomoc") || relative.startsWith(QStringLiteral("pomoc/")))
+                continue; // not the executable nor the web engine's module (loaded from the build);
+                          // the read-only help tree is linked below
             if (entry.isDir())
                 QDir().mkpath(target + QLatin1Char('/') + relative);
             else

@@ -1,4 +1,6 @@
 // The gtest entry of every test executable: one QApplication on the offscreen platform.
+#include "widgets/web_engine.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,5 +17,7 @@ int main(int argc, char** argv) {
     // Listing tests must not need a display or a running application.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wertan PHP"));
+    // The web engine's module is built beside the program, not beside the tests.
+    wertan::web_engine::setModuleFolder(QStringLiteral(WERTAN_BUILD_PROGRAM_DIR));
     return RUN_ALL_TESTS();
 }

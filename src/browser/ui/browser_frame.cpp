@@ -1,6 +1,7 @@
 #include "browser/ui/browser_frame.h"
 #include "browser/php_error_links.h"
 #include "widgets/ui_helpers.h"
+#include "widgets/web_engine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,60 +16,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineNewWindowRequest>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 namespace wertan {
-
-// The page of a frame's view: every navigation, of the program, of a link or of a frame, is told
-// to the frame before it happens (the before-navigate notice). A link of a PHP error is not
-// loaded: it goes to the frame as the place it names.
-class BrowserPage : public QWebEnginePage {
-public:
-    BrowserPage(QWebEngineProfile* profile, std::function<void(const QUrl&)> beforeNavigate,
-                std::function<void(const SourcePlace&)> openSource, QObject* parent)
-        : QWebEnginePage(profile, parent), beforeNavigate_(std::move(beforeNavigate)),
-          openSource_(std::move(openSource)) {
-        // A link that asks for a new window opens in this one.
-        connect(this, &QWebEnginePage::newWindowRequested, this,
-                [this](QWebEngineNewWindowRequest& request) { load(request.requestedUrl()); });
-        QWebEngineScript links;
-        links.setName(QStringLiteral("wertan-php-error-links"));
-        links.setSourceCode(phpErrorLinkScript());
-        links.setInjectionPoint(QWebEngineScript::DocumentReady);
-        links.setWorldId(QWebEngineScript::ApplicationWorld);
-        links.setRunsOnSubFrames(true);
-        scripts().insert(links);
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        if (const std::optional<SourcePlace> place = sourcePlaceOfLink(url)) {
-            openSource_(*place);
-            return false;
-        }
-        beforeNavigate_(url);
-        return true;
-    }
-
-private:
-    std::function<void(const QUrl&)> beforeNavigate_;
-    std::function<void(const SourcePlace&)> openSource_;
-};
-
-QWebEngineProfile* browserProfile() {
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(qApp); // private to the run: nothing is kept on disk
-        p->setHttpCacheType(QWebEngineProfile::NoCache);
-        return p;
-    }();
-    return profile;
-}
 
 QString addressText(const QUrl& url) {
     return url.toString();
@@ -249,12 +198,8 @@ void BrowserFrame::buildStatusRow(QVBoxLayout* column, bool page) {
 }
 
 BrowserFrame::~BrowserFrame() {
-    // The page goes before its view, while the profile still lives.
-    if (view_) {
-        view_->setPage(nullptr);
-        delete page_;
-        page_ = nullptr;
-    }
+    // The view goes while the frame its notices reach is still whole.
+    if (view_) delete view_->widget();
 }
 
 QAction* BrowserFrame::commandAction(const QString& name) const {
@@ -267,44 +212,69 @@ QString BrowserFrame::title() const {
     return title_->text();
 }
 
-QWebEngineView* BrowserFrame::view() {
-    if (view_) return view_;
-    view_ = new QWebEngineView(this);
-    view_->setObjectName(QStringLiteral("WebBrowser"));
-    page_ = new BrowserPage(
-        browserProfile(), [this](const QUrl& url) { onBeforeNavigate(url); },
-        [this](const SourcePlace& place) { emit sourceRequested(place.file, place.line); }, view_);
-    view_->setPage(page_);
-    connect(page_, &QWebEnginePage::loadStarted, this, &BrowserFrame::onLoadStarted);
-    connect(page_, &QWebEnginePage::loadProgress, this, [this](int percent) {
+WebView* BrowserFrame::view() {
+    if (!view_ && !unavailable_) makeView();
+    return view_;
+}
+
+QString BrowserFrame::unavailableText() const {
+    return unavailable_ ? unavailable_->text() : QString();
+}
+
+void BrowserFrame::makeView() {
+    WebViewOptions options;
+    options.documentReadyScript = phpErrorLinkScript();
+    WebViewEvents& events = options.events;
+    events.acceptNavigation = [this](const QUrl& url) { return acceptNavigation(url); };
+    events.loadStarted = [this] { onLoadStarted(); };
+    events.loadProgress = [this](int percent) {
         progress_->setRange(0, 100);
         progress_->setValue(percent);
-    });
-    connect(page_, &QWebEnginePage::loadFinished, this, &BrowserFrame::onLoadFinished);
-    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
-        // An aborted load (another navigation began) is no failure of the server.
-        if (info.errorDomain() == QWebEngineLoadingInfo::InternalErrorDomain || info.errorCode() == -3)
-            return;
-        // An HTTP error status came with the server's own page (the router's Polish 404, PHP's
-        // output of a failed script): that page is what the user needs to see. Without a page the
-        // browser would show its own (English) one: the program's takes its place.
-        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-            if (info.isErrorPage()) onLoadFailed(info.url(), info.errorString(), info.errorCode());
-            return;
-        }
-        onLoadFailed(info.url(), info.errorString(), 0);
-    });
-    connect(page_, &QWebEnginePage::titleChanged, this, &BrowserFrame::onTitleChanged);
-    body_->replaceWidget(placeholder_, view_);
+    };
+    events.loadFinished = [this](bool ok) { onLoadFinished(ok); };
+    events.loadFailed = [this](const QUrl& url, const QString& reason, int httpStatus) {
+        onLoadFailed(url, reason, httpStatus);
+    };
+    events.titleChanged = [this](const QString& title) { onTitleChanged(title); };
+    view_ = web_engine::createView(options, this);
+    if (!view_) {
+        showUnavailable(web_engine::loadError());
+        return;
+    }
+    QWidget* widget = view_->widget();
+    widget->setObjectName(QStringLiteral("WebBrowser"));
+    body_->replaceWidget(placeholder_, widget);
     placeholder_->hide();
-    view_->show();
+    widget->show();
     if (!pending_.isEmpty()) {
         const QString address = pending_;
         pending_.clear();
-        page_->load(addressUrl(address));
+        view_->load(addressUrl(address));
     }
-    return view_;
+}
+
+// The page's place says why no page can be shown; the rest of the program goes on without it.
+void BrowserFrame::showUnavailable(const QString& reason) {
+    unavailable_ = new QLabel(reason, this);
+    unavailable_->setObjectName(QStringLiteral("BrowserUnavailable"));
+    unavailable_->setWordWrap(true);
+    unavailable_->setAlignment(Qt::AlignCenter);
+    unavailable_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    unavailable_->setMargin(12);
+    body_->replaceWidget(placeholder_, unavailable_);
+    placeholder_->hide();
+    unavailable_->show();
+}
+
+// A link of a PHP error is not loaded: it goes to the frame's owner as the place it names. Every
+// other navigation is told to the frame before it happens (the before-navigate notice).
+bool BrowserFrame::acceptNavigation(const QUrl& url) {
+    if (const std::optional<SourcePlace> place = sourcePlaceOfLink(url)) {
+        emit sourceRequested(place->file, place->line);
+        return false;
+    }
+    onBeforeNavigate(url);
+    return true;
 }
 
 void BrowserFrame::showEvent(QShowEvent* event) {
@@ -314,13 +284,13 @@ void BrowserFrame::showEvent(QShowEvent* event) {
 
 QString BrowserFrame::currentAddress() const {
     if (!pending_.isEmpty() || !view_) return pending_;
-    return addressText(page_->url());
+    return addressText(view_->url());
 }
 
 void BrowserFrame::load(const QString& address) {
     // The profile keeps no cache, so the page comes from the server anew.
     if (view_) {
-        page_->load(addressUrl(address));
+        view_->load(addressUrl(address));
     } else if (isVisible()) {
         pending_ = address;
         view();
@@ -361,7 +331,7 @@ void BrowserFrame::reload() {
         const QUrl retry = errorPageFor_;
         errorPageFor_.clear();
         showingErrorPage_ = true; // the address is in the history already
-        page_->load(retry);
+        view_->load(retry);
         return;
     }
     view_->reload();
@@ -398,14 +368,16 @@ void BrowserFrame::showInAddressBox(const QString& address) {
 void BrowserFrame::showNote(const QString& html) {
     view(); // the note is shown now, also before the frame was first shown
     pending_.clear();
-    showingErrorPage_ = true;         // the note's own load is no navigation of the user's
     address_->setEditText(QString()); // the note is no page of the address shown before
-    page_->setHtml(html);
+    if (!view_) return;               // the frame says why it shows no page
+    showingErrorPage_ = true;         // the note's own load is no navigation of the user's
+    view_->setHtml(html);
 }
 
 void BrowserFrame::onLoadStarted() {
     loading_ = true;
     refreshCommands();
+    emit loadStarted();
 }
 
 void BrowserFrame::onLoadFailed(const QUrl& url, const QString& reason, int httpStatus) {
@@ -414,7 +386,7 @@ void BrowserFrame::onLoadFailed(const QUrl& url, const QString& reason, int http
     if (html.isEmpty()) return;
     showingErrorPage_ = true;
     errorPageFor_ = url;
-    page_->setHtml(html, url);
+    view_->setHtml(html, url);
 }
 
 void BrowserFrame::onLoadFinished(bool ok) {

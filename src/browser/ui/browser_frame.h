@@ -3,8 +3,9 @@
 // the history that drives Back and Next, and the status bar with the progress gauge and the page
 // title. The "Przeglądaj" page and the mini browser each have one.
 //
-// The web view (and with it Qt WebEngine's browser process) is created when the frame is first
-// shown: a navigation before that is kept in the history and loaded then.
+// The web view (and with it the Qt WebEngine module and its browser process) is created when the
+// frame is first shown: a navigation before that is kept in the history and loaded then. When the
+// module cannot be loaded, the frame shows why in place of the page.
 #include "browser/browser_history.h"
 
 #include <QUrl>
@@ -18,16 +19,10 @@ class QProgressBar;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
-class QWebEngineProfile;
-class QWebEngineView;
 
 namespace wertan {
 
-class BrowserPage;
-
-// The profile every frame's web view uses: private to the run and without an HTTP cache, so each
-// page is fetched from the server anew.
-QWebEngineProfile* browserProfile();
+class WebView;
 
 // The text an address is kept under in the history (a local file as a file: address).
 QString addressText(const QUrl& url);
@@ -73,8 +68,11 @@ public:
     void setErrorPage(ErrorPageBuilder builder) { errorPage_ = std::move(builder); }
 
     bool hasView() const { return view_ != nullptr; }
-    // The web view, created now if it was not yet.
-    QWebEngineView* view();
+    // The web view, created now if it was not yet; null when the web engine cannot be loaded (the
+    // frame then shows unavailableText()).
+    WebView* view();
+    // Why the frame shows no page (the module's loading error); empty while it can show pages.
+    QString unavailableText() const;
     // The address the view shows, or the one waiting for the view.
     QString currentAddress() const;
     // True while a page loads (between the download-begin and download-complete notices).
@@ -83,6 +81,8 @@ public:
     void showNote(const QString& html);
 
 signals:
+    // A load began (the view's download-begin notice).
+    void loadStarted();
     void titleChanged(const QString& title);
     // A link of a PHP error in the page was clicked: the file and line it names.
     void sourceRequested(const QString& file, int line);
@@ -96,6 +96,9 @@ private:
     void buildActions(bool page);
     void buildStrip(QVBoxLayout* column, bool page);
     void buildStatusRow(QVBoxLayout* column, bool page);
+    void makeView();
+    void showUnavailable(const QString& reason);
+    bool acceptNavigation(const QUrl& url);
     void onBeforeNavigate(const QUrl& url);
     void onLoadStarted();
     void onLoadFinished(bool ok);
@@ -117,8 +120,8 @@ private:
     QAction* go_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QWidget* placeholder_ = nullptr;
-    QWebEngineView* view_ = nullptr;
-    BrowserPage* page_ = nullptr;
+    WebView* view_ = nullptr;
+    QLabel* unavailable_ = nullptr; // shown in place of the page when the engine cannot be loaded
     QProgressBar* progress_ = nullptr;
     QLabel* title_ = nullptr;
     QString pending_;

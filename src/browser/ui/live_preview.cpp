@@ -2,6 +2,7 @@
 
 #include "browser/ui/browser_frame.h"
 #include "documents/document_manager.h"
+#include "widgets/web_view.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -9,9 +10,6 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineView>
 
 namespace wertan {
 
@@ -103,7 +101,7 @@ void LivePreview::reloadKeepingScroll() {
         return;
     }
     // A reload still under way has not put the page back yet: the place it keeps stays.
-    if (!restoreScroll_ && frame_->hasView()) scroll_ = frame_->view()->page()->scrollPosition();
+    if (!restoreScroll_ && frame_->hasView()) scroll_ = frame_->view()->scrollPosition();
     restoreScroll_ = true;
     // A new load, not the view's reload: the view's reload of a page it replaced by an error page
     // would show that page again.
@@ -114,9 +112,7 @@ void LivePreview::onLoadFinished(bool) {
     if (!restoreScroll_ || !frame_->hasView()) return;
     restoreScroll_ = false;
     if (scroll_.isNull()) return;
-    frame_->view()->page()->runJavaScript(
-        QStringLiteral("window.scrollTo(%1, %2);").arg(scroll_.x()).arg(scroll_.y()),
-        QWebEngineScript::ApplicationWorld);
+    frame_->view()->runScript(QStringLiteral("window.scrollTo(%1, %2);").arg(scroll_.x()).arg(scroll_.y()));
 }
 
 } // namespace wertan

@@ -2,15 +2,13 @@
 
 #include "platform/program_paths.h"
 #include "text/win1250.h"
+#include "widgets/web_engine.h"
 
 #include <QBoxLayout>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QUrl>
-#include <QWebEngineHistory>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 namespace wertan {
 
@@ -28,22 +26,47 @@ HintWindow::HintWindow(const ProgramPaths& paths, QWidget* dockingArea, QWidget*
     row->addWidget(back_);
     row->addStretch(1);
     body()->addLayout(row);
-
-    // A profile of its own that keeps nothing in a cache: an edited manual page shows as it is now.
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpCacheType(QWebEngineProfile::NoCache);
-    view_ = new QWebEngineView(this);
-    view_->setPage(new QWebEnginePage(profile_, view_));
-    view_->setObjectName(QStringLiteral("HintBrowser"));
-    body()->addWidget(view_, 1);
-    connect(back_, &QPushButton::clicked, view_, &QWebEngineView::back);
+    connect(back_, &QPushButton::clicked, this, [this] {
+        if (view_) view_->back();
+    });
     resize(320, 420);
 }
 
 HintWindow::~HintWindow() {
-    // The page goes before the profile it was made with.
-    delete view_;
-    view_ = nullptr;
+    // The view goes while the window its notices reach is still whole.
+    if (view_) delete view_->widget();
+}
+
+void HintWindow::showEvent(QShowEvent* event) {
+    DockableToolWindow::showEvent(event);
+    view();
+}
+
+WebView* HintWindow::view() {
+    if (view_ || unavailable_) return view_;
+    // A profile of its own that keeps nothing in a cache: an edited manual page shows as it is now.
+    WebViewOptions options;
+    options.profile = WebViewOptions::Profile::OwnWithoutCache;
+    options.newWindowsInPlace = false;
+    options.events.loadFinished = [this](bool ok) { emit loadFinished(ok); };
+    view_ = web_engine::createView(options, this);
+    if (!view_) {
+        unavailable_ = new QLabel(web_engine::loadError(), this);
+        unavailable_->setObjectName(QStringLiteral("HintUnavailable"));
+        unavailable_->setWordWrap(true);
+        unavailable_->setAlignment(Qt::AlignCenter);
+        unavailable_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        body()->addWidget(unavailable_, 1);
+        back_->setEnabled(false);
+        return nullptr;
+    }
+    view_->widget()->setObjectName(QStringLiteral("HintBrowser"));
+    body()->addWidget(view_->widget(), 1);
+    return view_;
+}
+
+QString HintWindow::unavailableText() const {
+    return unavailable_ ? unavailable_->text() : QString();
 }
 
 void HintWindow::showHint(const std::string& word) {
@@ -51,7 +74,7 @@ void HintWindow::showHint(const std::string& word) {
     if (!page) return;
     const QString path = paths_.file(fromWin1250(*page));
     emit pageRequested(path);
-    view_->load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    if (WebView* v = view()) v->load(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
 } // namespace wertan

@@ -9,11 +9,13 @@
 #include <QSslSocket>
 #include <QVBoxLayout>
 #include <Qsci/qsciglobal.h>
-#include <QtWebEngineCore/qtwebenginecoreversion.h>
 #include <jconfig.h>
 
 #ifndef WERTAN_VERSION
 #define WERTAN_VERSION "?"
+#endif
+#ifndef WERTAN_WEBENGINE_VERSION
+#define WERTAN_WEBENGINE_VERSION "?"
 #endif
 
 namespace wertan {
@@ -44,7 +46,7 @@ std::vector<BuiltOnLibrary> builtOnLibraries() {
         {QStringLiteral("QScintilla"), QStringLiteral(QSCINTILLA_VERSION_STR), QStringLiteral("GNU GPL 3")},
         {QStringLiteral("libjpeg"), jpegVersion(),
          QStringLiteral("licencja Independent JPEG Group i zmodyfikowana licencja BSD")},
-        {QStringLiteral("Qt WebEngine"), QStringLiteral(QTWEBENGINECORE_VERSION_STR),
+        {QStringLiteral("Qt WebEngine"), QStringLiteral(WERTAN_WEBENGINE_VERSION),
          QStringLiteral("GNU LGPL 3 (Chromium: licencje BSD i inne)")},
         {QStringLiteral("libssh"), ftp::libsshVersion(), QStringLiteral("GNU LGPL 2.1")},
         {QStringLiteral("OpenSSL"),
