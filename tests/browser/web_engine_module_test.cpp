@@ -36,8 +36,9 @@ TEST(WebEngineModule, AFileThatIsNoModuleIsRefusedWithItsReason) {
         EXPECT_EQ(web_engine::loadModule(c.path, &error), nullptr);
         EXPECT_TRUE(error.startsWith(c.reasonStart)) << error.toStdString();
         EXPECT_TRUE(error.contains(QDir::toNativeSeparators(c.path))) << error.toStdString();
-        if (c.systemReason)
+        if (c.systemReason) {
             EXPECT_GT(error.size(), c.reasonStart.size() + c.path.size() + 3) << error.toStdString();
+        }
     }
 }
 
