@@ -105,7 +105,8 @@ double processAgeMs() {
 
 int writePage(const char* path, std::size_t bytes) {
     // The colouring benchmark's PHP pages, in UTF-8 with LF line ends as a Linux developer keeps them.
-    const std::string win1250 = lexers::bench::GenerateCorpus(lexers::Language::Php, bytes + bytes / 8 + 4096);
+    const std::string win1250 =
+        lexers::bench::GenerateCorpus(lexers::Language::Php, bytes + bytes / 8 + 4096);
     std::string utf8 = win1250ToUtf8(win1250);
     std::string text;
     text.reserve(utf8.size());
@@ -159,8 +160,10 @@ bool colouredOnScreen(CodeEditor* editor) {
     if (!editor->isVisible() || !editor->viewport()->isVisible()) return false;
     const long first = editor->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
     const long shown = editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN);
-    const long lastLine = std::min(first + shown, editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1);
-    const long needed = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(lastLine));
+    const long lastLine =
+        std::min(first + shown, editor->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT) - 1);
+    const long needed = editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                              static_cast<unsigned long>(lastLine));
     return editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) >= needed;
 }
 
@@ -192,7 +195,8 @@ Batch typeBatch(const char* letters) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "write") return writePage(argv[2], std::size_t(std::atoll(argv[3])));
+    if (argc == 4 && std::string(argv[1]) == "write")
+        return writePage(argv[2], std::size_t(std::atoll(argv[3])));
     if (argc < 3 || std::string(argv[1]) != "open") {
         std::fputs("usage: bench_main_window write FILE BYTES | open FILE [--off] [--serve]\n", stderr);
         return 2;
@@ -236,7 +240,8 @@ int main(int argc, char** argv) {
     window.resize(1280, 800);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    if (!QTest::qWaitFor([&] { return !wiring.root().isEmpty() && !wiring.index().isBuilding(); }, kDeadlineMs))
+    if (!QTest::qWaitFor([&] { return !wiring.root().isEmpty() && !wiring.index().isBuilding(); },
+                         kDeadlineMs))
         return 1;
     settleNow();
 
@@ -287,7 +292,7 @@ int main(int argc, char** argv) {
                 "b1_ms=%.3f b1_after50_ms=%.2f b1_after500_ms=%.2f b2_ms=%.3f b2_after50_ms=%.2f "
                 "b2_after500_ms=%.2f rss_open_mb=%.1f rss_settled_mb=%.1f rss_mb=%.1f peak_mb=%.1f\n",
                 qPrintable(QFileInfo(file).fileName()), QFileInfo(file).size(), off ? "off" : "on", openMs,
-                startMs, settledMs, first.perKey, first.after50, first.after500, second.perKey, second.after50,
-                second.after500, rssOpen, rssSettled, statusMb("VmRSS"), statusMb("VmHWM"));
+                startMs, settledMs, first.perKey, first.after50, first.after500, second.perKey,
+                second.after50, second.after500, rssOpen, rssSettled, statusMb("VmRSS"), statusMb("VmHWM"));
     return 0;
 }

@@ -170,7 +170,7 @@ void IndexWiring::sendEdits() {
     for (const QPointer<Document>& document : edited)
         if (document)
             if (const QString path = indexedPath(document); !path.isEmpty())
-                index_.documentTextChanged(path, std::string(document->text().utf8()));
+                index_.documentTextChanged(path, document->textCopy());
 }
 
 void IndexWiring::showProgress(int done, int total) {
