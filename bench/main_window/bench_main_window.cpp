@@ -26,6 +26,7 @@
 //   rss_open_mb, rss_settled_mb  the resident set once the text is on screen and once settled
 #include "editor/ui/code_editor.h"
 #include "platform/keyboard_toggles.h"
+#include "platform/memory_release.h"
 #include "platform/scripted/scripted_launcher.h"
 #include "platform/scripted/scripted_prompts.h"
 #include "platform/settings_store.h"
@@ -206,6 +207,8 @@ int main(int argc, char** argv) {
         off = off || std::string(argv[i]) == "--off";
         serve = serve || std::string(argv[i]) == "--serve";
     }
+    // As the program does at its start.
+    releaseLargeBlocksWhenFreed();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})

@@ -51,6 +51,10 @@ def window_of(name):
     return ids[-1] if ids else None
 
 
+def title_of(window):
+    return subprocess.run(["xdotool", "getwindowname", window], capture_output=True, text=True).stdout.strip()
+
+
 def settle(pid, since):
     """Waits until the process's CPU stays under 5 % for three tenths of a second in a row; returns
     the seconds from `since` until the last busy tenth ended."""
@@ -100,6 +104,7 @@ def main():
         if window is None:
             raise SystemExit(f"no window of {editor} shows {name}")
         titled = time.monotonic() - start
+        first_title = title_of(window)
         opened = settle(process.pid, start)
         subprocess.run(["xdotool", "windowactivate", "--sync", window], check=False)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
@@ -110,9 +115,11 @@ def main():
         b2, b2_after = batch(process.pid, "zyxwvutsrqponmlkjihgfedcba")
         settle(process.pid, time.monotonic())
         peak = status_mb(process.pid, "VmHWM")
+        # The editors mark a changed document in the title: the keys reached the text.
+        typed = int(title_of(window) != first_title)
         print(f"editor={editor} file={name} bytes={os.path.getsize(path)} title_ms={titled * 1e3:.0f} "
               f"open_ms={max(opened, titled) * 1e3:.0f} b1_ms={b1:.3f} b1_after500_ms={b1_after:.2f} "
-              f"b2_ms={b2:.3f} b2_after500_ms={b2_after:.2f} peak_mb={peak:.1f}", flush=True)
+              f"b2_ms={b2:.3f} b2_after500_ms={b2_after:.2f} peak_mb={peak:.1f} title_changed={typed}", flush=True)
     finally:
         # Our program leaves when its input closes; the others are ended with their whole group.
         try:

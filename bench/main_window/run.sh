@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main window with a large document beside Kate and Geany (see bench/README.md):
 #   bench/main_window/run.sh [BUILD_DIR]
-# SIZES (bytes), RUNS (3) and EDITORS ("wertan kate geany") change what is run. Writes the generated
+# SIZES (bytes), RUNS (3; INPROC_RUNS for the in-process runs, RUNS by default) and EDITORS
+# ("wertan kate geany") change what is run. Writes the generated
 # pages into a throw-away git repository (one folder per size, each the project of its runs), starts
 # Xvfb with openbox, then
 #   1. runs bench_main_window in the main window with every feature on and with them off, RUNS times
@@ -16,6 +17,7 @@ build="${1:-$here/../../build}"
 bench="$build/bin/bench_main_window"
 sizes="${SIZES:-100000 10000000 50000000 100000000}"
 runs="${RUNS:-3}"
+inproc_runs="${INPROC_RUNS:-$runs}"
 editors="${EDITORS:-wertan kate geany}"
 [ -x "$bench" ] || { echo "no $bench: build bench_main_window first" >&2; exit 1; }
 
@@ -56,7 +58,7 @@ echo "# $(date -u '+%F %T') load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "# in-process, every feature on / off"
 for size in $sizes; do
-    for run in $(seq "$runs"); do
+    for run in $(seq "$inproc_runs"); do
         "$bench" open "$work/repo/$size/strona.php" | sed "s/^/run=$run /"
         "$bench" open "$work/plain/strona-$size.txt" --off | sed "s/^/run=$run /"
     done

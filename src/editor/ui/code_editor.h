@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -262,6 +263,9 @@ private:
     };
 
     void loadUtf8(std::string_view utf8);
+    // Loads a text of `size` bytes handed over in pieces, new lines ending with `lineEnd`.
+    void loadText(LineEnd newLines, long size,
+                  const std::function<void(const std::function<void(std::string_view)>&)>& pieces);
     void announceChanges();
     void applyChangeMask();
     void applyAllOptions();

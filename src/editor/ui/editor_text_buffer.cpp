@@ -16,14 +16,20 @@ unsigned long u(long v) {
 } // namespace
 
 void loadControlText(QsciScintillaBase& control, std::string_view utf8) {
+    loadControlText(control, long(utf8.size()), [utf8](const TextPieceSink& put) { put(utf8); });
+}
+
+void loadControlText(QsciScintillaBase& control, long size,
+                     const std::function<void(const TextPieceSink&)>& pieces) {
     control.SendScintilla(Base::SCI_CLEARALL);
     // The room for typing: enough for a long session of it; a paste larger than that grows the
     // buffer as any insertion without room does.
-    const long size = long(utf8.size());
     const long room = std::clamp(size / 16, 4096L, 1L << 20);
     control.SendScintilla(Base::SCI_ALLOCATE, u(size + room));
     // Appending by length keeps NUL bytes, which a C-string call would cut off.
-    control.SendScintilla(Base::SCI_APPENDTEXT, u(size), utf8.data());
+    pieces([&control](std::string_view piece) {
+        if (!piece.empty()) control.SendScintilla(Base::SCI_APPENDTEXT, u(long(piece.size())), piece.data());
+    });
 }
 
 EditorTextBuffer::EditorTextBuffer() : holder_(std::make_unique<QsciScintilla>()) {

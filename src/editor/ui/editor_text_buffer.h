@@ -11,6 +11,7 @@
 
 #include <QTimer>
 #include <Qsci/qscidocument.h>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,11 @@ namespace wertan {
 // insertion after a load finds no room and copies the whole text (and its styles) into a larger
 // buffer, about 150 ms at 100 MB. The bytes are the text's, NULs included.
 void loadControlText(QsciScintillaBase& control, std::string_view utf8);
+// The same for a text of `size` bytes handed over in pieces by `pieces`, so that a text converted
+// on the way is never held whole beside the control's copy.
+using TextPieceSink = std::function<void(std::string_view piece)>;
+void loadControlText(QsciScintillaBase& control, long size,
+                     const std::function<void(const TextPieceSink&)>& pieces);
 
 class EditorTextBuffer : public TextBuffer {
 public:

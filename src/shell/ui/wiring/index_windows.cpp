@@ -87,6 +87,7 @@ IndexWiring::IndexWiring(MainWindow& main) : QObject(&main), main_(main) {
         observe(workspace.page(i));
     connect(&documents, &DocumentManager::documentRemoved, this, [this](Document* document) {
         observed_.remove(document);
+        textsSent_.remove(document);
         edited_.removeAll(QPointer<Document>(document));
         if (const QString path = indexedPath(document); !path.isEmpty()) index_.documentClosed(path);
     });
@@ -167,10 +168,15 @@ void IndexWiring::documentEdited(Document* document) {
 
 void IndexWiring::sendEdits() {
     const QList<QPointer<Document>> edited = std::exchange(edited_, {});
-    for (const QPointer<Document>& document : edited)
-        if (document)
-            if (const QString path = indexedPath(document); !path.isEmpty())
-                index_.documentTextChanged(path, document->textCopy());
+    for (const QPointer<Document>& document : edited) {
+        if (!document) continue;
+        const QString path = indexedPath(document);
+        // A document opened and not edited holds its file's text, which the index read from the
+        // disk: it is not scanned again (a scan needs several times the text's size for a moment).
+        if (path.isEmpty() || (!document->isChanged() && !textsSent_.contains(document))) continue;
+        textsSent_.insert(document);
+        index_.documentTextChanged(path, document->textCopy());
+    }
 }
 
 void IndexWiring::showProgress(int done, int total) {
