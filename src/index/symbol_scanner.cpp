@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <unordered_set>
 
 namespace wertan::index {
@@ -140,6 +141,33 @@ void docTags(std::string_view doc, std::string_view tag,
     }
 }
 
+// The symbols as the scanner finds them. A vector grown one element at a time holds its old and
+// new storage together at each growth: for a large file up to three times the symbols' size (about
+// 700 MB for a 100 MB page). They grow in blocks instead, and go into vectors of their exact size
+// once, block by block, at the end.
+struct GrowingSymbols {
+    std::deque<Definition> definitions;
+    std::deque<Reference> references;
+    std::vector<std::string> guardedNames;
+
+    FileSymbols take() {
+        FileSymbols out;
+        moveInto(definitions, out.definitions);
+        moveInto(references, out.references);
+        out.guardedNames = std::move(guardedNames);
+        return out;
+    }
+
+private:
+    template <typename T> static void moveInto(std::deque<T>& from, std::vector<T>& to) {
+        to.reserve(from.size());
+        while (!from.empty()) {
+            to.push_back(std::move(from.front()));
+            from.pop_front();
+        }
+    }
+};
+
 class Scanner {
 public:
     Scanner(std::string_view text, std::span<const Token> tokens) : text_(text), t_(tokens) {
@@ -149,7 +177,7 @@ public:
     }
 
     void run(std::uint32_t stopAt);
-    FileSymbols symbols;
+    GrowingSymbols symbols;
     ScanContext context() const;
 
 private:
@@ -1028,7 +1056,7 @@ std::string ScanContext::resolveClass(std::string_view name) const {
 FileSymbols scanSymbols(std::string_view text, std::span<const Token> tokens) {
     Scanner s(text, tokens);
     s.run(UINT32_MAX);
-    return std::move(s.symbols);
+    return s.symbols.take();
 }
 
 ScanContext scanContext(std::string_view text, std::span<const Token> tokens, std::uint32_t offset) {
