@@ -1212,6 +1212,11 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    handleKey(event);
+    emit keyHandled();
+}
+
+void CodeEditor::handleKey(QKeyEvent* event) {
     const bool isTab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (isTab && !options_.wantTabs && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));

@@ -221,6 +221,8 @@ signals:
     // Caret moved or the changed flag flipped (modifiedChanged tells which).
     void statusChanged(bool modifiedChanged);
     void keyReleased(int key);
+    // A key press was handled, with the edit it made (the document reports the edit then).
+    void keyHandled();
     // The caret or the selection changed.
     void caretMoved();
     // A key command ran (its number).
@@ -237,6 +239,7 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void handleKey(QKeyEvent* event);
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
