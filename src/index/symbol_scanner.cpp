@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <iterator>
 #include <unordered_set>
 
 namespace wertan::index {
@@ -141,30 +141,55 @@ void docTags(std::string_view doc, std::string_view tag,
     }
 }
 
-// The symbols as the scanner finds them. A vector grown one element at a time holds its old and
-// new storage together at each growth: for a large file up to three times the symbols' size (about
-// 700 MB for a 100 MB page). They grow in blocks instead, and go into vectors of their exact size
-// once, block by block, at the end.
+// Elements gathered in pieces of a fixed size (large enough that the system takes each back when it
+// is freed), then moved once into a vector of their exact number, piece by piece. A vector grown one
+// element at a time holds its old and new storage together at each growth: for a large file up to
+// three times the symbols' size (about 700 MB for a 100 MB page). Elements keep their place while
+// more are added.
+template <typename T> class Pieces {
+public:
+    void push_back(T value) {
+        if (pieces_.empty() || pieces_.back().size() == kPiece) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(kPiece);
+        }
+        pieces_.back().push_back(std::move(value));
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return pieces_[i / kPiece][i % kPiece]; }
+    const T& operator[](std::size_t i) const { return pieces_[i / kPiece][i % kPiece]; }
+
+    std::vector<T> take() {
+        std::vector<T> all;
+        all.reserve(size_);
+        for (std::vector<T>& piece : pieces_) {
+            std::move(piece.begin(), piece.end(), std::back_inserter(all));
+            std::vector<T>().swap(piece);
+        }
+        pieces_.clear();
+        size_ = 0;
+        return all;
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::max<std::size_t>(1, (std::size_t(2) << 20) / sizeof(T));
+    std::vector<std::vector<T>> pieces_;
+    std::size_t size_ = 0;
+};
+
+// The symbols as the scanner finds them.
 struct GrowingSymbols {
-    std::deque<Definition> definitions;
-    std::deque<Reference> references;
+    Pieces<Definition> definitions;
+    Pieces<Reference> references;
     std::vector<std::string> guardedNames;
 
     FileSymbols take() {
         FileSymbols out;
-        moveInto(definitions, out.definitions);
-        moveInto(references, out.references);
+        out.definitions = definitions.take();
+        out.references = references.take();
         out.guardedNames = std::move(guardedNames);
         return out;
-    }
-
-private:
-    template <typename T> static void moveInto(std::deque<T>& from, std::vector<T>& to) {
-        to.reserve(from.size());
-        while (!from.empty()) {
-            to.push_back(std::move(from.front()));
-            from.pop_front();
-        }
     }
 };
 
