@@ -171,9 +171,16 @@ void IndexWiring::sendEdits() {
     for (const QPointer<Document>& document : edited) {
         if (!document) continue;
         const QString path = indexedPath(document);
-        // A document opened and not edited holds its file's text, which the index read from the
-        // disk: it is not scanned again (a scan needs several times the text's size for a moment).
-        if (path.isEmpty() || (!document->isChanged() && !textsSent_.contains(document))) continue;
+        if (path.isEmpty()) continue;
+        // A document of the indexed folder opened and not edited holds its file's text, which the
+        // index read from the disk: it is not scanned again (a scan needs several times the text's
+        // size for a moment); only its check is asked for, which the index's update would bring.
+        const bool indexedFromDisk =
+            !root_.isEmpty() && QFileInfo(path).absoluteFilePath().startsWith(root_ + '/');
+        if (indexedFromDisk && !document->isChanged() && !textsSent_.contains(document)) {
+            if (insight_) insight_->checkDocument(document);
+            continue;
+        }
         textsSent_.insert(document);
         index_.documentTextChanged(path, document->textCopy());
     }
