@@ -1,4 +1,5 @@
 // The program's entry: welcome window, main window, the other windows, the event loop.
+#include "platform/memory_release.h"
 #include "platform/program_paths.h"
 #include "platform/qt/keychain_secret_store.h"
 #include "platform/qt/qt_keyboard_toggles.h"
@@ -24,6 +25,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    wertan::releaseLargeBlocksWhenFreed();
     // Qt WebEngine shares its graphics context with the application's; set before the application,
     // although the engine's module is loaded only when a web view is first needed.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

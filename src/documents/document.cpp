@@ -61,6 +61,15 @@ Document::~Document() {
     text_->setChangeListener({});
 }
 
+std::shared_ptr<const std::string> Document::textCopy() const {
+    if (auto kept = copy_.lock(); kept && copyRevision_ == revision()) return kept;
+    const std::string_view text = text_->utf8();
+    auto copy = std::make_shared<const std::string>(text.data(), text.size());
+    copy_ = copy;
+    copyRevision_ = revision_;
+    return copy;
+}
+
 DocumentState Document::state() const {
     if (origin_.isRemote()) return edited_ ? DocumentState::RemoteChanged : DocumentState::RemoteUnchanged;
     return edited_ ? DocumentState::LocalChanged : DocumentState::LocalUnchanged;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <string>
 
 namespace wertan {
 
@@ -66,7 +67,13 @@ public:
     const TextBuffer& text() const { return *text_; }
     // Counts the changes of the text: a reader that kept a revision knows whether what it read is
     // still the text.
-    quint64 revision() const { return revision_; }
+    quint64 revision() const {
+        text_->reportPendingChange();
+        return revision_;
+    }
+    // The text as one byte string that work on other threads may keep and read while the typing
+    // goes on. Readers of the same revision share one copy, which goes with the last of them.
+    std::shared_ptr<const std::string> textCopy() const;
 
     // The name on the document's tab.
     const QString& caption() const { return caption_; }
@@ -121,6 +128,8 @@ private:
     bool edited_ = false;
     std::unique_ptr<TextBuffer> text_;
     quint64 revision_ = 0;
+    mutable std::weak_ptr<const std::string> copy_;
+    mutable quint64 copyRevision_ = 0;
 };
 
 } // namespace wertan

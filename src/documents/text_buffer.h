@@ -41,6 +41,9 @@ public:
     // owns the buffer listens; there is one listener.
     using ChangeListener = std::function<void(long position, long removed, long added)>;
     void setChangeListener(ChangeListener listener) { listener_ = std::move(listener); }
+    // A buffer that hears of a change before it is made reports it later; this reports a change
+    // made and not yet reported now.
+    virtual void reportPendingChange() const {}
 
 protected:
     void reportChange(long position, long removed, long added) const {

@@ -62,14 +62,14 @@ bool DocumentChecker::isIdle() const {
     return running_ == 0;
 }
 
-void DocumentChecker::check(const QString& path, std::string text,
+void DocumentChecker::check(const QString& path, SharedText text,
                             std::shared_ptr<const IndexSnapshot> snapshot, quint64 ticket) {
     {
         std::lock_guard lock(mutex_);
         latest_[path] = ticket;
     }
     ++running_;
-    pool_.start([this, path, text = std::move(text), snapshot = std::move(snapshot), ticket] {
+    pool_.start([this, path, text = std::move(text), snapshot = std::move(snapshot), ticket]() mutable {
         auto findings = std::make_shared<std::vector<Diagnostic>>();
         // A newer text of the document is already waiting: this one is not worth checking.
         if (isLatest(path, ticket)) {
@@ -83,7 +83,9 @@ void DocumentChecker::check(const QString& path, std::string text,
                 cacheDirectory = cacheDirectory_;
             }
             const PhpBuiltins& php = builtins ? *builtins : PhpBuiltins::installed(cacheDirectory);
-            const FileSymbols symbols = scanText(text);
+            const FileSymbols symbols = scanText(text.view());
+            // The text is not needed once scanned; a shared copy goes with its last reader.
+            text = {};
             *findings = diagnose(*snapshot, symbols, php, counts.get());
         }
         QMetaObject::invokeMethod(

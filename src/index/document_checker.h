@@ -6,6 +6,7 @@
 #include "index/argument_counts.h"
 #include "index/diagnostics.h"
 #include "index/index_snapshot.h"
+#include "text/shared_text.h"
 
 #include <QObject>
 #include <QString>
@@ -34,7 +35,7 @@ public:
     void setBuiltins(std::shared_ptr<const PhpBuiltins> builtins);
 
     // Checks a document's text (UTF-8) against a snapshot; `ticket` comes back with the findings.
-    void check(const QString& path, std::string text, std::shared_ptr<const IndexSnapshot> snapshot,
+    void check(const QString& path, SharedText text, std::shared_ptr<const IndexSnapshot> snapshot,
                quint64 ticket);
     // Forgets a document: a check under way reports nothing.
     void forget(const QString& path);

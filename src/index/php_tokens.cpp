@@ -35,12 +35,46 @@ TokenKind kindOf(Attribute attribute, std::uint32_t length) {
     }
 }
 
+// Tokens gathered in pieces of a fixed size, then copied once into a vector of their exact number.
+// A vector grown token by token would at its last growth hold the old and the new storage together:
+// up to three times the tokens' size (6 bytes per byte of a PHP page), where this needs the
+// tokens once and one piece.
+class TokenPieces {
+public:
+    void push_back(const Token& token) {
+        if (pieces_.empty() || pieces_.back().size() == kPiece) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(kPiece);
+        }
+        pieces_.back().push_back(token);
+        ++count_;
+    }
+    bool empty() const { return count_ == 0; }
+    Token& back() { return pieces_.back().back(); }
+
+    std::vector<Token> take() {
+        std::vector<Token> all;
+        all.reserve(count_);
+        for (std::vector<Token>& piece : pieces_) {
+            all.insert(all.end(), piece.begin(), piece.end());
+            std::vector<Token>().swap(piece);
+        }
+        pieces_.clear();
+        count_ = 0;
+        return all;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 16;
+    std::vector<std::vector<Token>> pieces_;
+    std::size_t count_ = 0;
+};
+
 } // namespace
 
 std::vector<Token> lexerTokens(std::string_view text) {
-    std::vector<Token> out;
-    if (text.size() > kMaxScannedText) return out;
-    out.reserve(text.size() / 8);
+    if (text.size() > kMaxScannedText) return {};
+    TokenPieces out;
     lexers::TokenBuffer buffer;
     LineState state;
     std::uint32_t line = 1;
@@ -71,7 +105,7 @@ std::vector<Token> lexerTokens(std::string_view text) {
         start = end + 1;
         ++line;
     }
-    return out;
+    return out.take();
 }
 
 namespace {

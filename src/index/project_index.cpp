@@ -93,11 +93,13 @@ void ProjectIndex::fileChanged(const QString& path) {
     serial_.start([this, generation, file] { update(generation, file, nullptr, true, false); });
 }
 
-void ProjectIndex::documentTextChanged(const QString& path, const std::string& text) {
+void ProjectIndex::documentTextChanged(const QString& path, SharedText text) {
     const int generation = generation_;
     const QString file = QFileInfo(path).absoluteFilePath();
-    serial_.start([this, generation, file, text] {
-        update(generation, file, std::make_shared<FileSymbols>(scanText(text)), false, false);
+    serial_.start([this, generation, file, text = std::move(text)]() mutable {
+        auto symbols = std::make_shared<FileSymbols>(scanText(text.view()));
+        text = {};
+        update(generation, file, std::move(symbols), false, false);
     });
 }
 

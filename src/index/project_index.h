@@ -5,6 +5,8 @@
 // runs on the caller's thread: calls return at once and the signals tell what happened.
 #include "index/index_snapshot.h"
 
+#include "text/shared_text.h"
+
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
@@ -43,7 +45,8 @@ public:
     // A file was saved or changed on disk (or removed): it is read again.
     void fileChanged(const QString& path);
     // An open document's text (UTF-8) changed: its symbols replace those of its file until it is closed.
-    void documentTextChanged(const QString& path, const std::string& text);
+    // The text is read on the index's thread; a shared copy is kept only until it is scanned.
+    void documentTextChanged(const QString& path, SharedText text);
     void documentSymbolsChanged(const QString& path, FileSymbols symbols);
     void documentClosed(const QString& path);
 

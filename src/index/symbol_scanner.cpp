@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <unordered_set>
 
 namespace wertan::index {
@@ -140,6 +141,58 @@ void docTags(std::string_view doc, std::string_view tag,
     }
 }
 
+// Elements gathered in pieces of a fixed size (large enough that the system takes each back when it
+// is freed), then moved once into a vector of their exact number, piece by piece. A vector grown one
+// element at a time holds its old and new storage together at each growth: for a large file up to
+// three times the symbols' size (about 700 MB for a 100 MB page). Elements keep their place while
+// more are added.
+template <typename T> class Pieces {
+public:
+    void push_back(T value) {
+        if (pieces_.empty() || pieces_.back().size() == kPiece) {
+            pieces_.emplace_back();
+            pieces_.back().reserve(kPiece);
+        }
+        pieces_.back().push_back(std::move(value));
+        ++size_;
+    }
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t i) { return pieces_[i / kPiece][i % kPiece]; }
+    const T& operator[](std::size_t i) const { return pieces_[i / kPiece][i % kPiece]; }
+
+    std::vector<T> take() {
+        std::vector<T> all;
+        all.reserve(size_);
+        for (std::vector<T>& piece : pieces_) {
+            std::move(piece.begin(), piece.end(), std::back_inserter(all));
+            std::vector<T>().swap(piece);
+        }
+        pieces_.clear();
+        size_ = 0;
+        return all;
+    }
+
+private:
+    static constexpr std::size_t kPiece = std::max<std::size_t>(1, (std::size_t(2) << 20) / sizeof(T));
+    std::vector<std::vector<T>> pieces_;
+    std::size_t size_ = 0;
+};
+
+// The symbols as the scanner finds them.
+struct GrowingSymbols {
+    Pieces<Definition> definitions;
+    Pieces<Reference> references;
+    std::vector<std::string> guardedNames;
+
+    FileSymbols take() {
+        FileSymbols out;
+        out.definitions = definitions.take();
+        out.references = references.take();
+        out.guardedNames = std::move(guardedNames);
+        return out;
+    }
+};
+
 class Scanner {
 public:
     Scanner(std::string_view text, std::span<const Token> tokens) : text_(text), t_(tokens) {
@@ -149,7 +202,7 @@ public:
     }
 
     void run(std::uint32_t stopAt);
-    FileSymbols symbols;
+    GrowingSymbols symbols;
     ScanContext context() const;
 
 private:
@@ -1028,7 +1081,7 @@ std::string ScanContext::resolveClass(std::string_view name) const {
 FileSymbols scanSymbols(std::string_view text, std::span<const Token> tokens) {
     Scanner s(text, tokens);
     s.run(UINT32_MAX);
-    return std::move(s.symbols);
+    return s.symbols.take();
 }
 
 ScanContext scanContext(std::string_view text, std::span<const Token> tokens, std::uint32_t offset) {

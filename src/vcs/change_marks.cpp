@@ -91,11 +91,11 @@ void ChangeMarksService::setDiffBase(DiffBase base) {
     cache_->forget({});
 }
 
-void ChangeMarksService::refresh(quint64 document, const QString& filePath, const QByteArray& bytes,
+void ChangeMarksService::refresh(quint64 document, const QString& filePath, SharedText bytes,
                                  quint64 revision) {
     DocumentState& state = documents_[document];
     state.latestTicket = ++nextTicket_;
-    state.pending = {filePath, bytes, revision};
+    state.pending = {filePath, std::move(bytes), revision};
     state.hasPending = true;
     // One computation per document at a time: a request made meanwhile waits, and replaces any
     // request that was waiting before it.
@@ -110,7 +110,7 @@ void ChangeMarksService::start(quint64 document, DocumentState& state) {
     const DiffBase base = diffBase_;
     pool_.start([this, cache = cache_, document, ticket, base, request = std::move(request)] {
         const auto baseText = cache->get(request.filePath, base);
-        ChangeMarks marks = marksFrom(*baseText, viewOf(request.bytes));
+        ChangeMarks marks = marksFrom(*baseText, request.bytes.view());
         QMetaObject::invokeMethod(
             this,
             [this, document, ticket, revision = request.revision, marks = std::move(marks)] {

@@ -7,6 +7,8 @@
 #include "vcs/line_changes.h"
 #include "vcs/repository.h"
 
+#include "text/shared_text.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMetaType>
@@ -54,7 +56,7 @@ public:
 
     // Computes the marks of one document in the background; marksReady follows unless the same
     // document asks again before it (then only the later request is answered).
-    void refresh(quint64 document, const QString& filePath, const QByteArray& bytes, quint64 revision);
+    void refresh(quint64 document, const QString& filePath, SharedText bytes, quint64 revision);
     // The document's unified diff against HEAD in the background; diffReady follows.
     void requestDiff(quint64 document, const QString& filePath, const QByteArray& bytes);
     // Forgets the kept base of one file (after it was saved) or of every file (after the
@@ -70,7 +72,7 @@ signals:
 private:
     struct Request {
         QString filePath;
-        QByteArray bytes;
+        SharedText bytes;
         quint64 revision = 0;
     };
     struct DocumentState {

@@ -33,7 +33,13 @@ DocumentChangeMarks::DocumentChangeMarks(Document* document, ChangeMarksService*
     connect(&debouncer_, &Debouncer::fired, this, &DocumentChangeMarks::refreshNow);
     connect(&watcher_, &RepositoryWatcher::repositoryChanged, this,
             &DocumentChangeMarks::onRepositoryChanged);
-    refreshNow();
+    // A page is made before its file's text is read into it, and the text read is refreshed at
+    // once. A document still empty waits for the pause: compared now, every line of its base would
+    // be kept as deleted (a copy of the whole file) until the text arrives.
+    if (text_().view().empty())
+        debouncer_.trigger();
+    else
+        refreshNow();
 }
 
 DocumentChangeMarks::~DocumentChangeMarks() {

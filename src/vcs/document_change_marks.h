@@ -17,7 +17,7 @@ class DocumentChangeMarks : public QObject {
     Q_OBJECT
 public:
     // The document's text as its file would hold it (its encoding and line ends).
-    using TextSource = std::function<QByteArray()>;
+    using TextSource = std::function<SharedText()>;
     static constexpr int kDefaultDebounceMs = 300;
 
     DocumentChangeMarks(Document* document, ChangeMarksService* service, TextSource text,

@@ -1,11 +1,14 @@
 // A text loaded into the editor with room for typing after its end: it reads back byte for byte,
 // the first edits land where they are made, and undoing them gives back the exact bytes loaded
 // with the changed mark cleared. Also the gutter's number texts, which move with their lines.
+#include "documents/document.h"
 #include "editor/ui/code_editor.h"
 #include "editor/ui/editor_text_buffer.h"
 #include "editor_test_support.h"
+#include "text/win1250.h"
 
 #include <QClipboard>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -97,6 +100,71 @@ TEST(TextLoad, TextBufferReadsBackTheLoadedBytesAndItsEditsReachItsViews) {
         page.editor->undo();
         page.editor->undo();
         EXPECT_EQ(buffer.utf8(), text);
+    }
+}
+
+// A Windows-1250 text is converted into the control a piece at a time: every byte value, cuts
+// between pieces included, comes out as the whole text's conversion.
+TEST(TextLoad, AWindows1250TextLoadsAsItsWholeConversion) {
+    test::EditorWindow page;
+    for (const std::size_t size :
+         {std::size_t(0), std::size_t(255), (std::size_t(1) << 20) + 7, std::size_t(3) << 20}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = char((i * 7 + i / 256) % 256);
+        page.editor->setDocumentText(bytes, TextEncoding::Windows1250);
+        EXPECT_EQ(page.editor->documentUtf8(), win1250ToUtf8(bytes));
+    }
+}
+
+// The buffer hears of an edit before the control makes it and reports it once made: typed keys
+// and programmatic edits reach the document with their places, and the document's revision and
+// text copy are those of the text after the edit even before the report's turn comes.
+TEST(TextLoad, EditsOfAViewReachTheDocumentOnceMade) {
+    auto owned = std::make_unique<EditorTextBuffer>();
+    EditorTextBuffer& buffer = *owned;
+    Document document(QStringLiteral("a.php"), DocumentOrigin::local(QStringLiteral("/a.php")),
+                      std::move(owned));
+    test::EditorWindow page;
+    page.editor->showText(buffer);
+    buffer.reset("<?php\necho 1;\n");
+    settle();
+    QSignalSpy changes(&document, &Document::contentsChanged);
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        long position, removed, added;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"a key at the end",
+         [&] {
+             page.editor->selectBytes(14, 14);
+             QTest::sendKeyEvent(QTest::Click, page.editor, Qt::Key_unknown, QStringLiteral("ż"),
+                                 Qt::NoModifier);
+         },
+         14, 0, 2, "<?php\necho 1;\nż"},
+        {"a deletion by the view", [&] { page.editor->replaceBytes(6, 11, {}); }, 6, 5, 0, "<?php\n1;\nż"},
+        {"an insertion by the buffer", [&] { buffer.replace(0, 0, "x"); }, 0, 0, 1, "x<?php\n1;\nż"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        changes.clear();
+        const quint64 revision = document.revision();
+        const auto before = document.textCopy();
+        step.edit();
+        // Asked at once, before the events of the moment are handled.
+        EXPECT_GT(document.revision(), revision);
+        EXPECT_EQ(*document.textCopy(), step.text);
+        EXPECT_NE(document.textCopy(), before);
+        settle();
+        ASSERT_EQ(changes.count(), 1);
+        EXPECT_EQ(changes[0][0].toLongLong(), step.position);
+        EXPECT_EQ(changes[0][1].toLongLong(), step.removed);
+        EXPECT_EQ(changes[0][2].toLongLong(), step.added);
+        // Readers of one revision share one copy.
+        EXPECT_EQ(document.textCopy(), document.textCopy());
     }
 }
 

@@ -269,10 +269,20 @@ void CodeEditor::setDocumentBytes(std::string_view win1250) {
 }
 
 void CodeEditor::setDocumentText(std::string_view bytes, TextEncoding encoding) {
-    if (encoding == TextEncoding::Utf8)
-        loadUtf8(bytes);
-    else
-        loadUtf8(win1250ToUtf8(bytes));
+    if (encoding == TextEncoding::Utf8) return loadUtf8(bytes);
+    // Converted a piece at a time straight into the control, so the whole UTF-8 text is never held
+    // beside the file's bytes and the control's copy. Windows-1250 has one byte per character:
+    // every cut falls between characters, and the line ends are the same bytes as in UTF-8.
+    long size = 0;
+    for (const char byte : bytes) {
+        const char16_t ch = win1250ToUnicode(static_cast<unsigned char>(byte));
+        size += ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
+    }
+    constexpr std::size_t kPiece = 1 << 20;
+    loadText(dominantLineEnd(bytes, lineEnd()), size, [bytes](const TextPieceSink& put) {
+        for (std::size_t at = 0; at < bytes.size(); at += kPiece)
+            put(win1250ToUtf8(bytes.substr(at, kPiece)));
+    });
 }
 
 std::string CodeEditor::encodedText(TextEncoding encoding, std::size_t* unrepresentable) const {
@@ -294,17 +304,23 @@ LineEnd CodeEditor::lineEnd() const {
 }
 
 void CodeEditor::loadUtf8(std::string_view utf8) {
+    // New lines take the line end the text's lines use; a text without breaks keeps the current one.
+    loadText(dominantLineEnd(utf8, lineEnd()), long(utf8.size()),
+             [utf8](const TextPieceSink& put) { put(utf8); });
+}
+
+void CodeEditor::loadText(LineEnd newLines, long size,
+                          const std::function<void(const TextPieceSink&)>& pieces) {
     // The whole text is replaced: an insertion not yet reported is part of what goes.
     unreadInsertion_.reset();
-    // New lines take the line end the text's lines use; a text without breaks keeps the current one.
-    setLineEnd(dominantLineEnd(utf8, lineEnd()));
+    setLineEnd(newLines);
     const bool collecting = SendScintilla(SCI_GETUNDOCOLLECTION) != 0;
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
     // The control announces each change of the text to its listeners, which costs as much again as
     // the load of a large text (it is converted on the way). A whole new text is announced once,
     // after it is in: the colouring starts anew and the gutter fits the line count.
     SendScintilla(SCI_SETMODEVENTMASK, 0UL);
-    loadControlText(*this, utf8);
+    loadControlText(*this, size, pieces);
     applyChangeMask();
     lexer_->invalidate();
     lexer_->colourView();
@@ -1196,6 +1212,11 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    handleKey(event);
+    emit keyHandled();
+}
+
+void CodeEditor::handleKey(QKeyEvent* event) {
     const bool isTab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (isTab && !options_.wantTabs && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));

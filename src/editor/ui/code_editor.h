@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <Qsci/qsciscintilla.h>
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -220,6 +221,8 @@ signals:
     // Caret moved or the changed flag flipped (modifiedChanged tells which).
     void statusChanged(bool modifiedChanged);
     void keyReleased(int key);
+    // A key press was handled, with the edit it made (the document reports the edit then).
+    void keyHandled();
     // The caret or the selection changed.
     void caretMoved();
     // A key command ran (its number).
@@ -236,6 +239,7 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void handleKey(QKeyEvent* event);
     void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -262,6 +266,9 @@ private:
     };
 
     void loadUtf8(std::string_view utf8);
+    // Loads a text of `size` bytes handed over in pieces, new lines ending with `lineEnd`.
+    void loadText(LineEnd newLines, long size,
+                  const std::function<void(const std::function<void(std::string_view)>&)>& pieces);
     void announceChanges();
     void applyChangeMask();
     void applyAllOptions();

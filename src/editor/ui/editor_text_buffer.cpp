@@ -16,14 +16,20 @@ unsigned long u(long v) {
 } // namespace
 
 void loadControlText(QsciScintillaBase& control, std::string_view utf8) {
+    loadControlText(control, long(utf8.size()), [utf8](const TextPieceSink& put) { put(utf8); });
+}
+
+void loadControlText(QsciScintillaBase& control, long size,
+                     const std::function<void(const TextPieceSink&)>& pieces) {
     control.SendScintilla(Base::SCI_CLEARALL);
     // The room for typing: enough for a long session of it; a paste larger than that grows the
     // buffer as any insertion without room does.
-    const long size = long(utf8.size());
     const long room = std::clamp(size / 16, 4096L, 1L << 20);
     control.SendScintilla(Base::SCI_ALLOCATE, u(size + room));
     // Appending by length keeps NUL bytes, which a C-string call would cut off.
-    control.SendScintilla(Base::SCI_APPENDTEXT, u(size), utf8.data());
+    pieces([&control](std::string_view piece) {
+        if (!piece.empty()) control.SendScintilla(Base::SCI_APPENDTEXT, u(long(piece.size())), piece.data());
+    });
 }
 
 EditorTextBuffer::EditorTextBuffer() : holder_(std::make_unique<QsciScintilla>()) {
@@ -33,14 +39,27 @@ EditorTextBuffer::EditorTextBuffer() : holder_(std::make_unique<QsciScintilla>()
     holder_->setAttribute(Qt::WA_DontShowOnScreen);
     holder_->setUtf8(true);
     holder_->SendScintilla(Base::SCI_SETUNDOCOLLECTION, 1UL);
-    holder_->SendScintilla(Base::SCI_SETMODEVENTMASK, u(Base::SC_MOD_INSERTTEXT | Base::SC_MOD_DELETETEXT));
+    holder_->SendScintilla(Base::SCI_SETMODEVENTMASK,
+                           u(Base::SC_MOD_BEFOREINSERT | Base::SC_MOD_BEFOREDELETE));
+    reporter_.setSingleShot(true);
+    reporter_.setInterval(0);
+    QObject::connect(&reporter_, &QTimer::timeout, holder_.get(), [this] { reportPendingChange(); });
     QObject::connect(holder_.get(), &QsciScintillaBase::SCN_MODIFIED, holder_.get(),
                      [this](int position, int type, const char*, int length) {
-                         if (type & Base::SC_MOD_INSERTTEXT)
-                             reportChange(position, 0, length);
-                         else if (type & Base::SC_MOD_DELETETEXT)
-                             reportChange(position, length, 0);
+                         const bool inserting = type & Base::SC_MOD_BEFOREINSERT;
+                         if (!inserting && !(type & Base::SC_MOD_BEFOREDELETE)) return;
+                         // The change before this one is made by now.
+                         reportPendingChange();
+                         pending_ = PendingChange{position, inserting ? 0 : length, inserting ? length : 0};
+                         reporter_.start();
                      });
+}
+
+void EditorTextBuffer::reportPendingChange() const {
+    if (!pending_) return;
+    const PendingChange change = *pending_;
+    pending_.reset();
+    reportChange(change.position, change.removed, change.added);
 }
 
 EditorTextBuffer::~EditorTextBuffer() = default;
@@ -77,6 +96,7 @@ void EditorTextBuffer::replace(long start, long length, std::string_view utf8) {
     holder_->SendScintilla(Base::SCI_SETTARGETRANGE, u(start), start + length);
     holder_->SendScintilla(Base::SCI_REPLACETARGET, u(long(utf8.size())), utf8.data());
     holder_->SendScintilla(Base::SCI_ENDUNDOACTION);
+    reportPendingChange();
 }
 
 void EditorTextBuffer::reset(std::string_view utf8) {
@@ -85,6 +105,7 @@ void EditorTextBuffer::reset(std::string_view utf8) {
     loadControlText(*holder_, utf8);
     holder_->SendScintilla(Base::SCI_SETUNDOCOLLECTION, u(collecting));
     holder_->SendScintilla(Base::SCI_EMPTYUNDOBUFFER);
+    reportPendingChange();
 }
 
 void EditorTextBuffer::markSavePoint() {

@@ -58,6 +58,9 @@ void DocumentPage::attachView(CodeEditor* editor) {
     // The editor shows the document's own text; documents of the workspace keep it in the
     // editor component's document.
     if (auto* text = dynamic_cast<EditorTextBuffer*>(&document_->text())) editor->showText(*text);
+    // What a key typed reaches the document's listeners (the breakpoints, the index) before the
+    // next key is handled, even when both arrive in one batch of events.
+    connect(editor, &CodeEditor::keyHandled, this, [this] { document_->text().reportPendingChange(); });
     editor->installEventFilter(this);
     // A screen reader names each view by its document, and follows a new name.
     const auto nameEditor = [this, editor] {

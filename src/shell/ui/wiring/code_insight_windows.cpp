@@ -243,7 +243,7 @@ void CodeInsight::checkDocument(Document* document) {
     if (wiring_.index().isBuilding() || wiring_.root().isEmpty()) return;
     const quint64 ticket = edits_.value(document);
     pending_[path] = ticket;
-    checker_.check(path, std::string(document->text().utf8()), wiring_.index().snapshot(), ticket);
+    checker_.check(path, document->textCopy(), wiring_.index().snapshot(), ticket);
 }
 
 void CodeInsight::checkAll() {

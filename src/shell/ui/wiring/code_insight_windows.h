@@ -46,6 +46,9 @@ public:
     bool isChecking() const { return checking_; }
     // Whether documents outside the indexed folder are checked too (the menu's option).
     void setCheckingOutsideProject(bool on);
+    // Checks a document's present text in the background (when it is in the project, or the user
+    // wants documents outside it checked).
+    void checkDocument(Document* document);
     // Whether every check asked for has reported.
     bool checksDone() const;
     // The problems found in a document's file, as the last check left them.
@@ -74,7 +77,6 @@ private:
     void watchEditor(CodeEditor* editor);
     void activeChanged();
     void indexUpdated(const QString& path);
-    void checkDocument(Document* document);
     void checkAll();
     void checked(const QString& path, quint64 ticket, const std::vector<index::Diagnostic>& found);
     void applyMarks(Document* document);

@@ -21,6 +21,12 @@ QByteArray fileBytesOf(const Document& document) {
     return result;
 }
 
+SharedText fileTextOf(const Document& document) {
+    if (document.format().encoding == TextEncoding::Utf8 && !document.format().byteOrderMark)
+        return document.textCopy();
+    return fileBytesOf(document);
+}
+
 std::string editorTextOf(std::string_view fileBytes, const TextFormat& format) {
     if (format.encoding == TextEncoding::Windows1250) return win1250ToUtf8(fileBytes);
     return std::string(withoutUtf8Mark(fileBytes));

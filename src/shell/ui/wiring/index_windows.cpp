@@ -87,6 +87,7 @@ IndexWiring::IndexWiring(MainWindow& main) : QObject(&main), main_(main) {
         observe(workspace.page(i));
     connect(&documents, &DocumentManager::documentRemoved, this, [this](Document* document) {
         observed_.remove(document);
+        textsSent_.remove(document);
         edited_.removeAll(QPointer<Document>(document));
         if (const QString path = indexedPath(document); !path.isEmpty()) index_.documentClosed(path);
     });
@@ -167,10 +168,22 @@ void IndexWiring::documentEdited(Document* document) {
 
 void IndexWiring::sendEdits() {
     const QList<QPointer<Document>> edited = std::exchange(edited_, {});
-    for (const QPointer<Document>& document : edited)
-        if (document)
-            if (const QString path = indexedPath(document); !path.isEmpty())
-                index_.documentTextChanged(path, std::string(document->text().utf8()));
+    for (const QPointer<Document>& document : edited) {
+        if (!document) continue;
+        const QString path = indexedPath(document);
+        if (path.isEmpty()) continue;
+        // A document of the indexed folder opened and not edited holds its file's text, which the
+        // index read from the disk: it is not scanned again (a scan needs several times the text's
+        // size for a moment); only its check is asked for, which the index's update would bring.
+        const bool indexedFromDisk =
+            !root_.isEmpty() && QFileInfo(path).absoluteFilePath().startsWith(root_ + '/');
+        if (indexedFromDisk && !document->isChanged() && !textsSent_.contains(document)) {
+            if (insight_) insight_->checkDocument(document);
+            continue;
+        }
+        textsSent_.insert(document);
+        index_.documentTextChanged(path, document->textCopy());
+    }
 }
 
 void IndexWiring::showProgress(int done, int total) {

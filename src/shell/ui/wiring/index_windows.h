@@ -83,6 +83,8 @@ private:
     QTimer editPause_;
     QList<QPointer<Document>> edited_;
     QSet<const Document*> observed_;
+    // Documents whose text the index holds in place of their file's.
+    QSet<const Document*> textsSent_;
     QTimer progressDelay_;
     QElapsedTimer buildTime_;
     bool progressShown_ = false;

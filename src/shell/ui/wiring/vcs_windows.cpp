@@ -99,7 +99,7 @@ void VcsWiring::observe(DocumentPage* page) {
     if (!document || marks_.contains(document)) return;
     // The text source encodes the document as its file would hold it: git compares bytes.
     auto* marks =
-        new vcs::DocumentChangeMarks(document, &service_, [document] { return fileBytesOf(*document); });
+        new vcs::DocumentChangeMarks(document, &service_, [document] { return fileTextOf(*document); });
     marks_.insert(document, marks);
     connect(marks, &vcs::DocumentChangeMarks::marksChanged, this, [this, document] {
         paint(document);
