@@ -2,7 +2,10 @@
 // the preprocessing panel's rows and insertion, and the class wizard from its command.
 #include "classlib/ui/class_wizard_dialog.h"
 #include "classlib/ui/template_panel.h"
+#include "index/project_index.h"
+#include "settings/user_settings.h"
 #include "shell/main_window_harness.h"
+#include "shell/ui/wiring/index_windows.h"
 #include "text/win1250.h"
 
 #include <QCheckBox>
@@ -153,6 +156,26 @@ TEST_F(ClasslibWindows, KoszykInsertedTwice) {
               readAll(kFixtures + QStringLiteral("/koszyk.php")));
     EXPECT_TRUE(prompts.askedTexts(AskedPrompt::Kind::Message).isEmpty());
     EXPECT_TRUE(prompts.allAnswersUsed());
+}
+
+// The class file copied beside the document is read by the index at once: the inserted class is
+// known (and its use not marked unknown) without waiting for the next start.
+TEST_F(ClasslibWindows, TheIndexKnowsAnInsertedClassAtOnce) {
+    const QString root = dir.file(QStringLiteral("strona"));
+    const QString page = fileIn(QStringLiteral("strona/index.php"), "<?php echo 1; ?>\r\n");
+    window->currentSettings().change([&root](UserSettings& s) { s.documentRoot = root; });
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    index::ProjectIndex& projectIndex = window->parts().index->index();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !projectIndex.isBuilding() && projectIndex.snapshot()->file(page) != nullptr; }, 20000));
+    ASSERT_TRUE(projectIndex.snapshot()->classes("koszyk").empty());
+
+    auto* panel = window->findChild<TemplatePanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->open(kFixtures + QStringLiteral("/koszyk.php"));
+    panel->insertButton()->click();
+    ASSERT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("strona/koszyk.php"))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !projectIndex.snapshot()->classes("koszyk").empty(); }, 20000));
 }
 
 // An untitled document is asked to be saved first: No inserts nothing and keeps the panel; Yes

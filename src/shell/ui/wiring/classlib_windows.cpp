@@ -6,6 +6,7 @@
 #include "classlib/ui/class_wizard_dialog.h"
 #include "classlib/ui/template_panel.h"
 #include "editor/ui/code_editor.h"
+#include "index/project_index.h"
 #include "platform/program_files.h"
 #include "platform/prompts.h"
 #include "projects/add_to_project.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/wiring/index_windows.h"
 #include "shell/ui/wiring/program_windows.h"
 #include "text/document_text.h"
 #include "text/win1250.h"
@@ -72,10 +74,19 @@ void connectClassTargets(MainWindow& main, TemplatePanel* panel) {
             return projectOpen() ? projectWindows->project().directories() : QStringList();
         };
     const QString libraryDir = main.services().paths.file(QStringLiteral("zklib"));
-    panel->addToProject = [projectWindows, projectOpen, documentPath, &prompts,
-                           libraryDir](const QString& directory, const QString& templatePath) {
+    // The index hears of the files the program saves; the class files copied here are read again at
+    // once, so that the inserted class is known (not marked unknown) before the next start.
+    const auto copied = [&main](const AddToProjectResult& result) {
+        if (IndexWiring* index = main.parts().index)
+            for (const QString& path : result.listed)
+                if (QFileInfo(path).isAbsolute() && index::isPhpFileName(path))
+                    index->index().fileChanged(path);
+        return !result.listed.isEmpty();
+    };
+    panel->addToProject = [projectWindows, projectOpen, documentPath, &prompts, libraryDir,
+                           copied](const QString& directory, const QString& templatePath) {
         if (projectOpen())
-            return !projectWindows->addToProjectFunction()(directory, templatePath, true).listed.isEmpty();
+            return copied(projectWindows->addToProjectFunction()(directory, templatePath, true));
         const QString path = documentPath();
         if (path.isEmpty()) return false;
         AddToProjectRequest request;
@@ -90,7 +101,7 @@ void connectClassTargets(MainWindow& main, TemplatePanel* panel) {
                 QStringLiteral("Nie można utworzyć katalogu %1.").arg(QDir::toNativeSeparators(request.dir)));
             return false;
         }
-        return !addToProject(request, prompts).listed.isEmpty();
+        return copied(addToProject(request, prompts));
     };
 }
 
