@@ -8,6 +8,7 @@
 #include "shell/ui/wiring/index_windows.h"
 #include "text/win1250.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -176,6 +177,25 @@ TEST_F(ClasslibWindows, TheIndexKnowsAnInsertedClassAtOnce) {
     panel->insertButton()->click();
     ASSERT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("strona/koszyk.php"))));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !projectIndex.snapshot()->classes("koszyk").empty(); }, 20000));
+}
+
+// The panel widens the empty docking area while it is shown and gives the room back when it goes.
+TEST_F(ClasslibWindows, ThePanelHasRoomInTheDockingArea) {
+    window->resize(1000, 700);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QWidget* area = window->dockingArea();
+    const QString page = fileIn(QStringLiteral("strona/index.php"), "<html>\r\n</html>");
+    ws().openDocument(page, QStringLiteral(".PHP"));
+    QApplication::processEvents();
+    ASSERT_LE(area->width(), area->minimumWidth() + 10);
+    auto* panel = window->findChild<TemplatePanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->open(kFixtures + QStringLiteral("/koszyk.php"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->width() >= 150; }, 5000)) << area->width();
+    panel->insertButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->width() <= area->minimumWidth() + 10; }, 5000))
+        << area->width();
 }
 
 // An untitled document is asked to be saved first: No inserts nothing and keeps the panel; Yes

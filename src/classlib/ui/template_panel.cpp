@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -260,6 +261,7 @@ void TemplatePanel::closePanel() {
 void TemplatePanel::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     removeRows();
+    if (leftDock && !event->spontaneous()) leftDock();
 }
 
 } // namespace wertan

@@ -35,8 +35,10 @@ public:
     // is connected; addToProject returns false (after telling the user) when nothing was copied.
     std::function<QStringList()> projectDirectories;
     std::function<bool(const QString& directory, const QString& templatePath)> addToProject;
-    // Called when the panel wants to be seen (docked into the left area).
+    // Called when the panel wants to be seen (docked into the left area), and when it has gone, so
+    // that the area takes room for it and gives the room back.
     std::function<void()> showDocked;
+    std::function<void()> leftDock;
 
     // Loads the template and builds its rows; the panel is shown.
     void open(const QString& templatePath);

@@ -121,7 +121,15 @@ void createClasslibWindows(MainWindow& main) {
     panel->documentContains = [&workspace](const std::string& line) {
         return workspace.documentContains(line);
     };
-    panel->showDocked = [&main] { main.dockingArea()->show(); };
+    // The area widens once the panel is shown, and narrows again when it goes.
+    const auto fitArea = [&main] {
+        QMetaObject::invokeMethod(&main, &MainWindow::fitDockingArea, Qt::QueuedConnection);
+    };
+    panel->showDocked = [&main, fitArea] {
+        main.dockingArea()->show();
+        fitArea();
+    };
+    panel->leftDock = fitArea;
     panel->documentBytes = [&workspace] {
         CodeEditor* editor = workspace.activeEditor();
         return editor ? editor->documentBytes() : std::string();
