@@ -211,6 +211,12 @@ TEST_F(IndexInTheEditor, ANameWithoutDefinitionStaysAndSaysSo) {
     EXPECT_EQ(wiring().jumpsBack(), 0);
     EXPECT_EQ(window->statusPanelText(StatusPanel::Hint),
               QStringLiteral("Nie znaleziono definicji tego, co stoi pod kursorem."));
+    // A jump that then succeeds takes the note away: it no longer speaks of the caret's place.
+    setCaret(editor, long(kPage.indexOf("zapisz_dane")) + 2);
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(activePath(), functionsFile);
+    EXPECT_TRUE(window->statusPanelText(StatusPanel::Hint).isEmpty())
+        << window->statusPanelText(StatusPanel::Hint).toStdString();
 }
 
 // A function typed in an open document, not saved, is offered in another document once the

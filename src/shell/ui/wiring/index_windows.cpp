@@ -261,6 +261,8 @@ bool IndexWiring::goToDefinition(CodeEditor* editor, long position) {
         return false;
     history_.push_back(std::move(from));
     if (history_.size() > kHistoryLimit) history_.erase(history_.begin());
+    // A note of an earlier jump that found nothing no longer speaks of the caret's place.
+    note(QString());
     return true;
 }
 
