@@ -135,7 +135,10 @@ run_user() {
   pid="$(pgrep -g "$group" -x wertanphp | head -n 1)"
   [ -n "$pid" ] || fail "$name: the program's process was not found"
   [ "$(grep -c -i webengine "/proc/$pid/maps" || true)" = 0 ] || fail "$name: Qt WebEngine is mapped at the start"
-  say "$name: Qt WebEngine not mapped before a page is shown"
+  # Nor is an OpenGL driver: the shared graphics context is made with the engine.
+  [ "$(grep -c -E '_dri\.so|libGLX_mesa|libLLVM' "/proc/$pid/maps" || true)" = 0 ] ||
+    fail "$name: an OpenGL driver is mapped at the start"
+  say "$name: neither Qt WebEngine nor an OpenGL driver mapped before a page is shown"
 
   [ -d "$home/public_html" ] || fail "$name: ~/public_html was not made"
   as_user "$name" sh -c 'printf "<?php echo \"ok:\" . __DIR__;\n" > "$HOME/public_html/sprawdz.php"'

@@ -109,7 +109,6 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         qputenv(v, QFile::encodeName(home.filePath(QString::fromLatin1(v))));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wertan PHP"));
     const QStringList args = app.arguments();

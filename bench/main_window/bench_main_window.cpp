@@ -213,7 +213,6 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     for (const char* v : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
         qputenv(v, QFile::encodeName(home.filePath(QString::fromLatin1(v))));
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wertan PHP"));
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[2])).absoluteFilePath();
@@ -243,10 +242,15 @@ int main(int argc, char** argv) {
     window.resize(1280, 800);
     window.show();
     if (!QTest::qWaitForWindowExposed(&window)) return 1;
-    if (!QTest::qWaitFor([&] { return !wiring.root().isEmpty() && !wiring.index().isBuilding(); },
-                         kDeadlineMs))
-        return 1;
-    settleNow();
+    // Measured in the process, the page opens once the project's index is built and the program has
+    // settled, so the figures are the page's alone. Served to the outside measure, it opens at once,
+    // as the program opens the files it is started with while the index is built beside it.
+    if (!serve) {
+        if (!QTest::qWaitFor([&] { return !wiring.root().isEmpty() && !wiring.index().isBuilding(); },
+                             kDeadlineMs))
+            return 1;
+        settleNow();
+    }
 
     QElapsedTimer opening;
     opening.start();

@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
     QElapsedTimer inMain;
     inMain.start();
     const double mainAt = uptimeMs();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     const QStringList modes{QStringLiteral("eager"), QStringLiteral("lazy"), QStringLiteral("preview")};

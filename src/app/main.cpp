@@ -26,9 +26,6 @@
 
 int main(int argc, char** argv) {
     wertan::releaseLargeBlocksWhenFreed();
-    // Qt WebEngine shares its graphics context with the application's; set before the application,
-    // although the engine's module is loaded only when a web view is first needed.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Wertan PHP"));
     QGuiApplication::setDesktopFileName(QStringLiteral("wertanphp"));

@@ -83,10 +83,17 @@ void DocumentChecker::check(const QString& path, SharedText text,
                 cacheDirectory = cacheDirectory_;
             }
             const PhpBuiltins& php = builtins ? *builtins : PhpBuiltins::installed(cacheDirectory);
-            const FileSymbols symbols = scanText(text.view());
+            // The index has read this very text when the document holds what the index read from
+            // its file, or what the index was last given of it: its symbols serve, unread again.
+            std::shared_ptr<const FileSymbols> symbols;
+            if (const FileEntry* entry = snapshot->file(path);
+                entry && entry->symbols && entry->symbols->source == digestOf(text.view()))
+                symbols = entry->symbols;
+            else
+                symbols = std::make_shared<const FileSymbols>(scanText(text.view()));
             // The text is not needed once scanned; a shared copy goes with its last reader.
             text = {};
-            *findings = diagnose(*snapshot, symbols, php, counts.get());
+            *findings = diagnose(*snapshot, *symbols, php, counts.get());
         }
         QMetaObject::invokeMethod(
             this,

@@ -116,6 +116,8 @@ void writeSymbols(Writer& w, const FileSymbols& s) {
     w.number(s.guardedNames.size());
     for (const std::string& g : s.guardedNames)
         w.text(g);
+    w.number(s.source.size);
+    w.number(s.source.crc);
 }
 
 bool readSymbols(Reader& r, FileSymbols& s) {
@@ -157,6 +159,8 @@ bool readSymbols(Reader& r, FileSymbols& s) {
     const std::uint32_t guards = r.small(1u << 24);
     for (std::uint32_t i = 0; i < guards && r.ok; ++i)
         s.guardedNames.push_back(r.text());
+    s.source.size = r.number();
+    s.source.crc = std::uint32_t(r.small(0xFFFFFFFFu));
     return r.ok;
 }
 

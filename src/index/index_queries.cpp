@@ -336,8 +336,8 @@ std::optional<SignatureHelp> signatureAt(const IndexSnapshot& index, std::string
     int depth = 0, commas = 0;
     std::size_t open = before.size();
     for (std::size_t i = before.size(); i-- > 0;) {
-        if (before[i].kind != TokenKind::Punct) continue;
-        const std::string_view p = text.substr(before[i].begin, before[i].end - before[i].begin);
+        if (before[i].kind() != TokenKind::Punct) continue;
+        const std::string_view p = text.substr(before[i].begin(), before[i].end() - before[i].begin());
         if (p == ")" || p == "]" || p == "}") {
             ++depth;
         } else if (p == "(" || p == "[" || p == "{") {
@@ -352,10 +352,10 @@ std::optional<SignatureHelp> signatureAt(const IndexSnapshot& index, std::string
             break;
         }
     }
-    if (open == before.size() || open == 0 || before[open - 1].kind != TokenKind::Word) return std::nullopt;
+    if (open == before.size() || open == 0 || before[open - 1].kind() != TokenKind::Word) return std::nullopt;
     const std::vector<Token> tokens = lexerTokens(text);
     const FileSymbols symbols = scanSymbols(text, tokens);
-    const Reference* r = referenceAt(symbols, before[open - 1].begin);
+    const Reference* r = referenceAt(symbols, before[open - 1].begin());
     if (!r) return std::nullopt;
     std::vector<SymbolRef> targets;
     if (r->kind == ReferenceKind::New)

@@ -51,6 +51,12 @@ public:
     }
     bool empty() const { return count_ == 0; }
     Token& back() { return pieces_.back().back(); }
+    // A token longer than a token can be is added as several of its kind.
+    void add(TokenKind kind, std::uint32_t begin, std::uint32_t end) {
+        for (; end - begin > Token::kMaxLength; begin += Token::kMaxLength)
+            push_back(Token(kind, begin, begin + Token::kMaxLength));
+        push_back(Token(kind, begin, end));
+    }
 
     std::vector<Token> take() {
         std::vector<Token> all;
@@ -77,7 +83,6 @@ std::vector<Token> lexerTokens(std::string_view text) {
     TokenPieces out;
     lexers::TokenBuffer buffer;
     LineState state;
-    std::uint32_t line = 1;
     std::size_t start = 0;
     while (start <= text.size()) {
         const void* hit = std::memchr(text.data() + start, '\n', text.size() - start);
@@ -91,19 +96,15 @@ std::vector<Token> lexerTokens(std::string_view text) {
             const TokenKind kind = kindOf(t.attribute, t.length);
             // A comment or string left open by the previous line goes on in this line's first token.
             const bool goesOn =
-                first && !out.empty() && out.back().kind == kind &&
+                first && !out.empty() && out.back().kind() == kind &&
                 ((kind == TokenKind::Comment && PhpMode(before.mode) == PhpMode::BlockComment) ||
                  (kind == TokenKind::String && continuesString(before.mode)));
             first = false;
-            if (goesOn) {
-                out.back().end = begin + t.length;
-                continue;
-            }
-            out.push_back(Token{kind, begin, begin + t.length, line});
+            if (goesOn && out.back().extendTo(begin + t.length)) continue;
+            out.add(kind, begin, begin + t.length);
         }
         if (!hit) break;
         start = end + 1;
-        ++line;
     }
     return out.take();
 }
@@ -118,7 +119,10 @@ struct TreeWalk {
         const std::uint32_t begin = ts_node_start_byte(node);
         const std::uint32_t end = ts_node_end_byte(node);
         if (end <= begin || end > text.size()) return;
-        out->push_back(Token{kind, begin, end, ts_node_start_point(node).row + 1});
+        std::uint32_t from = begin;
+        for (; end - from > Token::kMaxLength; from += Token::kMaxLength)
+            out->push_back(Token(kind, from, from + Token::kMaxLength));
+        out->push_back(Token(kind, from, end));
     }
 
     // Nodes the scanner takes whole; false for those it looks into.

@@ -1,6 +1,6 @@
 #pragma once
 // The tokens the symbol scanner reads: names (keywords among them), variables, strings, comments
-// and punctuation, with their byte range and line. They come either from the program's own PHP
+// and punctuation, with their byte range. They come either from the program's own PHP
 // lexer (fast, for scanning a whole project) or from the leaves of a tree-sitter parse tree (for
 // open documents, whose tree is kept up to date edit by edit). Both give the scanner the same
 // stream for the same text; text outside the PHP blocks and white space are left out.
@@ -20,12 +20,34 @@ enum class TokenKind : std::uint8_t {
     Punct,    // operators, brackets, numbers, "<?php", "?>"
 };
 
-struct Token {
-    TokenKind kind;
-    std::uint32_t begin;
-    std::uint32_t end;
-    std::uint32_t line; // 1-based
+// Eight bytes, as a large file has about one token for every five bytes of its text: where the
+// token starts, and its length and kind in one word. A token is at most kMaxLength bytes long; the
+// readers below cut a longer comment or string into several of the same kind. Lines are not kept:
+// the scanner counts them from the offsets when it needs a place.
+class Token {
+public:
+    static constexpr std::uint32_t kMaxLength = (1u << 29) - 1;
+
+    Token(TokenKind kind, std::uint32_t begin, std::uint32_t end)
+        : begin_(begin), lengthAndKind_((end - begin) | (std::uint32_t(kind) << 29)) {}
+
+    TokenKind kind() const { return TokenKind(lengthAndKind_ >> 29); }
+    std::uint32_t begin() const { return begin_; }
+    std::uint32_t end() const { return begin_ + length(); }
+    std::uint32_t length() const { return lengthAndKind_ & kMaxLength; }
+    // Moves the end on (a comment or string going on in the next line); false when that would make
+    // the token longer than kMaxLength.
+    bool extendTo(std::uint32_t end) {
+        if (end - begin_ > kMaxLength) return false;
+        lengthAndKind_ = (end - begin_) | (lengthAndKind_ & ~kMaxLength);
+        return true;
+    }
+
+private:
+    std::uint32_t begin_;
+    std::uint32_t lengthAndKind_;
 };
+static_assert(sizeof(Token) == 8);
 
 // Texts at or above 4 GiB are not scanned (offsets are 32-bit): they give no tokens.
 inline constexpr std::size_t kMaxScannedText = 0xFFFFFFF0u;

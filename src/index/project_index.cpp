@@ -139,7 +139,7 @@ void ProjectIndex::build(int generation, QString root, QString cacheDirectory) {
         const auto c = cached.find(found[i].path);
         if (c != cached.end() && c->second.size == found[i].size && c->second.modified == found[i].modified)
             found[i].symbols = c->second.symbols;
-        else
+        else if (!documents_.count(found[i].path)) // an open document stands for it
             toRead.push_back(i);
     }
     const int total = int(toRead.size());
@@ -156,7 +156,7 @@ void ProjectIndex::build(int generation, QString root, QString cacheDirectory) {
     const bool changed = !toRead.empty() || cached.size() != found.size() || !cacheUsed;
     files_.clear();
     for (FileEntry& f : found) {
-        if (!f.symbols) f.symbols = std::make_shared<FileSymbols>();
+        if (!f.symbols && !documents_.count(f.path)) f.symbols = std::make_shared<FileSymbols>();
         files_.emplace(f.path, std::move(f));
     }
     {
@@ -177,15 +177,22 @@ void ProjectIndex::update(int generation, QString path, std::shared_ptr<const Fi
     if (generation != generation_) return;
     if (closed) documents_.erase(path);
     if (document) documents_[path] = document;
+    // While a document stands for its file the file's own symbols are not kept (a large file's would
+    // be held twice) nor read when it is saved; they are read again when the document closes.
+    const bool open = documents_.count(path) != 0;
+    const auto file = files_.find(path);
+    if (closed && file != files_.end() && !file->second.symbols) fromDisk = true;
     if (fromDisk) {
         const QString root = this->root();
         const QFileInfo info(path);
         const bool inside = !root.isEmpty() && path.startsWith(root + '/');
         if (inside && info.isFile() && isPhpFileName(path))
-            files_[path] =
-                FileEntry{path, info.size(), info.lastModified().toMSecsSinceEpoch(), readSymbols(path)};
+            files_[path] = FileEntry{path, info.size(), info.lastModified().toMSecsSinceEpoch(),
+                                     open ? nullptr : readSymbols(path)};
         else
             files_.erase(path);
+    } else if (document && file != files_.end()) {
+        file->second.symbols.reset();
     }
     publish(generation, fromDisk);
     emit updated(path);
@@ -197,6 +204,7 @@ void ProjectIndex::publish(int generation, bool saveCache) {
     for (const auto& [path, entry] : files_) {
         files.push_back(entry);
         if (auto d = documents_.find(path); d != documents_.end()) files.back().symbols = d->second;
+        if (!files.back().symbols) files.back().symbols = std::make_shared<const FileSymbols>();
     }
     for (const auto& [path, symbols] : documents_)
         if (!files_.count(path)) files.push_back(FileEntry{path, 0, 0, symbols});
@@ -215,8 +223,10 @@ void ProjectIndex::publish(int generation, bool saveCache) {
     if (!saveCache || cacheDirectory.isEmpty() || root.isEmpty()) return;
     std::vector<FileEntry> disk;
     disk.reserve(files_.size());
+    // A file whose symbols are not kept (an open document stands for it) is left out: the next
+    // start reads it.
     for (const auto& [path, entry] : files_)
-        disk.push_back(entry);
+        if (entry.symbols) disk.push_back(entry);
     QString error;
     if (!writeIndexCache(indexCacheFile(cacheDirectory, root), root, disk, &error))
         emit cacheError(QStringLiteral("Nie można zapisać pamięci podręcznej indeksu: %1").arg(error));

@@ -15,7 +15,15 @@ std::string phpSourceText(std::string_view bytes) {
 bool readPhpSource(const QString& path, std::string* text, QString* error) {
     std::string bytes;
     if (!readFileBytes(path, &bytes, error)) return false;
-    *text = phpSourceText(bytes);
+    const TextFormat format = detectTextFormat(bytes, LineEnd::Lf, TextEncoding::Utf8);
+    if (format.encoding == TextEncoding::Windows1250) {
+        *text = win1250ToUtf8(bytes);
+        return true;
+    }
+    // A UTF-8 file is its own text: kept, not copied (a large file would be held twice).
+    const std::size_t mark = bytes.size() - withoutUtf8Mark(bytes).size();
+    bytes.erase(0, mark);
+    *text = std::move(bytes);
     return true;
 }
 

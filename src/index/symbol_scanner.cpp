@@ -207,12 +207,12 @@ public:
 
 private:
     std::string_view text(std::size_t i) const {
-        return i < t_.size() ? text_.substr(t_[i].begin, t_[i].end - t_[i].begin) : std::string_view();
+        return i < t_.size() ? text_.substr(t_[i].begin(), t_[i].end() - t_[i].begin()) : std::string_view();
     }
     bool is(std::size_t i, std::string_view s) const {
-        return i < t_.size() && t_[i].kind == TokenKind::Punct && text(i) == s;
+        return i < t_.size() && t_[i].kind() == TokenKind::Punct && text(i) == s;
     }
-    bool isWord(std::size_t i) const { return i < t_.size() && t_[i].kind == TokenKind::Word; }
+    bool isWord(std::size_t i) const { return i < t_.size() && t_[i].kind() == TokenKind::Word; }
     bool isWord(std::size_t i, std::string_view w) const {
         return isWord(i) && text(i).size() == w.size() && lowerAscii(text(i)) == w;
     }
@@ -274,19 +274,23 @@ private:
 };
 
 Place Scanner::placeOf(std::size_t i) const {
-    const Token& tok = t_[i];
+    const std::uint32_t offset = t_[i].begin();
     Place p;
-    p.line = tok.line;
-    p.offset = tok.begin;
-    const std::uint32_t start = tok.line - 1 < lineStarts_.size() ? lineStarts_[tok.line - 1] : 0;
+    p.offset = offset;
+    // The line whose start is the last at or before the offset.
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const std::size_t lineIndex =
+        after == lineStarts_.begin() ? 0 : std::size_t(after - lineStarts_.begin()) - 1;
+    p.line = std::uint32_t(lineIndex + 1);
+    const std::uint32_t start = lineStarts_[lineIndex];
     // Counted on from the last place asked for when it lies before this one on the same line, so
     // a file of one long line is not counted over and over.
     std::uint32_t from = start, column = 1;
-    if (columnCache_.line == tok.line && columnCache_.offset <= tok.begin && columnCache_.offset >= start) {
+    if (columnCache_.line == p.line && columnCache_.offset <= offset && columnCache_.offset >= start) {
         from = columnCache_.offset;
         column = columnCache_.column;
     }
-    for (std::uint32_t k = from; k < tok.begin && k < text_.size(); ++k)
+    for (std::uint32_t k = from; k < offset && k < text_.size(); ++k)
         if ((static_cast<unsigned char>(text_[k]) & 0xC0) != 0x80) ++column;
     p.column = column;
     columnCache_ = p;
@@ -295,7 +299,7 @@ Place Scanner::placeOf(std::size_t i) const {
 
 std::size_t Scanner::next(std::size_t i) const {
     ++i;
-    while (i < t_.size() && t_[i].kind == TokenKind::Comment)
+    while (i < t_.size() && t_[i].kind() == TokenKind::Comment)
         ++i;
     return i;
 }
@@ -303,7 +307,7 @@ std::size_t Scanner::next(std::size_t i) const {
 std::size_t Scanner::prev(std::size_t i) const {
     while (i > 0) {
         --i;
-        if (t_[i].kind != TokenKind::Comment) return i;
+        if (t_[i].kind() != TokenKind::Comment) return i;
     }
     return std::string_view::npos;
 }
@@ -370,8 +374,8 @@ int Scanner::addDefinition(SymbolKind kind, std::size_t nameToken, std::string n
     Definition d;
     d.kind = kind;
     d.place = placeOf(nameToken);
-    d.nameLength = t_[nameToken].end - t_[nameToken].begin;
-    d.endOffset = t_[nameToken].end;
+    d.nameLength = t_[nameToken].end() - t_[nameToken].begin();
+    d.endOffset = t_[nameToken].end();
     d.name = std::move(name);
     d.qualifiedName = std::move(qualified);
     if (!doc_.empty()) d.doc = std::string(doc_);
@@ -388,7 +392,7 @@ int Scanner::addReference(ReferenceKind kind, std::size_t token, std::string nam
     r.className = std::move(className);
     r.fallback = std::move(fallback);
     r.place = placeOf(token);
-    r.length = t_[token].end - t_[token].begin;
+    r.length = t_[token].end() - t_[token].begin();
     symbols.references.push_back(std::move(r));
     return int(symbols.references.size() - 1);
 }
@@ -422,7 +426,7 @@ std::size_t Scanner::skipAttribute(std::size_t i) const {
 std::size_t Scanner::skipValue(std::size_t i) const {
     int depth = 0;
     for (; i < t_.size(); ++i) {
-        if (t_[i].kind != TokenKind::Punct) continue;
+        if (t_[i].kind() != TokenKind::Punct) continue;
         const std::string_view p = text(i);
         if (p == "(" || p == "[" || p == "{") ++depth;
         if ((p == ")" || p == "]" || p == "}") && depth-- == 0) return i;
@@ -551,7 +555,7 @@ std::size_t Scanner::classHeader(std::size_t i) {
     }
     Definition& d = symbols.definitions[std::size_t(index)];
     d.signature =
-        collapse(text_.substr(t_[i].begin, (k < t_.size() ? t_[k].begin : text_.size()) - t_[i].begin));
+        collapse(text_.substr(t_[i].begin(), (k < t_.size() ? t_[k].begin() : text_.size()) - t_[i].begin()));
     if (is(k, "{")) {
         pendingFrame_ = FrameType::Class;
         pendingDefinition_ = index;
@@ -577,7 +581,7 @@ std::size_t Scanner::parameters(std::size_t open, Definition* def, std::map<std:
         }
         if (isWord(k) && isModifier(text(k))) promote = true;
         if (is(k, "...")) isVariadic = true;
-        if (t_[k].kind == TokenKind::Variable) {
+        if (t_[k].kind() == TokenKind::Variable) {
             addTypeReferences(typeStart, k);
             const std::string type = typeOf(typeStart, k);
             if (!type.empty()) vars[std::string(text(k))] = type;
@@ -660,7 +664,7 @@ std::size_t Scanner::functionHeader(std::size_t i) {
         const std::size_t from = next(k);
         k = from;
         while (k < t_.size() && !is(k, "{") && !is(k, ";") && !is(k, "=>") &&
-               t_[k].kind != TokenKind::Variable)
+               t_[k].kind() != TokenKind::Variable)
             k = next(k);
         addTypeReferences(from, k);
         returnType = typeOf(from, k);
@@ -670,7 +674,7 @@ std::size_t Scanner::functionHeader(std::size_t i) {
         def->returnType = returnType;
         const std::size_t last = prev(k) == std::string_view::npos ? k : prev(k);
         if (last < t_.size())
-            def->signature = collapse(text_.substr(t_[i].begin, t_[last].end - t_[i].begin));
+            def->signature = collapse(text_.substr(t_[i].begin(), t_[last].end() - t_[i].begin()));
         for (std::size_t p : promoted) {
             const std::string name(text(p).substr(1));
             const int prop = addDefinition(SymbolKind::Property, p, name, currentClass() + "::" + name);
@@ -702,7 +706,8 @@ std::size_t Scanner::constants(std::size_t i, bool inClass) {
         }
         const std::size_t end = skipValue(next(next(k)));
         symbols.definitions[std::size_t(index)].signature = collapse(
-            text_.substr(t_[k].begin, (end < t_.size() ? t_[end].begin : text_.size()) - t_[k].begin), 120);
+            text_.substr(t_[k].begin(), (end < t_.size() ? t_[end].begin() : text_.size()) - t_[k].begin()),
+            120);
         if (!is(end, ",")) return end >= t_.size() ? t_.size() - 1 : prev(end);
         k = next(end);
     }
@@ -712,7 +717,7 @@ std::size_t Scanner::constants(std::size_t i, bool inClass) {
 // The class of the expression before "->" at `arrow`, when it is $this or a variable of known type.
 std::string Scanner::receiverType(std::size_t arrow) const {
     const std::size_t r = prev(arrow);
-    if (r == std::string_view::npos || t_[r].kind != TokenKind::Variable) return {};
+    if (r == std::string_view::npos || t_[r].kind() != TokenKind::Variable) return {};
     const std::size_t before = prev(r);
     if (before != std::string_view::npos &&
         (is(before, "->") || is(before, "?->") || is(before, "::") || is(before, "$")))
@@ -740,12 +745,13 @@ void Scanner::assignment(std::size_t var) {
         type = std::string(kFunctionResult) + primary + '|' + fallback;
     } else if (isWord(r) && is(next(r), "::") && isWord(next(next(r))) && is(next(next(next(r))), "(")) {
         type = std::string(kMethodResult) + resolveClass(text(r)) + "::" + std::string(text(next(next(r))));
-    } else if (t_.size() > r && t_[r].kind == TokenKind::Variable &&
+    } else if (t_.size() > r && t_[r].kind() == TokenKind::Variable &&
                (is(next(r), "->") || is(next(r), "?->")) && isWord(next(next(r))) &&
                is(next(next(next(r))), "(")) {
         const std::string cls = receiverType(next(r));
         if (!cls.empty()) type = std::string(kMethodResult) + cls + "::" + std::string(text(next(next(r))));
-    } else if (r < t_.size() && t_[r].kind == TokenKind::Variable && (is(next(r), ";") || is(next(r), ")"))) {
+    } else if (r < t_.size() && t_[r].kind() == TokenKind::Variable &&
+               (is(next(r), ";") || is(next(r), ")"))) {
         const auto& vars = variables();
         if (auto v = vars.find(std::string(text(r))); v != vars.end()) type = v->second;
     }
@@ -832,7 +838,7 @@ void Scanner::punct(std::size_t i) {
         closeBracket('{');
         if (!frames_.empty()) {
             const Frame& f = frames_.back();
-            if (f.definition >= 0) symbols.definitions[std::size_t(f.definition)].endOffset = t_[i].end;
+            if (f.definition >= 0) symbols.definitions[std::size_t(f.definition)].endOffset = t_[i].end();
             if (f.type == FrameType::Namespace) ns_.clear();
             frames_.pop_back();
         }
@@ -864,7 +870,7 @@ void Scanner::variable(std::size_t i) {
         d.returnType = typeOf(s, i);
         for (std::size_t b = s; b < i; ++b)
             if (isWord(b, "static")) d.isStatic = true;
-        d.signature = collapse(text_.substr(t_[s].begin, t_[i].end - t_[s].begin), 160);
+        d.signature = collapse(text_.substr(t_[s].begin(), t_[i].end() - t_[s].begin()), 160);
         return;
     }
     if (is(next(i), "=") && text(i) != "$this") assignment(i);
@@ -896,7 +902,7 @@ bool Scanner::memberWord(std::size_t i, std::size_t b) {
 // define('NAME', ...) and class_alias('Original', 'Alias'): what their string arguments define.
 void Scanner::definingCall(std::size_t i, const std::string& lower) {
     const std::size_t n = next(i), first = next(n), comma = next(first), second = next(comma);
-    const bool firstString = first < t_.size() && t_[first].kind == TokenKind::String;
+    const bool firstString = first < t_.size() && t_[first].kind() == TokenKind::String;
     auto literal = [&](std::size_t k) {
         std::string v = trimQuotes(text(k));
         if (!v.empty() && v[0] == '\\') v.erase(0, 1);
@@ -906,7 +912,7 @@ void Scanner::definingCall(std::size_t i, const std::string& lower) {
         const std::string name = literal(first);
         if (!name.empty()) addDefinition(SymbolKind::Constant, first, name, name);
     } else if (lower == "class_alias" && firstString && is(comma, ",") && second < t_.size() &&
-               t_[second].kind == TokenKind::String) {
+               t_[second].kind() == TokenKind::String) {
         // The alias is a class that has all the original has.
         const std::string original = literal(first), alias = literal(second);
         if (!original.empty() && !alias.empty()) {
@@ -925,7 +931,7 @@ void Scanner::functionCall(std::size_t i, const std::string& lower) {
         lower == "trait_exists" || lower == "enum_exists" || lower == "is_callable" || lower == "defined" ||
         lower == "method_exists") {
         for (std::size_t k = next(next(i)); k < t_.size() && !is(k, ")"); k = next(k))
-            if (t_[k].kind == TokenKind::String) {
+            if (t_[k].kind() == TokenKind::String) {
                 std::string g = trimQuotes(text(k));
                 if (!g.empty() && g[0] == '\\') g.erase(0, 1);
                 if (!g.empty()) symbols.guardedNames.push_back(lowerAscii(g));
@@ -987,9 +993,9 @@ void Scanner::word(std::size_t i) {
         }
     } else if (lower == "catch" && is(n, "(")) {
         std::size_t k = next(n);
-        for (; k < t_.size() && !is(k, ")") && t_[k].kind != TokenKind::Variable; k = next(k))
+        for (; k < t_.size() && !is(k, ")") && t_[k].kind() != TokenKind::Variable; k = next(k))
             if (isWord(k)) addReference(ReferenceKind::ClassName, k, resolveClass(text(k)));
-        if (k < t_.size() && t_[k].kind == TokenKind::Variable) {
+        if (k < t_.size() && t_[k].kind() == TokenKind::Variable) {
             variables()[std::string(text(k))] = resolveClass(text(prev(k)));
             stopIndex_ = k;
         }
@@ -1005,7 +1011,7 @@ void Scanner::word(std::size_t i) {
         if (isKeyword(w) || (b != std::string_view::npos && (isWord(b, "function") || isWord(b, "fn"))))
             return;
         functionCall(i, w.size() <= 32 ? lowerAscii(w) : std::string());
-    } else if (t_.size() > n && (t_[n].kind == TokenKind::Variable || is(n, "...") || is(n, "&")) &&
+    } else if (t_.size() > n && (t_[n].kind() == TokenKind::Variable || is(n, "...") || is(n, "&")) &&
                !isKeyword(w) && !isBuiltinType(w)) {
         addReference(ReferenceKind::ClassName, i, resolveClass(w)); // a type: fn(Klasa $x)
     } else if (!isKeyword(w) && !isBuiltinType(w) && !is(n, "=") && !is(n, "\\") && !isWord(n) &&
@@ -1019,9 +1025,9 @@ void Scanner::word(std::size_t i) {
 
 void Scanner::run(std::uint32_t stopAt) {
     for (std::size_t i = 0; i < t_.size(); ++i) {
-        if (t_[i].begin >= stopAt) break;
+        if (t_[i].begin() >= stopAt) break;
         stopIndex_ = i;
-        switch (t_[i].kind) {
+        switch (t_[i].kind()) {
         case TokenKind::Comment:
             comment(i);
             break;
@@ -1081,7 +1087,9 @@ std::string ScanContext::resolveClass(std::string_view name) const {
 FileSymbols scanSymbols(std::string_view text, std::span<const Token> tokens) {
     Scanner s(text, tokens);
     s.run(UINT32_MAX);
-    return s.symbols.take();
+    FileSymbols symbols = s.symbols.take();
+    symbols.source = digestOf(text);
+    return symbols;
 }
 
 ScanContext scanContext(std::string_view text, std::span<const Token> tokens, std::uint32_t offset) {

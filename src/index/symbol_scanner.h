@@ -13,8 +13,9 @@
 
 namespace wertan::index {
 
-// Raised whenever the scanner reads code differently, so that caches of earlier symbols are not used.
-inline constexpr int kScannerVersion = 3;
+// Raised whenever the scanner reads code differently or the cache holds more of what it read, so
+// that caches of earlier symbols are not used.
+inline constexpr int kScannerVersion = 4;
 
 // What holds at one place of a file: for completion and definitions at the caret.
 struct ScanContext {

@@ -1,6 +1,12 @@
 #include "index/symbols.h"
 
+#include "text/crc32.h"
+
 namespace wertan::index {
+
+TextDigest digestOf(std::string_view text) {
+    return TextDigest{text.size(), crc32(text)};
+}
 
 const char* kindWord(SymbolKind kind) {
     switch (kind) {

@@ -4,6 +4,7 @@
 // time the file is read, so the project index only has to look them up.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wertan::index {
@@ -83,11 +84,22 @@ struct Reference {
     bool operator==(const Reference&) const = default;
 };
 
+// The text symbols were read from, as its length and CRC-32: symbols of a text with the same digest
+// serve for it without reading it again (an open document that holds its file's text, say).
+struct TextDigest {
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+    bool operator==(const TextDigest&) const = default;
+};
+
+TextDigest digestOf(std::string_view text);
+
 struct FileSymbols {
     std::vector<Definition> definitions;
     std::vector<Reference> references;
     // Names the file checks before use (function_exists('x'), class_exists('X'), ...), lower-case.
     std::vector<std::string> guardedNames;
+    TextDigest source;
     bool operator==(const FileSymbols&) const = default;
 };
 

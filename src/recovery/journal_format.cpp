@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cstring>
-#include <zlib.h>
 
 namespace wertan {
 
@@ -306,16 +305,6 @@ bool takeRecord(char type, std::string_view payload, Reading& r, ParsedJournal& 
     }
 }
 } // namespace
-
-std::uint32_t crc32(std::string_view bytes, std::uint32_t crc) {
-    // zlib's CRC-32 works on words at a time; its length argument is 32 bits wide here and there.
-    while (!bytes.empty()) {
-        const std::size_t n = std::min<std::size_t>(bytes.size(), 1u << 30);
-        crc = std::uint32_t(::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), uInt(n)));
-        bytes.remove_prefix(n);
-    }
-    return crc;
-}
 
 std::string journalStart(int format) {
     return std::string(kStartPrefix) + std::to_string(format) + '\n';

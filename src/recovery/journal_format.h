@@ -13,6 +13,7 @@
 // addition a reader may skip when it does not know it.
 #include "documents/document.h"
 #include "recovery/file_stamp.h"
+#include "text/crc32.h"
 #include "text/text_format.h"
 
 #include <QDateTime>
@@ -123,8 +124,5 @@ ParsedJournal parseJournal(std::string_view bytes);
 // the edits do not fit that text.
 bool resolveWithBase(const ParsedJournal& journal, std::string_view fileBytes, std::string* text,
                      QString* error);
-
-// CRC-32 (the polynomial of zip files) of a byte range, continuing from `crc`.
-std::uint32_t crc32(std::string_view bytes, std::uint32_t crc = 0);
 
 } // namespace wertan

@@ -1,8 +1,7 @@
 // The module's entry: the program resolves this one function once it has loaded the module.
 // Qt WebEngine starts up as its library is loaded with the module, after the application: it
-// renders with the application's shared OpenGL context, which the application made because the
-// program set Qt::AA_ShareOpenGLContexts before it (what Qt asks of widget programs that make their
-// first web view later).
+// renders with the application's shared OpenGL context, which the loader makes just before it
+// loads the module (widgets/web_engine.cpp).
 #include "webengine/engine_view.h"
 
 #include <QtWebEngineCore/qtwebenginecoreversion.h>

@@ -4,10 +4,39 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+// The application's shared OpenGL context, as Qt keeps it (exported by Qt GUI, declared only in its
+// private headers).
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace wertan::web_engine {
 
 namespace {
+
+QOpenGLContext* sharedContext = nullptr;
+
+void deleteSharedContext() {
+    qt_gl_set_global_share_context(nullptr);
+    delete sharedContext;
+    sharedContext = nullptr;
+}
+
+// Qt WebEngine draws with the application's shared OpenGL context and expects it made before the
+// engine's library is loaded. Qt makes it at the application's start when Qt::AA_ShareOpenGLContexts
+// is set, which loads the graphics driver into every run (with a software renderer about 50 MB of
+// it resident), pages shown or not. It is made here instead, as Qt would make it, just before the
+// engine: the engine and its views share it as they would share Qt's.
+void shareGraphicsContext() {
+    if (qt_gl_global_share_context()) return;
+    sharedContext = new QOpenGLContext;
+    sharedContext->setFormat(QSurfaceFormat::defaultFormat());
+    sharedContext->create();
+    qt_gl_set_global_share_context(sharedContext);
+    qAddPostRoutine(deleteSharedContext);
+}
 
 struct ModuleState {
     QString folder;
@@ -29,6 +58,7 @@ WebEngineModule* loadModule(const QString& path, QString* error) {
                      .arg(QDir::toNativeSeparators(path));
         return nullptr;
     }
+    shareGraphicsContext();
     // The library stays loaded for the rest of the run (QLibrary does not unload it when the
     // object goes): its views and profile live until the end.
     QLibrary library(path);

@@ -250,3 +250,40 @@ TEST(CodeInsight, DocumentsAreCheckedInTheBackground) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return checker.isIdle(); }, 10000));
     EXPECT_EQ(reports.size(), 1u);
 }
+
+// A document that holds the very text the index read (its file, unedited) is checked from the
+// index's symbols of it, not read again; any other text of it is read. The index's entry here was
+// read from another text under the document's digest, so the findings tell which was used.
+TEST(CodeInsight, ADocumentHoldingWhatTheIndexReadIsCheckedFromTheIndexsSymbols) {
+    const std::string held = "<?php zapisz(1);";
+    auto entry = std::make_shared<FileSymbols>(scanText("<?php nieznana(1);"));
+    entry->source = digestOf(held);
+    auto snapshot = std::make_shared<const IndexSnapshot>(
+        "/p",
+        std::vector<FileEntry>{
+            {"/p/lib.php", 0, 0, std::make_shared<FileSymbols>(scanText("<?php function zapisz($a) {}"))},
+            {"/p/page.php", 0, 0, entry}});
+    DocumentChecker checker;
+    checker.setBuiltins(std::make_shared<const PhpBuiltins>(somePhp()));
+    std::vector<QString> messages;
+    QObject::connect(&checker, &DocumentChecker::checked,
+                     [&](const QString&, quint64, const std::vector<Diagnostic>& found) {
+                         messages.clear();
+                         for (const Diagnostic& d : found)
+                             messages.push_back(d.message);
+                     });
+    const struct {
+        std::string text;
+        bool unknownReported;
+    } cases[] = {{held, true}, {held + " ", false}, {"<?php zapisz(2);", false}};
+    quint64 ticket = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        checker.check("/p/page.php", c.text, snapshot, ++ticket);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return checker.isIdle(); }, 10000));
+        EXPECT_EQ(messages.size(), c.unknownReported ? 1u : 0u);
+        if (c.unknownReported && !messages.empty()) {
+            EXPECT_TRUE(messages.front().contains("nieznana"));
+        }
+    }
+}

@@ -173,6 +173,38 @@ TEST_F(IndexProject, ChangedFilesAndOpenDocumentsUpdateTheIndex) {
     EXPECT_EQ(built.names(), (std::vector<std::string>{"Beta", "Beta::gamma", "alfa"}));
 }
 
+// While a document stands for its file the file's own symbols are not held: a save of it changes
+// nothing in the index, its close reads the file as saved, and a cache written meanwhile leaves the
+// file out rather than keep it without symbols, so the next start reads it.
+TEST_F(IndexProject, AnOpenDocumentStandsForItsFileUntilItCloses) {
+    {
+        Built built(project.path(), cache.path());
+        ProjectIndex& index = *built.index;
+        QSignalSpy updated(&index, &ProjectIndex::updated);
+        index.documentTextChanged(project.file("a.php"), "<?php function alfa() {}\nfunction wpisana() {}\n");
+        ASSERT_TRUE(waitCount(updated, 1));
+        writeFile(project.file("a.php"), "<?php function alfa() {}\nfunction zapisana() {}\n");
+        index.fileChanged(project.file("a.php"));
+        ASSERT_TRUE(waitCount(updated, 2));
+        EXPECT_EQ(built.names(), (std::vector<std::string>{"Beta", "Beta::gamma", "alfa", "wpisana"}));
+    }
+    // The program ended with the document open: the cache does not hold a.php.
+    {
+        Built again(project.path(), cache.path());
+        EXPECT_EQ(again.names(), (std::vector<std::string>{"Beta", "Beta::gamma", "alfa", "zapisana"}));
+        EXPECT_EQ(again.index->lastBuild().parsed, 1);
+    }
+    Built built(project.path(), cache.path());
+    ProjectIndex& index = *built.index;
+    QSignalSpy updated(&index, &ProjectIndex::updated);
+    index.documentTextChanged(project.file("a.php"), "<?php function wpisana() {}\n");
+    ASSERT_TRUE(waitCount(updated, 1));
+    writeFile(project.file("a.php"), "<?php function ostatnia() {}\n");
+    index.documentClosed(project.file("a.php"));
+    ASSERT_TRUE(waitCount(updated, 2));
+    EXPECT_EQ(built.names(), (std::vector<std::string>{"Beta", "Beta::gamma", "ostatnia"}));
+}
+
 TEST_F(IndexProject, ALargeFileIsIndexedOffTheCallersThread) {
     // About 50 MB of PHP in one file.
     QByteArray big = "<?php\n";

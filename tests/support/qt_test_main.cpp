@@ -12,8 +12,6 @@ int main(int argc, char** argv) {
     QTemporaryDir cache;
     if (cache.isValid()) qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     ::testing::InitGoogleTest(&argc, argv);
-    // Qt WebEngine shares its graphics context with the application's; set before the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Listing tests must not need a display or a running application.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wertan PHP"));
