@@ -1,5 +1,6 @@
 #include "index/document_checker.h"
 
+#include "index/project_index.h"
 #include "index/symbol_scanner.h"
 #include "text/file_bytes.h"
 
@@ -71,8 +72,9 @@ void DocumentChecker::check(const QString& path, SharedText text,
     ++running_;
     pool_.start([this, path, text = std::move(text), snapshot = std::move(snapshot), ticket]() mutable {
         auto findings = std::make_shared<std::vector<Diagnostic>>();
-        // A newer text of the document is already waiting: this one is not worth checking.
-        if (isLatest(path, ticket)) {
+        // A newer text of the document is already waiting: this one is not worth checking. A text
+        // too large to index has no symbols to check.
+        if (isLatest(path, ticket) && !isTooLargeToIndex(qint64(text.view().size()))) {
             std::shared_ptr<const ArgumentCounts> counts;
             std::shared_ptr<const PhpBuiltins> builtins;
             QString cacheDirectory;

@@ -97,7 +97,9 @@ void ProjectIndex::documentTextChanged(const QString& path, SharedText text) {
     const int generation = generation_;
     const QString file = QFileInfo(path).absoluteFilePath();
     serial_.start([this, generation, file, text = std::move(text)]() mutable {
-        auto symbols = std::make_shared<FileSymbols>(scanText(text.view()));
+        auto symbols = isTooLargeToIndex(qint64(text.view().size()))
+                           ? std::make_shared<FileSymbols>()
+                           : std::make_shared<FileSymbols>(scanText(text.view()));
         text = {};
         update(generation, file, std::move(symbols), false, false);
     });
@@ -139,6 +141,8 @@ void ProjectIndex::build(int generation, QString root, QString cacheDirectory) {
         const auto c = cached.find(found[i].path);
         if (c != cached.end() && c->second.size == found[i].size && c->second.modified == found[i].modified)
             found[i].symbols = c->second.symbols;
+        else if (isTooLargeToIndex(found[i].size))
+            found[i].symbols = std::make_shared<const FileSymbols>();
         else if (!documents_.count(found[i].path)) // an open document stands for it
             toRead.push_back(i);
     }
@@ -188,7 +192,9 @@ void ProjectIndex::update(int generation, QString path, std::shared_ptr<const Fi
         const bool inside = !root.isEmpty() && path.startsWith(root + '/');
         if (inside && info.isFile() && isPhpFileName(path))
             files_[path] = FileEntry{path, info.size(), info.lastModified().toMSecsSinceEpoch(),
-                                     open ? nullptr : readSymbols(path)};
+                                     open                             ? nullptr
+                                     : isTooLargeToIndex(info.size()) ? std::make_shared<const FileSymbols>()
+                                                                      : readSymbols(path)};
         else
             files_.erase(path);
     } else if (document && file != files_.end()) {

@@ -20,6 +20,15 @@ namespace wertan::index {
 // The file names the index reads (compared without regard to case).
 bool isPhpFileName(const QString& name);
 
+// Files and documents larger than this are not read for symbols: such a file is generated (a data
+// dump, compiled templates), and its symbols would cost memory several times its size and seconds
+// of work at each pause. Other PHP editors stop sooner (PhpStorm at 2.5 MB, Intelephense at 1 MB by
+// default). The editor, the journal, the change marks and the preview treat it as any other.
+inline constexpr qint64 kLargestIndexedBytes = 20'000'000;
+inline bool isTooLargeToIndex(qint64 bytes) {
+    return bytes > kLargestIndexedBytes;
+}
+
 struct BuildStats {
     int files = 0;
     int parsed = 0;    // read and scanned

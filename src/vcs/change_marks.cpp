@@ -92,10 +92,10 @@ void ChangeMarksService::setDiffBase(DiffBase base) {
 }
 
 void ChangeMarksService::refresh(quint64 document, const QString& filePath, SharedText bytes,
-                                 quint64 revision) {
+                                 quint64 revision, bool holdsFile) {
     DocumentState& state = documents_[document];
     state.latestTicket = ++nextTicket_;
-    state.pending = {filePath, std::move(bytes), revision};
+    state.pending = {filePath, std::move(bytes), revision, holdsFile};
     state.hasPending = true;
     // One computation per document at a time: a request made meanwhile waits, and replaces any
     // request that was waiting before it.
@@ -109,8 +109,18 @@ void ChangeMarksService::start(quint64 document, DocumentState& state) {
     state.runningTicket = ticket;
     const DiffBase base = diffBase_;
     pool_.start([this, cache = cache_, document, ticket, base, request = std::move(request)] {
-        const auto baseText = cache->get(request.filePath, base);
-        ChangeMarks marks = marksFrom(*baseText, request.bytes.view());
+        ChangeMarks marks;
+        // A document that holds its file, which git finds unchanged, has no marks: its base (for a
+        // large file a copy as large, and git's work to unpack it) is read once it is edited.
+        BaseText unchanged;
+        if (request.holdsFile && !request.filePath.isEmpty() &&
+            fileMatchesBase(request.filePath, &unchanged)) {
+            marks.status = unchanged.status;
+            marks.place = unchanged.place;
+            marks.branch = unchanged.branch;
+        } else {
+            marks = marksFrom(*cache->get(request.filePath, base), request.bytes.view());
+        }
         QMetaObject::invokeMethod(
             this,
             [this, document, ticket, revision = request.revision, marks = std::move(marks)] {

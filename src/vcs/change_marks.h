@@ -55,8 +55,11 @@ public:
     DiffBase diffBase() const { return diffBase_; }
 
     // Computes the marks of one document in the background; marksReady follows unless the same
-    // document asks again before it (then only the later request is answered).
-    void refresh(quint64 document, const QString& filePath, SharedText bytes, quint64 revision);
+    // document asks again before it (then only the later request is answered). `holdsFile` tells
+    // that the bytes are the file's as last read or saved: when git finds the file unchanged the
+    // marks are known without reading its base.
+    void refresh(quint64 document, const QString& filePath, SharedText bytes, quint64 revision,
+                 bool holdsFile = false);
     // The document's unified diff against HEAD in the background; diffReady follows.
     void requestDiff(quint64 document, const QString& filePath, const QByteArray& bytes);
     // Forgets the kept base of one file (after it was saved) or of every file (after the
@@ -74,6 +77,7 @@ private:
         QString filePath;
         SharedText bytes;
         quint64 revision = 0;
+        bool holdsFile = false;
     };
     struct DocumentState {
         quint64 latestTicket = 0;  // the ticket of the latest request

@@ -59,7 +59,7 @@ void DocumentChangeMarks::refreshNow() {
     debouncer_.cancel();
     if (!service_ || !document_) return;
     // Untitled and remote documents have no repository: the service answers so without reading.
-    service_->refresh(key_, localPath(), text_(), revision_);
+    service_->refresh(key_, localPath(), text_(), revision_, !document_->isChanged());
 }
 
 void DocumentChangeMarks::onRepositoryChanged() {

@@ -146,6 +146,17 @@ bool checkoutText(git_repository* repository, const git_oid& id, const QByteArra
     git_blob_filter_options options;
     git_blob_filter_options_init(&options, GIT_BLOB_FILTER_OPTIONS_VERSION);
     options.flags = GIT_BLOB_FILTER_CHECK_FOR_BINARY;
+    // Without filters for this path (line ends, attributes) the blob's content is the text: copied
+    // once, not through a filtered copy as well (for a large file three copies at a time).
+    git_filter_list* filters = nullptr;
+    if (git_filter_list_load(&filters, repository, blob.get(), path.constData(), GIT_FILTER_TO_WORKTREE,
+                             GIT_FILTER_DEFAULT) == 0 &&
+        !filters) {
+        const auto* raw = static_cast<const char*>(git_blob_rawcontent(blob.get()));
+        bytes->assign(raw ? raw : "", static_cast<std::size_t>(git_blob_rawsize(blob.get())));
+        return true;
+    }
+    git_filter_list_free(filters);
     git_buf filtered = GIT_BUF_INIT;
     if (git_blob_filter(&filtered, blob.get(), path.constData(), &options) == 0) {
         bytes->assign(filtered.ptr ? filtered.ptr : "", filtered.size);
@@ -195,6 +206,18 @@ BaseText readBase(const QString& filePath, DiffBase base) {
     if (!checkoutText(repository.get(), id, path, &result.bytes, &result.reason))
         result.status = BaseStatus::Unreadable;
     return result;
+}
+
+bool fileMatchesBase(const QString& filePath, BaseText* result) {
+    Repository repository;
+    result->status = openRepository(filePath, &repository, &result->place, &result->reason);
+    if (result->status != BaseStatus::Found) return false;
+    const QByteArray path = result->place.relativePath.toUtf8();
+    unsigned int flags = 0;
+    if (git_status_file(&flags, repository.get(), path.constData()) != 0 || flags != GIT_STATUS_CURRENT)
+        return false;
+    result->branch = branchOf(repository.get());
+    return true;
 }
 
 QString branchName(const QString& filePath) {

@@ -44,6 +44,12 @@ struct BaseText {
 // The base of the file at `filePath` (absolute). Safe to call from any thread.
 BaseText readBase(const QString& filePath, DiffBase base);
 
+// Whether the file at `filePath` on the disk holds what its base holds, as git's status of it tells
+// without reading the base (the file's time and size against the index; its content hashed only
+// when those cannot tell): true only for a tracked file unchanged against both the index and HEAD,
+// with `result` then holding the status Found, the place and the branch, and no bytes.
+bool fileMatchesBase(const QString& filePath, BaseText* result);
+
 // The repository of a file (status Found), or why there is none.
 BaseStatus locateRepository(const QString& filePath, RepositoryPlace* place, QString* reason = nullptr);
 

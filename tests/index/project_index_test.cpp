@@ -1,5 +1,6 @@
 // The background index of a folder: its cache across runs, changed files and open documents, and
 // work that never runs on the caller's thread.
+#include "index/document_checker.h"
 #include "index/index_cache.h"
 #include "index/project_index.h"
 #include "index/symbol_scanner.h"
@@ -9,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace wertan::index;
@@ -205,11 +207,48 @@ TEST_F(IndexProject, AnOpenDocumentStandsForItsFileUntilItCloses) {
     EXPECT_EQ(built.names(), (std::vector<std::string>{"Beta", "Beta::gamma", "ostatnia"}));
 }
 
+// A file or a document larger than the index reads gives no symbols, whether read from the disk
+// at the build or after a change, or given as an open document's text; nor is it checked.
+TEST_F(IndexProject, AFileTooLargeToIndexGivesNoSymbols) {
+    std::string large = "<?php function ogromna() {}\nnieznana();\n/*";
+    large += std::string(std::size_t(kLargestIndexedBytes) + 1 - large.size() - 3, 'x');
+    large += "*/\n";
+    writeFile(project.file("duzy.php"), QByteArray::fromStdString(large));
+    Built built(project.path(), QString());
+    ProjectIndex& index = *built.index;
+    EXPECT_EQ(built.names(), (std::vector<std::string>{"Beta", "Beta::gamma", "alfa"}));
+    QSignalSpy updated(&index, &ProjectIndex::updated);
+    index.fileChanged(project.file("duzy.php"));
+    ASSERT_TRUE(waitCount(updated, 1));
+    index.documentTextChanged(project.file("a.php"), large);
+    ASSERT_TRUE(waitCount(updated, 2));
+    EXPECT_EQ(built.names(), (std::vector<std::string>{"Beta", "Beta::gamma"}));
+    // One byte less is read.
+    large.erase(large.size() - 4, 1);
+    index.documentTextChanged(project.file("a.php"), large);
+    ASSERT_TRUE(waitCount(updated, 3));
+    EXPECT_EQ(built.names(), (std::vector<std::string>{"Beta", "Beta::gamma", "ogromna"}));
+
+    DocumentChecker checker;
+    checker.setBuiltins(std::make_shared<const PhpBuiltins>(
+        std::vector<std::string>{}, std::vector<std::string>{}, std::vector<std::string>{}));
+    std::vector<std::size_t> found;
+    QObject::connect(
+        &checker, &DocumentChecker::checked,
+        [&](const QString&, quint64, const std::vector<Diagnostic>& d) { found.push_back(d.size()); });
+    checker.check(project.file("b.php"), large, index.snapshot(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker.isIdle(); }, kDeadline));
+    large += "x";
+    checker.check(project.file("c.php"), large, index.snapshot(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker.isIdle(); }, kDeadline));
+    EXPECT_EQ(found, (std::vector<std::size_t>{1, 0}));
+}
+
 TEST_F(IndexProject, ALargeFileIsIndexedOffTheCallersThread) {
-    // About 50 MB of PHP in one file.
+    // Nearly as much PHP in one file as the index reads.
     QByteArray big = "<?php\n";
     const QByteArray chunk = "function f%1() { return strlen('abcdefghijklmnopqrstuvwxyz0123456789'); }\n";
-    for (int i = 0; big.size() < 50 * 1024 * 1024; ++i)
+    for (int i = 0; big.size() < kLargestIndexedBytes - 200; ++i)
         big += QByteArray(chunk).replace("%1", QByteArray::number(i));
     const int functions = int(big.count("function "));
     writeFile(project.file("duzy.php"), big);

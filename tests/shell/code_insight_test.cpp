@@ -4,6 +4,7 @@
 // typed, and a misspelt call marked in the text and listed in "Problemy".
 #include "editor/ui/code_editor.h"
 #include "focused_keys.h"
+#include "index/project_index.h"
 #include "index/ui/code_panels.h"
 #include "settings/user_settings.h"
 #include "shell/commands/command_ids.h"
@@ -222,20 +223,33 @@ TEST_F(CodeInsightInTheWindow, SignatureHelpShowsTheParametersAndTheDocComment) 
     CodeEditor* editor = open(pageFile);
     ASSERT_NE(editor, nullptr);
     setCaret(editor, long(kPage.size()));
+    // The signature is found off the UI thread: the tip comes once it is.
+    const auto tipShown = [&] {
+        return QTest::qWaitFor([&] { return editor->callTipShown(); }, kDeadlineMs);
+    };
+    const auto tipHidden = [&] {
+        return QTest::qWaitFor([&] { return !editor->callTipShown(); }, kDeadlineMs);
+    };
+    // Long enough for any answer still on its way (and a pause's update) to have come.
+    const auto answersCome = [] { QTest::qWait(600); };
     typeKeys(QStringLiteral("zapisz_dane("));
+    ASSERT_TRUE(tipShown());
     EXPECT_EQ(editor->callTipText(), QStringLiteral("zapisz_dane($plik, $dane)\nZapisuje dane w pliku."));
     typeKeys(QStringLiteral("'b', "));
+    answersCome();
     EXPECT_TRUE(editor->callTipShown());
     typeKeys(QStringLiteral("'c');"));
-    EXPECT_FALSE(editor->callTipShown());
+    EXPECT_TRUE(tipHidden());
     // Moving back into the arguments does not bring it up; typing a comma there does.
     setCaret(editor, long(kPage.size()) + 12);
     press(Qt::Key_Right);
+    answersCome();
     EXPECT_FALSE(editor->callTipShown());
     typeKeys(QStringLiteral("1,"));
-    EXPECT_TRUE(editor->callTipShown());
+    EXPECT_TRUE(tipShown());
     // Keys that do not end the call keep the tip while it follows the caret.
     typeKeys(QStringLiteral(" 2"));
+    answersCome();
     EXPECT_TRUE(editor->callTipShown());
 }
 
@@ -359,3 +373,40 @@ TEST_F(CodeInsightInTheWindow, PicturesForTheDocumentation) {
 }
 
 } // namespace
+
+// A document larger than the index reads is passed by: its calls are not checked nor its names
+// looked up, and the status bar says why. The other files' code insight goes on.
+TEST_F(CodeInsightInTheWindow, ADocumentTooLargeToIndexIsPassedByAndSaysSo) {
+    QByteArray large = "<?php\nnieznana_funkcja(1);\nzapisz_dane('a', 'b');\n/*";
+    large += QByteArray(int(index::kLargestIndexedBytes) + 1 - int(large.size()) - 3, 'x');
+    large += "*/\n";
+    const QString largeFile = dir.write(QStringLiteral("www/duzy.php"), large);
+    ASSERT_TRUE(indexReady());
+    wiring().index().fileChanged(largeFile);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wiring().index().snapshot()->file(largeFile) != nullptr; },
+                                kDeadlineMs));
+    EXPECT_TRUE(wiring().index().snapshot()->file(largeFile)->symbols->references.empty());
+    CodeEditor* editor = open(largeFile);
+    ASSERT_NE(editor, nullptr);
+    const QString told =
+        QStringLiteral("Plik „duzy.php” ma ponad 20 MB: indeks kodu go pomija (podpowiedzi, "
+                       "definicje, odwołania i problemy w kodzie nie obejmują jego treści).");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window->statusPanelText(StatusPanel::Hint) == told; }, kDeadlineMs))
+        << window->statusPanelText(StatusPanel::Hint).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return insight().checksDone(); }, kDeadlineMs));
+    EXPECT_TRUE(insight().problemsOf(largeFile).empty());
+    // Edited, it is not checked either; Ctrl+B on a call says why nothing is found.
+    setCaret(editor, 6);
+    typeKeys(QStringLiteral("nieznana_druga();\n"));
+    window->setStatusPanel(StatusPanel::Hint, QString());
+    setCaret(editor, 8);
+    press(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(window->statusPanelText(StatusPanel::Hint), told);
+    EXPECT_EQ(activePath(), largeFile);
+    QTest::qWait(600); // the typing pause and any check it could start
+    ASSERT_TRUE(QTest::qWaitFor([&] { return insight().checksDone(); }, kDeadlineMs));
+    EXPECT_TRUE(insight().problemsOf(largeFile).empty());
+    // The project's other names are still known.
+    EXPECT_FALSE(wiring().index().snapshot()->functions("zapisz_dane").empty());
+}

@@ -3,6 +3,7 @@
 #include "git_fixture.h"
 #include "vcs/document_change_marks.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -13,13 +14,22 @@ using test::GitRepository;
 
 constexpr int kDeadlineMs = 10000;
 
+// A document as the editor keeps it: changed once typed in, or when it was opened with a text other
+// than its file's (edits brought back from a journal).
 struct OpenDocument {
     explicit OpenDocument(const DocumentOrigin& origin, QByteArray initial)
-        : text(std::move(initial)), document(QStringLiteral("a.php"), origin),
+        : text(std::move(initial)), document(QStringLiteral("a.php"), origin), opened(markOpened(origin)),
           marks(
               &document, &service, [this] { return text; }, 20) {}
+    bool markOpened(const DocumentOrigin& origin) {
+        QFile file(origin.path());
+        document.setTextModified(!origin.isLocal() || !file.open(QIODevice::ReadOnly) ||
+                                 file.readAll() != text);
+        return true;
+    }
     void type(const QByteArray& newText) {
         text = newText;
+        document.setTextModified(true);
         document.noteTextChanged();
     }
     // Waits until the marks describe the present text.
@@ -32,6 +42,7 @@ struct OpenDocument {
     QByteArray text;
     ChangeMarksService service;
     Document document;
+    bool opened;
     DocumentChangeMarks marks;
 };
 

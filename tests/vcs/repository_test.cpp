@@ -71,6 +71,43 @@ TEST_F(CommittedFile, DiffTextHasTheHunksOfGitDiff) {
     EXPECT_TRUE(computeDiffText(file(), str(kCommitted)).patch.isEmpty());
 }
 
+// Git's status tells whether the file on the disk holds its base without reading the base: only a
+// tracked file unchanged against the index and HEAD does (with autocrlf, a CR LF file too).
+TEST(FileMatchesBase, OnlyATrackedFileUnchangedAgainstIndexAndHead) {
+    GitRepository repo;
+    repo.run({"config", "core.autocrlf", "true"});
+    repo.commit(QStringLiteral("czysty.php"), kCommitted);
+    repo.commit(QStringLiteral("crlf.php"), "<?php\r\necho 1;\r\n");
+    repo.commit(QStringLiteral("zmieniony.php"), kCommitted);
+    repo.write(QStringLiteral("zmieniony.php"), kCommitted + "echo 2;\n");
+    repo.commit(QStringLiteral("dodany.php"), kCommitted);
+    repo.write(QStringLiteral("dodany.php"), kCommitted + "echo 3;\n");
+    repo.run({"add", "dodany.php"});
+    repo.write(QStringLiteral("nowy.php"), kCommitted);
+    const struct {
+        const char* name;
+        bool matches;
+    } cases[] = {{"czysty.php", true},
+                 {"crlf.php", true},
+                 {"zmieniony.php", false},
+                 {"dodany.php", false}, // staged: the index is not HEAD
+                 {"nowy.php", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseText result;
+        EXPECT_EQ(fileMatchesBase(repo.path(QString::fromLatin1(c.name)), &result), c.matches);
+        if (c.matches) {
+            EXPECT_EQ(result.status, BaseStatus::Found);
+            EXPECT_EQ(result.branch, QStringLiteral("main"));
+            EXPECT_TRUE(result.bytes.empty());
+        }
+    }
+    BaseText outside;
+    wertan::test::TempDir elsewhere;
+    EXPECT_FALSE(fileMatchesBase(elsewhere.path() + QStringLiteral("/a.php"), &outside));
+    EXPECT_EQ(outside.status, BaseStatus::NoRepository);
+}
+
 TEST(Windows1250File, IsComparedAsBytesWithItsLineEnds) {
     GitRepository repo;
     const QByteArray committed =

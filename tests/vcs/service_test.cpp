@@ -34,6 +34,29 @@ TEST(ChangeMarksService, AnswersInTheBackgroundWithTheRequestsRevision) {
     EXPECT_EQ(marks.branch, QStringLiteral("main"));
 }
 
+// A document that holds its file (unedited since read or saved) whose file git finds unchanged has
+// no marks, whatever bytes come with it: its base is not read. Once edited it is compared.
+TEST(ChangeMarksService, ADocumentHoldingItsUnchangedFileHasNoMarks) {
+    GitRepository repo;
+    repo.commit(QStringLiteral("a.php"), "1\n2\n3\n");
+    ChangeMarksService service;
+    QSignalSpy ready(&service, &ChangeMarksService::marksReady);
+    service.refresh(7, repo.path(QStringLiteral("a.php")), "1\ndwa\n3\n", 1, true);
+    ASSERT_TRUE(ready.wait(kDeadlineMs));
+    EXPECT_TRUE(marksOf(ready, 0).hunks.empty());
+    EXPECT_EQ(marksOf(ready, 0).status, BaseStatus::Found);
+    EXPECT_EQ(marksOf(ready, 0).branch, QStringLiteral("main"));
+    service.refresh(7, repo.path(QStringLiteral("a.php")), "1\ndwa\n3\n", 2, false);
+    ASSERT_TRUE(ready.wait(kDeadlineMs));
+    EXPECT_EQ(marksOf(ready, 1).hunks.size(), 1u);
+    // The file changed on the disk: its bytes are compared even when the document holds it.
+    repo.write(QStringLiteral("a.php"), "1\ndwa\n3\n");
+    service.invalidate();
+    service.refresh(7, repo.path(QStringLiteral("a.php")), "1\ndwa\n3\n", 3, true);
+    ASSERT_TRUE(ready.wait(kDeadlineMs));
+    EXPECT_EQ(marksOf(ready, 2).hunks.size(), 1u);
+}
+
 // Requests made while one is under way: only the latest is answered.
 TEST(ChangeMarksService, DropsAnswersToOlderRequests) {
     GitRepository repo;

@@ -132,7 +132,10 @@ CodeInsight::CodeInsight(MainWindow& main, IndexWiring& wiring)
     main.action(cmd::ViewProblemsOutsideProject)->setChecked(outsideProject_);
 }
 
-CodeInsight::~CodeInsight() = default;
+CodeInsight::~CodeInsight() {
+    signatures_.clear();
+    signatures_.waitForDone();
+}
 
 bool CodeInsight::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
@@ -221,7 +224,7 @@ Document* CodeInsight::documentOf(const QString& path, const Document* except) c
 
 bool CodeInsight::shouldCheck(const Document* document) const {
     const QString path = phpPath(document);
-    if (!checking_ || path.isEmpty()) return false;
+    if (!checking_ || path.isEmpty() || wiring_.tooLargeToIndex(document)) return false;
     if (outsideProject_) return true;
     const QString root = wiring_.root();
     return !root.isEmpty() && path.startsWith(root + QLatin1Char('/'));
@@ -311,6 +314,11 @@ void CodeInsight::refreshOutline() {
         outline_->showOutline(QString(), {});
         return;
     }
+    if (wiring_.tooLargeToIndex(document, true)) {
+        outlineText_.clear();
+        outline_->showOutline(document->caption(), {});
+        return;
+    }
     outlineText_ = std::string(document->text().utf8());
     outlineSymbols_ = std::make_shared<const index::FileSymbols>(index::scanText(outlineText_));
     outlineItems_ = index::outline(*outlineSymbols_);
@@ -356,8 +364,8 @@ void CodeInsight::caretMoved(CodeEditor* editor) {
     lastProblemNote_ = message;
 }
 
-// Other keys and caret moves while a tip is shown update it once the typing pauses a moment: each
-// update reads the whole text, which a keystroke in a large file should not wait for.
+// Other keys and caret moves while a tip is shown update it once the typing pauses a moment, so a
+// burst of keys asks once.
 void CodeInsight::laterSignature(CodeEditor* editor) {
     signatureEditor_ = editor;
     signatureDelay_.start();
@@ -367,12 +375,41 @@ void CodeInsight::updateSignature(CodeEditor* editor) {
     signatureDelay_.stop();
     const DocumentPage* page = wiring_.pageOfEditor(editor);
     if (!page || !page->document()) return;
-    const std::string_view text = page->document()->text().utf8();
+    Document* document = page->document();
     const long caret = editor->caretByte();
-    if (caret < 0 || std::size_t(caret) > text.size()) return;
-    const auto snapshot = wiring_.index().snapshot();
-    const std::optional<index::SignatureHelp> help =
-        index::signatureAt(*snapshot, text, std::uint32_t(caret));
+    if (caret < 0 || wiring_.tooLargeToIndex(document)) return;
+    // The search reads the whole text (for a large file, seconds); the key that asked for it waits
+    // only for the copy.
+    const quint64 ticket = ++signatureTicket_;
+    const quint64 revision = document->revision();
+    std::shared_ptr<const std::string> text = document->textCopy();
+    std::shared_ptr<const index::IndexSnapshot> snapshot = wiring_.index().snapshot();
+    QPointer<CodeEditor> asker(editor);
+    QPointer<Document> asked(document);
+    signatures_.start([this, ticket, revision, caret, text, snapshot, asker, asked] {
+        if (ticket != signatureTicket_) return;
+        std::optional<index::SignatureHelp> help;
+        if (std::size_t(caret) <= text->size())
+            help = index::signatureAt(*snapshot, *text, std::uint32_t(caret));
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, revision, caret, help = std::move(help), asker, asked] {
+                if (ticket != signatureTicket_ || !asker || !asked) return;
+                // Typed on meanwhile: asked again for the text as it is now. A caret moved by other
+                // means leaves the tip as it was (moving into a call's arguments brings none up).
+                if (asked->revision() != revision) {
+                    updateSignature(asker);
+                    return;
+                }
+                if (asker->caretByte() != caret) return;
+                showSignature(asker, caret, help);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void CodeInsight::showSignature(CodeEditor* editor, long caret,
+                                const std::optional<index::SignatureHelp>& help) {
     if (!help) {
         if (editor->callTipShown()) editor->hideCallTip();
         return;
@@ -414,7 +451,7 @@ void CodeInsight::openPlace(const QString& path, int line, int column) {
 void CodeInsight::showReferences() {
     CodeEditor* editor = main_.workspace().activeEditor();
     const DocumentPage* page = editor ? wiring_.pageOfEditor(editor) : nullptr;
-    if (!page || !page->document()) return;
+    if (!page || !page->document() || wiring_.tooLargeToIndex(page->document(), true)) return;
     const std::string_view text = page->document()->text().utf8();
     const long caret = editor->caretByte();
     const auto snapshot = wiring_.index().snapshot();

@@ -4,7 +4,8 @@
 // by part of its name ("Znajdź symbol"), the problems of the open PHP documents marked in the text
 // and listed ("Problemy"), and the signature of the project's function being called while its
 // arguments are typed. Nothing here runs on the typing path: problems are checked in the
-// background after the index has taken a pause's edits, references are gathered off the UI thread.
+// background after the index has taken a pause's edits, references are gathered and signatures
+// found off the UI thread.
 #include "index/document_checker.h"
 #include "index/index_queries.h"
 
@@ -12,7 +13,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -86,6 +89,7 @@ private:
     void caretMoved(CodeEditor* editor);
     void updateSignature(CodeEditor* editor);
     void laterSignature(CodeEditor* editor);
+    void showSignature(CodeEditor* editor, long caret, const std::optional<index::SignatureHelp>& help);
     Document* documentOf(const QString& path, const Document* except = nullptr) const;
     bool shouldCheck(const Document* document) const;
     void openPlace(const QString& path, int line, int column);
@@ -114,6 +118,10 @@ private:
     int referenceRun_ = 0;
     QTimer signatureDelay_;
     QPointer<CodeEditor> signatureEditor_;
+    // Signatures are found from a copy of the text on a thread of their own; only the answer to the
+    // latest request is computed and shown, and only while the text and the caret are as asked.
+    std::atomic<quint64> signatureTicket_{0};
+    QThreadPool signatures_; // last: its work ends before the members it reads go
 };
 
 } // namespace wertan

@@ -88,6 +88,7 @@ IndexWiring::IndexWiring(MainWindow& main) : QObject(&main), main_(main) {
     connect(&documents, &DocumentManager::documentRemoved, this, [this](Document* document) {
         observed_.remove(document);
         textsSent_.remove(document);
+        toldTooLarge_.remove(document);
         edited_.removeAll(QPointer<Document>(document));
         if (const QString path = indexedPath(document); !path.isEmpty()) index_.documentClosed(path);
     });
@@ -166,12 +167,32 @@ void IndexWiring::documentEdited(Document* document) {
     editPause_.start();
 }
 
+bool IndexWiring::tooLargeToIndex(const Document* document, bool tell) const {
+    if (!document || !index::isTooLargeToIndex(document->text().length())) return false;
+    if (tell)
+        main_.setStatusPanel(
+            StatusPanel::Hint,
+            QStringLiteral("Plik „%1” ma ponad %2 MB: indeks kodu go pomija (podpowiedzi, definicje, "
+                           "odwołania i problemy w kodzie nie obejmują jego treści).")
+                .arg(document->caption())
+                .arg(index::kLargestIndexedBytes / 1'000'000));
+    return true;
+}
+
 void IndexWiring::sendEdits() {
     const QList<QPointer<Document>> edited = std::exchange(edited_, {});
     for (const QPointer<Document>& document : edited) {
         if (!document) continue;
         const QString path = indexedPath(document);
         if (path.isEmpty()) continue;
+        // A document too large to index stands for its file with no symbols, its text not copied;
+        // the status bar says so once.
+        if (tooLargeToIndex(document, !toldTooLarge_.contains(document))) {
+            toldTooLarge_.insert(document);
+            textsSent_.insert(document);
+            index_.documentSymbolsChanged(path, index::FileSymbols());
+            continue;
+        }
         // A document of the indexed folder opened and not edited holds its file's text, which the
         // index read from the disk: it is not scanned again (a scan needs several times the text's
         // size for a moment); only its check is asked for, which the index's update would bring.
@@ -213,7 +234,7 @@ void IndexWiring::note(const QString& text) {
 CompletionOffer IndexWiring::completionAt(CodeEditor* editor) const {
     CompletionOffer offer;
     const DocumentPage* page = pageOfEditor(editor);
-    if (!page || !page->document()) return offer;
+    if (!page || !page->document() || tooLargeToIndex(page->document())) return offer;
     const std::string_view text = page->document()->text().utf8();
     const long caret = editor->caretByte();
     if (caret < 0 || std::size_t(caret) > text.size()) return offer;
@@ -245,6 +266,7 @@ bool IndexWiring::goToDefinition(CodeEditor* editor, long position) {
     DocumentPage* page = pageOfEditor(editor);
     if (!page || !page->document() || position < 0) return false;
     Document* document = page->document();
+    if (tooLargeToIndex(document, true)) return false;
     const std::string_view text = document->text().utf8();
     if (std::size_t(position) > text.size()) return false;
     const QString path = document->origin().isLocal() ? document->origin().path() : QString();

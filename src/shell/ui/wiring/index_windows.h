@@ -53,6 +53,9 @@ public:
     DocumentPage* pageOfEditor(const CodeEditor* editor) const;
     // Tells the status bar's hint panel.
     void note(const QString& text);
+    // Whether a document is larger than the index reads (index::isTooLargeToIndex); when it is and
+    // `tell` is set, the status bar says why the index passes it by.
+    bool tooLargeToIndex(const Document* document, bool tell = false) const;
 
     // The panels of references, outline and problems, symbol search and signature help.
     CodeInsight* insight() const { return insight_; }
@@ -85,6 +88,7 @@ private:
     QSet<const Document*> observed_;
     // Documents whose text the index holds in place of their file's.
     QSet<const Document*> textsSent_;
+    QSet<const Document*> toldTooLarge_;
     QTimer progressDelay_;
     QElapsedTimer buildTime_;
     bool progressShown_ = false;
