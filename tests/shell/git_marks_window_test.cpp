@@ -125,6 +125,24 @@ TEST_F(GitMarksInTheWindow, TypingInACommittedFileMarksTheLinesAndTheBranchIsSho
     EXPECT_TRUE(prompts.asked().empty());
 }
 
+// Undone back to the saved text, the document holds its file again: its marks go (git's status
+// tells it without the base), and the next edit is marked from the base read then.
+TEST_F(GitMarksInTheWindow, UndoBackToTheSavedTextClearsTheMarks) {
+    repo.commit(QStringLiteral("strona.php"), kCommitted);
+    openAndShow(file);
+    EXPECT_EQ(marked(), std::vector<int>(6, -1));
+    toLine(2);
+    press(Qt::Key_End);
+    typeKeys(QStringLiteral(" // lat"));
+    EXPECT_TRUE(markedAs(2, ChangeMargin::kChangedMarker));
+    for (int i = 0; i < 7 && ws().activePage()->document()->isChanged(); ++i)
+        press(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_FALSE(ws().activePage()->document()->isChanged());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return marked() == std::vector<int>(6, -1); }, kDeadlineMs));
+    typeKeys(QStringLiteral("!"));
+    EXPECT_TRUE(markedAs(2, ChangeMargin::kChangedMarker));
+}
+
 TEST_F(GitMarksInTheWindow, ACheckoutOutsideMovesTheMarksAndTheBranch) {
     repo.commit(QStringLiteral("strona.php"), kCommitted);
     repo.run({"checkout", "-q", "-b", "druga"});
