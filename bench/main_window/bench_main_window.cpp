@@ -30,6 +30,8 @@
 #include "platform/scripted/scripted_launcher.h"
 #include "platform/scripted/scripted_prompts.h"
 #include "platform/settings_store.h"
+#include "recovery/recovery_journal.h"
+#include "recovery/recovery_session.h"
 #include "settings/user_settings.h"
 #include "shell/ui/documents/document_page.h"
 #include "shell/ui/documents/document_workspace.h"
@@ -258,10 +260,15 @@ int main(int argc, char** argv) {
     CodeEditor* editor = page ? page->editor() : nullptr;
     if (!editor) return 1;
     if (off) {
-        // The journal hears no more edits.
+        // The journal hears nothing more of the document: neither its editor's edits nor the
+        // document's own signals (a journal that heard a change without its edit would take the
+        // text for one no file holds and copy it whole).
         QObject::disconnect(editor, &CodeEditor::textEdited, nullptr, nullptr);
         QObject::disconnect(editor, &CodeEditor::textReset, nullptr, nullptr);
         editor->setReportsEdits(false);
+        if (auto* session = window.findChild<RecoverySession*>())
+            if (RecoveryJournal* journal = session->journal(page->document()))
+                QObject::disconnect(page->document(), nullptr, journal, nullptr);
     }
     if (!QTest::qWaitFor([&] { return colouredOnScreen(editor); }, kDeadlineMs)) return 1;
     // One more round of events, in which the coloured lines are painted.
