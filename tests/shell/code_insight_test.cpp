@@ -388,9 +388,7 @@ TEST_F(CodeInsightInTheWindow, ADocumentTooLargeToIndexIsPassedByAndSaysSo) {
     EXPECT_TRUE(wiring().index().snapshot()->file(largeFile)->symbols->references.empty());
     CodeEditor* editor = open(largeFile);
     ASSERT_NE(editor, nullptr);
-    const QString told =
-        QStringLiteral("Plik „duzy.php” ma ponad 20 MB: indeks kodu go pomija (podpowiedzi, "
-                       "definicje, odwołania i problemy w kodzie nie obejmują jego treści).");
+    const QString told = QStringLiteral("Plik „duzy.php” ma ponad 20 MB: indeks kodu go pomija.");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window->statusPanelText(StatusPanel::Hint) == told; }, kDeadlineMs))
         << window->statusPanelText(StatusPanel::Hint).toStdString();

@@ -170,12 +170,10 @@ void IndexWiring::documentEdited(Document* document) {
 bool IndexWiring::tooLargeToIndex(const Document* document, bool tell) const {
     if (!document || !index::isTooLargeToIndex(document->text().length())) return false;
     if (tell)
-        main_.setStatusPanel(
-            StatusPanel::Hint,
-            QStringLiteral("Plik „%1” ma ponad %2 MB: indeks kodu go pomija (podpowiedzi, definicje, "
-                           "odwołania i problemy w kodzie nie obejmują jego treści).")
-                .arg(document->caption())
-                .arg(index::kLargestIndexedBytes / 1'000'000));
+        main_.setStatusPanel(StatusPanel::Hint,
+                             QStringLiteral("Plik „%1” ma ponad %2 MB: indeks kodu go pomija.")
+                                 .arg(document->caption())
+                                 .arg(index::kLargestIndexedBytes / 1'000'000));
     return true;
 }
 
