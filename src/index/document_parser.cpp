@@ -82,7 +82,7 @@ void DocumentParser::replace(std::uint32_t start, std::uint32_t oldLength, std::
 }
 
 FileSymbols DocumentParser::symbols() const {
-    const std::vector<Token> tokens = treeTokens(tree_, text_);
+    const TokenList tokens = treeTokens(tree_, text_);
     return scanSymbols(text_, tokens);
 }
 

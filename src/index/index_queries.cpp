@@ -91,7 +91,7 @@ bool matchesName(std::string_view name, std::string_view typed) {
 
 std::optional<Location> definitionAt(const IndexSnapshot& index, const QString& path, std::string_view text,
                                      std::uint32_t offset) {
-    const std::vector<Token> tokens = lexerTokens(text);
+    const TokenList tokens = lexerTokens(text);
     const FileSymbols symbols = scanSymbols(text, tokens);
     for (const Reference& r : symbols.references) {
         if (offset < r.place.offset || offset > r.place.offset + r.length) continue;
@@ -239,7 +239,7 @@ std::vector<CompletionEntry> completeAt(const IndexSnapshot& index, std::string_
         if (seen.insert({lowerAscii(d.name), int(d.kind)}).second) out.push_back(entryOf(d, staticAccess));
     };
     if (arrow || scope) {
-        const std::vector<Token> tokens = lexerTokens(text.substr(0, start));
+        const TokenList tokens = lexerTokens(text.substr(0, start));
         const ScanContext context = scanContext(text, tokens, std::uint32_t(start));
         std::size_t end = before - 2;
         if (arrow && end > 0 && text[end - 1] == '?') --end;
@@ -305,7 +305,7 @@ const Reference* referenceAt(const FileSymbols& symbols, std::uint32_t offset) {
 } // namespace
 
 std::string symbolNameAt(const IndexSnapshot& index, std::string_view text, std::uint32_t offset) {
-    const std::vector<Token> tokens = lexerTokens(text);
+    const TokenList tokens = lexerTokens(text);
     const FileSymbols symbols = scanSymbols(text, tokens);
     if (const Reference* r = referenceAt(symbols, offset)) {
         const std::vector<SymbolRef> targets = targetsOf(index, *r);
@@ -331,7 +331,7 @@ std::string symbolNameAt(const IndexSnapshot& index, std::string_view text, std:
 std::optional<SignatureHelp> signatureAt(const IndexSnapshot& index, std::string_view text,
                                          std::uint32_t offset) {
     if (offset > text.size()) offset = std::uint32_t(text.size());
-    const std::vector<Token> before = lexerTokens(text.substr(0, offset));
+    const TokenList before = lexerTokens(text.substr(0, offset));
     // Back from the caret to the "(" that is still open, counting the commas at its level.
     int depth = 0, commas = 0;
     std::size_t open = before.size();
@@ -353,7 +353,7 @@ std::optional<SignatureHelp> signatureAt(const IndexSnapshot& index, std::string
         }
     }
     if (open == before.size() || open == 0 || before[open - 1].kind() != TokenKind::Word) return std::nullopt;
-    const std::vector<Token> tokens = lexerTokens(text);
+    const TokenList tokens = lexerTokens(text);
     const FileSymbols symbols = scanSymbols(text, tokens);
     const Reference* r = referenceAt(symbols, before[open - 1].begin());
     if (!r) return std::nullopt;

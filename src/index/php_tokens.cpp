@@ -35,52 +35,18 @@ TokenKind kindOf(Attribute attribute, std::uint32_t length) {
     }
 }
 
-// Tokens gathered in pieces of a fixed size, then copied once into a vector of their exact number.
-// A vector grown token by token would at its last growth hold the old and the new storage together:
-// up to three times the tokens' size (6 bytes per byte of a PHP page), where this needs the
-// tokens once and one piece.
-class TokenPieces {
-public:
-    void push_back(const Token& token) {
-        if (pieces_.empty() || pieces_.back().size() == kPiece) {
-            pieces_.emplace_back();
-            pieces_.back().reserve(kPiece);
-        }
-        pieces_.back().push_back(token);
-        ++count_;
-    }
-    bool empty() const { return count_ == 0; }
-    Token& back() { return pieces_.back().back(); }
-    // A token longer than a token can be is added as several of its kind.
-    void add(TokenKind kind, std::uint32_t begin, std::uint32_t end) {
-        for (; end - begin > Token::kMaxLength; begin += Token::kMaxLength)
-            push_back(Token(kind, begin, begin + Token::kMaxLength));
-        push_back(Token(kind, begin, end));
-    }
-
-    std::vector<Token> take() {
-        std::vector<Token> all;
-        all.reserve(count_);
-        for (std::vector<Token>& piece : pieces_) {
-            all.insert(all.end(), piece.begin(), piece.end());
-            std::vector<Token>().swap(piece);
-        }
-        pieces_.clear();
-        count_ = 0;
-        return all;
-    }
-
-private:
-    static constexpr std::size_t kPiece = 1 << 16;
-    std::vector<std::vector<Token>> pieces_;
-    std::size_t count_ = 0;
-};
+// A token longer than a token can be is added as several of its kind.
+void addToken(TokenList& out, TokenKind kind, std::uint32_t begin, std::uint32_t end) {
+    for (; end - begin > Token::kMaxLength; begin += Token::kMaxLength)
+        out.push_back(Token(kind, begin, begin + Token::kMaxLength));
+    out.push_back(Token(kind, begin, end));
+}
 
 } // namespace
 
-std::vector<Token> lexerTokens(std::string_view text) {
+TokenList lexerTokens(std::string_view text) {
     if (text.size() > kMaxScannedText) return {};
-    TokenPieces out;
+    TokenList out;
     lexers::TokenBuffer buffer;
     LineState state;
     std::size_t start = 0;
@@ -101,28 +67,25 @@ std::vector<Token> lexerTokens(std::string_view text) {
                  (kind == TokenKind::String && continuesString(before.mode)));
             first = false;
             if (goesOn && out.back().extendTo(begin + t.length)) continue;
-            out.add(kind, begin, begin + t.length);
+            addToken(out, kind, begin, begin + t.length);
         }
         if (!hit) break;
         start = end + 1;
     }
-    return out.take();
+    return out;
 }
 
 namespace {
 
 struct TreeWalk {
     std::string_view text;
-    std::vector<Token>* out;
+    TokenList* out;
 
     void add(TSNode node, TokenKind kind) {
         const std::uint32_t begin = ts_node_start_byte(node);
         const std::uint32_t end = ts_node_end_byte(node);
         if (end <= begin || end > text.size()) return;
-        std::uint32_t from = begin;
-        for (; end - from > Token::kMaxLength; from += Token::kMaxLength)
-            out->push_back(Token(kind, from, from + Token::kMaxLength));
-        out->push_back(Token(kind, from, end));
+        addToken(*out, kind, begin, end);
     }
 
     // Nodes the scanner takes whole; false for those it looks into.
@@ -160,10 +123,9 @@ struct TreeWalk {
 
 } // namespace
 
-std::vector<Token> treeTokens(const TSTree* tree, std::string_view text) {
-    std::vector<Token> out;
+TokenList treeTokens(const TSTree* tree, std::string_view text) {
+    TokenList out;
     if (!tree || text.size() > kMaxScannedText) return out;
-    out.reserve(text.size() / 8);
     TreeWalk walk{text, &out};
     TSTreeCursor cursor = ts_tree_cursor_new(ts_tree_root_node(tree));
     for (;;) {

@@ -49,12 +49,39 @@ private:
 };
 static_assert(sizeof(Token) == 8);
 
+// Tokens kept in pieces and read by their number. A large file's tokens are gathered and read where
+// they are: one array would hold them twice while it was filled, and the pieces (2 MB each, given
+// back to the system when freed) leave nothing behind in the heap.
+class TokenList {
+public:
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Token& operator[](std::size_t i) const { return pieces_[i >> kPieceShift][i & kPieceMask]; }
+    Token& back() { return pieces_.back().back(); }
+    void push_back(const Token& token) {
+        if (pieces_.empty() || pieces_.back().size() == kPiece) {
+            pieces_.emplace_back();
+            // The first piece grows as it fills, so a small file takes little.
+            if (count_ > 0) pieces_.back().reserve(kPiece);
+        }
+        pieces_.back().push_back(token);
+        ++count_;
+    }
+
+private:
+    static constexpr std::size_t kPieceShift = 18;
+    static constexpr std::size_t kPiece = std::size_t(1) << kPieceShift;
+    static constexpr std::size_t kPieceMask = kPiece - 1;
+    std::vector<std::vector<Token>> pieces_;
+    std::size_t count_ = 0;
+};
+
 // Texts at or above 4 GiB are not scanned (offsets are 32-bit): they give no tokens.
 inline constexpr std::size_t kMaxScannedText = 0xFFFFFFF0u;
 
 // The tokens of a PHP file's text (UTF-8 or any ASCII-compatible bytes) by the colouring lexer.
-std::vector<Token> lexerTokens(std::string_view text);
+TokenList lexerTokens(std::string_view text);
 // The tokens of the same text from a tree-sitter tree parsed from it.
-std::vector<Token> treeTokens(const TSTree* tree, std::string_view text);
+TokenList treeTokens(const TSTree* tree, std::string_view text);
 
 } // namespace wertan::index

@@ -195,7 +195,7 @@ struct GrowingSymbols {
 
 class Scanner {
 public:
-    Scanner(std::string_view text, std::span<const Token> tokens) : text_(text), t_(tokens) {
+    Scanner(std::string_view text, const TokenList& tokens) : text_(text), t_(tokens) {
         lineStarts_.push_back(0);
         for (std::size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') lineStarts_.push_back(std::uint32_t(i + 1));
@@ -256,7 +256,7 @@ private:
     void closeBracket(char open);
 
     std::string_view text_;
-    std::span<const Token> t_;
+    const TokenList& t_;
     std::vector<std::uint32_t> lineStarts_;
     std::string ns_;
     std::map<std::string, std::string> classAliases_, functionAliases_, constAliases_;
@@ -1084,7 +1084,7 @@ std::string ScanContext::resolveClass(std::string_view name) const {
     return ns.empty() ? std::string(name) : ns + '\\' + std::string(name);
 }
 
-FileSymbols scanSymbols(std::string_view text, std::span<const Token> tokens) {
+FileSymbols scanSymbols(std::string_view text, const TokenList& tokens) {
     Scanner s(text, tokens);
     s.run(UINT32_MAX);
     FileSymbols symbols = s.symbols.take();
@@ -1092,14 +1092,14 @@ FileSymbols scanSymbols(std::string_view text, std::span<const Token> tokens) {
     return symbols;
 }
 
-ScanContext scanContext(std::string_view text, std::span<const Token> tokens, std::uint32_t offset) {
+ScanContext scanContext(std::string_view text, const TokenList& tokens, std::uint32_t offset) {
     Scanner s(text, tokens);
     s.run(offset);
     return s.context();
 }
 
 FileSymbols scanText(std::string_view text) {
-    const std::vector<Token> tokens = lexerTokens(text);
+    const TokenList tokens = lexerTokens(text);
     return scanSymbols(text, tokens);
 }
 

@@ -30,9 +30,9 @@ struct ScanContext {
     std::string resolveClass(std::string_view name) const;
 };
 
-FileSymbols scanSymbols(std::string_view text, std::span<const Token> tokens);
+FileSymbols scanSymbols(std::string_view text, const TokenList& tokens);
 // The context at byte `offset` (tokens starting at or after it are not read).
-ScanContext scanContext(std::string_view text, std::span<const Token> tokens, std::uint32_t offset);
+ScanContext scanContext(std::string_view text, const TokenList& tokens, std::uint32_t offset);
 
 // Convenience: the symbols of a text by the lexer's tokens.
 FileSymbols scanText(std::string_view text);
