@@ -7,7 +7,6 @@
 #include "index/symbols.h"
 
 #include <map>
-#include <span>
 #include <string>
 #include <string_view>
 
