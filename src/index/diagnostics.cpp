@@ -40,13 +40,13 @@ void checkPhpCall(const ArgumentCounts* catalogue, const Reference& r, std::stri
 
 void checkCall(const IndexSnapshot& index, const FileSymbols& symbols, const PhpBuiltins& php,
                const ArgumentCounts* catalogue, const Reference& r, std::vector<Diagnostic>& out) {
-    const auto found = index.resolveFunction(r.name, r.fallback);
+    const auto found = index.resolveFunction(r.name, r.fallback());
     if (found.empty()) {
-        if (!php.available() || guarded(symbols, r.name, r.fallback)) return;
+        if (!php.available() || guarded(symbols, r.name, r.fallback())) return;
         if (php.hasFunction(r.name)) return checkPhpCall(catalogue, r, r.name, out);
-        if (!r.fallback.empty() && php.hasFunction(r.fallback))
-            return checkPhpCall(catalogue, r, r.fallback, out);
-        const std::string shown = r.fallback.empty() ? r.name : r.fallback;
+        if (!r.fallback().empty() && php.hasFunction(r.fallback()))
+            return checkPhpCall(catalogue, r, r.fallback(), out);
+        const std::string shown = r.fallback().empty() ? r.name : r.fallback();
         // A function of a PHP extension this PHP lacks (or of an older PHP) may well exist where
         // the code runs.
         if (isPhpExtensionFunction(shown)) return;
@@ -83,8 +83,8 @@ void checkNew(const IndexSnapshot& index, const FileSymbols& symbols, const PhpB
 }
 
 void checkMethod(const IndexSnapshot& index, const Reference& r, std::vector<Diagnostic>& out) {
-    if (r.className.empty() || r.className[0] == '~' || lowerAscii(r.name).rfind("__", 0) == 0) return;
-    const std::string cls = index.resolveType(r.className);
+    if (r.className().empty() || r.className()[0] == '~' || lowerAscii(r.name).rfind("__", 0) == 0) return;
+    const std::string cls = index.resolveType(r.className());
     if (cls.empty() || index.classes(cls).empty()) return;
     bool unsure = false;
     if (!index.findMember(cls, r.name, r.kind, &unsure).empty() || unsure) return;

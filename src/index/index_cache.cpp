@@ -107,8 +107,8 @@ void writeSymbols(Writer& w, const FileSymbols& s) {
     for (const Reference& r : s.references) {
         w.number(std::uint64_t(r.kind));
         w.text(r.name);
-        w.text(r.className);
-        w.text(r.fallback);
+        w.text(r.className());
+        w.text(r.fallback());
         w.place(r.place);
         w.number(r.length);
         w.number(std::uint64_t(r.argCount + 1));
@@ -149,8 +149,9 @@ bool readSymbols(Reader& r, FileSymbols& s) {
         Reference x;
         x.kind = ReferenceKind(r.small(std::uint64_t(ReferenceKind::Constant)));
         x.name = r.text();
-        x.className = r.text();
-        x.fallback = r.text();
+        std::string className = r.text();
+        std::string fallback = r.text();
+        x.qualifier = className.empty() ? std::move(fallback) : std::move(className);
         x.place = r.place();
         x.length = r.small();
         x.argCount = std::int16_t(int(r.small(1000)) - 1);

@@ -49,16 +49,16 @@ std::optional<Location> locationOf(const IndexSnapshot& index, const std::vector
 std::vector<SymbolRef> targetsOf(const IndexSnapshot& index, const Reference& r) {
     switch (r.kind) {
     case ReferenceKind::Call:
-        return index.resolveFunction(r.name, r.fallback);
+        return index.resolveFunction(r.name, r.fallback());
     case ReferenceKind::New:
     case ReferenceKind::ClassName:
         return index.classes(r.name);
     case ReferenceKind::Constant:
-        return index.resolveConstant(r.name, r.fallback);
+        return index.resolveConstant(r.name, r.fallback());
     default:
         break;
     }
-    const std::string cls = index.resolveType(r.className);
+    const std::string cls = index.resolveType(r.className());
     if (!cls.empty()) return index.findMember(cls, r.name, r.kind);
     // The class is not known: a member of that name in exactly one class is taken.
     std::vector<SymbolRef> found;
@@ -121,7 +121,7 @@ std::vector<Location> referencesOf(const IndexSnapshot& index, std::string_view 
                     r.kind != ReferenceKind::PropertyAccess && r.kind != ReferenceKind::ClassConstant)
                     continue;
                 if (lowerAscii(r.name) != memberName) continue;
-                const std::string owner = index.resolveType(r.className);
+                const std::string owner = index.resolveType(r.className());
                 if (!owner.empty()) {
                     hit = index.isA(owner, cls);
                 } else {
@@ -129,11 +129,12 @@ std::vector<Location> referencesOf(const IndexSnapshot& index, std::string_view 
                         hit = hit || lowerAscii(index.definition(t).container) == lowerAscii(cls);
                 }
             } else if (r.kind == ReferenceKind::Call || r.kind == ReferenceKind::Constant) {
-                const auto found = r.kind == ReferenceKind::Call ? index.resolveFunction(r.name, r.fallback)
-                                                                 : index.resolveConstant(r.name, r.fallback);
+                const auto found = r.kind == ReferenceKind::Call
+                                       ? index.resolveFunction(r.name, r.fallback())
+                                       : index.resolveConstant(r.name, r.fallback());
                 const std::string resolved = !found.empty() ? index.definition(found.front()).qualifiedName
-                                             : r.fallback.empty() ? r.name
-                                                                  : r.fallback;
+                                             : r.fallback().empty() ? r.name
+                                                                    : r.fallback();
                 hit =
                     r.kind == ReferenceKind::Call ? lowerAscii(resolved) == lowerTarget : resolved == target;
             } else if (r.kind == ReferenceKind::New || r.kind == ReferenceKind::ClassName) {
@@ -313,12 +314,12 @@ std::string symbolNameAt(const IndexSnapshot& index, std::string_view text, std:
         switch (r->kind) {
         case ReferenceKind::Call:
         case ReferenceKind::Constant:
-            return r->fallback.empty() ? r->name : r->fallback; // PHP's own
+            return r->fallback().empty() ? r->name : r->fallback(); // PHP's own
         case ReferenceKind::New:
         case ReferenceKind::ClassName:
             return r->name;
         default: {
-            const std::string cls = index.resolveType(r->className);
+            const std::string cls = index.resolveType(r->className());
             return cls.empty() ? std::string() : cls + "::" + r->name;
         }
         }

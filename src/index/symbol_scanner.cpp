@@ -389,8 +389,7 @@ int Scanner::addReference(ReferenceKind kind, std::size_t token, std::string nam
     Reference r;
     r.kind = kind;
     r.name = std::move(name);
-    r.className = std::move(className);
-    r.fallback = std::move(fallback);
+    r.qualifier = className.empty() ? std::move(fallback) : std::move(className);
     r.place = placeOf(token);
     r.length = t_[token].end() - t_[token].begin();
     symbols.references.push_back(std::move(r));

@@ -4,6 +4,26 @@
 
 namespace wertan::index {
 
+bool isMemberReference(ReferenceKind kind) {
+    return kind == ReferenceKind::StaticCall || kind == ReferenceKind::MethodCall ||
+           kind == ReferenceKind::PropertyAccess || kind == ReferenceKind::ClassConstant;
+}
+
+namespace {
+const std::string& noText() {
+    static const std::string empty;
+    return empty;
+}
+} // namespace
+
+const std::string& Reference::className() const {
+    return isMemberReference(kind) ? qualifier : noText();
+}
+
+const std::string& Reference::fallback() const {
+    return isMemberReference(kind) ? noText() : qualifier;
+}
+
 TextDigest digestOf(std::string_view text) {
     return TextDigest{text.size(), crc32(text)};
 }

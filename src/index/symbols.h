@@ -70,17 +70,26 @@ enum class ReferenceKind : std::uint8_t {
     Constant,       // STALA
 };
 
+// Static and method calls, property accesses and class constants.
+bool isMemberReference(ReferenceKind kind);
+
 struct Reference {
     ReferenceKind kind = ReferenceKind::Call;
+    std::int16_t argCount = -1; // calls: the number of arguments, -1 when not known (spread, ...)
+    std::uint32_t length = 0;
+    Place place;
     // Functions, classes and constants: the resolved qualified name. Members: the member's name.
     std::string name;
-    // Members: the resolved class (or a type still to be resolved, see types.h); empty when unknown.
-    std::string className;
-    // An unqualified function or constant name inside a namespace: PHP falls back to the global one.
-    std::string fallback;
-    Place place;
-    std::uint32_t length = 0;
-    std::int16_t argCount = -1; // calls: the number of arguments, -1 when not known (spread, ...)
+    // Members: the resolved class (or a type still to be resolved, see types.h). An unqualified
+    // function or constant name inside a namespace: the global name PHP falls back to. Empty when
+    // there is none. One field for both, as no reference has both (a large file has a reference for
+    // every few bytes of its text).
+    std::string qualifier;
+
+    // The qualifier of a member; empty for other references.
+    const std::string& className() const;
+    // The qualifier of a function or constant; empty for members.
+    const std::string& fallback() const;
     bool operator==(const Reference&) const = default;
 };
 

@@ -26,8 +26,8 @@ std::string refText(const Reference& r) {
     static const char* kinds[] = {"call",     "new",        "static", "method",
                                   "property", "classconst", "class",  "const"};
     std::string s = std::string(kinds[int(r.kind)]) + ' ' + r.name;
-    if (!r.className.empty()) s += " @" + r.className;
-    if (!r.fallback.empty()) s += " |" + r.fallback;
+    if (!r.className().empty()) s += " @" + r.className();
+    if (!r.fallback().empty()) s += " |" + r.fallback();
     if (r.argCount >= 0) s += " #" + std::to_string(r.argCount);
     return s;
 }
