@@ -11,6 +11,21 @@ namespace wertan {
 // The protocols a site may be reached by.
 enum class RemoteProtocol { Ftp, FtpExplicitTls, FtpImplicitTls, Sftp };
 
+// The protocol's name where it is stored (site files, journals): "ftp", "ftpes", "ftps", "sftp".
+inline const char* remoteProtocolName(RemoteProtocol protocol) {
+    switch (protocol) {
+    case RemoteProtocol::FtpExplicitTls:
+        return "ftpes";
+    case RemoteProtocol::FtpImplicitTls:
+        return "ftps";
+    case RemoteProtocol::Sftp:
+        return "sftp";
+    case RemoteProtocol::Ftp:
+        break;
+    }
+    return "ftp";
+}
+
 struct RemoteOrigin {
     std::string host;
     std::string port;

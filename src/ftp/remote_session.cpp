@@ -32,17 +32,7 @@ quint16 defaultPort(RemoteProtocol protocol) {
 }
 
 std::string protocolName(RemoteProtocol protocol) {
-    switch (protocol) {
-    case RemoteProtocol::Ftp:
-        return "ftp";
-    case RemoteProtocol::FtpExplicitTls:
-        return "ftpes";
-    case RemoteProtocol::FtpImplicitTls:
-        return "ftps";
-    case RemoteProtocol::Sftp:
-        return "sftp";
-    }
-    return "ftp";
+    return remoteProtocolName(protocol);
 }
 
 std::optional<RemoteProtocol> protocolFromName(std::string_view name) {

@@ -136,25 +136,10 @@ const char* kindName(DocumentOrigin::Kind kind) {
     return "untitled";
 }
 
-// The protocol of a remote origin as the journal names it; a journal without it is plain FTP.
-const char* protocolKey(RemoteProtocol protocol) {
-    switch (protocol) {
-    case RemoteProtocol::FtpExplicitTls:
-        return "ftpes";
-    case RemoteProtocol::FtpImplicitTls:
-        return "ftps";
-    case RemoteProtocol::Sftp:
-        return "sftp";
-    case RemoteProtocol::Ftp:
-        break;
-    }
-    return "ftp";
-}
-
 RemoteProtocol protocolOfKey(const QString& key) {
     for (RemoteProtocol protocol :
          {RemoteProtocol::FtpExplicitTls, RemoteProtocol::FtpImplicitTls, RemoteProtocol::Sftp})
-        if (key == QLatin1String(protocolKey(protocol))) return protocol;
+        if (key == QLatin1String(remoteProtocolName(protocol))) return protocol;
     return RemoteProtocol::Ftp;
 }
 
@@ -329,7 +314,7 @@ std::string descriptionRecord(const JournalDescription& d) {
         o.insert(QStringLiteral("login"), QString::fromStdString(site.login));
         o.insert(QStringLiteral("remoteFile"), QString::fromStdString(site.remoteFile));
         o.insert(QStringLiteral("localCopy"), site.localCopy);
-        o.insert(QStringLiteral("protocol"), QLatin1String(protocolKey(site.protocol)));
+        o.insert(QStringLiteral("protocol"), QLatin1String(remoteProtocolName(site.protocol)));
     }
     o.insert(QStringLiteral("caption"), d.caption);
     o.insert(QStringLiteral("encoding"), d.format.encoding == TextEncoding::Utf8

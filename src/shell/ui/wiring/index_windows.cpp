@@ -184,13 +184,17 @@ void IndexWiring::sendEdits() {
         const QString path = indexedPath(document);
         if (path.isEmpty()) continue;
         // A document too large to index stands for its file with no symbols, its text not copied;
-        // the status bar says so once.
-        if (tooLargeToIndex(document, !toldTooLarge_.contains(document))) {
-            toldTooLarge_.insert(document);
-            textsSent_.insert(document);
-            index_.documentSymbolsChanged(path, index::FileSymbols());
+        // the index hears of it and the status bar says so once, until it is small enough again.
+        if (tooLargeToIndex(document)) {
+            if (!toldTooLarge_.contains(document)) {
+                toldTooLarge_.insert(document);
+                tooLargeToIndex(document, true);
+                textsSent_.insert(document);
+                index_.documentSymbolsChanged(path, index::FileSymbols());
+            }
             continue;
         }
+        toldTooLarge_.remove(document);
         // A document of the indexed folder opened and not edited holds its file's text, which the
         // index read from the disk: it is not scanned again (a scan needs several times the text's
         // size for a moment); only its check is asked for, which the index's update would bring.
