@@ -120,6 +120,11 @@ TEST_F(IndexInTheEditor, CompletionOffersAFunctionOfAnotherFileAndInsertsItsPare
     // The caret stands between the parentheses, where the arguments go.
     typeKeys(QStringLiteral("'b'"));
     EXPECT_EQ(activeText().substr(kPage.size()), "zapisz_dane('b')");
+    // The closing parenthesis typed there steps over the one inserted; typed again, it is added.
+    typeKeys(QStringLiteral(");"));
+    EXPECT_EQ(activeText().substr(kPage.size()), "zapisz_dane('b');");
+    typeKeys(QStringLiteral(")"));
+    EXPECT_EQ(activeText().substr(kPage.size()), "zapisz_dane('b');)");
 }
 
 TEST_F(IndexInTheEditor, MembersAfterThisComeFromTheClassOnly) {

@@ -98,7 +98,31 @@ bool CompletionList::isOpen() const {
     return popup_->isVisible();
 }
 
+bool CompletionList::stepOverClosing(CodeEditor* editor, const QKeyEvent* key) {
+    if (!closingIn_ || closingIn_ != editor || key->text().size() != 1) return false;
+    if (key->text().at(0) != closing_) {
+        // A line end ends the call's line; any other key leaves the closing text waiting.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) closingIn_.clear();
+        return false;
+    }
+    closingIn_.clear();
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (caret != length - closingFromEnd_ ||
+        editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)) !=
+            closingLine_ ||
+        editor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, static_cast<unsigned long>(caret)) !=
+            closing_.unicode())
+        return false;
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(caret + 1));
+    return true;
+}
+
 bool CompletionList::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && !isOpen()) {
+        auto* editor = qobject_cast<CodeEditor*>(watched);
+        if (editor && stepOverClosing(editor, static_cast<QKeyEvent*>(event))) return true;
+    }
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -217,9 +241,17 @@ void CompletionList::takeEntry() {
         editor->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, replacement.constData());
         if (const int back = caretBacks_.at(std::size_t(position_)); back > 0) {
             const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-            editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
-                                  editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE,
-                                                        static_cast<unsigned long>(end), -long(back)));
+            const long inside = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONRELATIVE,
+                                                      static_cast<unsigned long>(end), -long(back));
+            editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(inside));
+            const QString& inserted = inserts_.at(position_);
+            if (back == 1 && !inserted.isEmpty()) {
+                closingIn_ = editor;
+                closing_ = inserted.back();
+                closingFromEnd_ = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) - inside;
+                closingLine_ = editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                                     static_cast<unsigned long>(inside));
+            }
         }
     }
     closeToEditor();

@@ -77,6 +77,8 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Moves the caret over the closing text of the last insertion when `key` types it there.
+    bool stepOverClosing(CodeEditor* editor, const QKeyEvent* key);
 
 private:
     friend class CompletionPopup;
@@ -93,6 +95,13 @@ private:
     std::vector<std::string> entryBytes_;
     QStringList inserts_;
     std::vector<int> caretBacks_;
+    // The closing text of the last insertion that left the caret inside it ("(|)"): typed there, the
+    // same character steps over it instead of being added. Kept by its distance from the text's end,
+    // which typing before it does not change, and its line.
+    QPointer<CodeEditor> closingIn_;
+    long closingFromEnd_ = -1;
+    long closingLine_ = -1;
+    QChar closing_;
     CompletionSource source_;
     std::string current_;
     int position_ = 0;
