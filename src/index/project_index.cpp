@@ -150,11 +150,17 @@ void ProjectIndex::build(int generation, QString root, QString cacheDirectory) {
     std::atomic<int> done{0};
     const int step = std::max(1, total / 100);
     emit progress(0, total);
+    // The workers tell their progress one at a time: a receiver connected directly (a test's spy)
+    // hears the signal on the workers' threads and must not hear two at once.
+    std::mutex progressTold;
     QtConcurrent::blockingMap(&workers_, toRead, [&](std::size_t i) {
         if (generation != generation_) return;
         found[i].symbols = readSymbols(found[i].path);
         const int n = ++done;
-        if (n % step == 0 || n == total) emit progress(n, total);
+        if (n % step == 0 || n == total) {
+            std::lock_guard lock(progressTold);
+            emit progress(n, total);
+        }
     });
     if (generation != generation_) return;
     const bool changed = !toRead.empty() || cached.size() != found.size() || !cacheUsed;
